@@ -53,6 +53,11 @@ struct Script
     }
 };
 
+ServiceReply notADomainName()
+{
+    return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Not a domain name"));
+}
+
 bool hasDomain(const AccountRow& account, const QString& domain)
 {
     for (const QJsonValue& value : account.details.value(QStringLiteral("Domains")).toArray()) {
@@ -125,8 +130,10 @@ ServiceReply checkConfiguration(const ServiceRequest& request, ServiceContext& c
     const std::optional<AccountRow> account = sessionAccount(request, context.database);
     if (!account)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
-    script.record("configuration", request.url);
     const QString domain = request.arguments.value(0);
+    if (!ServiceValues::isDomainName(domain))
+        return notADomainName();
+    script.record("configuration", request.url);
     const QString verdict = script.verdict(script.configuration, domain);
     if (verdict == QStringLiteral("failed"))
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("The check failed"));
@@ -151,8 +158,10 @@ ServiceReply checkDelegation(const ServiceRequest& request, ServiceContext& cont
     const std::optional<AccountRow> account = sessionAccount(request, context.database);
     if (!account)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
-    script.record("delegation", request.url);
     const QString domain = request.arguments.value(0);
+    if (!ServiceValues::isDomainName(domain))
+        return notADomainName();
+    script.record("delegation", request.url);
     const bool accepted = hasDomain(*account, domain) && script.verdict(script.delegation, domain) == Accepted;
     if (std::optional<ServiceReply> failed =
             recordCheck(context, "delegation", domain, *account, request.url, accepted))
@@ -178,6 +187,8 @@ ServiceReply saveDomain(const ServiceRequest& request, ServiceContext& context)
     const QJsonValue validity = body.value(QStringLiteral("Validity"));
     if (name.isEmpty() || !validity.isDouble())
         return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Missing domain fields"));
+    if (!ServiceValues::isDomainName(name))
+        return notADomainName();
     const AccountStore accounts(context.database);
     if (!accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId))
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
@@ -238,6 +249,8 @@ ServiceReply checkTxt(const ServiceRequest& request, ServiceContext& context, Sc
     if (owner.isEmpty() || body.value(QStringLiteral("licenseId")).toString().isEmpty() ||
         !digest.match(body.value(QStringLiteral("txt")).toString()).hasMatch())
         return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Missing TXT fields"));
+    if (!ServiceValues::isDomainName(owner))
+        return notADomainName();
     const bool accepted = script.verdict(script.txt, owner) == Accepted;
     if (std::optional<ServiceReply> failed = recordCheck(context, "txt", owner, *account, request.url, accepted))
         return *failed;
@@ -250,8 +263,10 @@ ServiceReply createDelegation(const ServiceRequest& request, ServiceContext& con
     const std::optional<AccountRow> account = sessionAccount(request, context.database);
     if (!account)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
-    script.record("creation", request.url);
     const QString name = request.arguments.value(0);
+    if (!ServiceValues::isDomainName(name))
+        return notADomainName();
+    script.record("creation", request.url);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     const bool accepted = dot > 0 && isProven(context, account->id, name.mid(dot + 1)) &&
                           script.verdict(script.creation, name) == Accepted;

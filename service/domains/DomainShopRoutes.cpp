@@ -23,7 +23,7 @@ const QString CreditsKey = QStringLiteral("DomainCredits");
 bool isDomainName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[a-z0-9-]{2,}(\\.[a-z0-9-]+)+$"));
-    return pattern.match(name).hasMatch();
+    return ServiceValues::isDomainName(name) && pattern.match(name).hasMatch();
 }
 
 bool isHeld(Database& database, const QString& name)
@@ -63,6 +63,8 @@ ServiceReply availability(const ServiceRequest& request, ServiceContext& context
 {
     if (!sessionAccount(request, context.database))
         return unknownSession();
+    if (!ServiceValues::isDomainName(request.arguments.value(0)))
+        return refused(400, "Not a domain name");
     const bool free = isFree(context.database, request.arguments.value(0));
     return ServiceReply::bytes(free ? "true" : "false", "text/plain");
 }
@@ -86,6 +88,8 @@ ServiceReply order(const ServiceRequest& request, ServiceContext& context)
     if (!account)
         return unknownSession();
     const QString name = request.arguments.value(0);
+    if (!ServiceValues::isDomainName(name))
+        return refused(400, "Not a domain name");
     if (!isFree(context.database, name))
         return refused(409, "The domain is not free");
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -109,6 +113,8 @@ ServiceReply renew(const ServiceRequest& request, ServiceContext& context)
     if (!account)
         return unknownSession();
     const QString name = request.arguments.value(0);
+    if (!ServiceValues::isDomainName(name))
+        return refused(400, "Not a domain name");
     const QString sent =
         request.jsonObject().value_or(QJsonObject()).value(QStringLiteral("ExpirationDate")).toString();
     QDateTime expiry = QDateTime::fromString(sent, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));

@@ -69,5 +69,7 @@ QString now();
 // identifiers' alphabet (letters, digits, "-" and "_"). It names rows and, in the
 // application, folders: "." and ".." are never one.
 bool isIdentifier(const QString& text);
+// A domain name of letters, digits and hyphens (see the rules in the definition).
+bool isDomainName(const QString& text);
 
 } // namespace ServiceValues

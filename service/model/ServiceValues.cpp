@@ -1,6 +1,7 @@
 #include "Records.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QUuid>
 
 #include <openssl/rand.h>
@@ -49,6 +50,28 @@ bool isIdentifier(const QString& text)
             (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
         if (!alphabet)
             return false;
+    }
+    return true;
+}
+
+bool isDomainName(const QString& text)
+{
+    // At most 253 characters in two labels or more; each label 1 to 63 letters, digits
+    // or hyphens (internationalised names arrive in their "xn--" form), neither starting
+    // nor ending with a hyphen.
+    if (text.isEmpty() || text.size() > 253)
+        return false;
+    const QStringList labels = text.split(u'.');
+    if (labels.size() < 2)
+        return false;
+    for (const QString& label : labels) {
+        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
+            return false;
+        for (const QChar c : label) {
+            const char16_t u = c.unicode();
+            if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-'))
+                return false;
+        }
     }
     return true;
 }

@@ -1,13 +1,17 @@
 #include "ReportPdf.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
+#include <QLocale>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace ReportPdf {
 namespace {
@@ -64,7 +68,206 @@ QString text(const QJsonObject& report, const char* key)
     return report.value(QLatin1String(key)).toString().toHtmlEscaped();
 }
 
-QString html(const QJsonObject& report, const QList<Rows>& sections, bool withLogo)
+// "20261217T155352Z", as the application writes its dates, read as "17 December 2026,
+// 15:53 UTC"; any other text as it is.
+QString dateText(const QJsonObject& report, const char* key)
+{
+    const QString raw = report.value(QLatin1String(key)).toString();
+    QDateTime date = QDateTime::fromString(raw, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    if (!date.isValid())
+        return raw.toHtmlEscaped();
+    date.setTimeSpec(Qt::UTC);
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("d MMMM yyyy, HH:mm 'UTC'"));
+}
+
+QString percent(double rate)
+{
+    return QString::number(rate, 'f', 1) + QStringLiteral(" %");
+}
+
+QString count(const QJsonValue& value)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(value.toDouble()));
+}
+
+// A rate drawn as a bar of the page's width share, with its figure.
+QString bar(double rate)
+{
+    const int filled = std::clamp(qRound(rate * 2), 0, 200);
+    QString cells = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\"><tr>");
+    if (filled > 0)
+        cells += QStringLiteral("<td width=\"%1\" bgcolor=\"#3b6fb6\">&nbsp;</td>").arg(filled);
+    if (filled < 200)
+        cells += QStringLiteral("<td width=\"%1\" bgcolor=\"#e4e8ef\">&nbsp;</td>").arg(200 - filled);
+    return cells + QStringLiteral("</tr></table>");
+}
+
+// The report's figures as a person reads them, section by section; the figures this
+// page does not know come last under their own names.
+class Page
+{
+public:
+    explicit Page(const QJsonObject& report)
+    {
+        const QJsonObject stats = report.value(QStringLiteral("general_stats")).toObject();
+        m_stats = stats;
+        m_behavior = objectOf(report, stats, "general_behavior");
+        m_virality = m_behavior.value(QStringLiteral("virality")).toObject();
+        if (m_virality.isEmpty())
+            m_virality = objectOf(report, stats, "virality");
+        m_technology = objectOf(report, stats, "technology");
+    }
+
+    QString figures() const
+    {
+        QString html = heading("Figures");
+        html += QStringLiteral("<table cellpadding=\"4\" border=\"1\" cellspacing=\"0\">");
+        html += QStringLiteral("<tr><th align=\"left\">Figure</th><th align=\"right\">Count</th>"
+                               "<th align=\"right\">Rate</th></tr>");
+        if (m_stats.contains(QStringLiteral("total_recipient")))
+            html += row("Recipients", count(m_stats.value(QStringLiteral("total_recipient"))), QString());
+        const struct
+        {
+            const char* key;
+            const char* label;
+            bool withCount;
+        } figures[] = {
+            {"openings", "Opens", true},
+            {"clicks", "Clicks", true},
+            {"reactivity_rate", "Clicks per open (reactivity)", false},
+            {"bounces", "Bounces", true},
+            {"opt_outs", "Unsubscriptions and complaints", true},
+        };
+        for (const auto& figure : figures) {
+            const QJsonObject values = m_stats.value(QLatin1String(figure.key)).toObject();
+            if (values.isEmpty())
+                continue;
+            html += row(figure.label, figure.withCount ? count(values.value(QStringLiteral("count"))) : QString(),
+                        percent(values.value(QStringLiteral("rate")).toDouble()));
+        }
+        return html + QStringLiteral("</table>");
+    }
+
+    QString behaviour() const
+    {
+        QString html;
+        const QJsonObject time = m_behavior.value(QStringLiteral("display_time")).toObject();
+        if (!time.isEmpty()) {
+            html += heading("Reading time");
+            if (time.value(QStringLiteral("no_enough_data")).toDouble() != 0) {
+                html += QStringLiteral("<p>%1</p>")
+                            .arg(time.value(QStringLiteral("no_enough_data_title")).toString().toHtmlEscaped());
+            } else {
+                html += rates({{"Glanced at", time.value(QStringLiteral("quick_rate")).toDouble()},
+                               {"Read", time.value(QStringLiteral("rapid_rate")).toDouble()},
+                               {"Read in depth", time.value(QStringLiteral("inDepth_rate")).toDouble()}});
+            }
+        }
+        if (!m_virality.isEmpty()) {
+            html += heading("Sharing");
+            html += QStringLiteral("<table cellpadding=\"4\" border=\"1\" cellspacing=\"0\">");
+            html += row("Shared on Facebook", count(m_virality.value(QStringLiteral("facebook_count"))), QString());
+            html += row("Shared on Twitter", count(m_virality.value(QStringLiteral("twitter_count"))), QString());
+            html += row("Shared on Google+", count(m_virality.value(QStringLiteral("google_count"))), QString());
+            html += QStringLiteral("</table>");
+        }
+        return html;
+    }
+
+    QString technology() const
+    {
+        if (m_technology.isEmpty())
+            return QString();
+        QString html = heading("Technology");
+        const QJsonObject devices = m_technology.value(QStringLiteral("desktop_mobile")).toObject();
+        if (!devices.isEmpty()) {
+            html += QStringLiteral("<h3>Devices</h3>");
+            QList<std::pair<QString, double>> shares{
+                {QStringLiteral("Computer"), devices.value(QStringLiteral("desktop_rate")).toDouble()},
+                {QStringLiteral("Mobile"), devices.value(QStringLiteral("mobile_rate")).toDouble()}};
+            html += rates(shares) + QStringLiteral("<h3>Operating systems</h3>") + listed(devices);
+        }
+        const QJsonObject tools = m_technology.value(QStringLiteral("email_tools")).toObject();
+        if (!tools.isEmpty()) {
+            html += QStringLiteral("<h3>Mail software</h3>");
+            html += rates({{QStringLiteral("Mail application"), tools.value(QStringLiteral("app_rate")).toDouble()},
+                           {QStringLiteral("Webmail"), tools.value(QStringLiteral("webmail_rate")).toDouble()}});
+            html += listed(tools);
+        }
+        return html;
+    }
+
+    // What the report carries beyond the figures above, under readable names.
+    Rows others(const QJsonObject& report) const
+    {
+        static const QStringList known{
+            QStringLiteral("total_recipient"),  QStringLiteral("openings"), QStringLiteral("clicks"),
+            QStringLiteral("reactivity_rate"),  QStringLiteral("bounces"),  QStringLiteral("opt_outs"),
+            QStringLiteral("general_behavior"), QStringLiteral("virality"), QStringLiteral("technology")};
+        Rows rows;
+        for (const char* key : SectionKeys) {
+            const QJsonValue value = report.value(QLatin1String(key));
+            if (!value.isObject()) {
+                if (!value.isUndefined())
+                    flatten(QLatin1String(key), value, &rows);
+                continue;
+            }
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                if (!known.contains(it.key()) && QLatin1String(key) != QLatin1String("general_behavior") &&
+                    QLatin1String(key) != QLatin1String("virality") &&
+                    QLatin1String(key) != QLatin1String("technology"))
+                    flatten(it.key(), it.value(), &rows);
+            }
+        }
+        for (auto& [name, value] : rows) {
+            name.replace(u'_', u' ').replace(u'.', QStringLiteral(" › "));
+            if (!name.isEmpty())
+                name[0] = name[0].toUpper();
+        }
+        return rows;
+    }
+
+private:
+    static QJsonObject objectOf(const QJsonObject& report, const QJsonObject& stats, const char* key)
+    {
+        const QJsonObject nested = stats.value(QLatin1String(key)).toObject();
+        return nested.isEmpty() ? report.value(QLatin1String(key)).toObject() : nested;
+    }
+    static QString heading(const char* title) { return QStringLiteral("<h2>%1</h2>").arg(QLatin1String(title)); }
+    static QString row(const char* label, const QString& count, const QString& rate)
+    {
+        return QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td></tr>")
+            .arg(QLatin1String(label), count, rate);
+    }
+    static QString rates(const QList<std::pair<QString, double>>& shares)
+    {
+        QString html = QStringLiteral("<table cellpadding=\"3\" cellspacing=\"0\">");
+        for (const auto& [label, rate] : shares)
+            html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td>%3</td></tr>")
+                        .arg(label.toHtmlEscaped(), percent(rate), bar(rate));
+        return html + QStringLiteral("</table>");
+    }
+    static QString rates(std::initializer_list<std::pair<const char*, double>> shares)
+    {
+        QList<std::pair<QString, double>> named;
+        for (const auto& [label, rate] : shares)
+            named.append({QLatin1String(label), rate});
+        return rates(named);
+    }
+    static QString listed(const QJsonObject& object)
+    {
+        QList<std::pair<QString, double>> shares;
+        for (const QJsonValue& entry : object.value(QStringLiteral("list")).toArray())
+            shares.append({entry.toObject().value(QStringLiteral("name")).toString(),
+                           entry.toObject().value(QStringLiteral("rate")).toDouble()});
+        return shares.isEmpty() ? QString() : rates(shares);
+    }
+
+    QJsonObject m_stats, m_behavior, m_virality, m_technology;
+};
+
+QString html(const QJsonObject& report, bool withLogo)
 {
     QString page;
     if (withLogo) {
@@ -75,16 +278,17 @@ QString html(const QJsonObject& report, const QList<Rows>& sections, bool withLo
                     .arg(width > 0 ? QStringLiteral(" width=\"%1\"").arg(qRound(width)) : QString(),
                          height > 0 ? QStringLiteral(" height=\"%1\"").arg(qRound(height)) : QString());
     }
-    page += QStringLiteral("<h1>%1</h1>").arg(text(report, "report_title"));
-    page += QStringLiteral("<p><b>%1</b><br>%2<br>%3</p>")
-                .arg(text(report, "report_campaign_object"), text(report, "report_campaign_sentDate"),
-                     text(report, "report_stats_editDate"));
-    for (qsizetype section = 0; section < sections.size(); ++section) {
-        const char* key = SectionKeys[section];
-        const Rows& rows = sections.at(section);
-        page += QStringLiteral("<h2>%1</h2><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">")
-                    .arg(QLatin1String(key));
-        for (const auto& [name, value] : rows)
+    const QString title = text(report, "report_title");
+    page += QStringLiteral("<h1>%1</h1>").arg(title.isEmpty() ? QStringLiteral("Campaign report") : title);
+    page += QStringLiteral("<p><b>Campaign:</b> %1<br><b>Period:</b> from %2 to %3</p>")
+                .arg(text(report, "report_campaign_object"), dateText(report, "report_campaign_sentDate"),
+                     dateText(report, "report_stats_editDate"));
+    const Page figures(report);
+    page += figures.figures() + figures.behaviour() + figures.technology();
+    const Rows others = figures.others(report);
+    if (!others.isEmpty()) {
+        page += QStringLiteral("<h2>Other figures</h2><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">");
+        for (const auto& [name, value] : others)
             page += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(name.toHtmlEscaped(), value.toHtmlEscaped());
         page += QStringLiteral("</table>");
     }
@@ -124,7 +328,7 @@ std::optional<QByteArray> render(const QJsonObject& report, const QByteArray& lo
         const QImage image = QImage::fromData(logo);
         if (!image.isNull())
             document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo:report")), image);
-        document.setHtml(html(report, sections, !image.isNull()));
+        document.setHtml(html(report, !image.isNull()));
         document.print(&writer);
     }
     if (bytes.isEmpty()) {

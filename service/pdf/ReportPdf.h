@@ -6,9 +6,11 @@
 
 #include <optional>
 
-// The PDF document of a campaign report: its title, campaign and dates, the logo when
-// one is given, and every figure of its sections. Drawing text needs the graphical
-// platform (a QGuiApplication, offscreen will do): without one nothing is made.
+// The PDF document of a campaign report as a person reads it: the logo when one is
+// given, its title, campaign and period, the figures under their names with rates as
+// percentages and shares as bars, then whatever else the report carries under readable
+// names. Drawing text needs the graphical platform (a QGuiApplication, offscreen will
+// do): without one nothing is made.
 namespace ReportPdf {
 
 // The report's sections, in the order they are drawn.

@@ -12,11 +12,15 @@
 #include "server/ServiceRequest.h"
 
 #include <QJsonArray>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace RoutingProgressRoutes {
 namespace {
+
+// How often (real time) the service looks for split tests whose decision is due.
+constexpr int DecisionSweepMs = 500;
 
 ServiceReply unknownSession()
 {
@@ -282,6 +286,19 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
 {
     RoutingSendStore::prepareTables(context.database);
     RoutingClock& clock = context.routingClock;
+    // The service decides an automatic split test on its own clock: a rest whose
+    // decision falls due leaves then, whether or not anyone asks for progress.
+    if (context.serverThread) {
+        auto* decisions = new QTimer(context.serverThread);
+        decisions->setInterval(DecisionSweepMs);
+        QObject::connect(decisions, &QTimer::timeout, context.serverThread, [&context, &clock] {
+            RoutingSendStore store(context.database);
+            const QDateTime now = clock.now();
+            for (const QString& account : store.accountsWithWaitingRests())
+                refresh(store, account, now);
+        });
+        decisions->start();
+    }
     using Method = QHttpServerRequest::Method;
     const auto route = [&](Method method, const char* path, auto handler) {
         server.addRoute(method, QString::fromLatin1(path), [&context, &clock, handler](const ServiceRequest& request) {

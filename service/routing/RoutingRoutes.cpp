@@ -5,6 +5,7 @@
 #include "SendDocumentCheck.h"
 
 #include "db/Database.h"
+#include "model/AccountStore.h"
 #include "model/SessionAccount.h"
 #include "server/HttpServer.h"
 #include "server/RequestBody.h"
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <cmath>
 #include <memory>
 
 namespace RoutingRoutes {
@@ -69,6 +71,18 @@ bool isRecipientLine(const QByteArray& line)
             return false;
     }
     return true;
+}
+
+// The credits one message costs by its size: one up to 200,000 bytes, then one more for
+// each further step, as the application counts them before a send.
+qint64 creditsPerMessage(qint64 size)
+{
+    const qint64 thresholds[] = {200000, 399360, 599040};
+    for (qint64 i = 0; i < 3; ++i) {
+        if (size <= thresholds[i])
+            return i + 1;
+    }
+    return 3 + qint64(std::ceil(double(size - thresholds[2]) / 200704.0));
 }
 
 ServiceReply upload(const ServiceRequest& request, ServiceContext& context, FailureScript& script)
@@ -134,6 +148,7 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
     stored.displayName = campaign.value(QStringLiteral("displayName")).toString();
     stored.document = document.toJson(QJsonDocument::Compact);
     QSet<QString> named{QStringLiteral("campaign")};
+    qint64 cost = 0;
     const QList<QString> partNames = byName.keys();
     const QSet<QString> uploadedNames(partNames.cbegin(), partNames.cend());
     for (const QJsonValue& value : sends) {
@@ -193,6 +208,10 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         row.sendId = sendId;
         row.kind = kind.toInteger();
         row.recipientCount = lines;
+        // Tests (0) and previews (2) are free; each reader of a campaign's send costs
+        // the credits of its message's size.
+        if (row.kind == 1 || row.kind == 3 || row.kind == 4)
+            cost += lines * creditsPerMessage(send.value(QStringLiteral("bodySize")).toInteger());
         if (send.value(QStringLiteral("requestedSendDate")).isString())
             row.requestedSendDate = send.value(QStringLiteral("requestedSendDate")).toString();
         stored.sends.append(row);
@@ -207,6 +226,8 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
     QString why;
     if (!RoutingStore::storeUpload(context.database, stored, &why))
         return ServiceReply::error(409, ServiceCode::InvalidRequest, why);
+    if (const std::optional<QString> user = sessionUser(request, context.database); user && cost > 0)
+        AccountStore(context.database).addCredits(*user, account->id, -cost);
     QJsonArray answered;
     for (const RoutingStore::SendRow& row : std::as_const(stored.sends))
         answered.append(QJsonObject{{QStringLiteral("id"), row.sendId},

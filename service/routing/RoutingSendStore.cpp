@@ -163,6 +163,16 @@ QList<RoutingSplitRow> RoutingSendStore::splitsOfAccount(const QString& accountI
     return splitsWhere("WHERE account_id = ?1", accountId);
 }
 
+QStringList RoutingSendStore::accountsWithWaitingRests() const
+{
+    Database::Statement statement(m_database,
+                                  "SELECT DISTINCT account_id FROM routing_sends WHERE waits_for_winner = 1");
+    QStringList accounts;
+    while (statement.next())
+        accounts.append(statement.text(0));
+    return accounts;
+}
+
 QList<RoutingSplitRow> RoutingSendStore::splitsWhere(const char* sql, const QString& value) const
 {
     Database::Statement statement(m_database, (QByteArray(SplitColumns) + sql).constData());

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,6 +35,8 @@ public:
     bool saveSplit(const RoutingSplitRow& split);
     std::optional<RoutingSplitRow> split(const QString& campaignId) const;
     QList<RoutingSplitRow> splitsOfAccount(const QString& accountId) const;
+    // The accounts with a split test's rest that waits for its winner.
+    QStringList accountsWithWaitingRests() const;
     // The campaign document of the campaign's last upload; empty without one.
     QJsonObject campaignDocument(const QString& campaignId) const;
 

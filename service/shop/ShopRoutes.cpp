@@ -1,5 +1,6 @@
 #include "ShopRoutes.h"
 
+#include "db/Database.h"
 #include "model/AccountStore.h"
 #include "model/LoginRecord.h"
 #include "model/UserStore.h"
@@ -8,8 +9,10 @@
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
 
+#include <QDateTime>
 #include <QHttpServerRequest>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrlQuery>
 
 namespace ShopRoutes {
@@ -29,6 +32,48 @@ ServiceReply session(const ServiceRequest& request, ServiceContext& context)
     if (!user)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
     return ServiceReply::json(LoginRecord::build(context.database, *user, token));
+}
+
+// The credits stay valid a month or a year longer than they were, counted from now when
+// they had lapsed.
+QString movedValidity(const QJsonObject& details, const QString& validity, const QDateTime& now)
+{
+    QDateTime from =
+        QDateTime::fromString(details.value(QStringLiteral("CreditsExpirationDate")).toString(), Qt::ISODate);
+    if (!from.isValid() || from < now)
+        from = now;
+    const QDateTime until = validity == u"Year" ? from.addYears(1) : from.addMonths(1);
+    return until.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+}
+
+// A purchase names itself with an idempotency key: the same key answers the first
+// answer again and charges nothing more.
+void preparePurchaseKeys(Database& database)
+{
+    database.exec("CREATE TABLE IF NOT EXISTS purchase_keys (purchase_key TEXT PRIMARY KEY, account_id TEXT NOT "
+                  "NULL, status INTEGER NOT NULL, answer TEXT NOT NULL, created_at TEXT NOT NULL)");
+}
+
+std::optional<std::pair<QString, ServiceReply>> earlierPurchase(Database& database, const QString& key)
+{
+    Database::Statement statement(database,
+                                  "SELECT account_id, status, answer FROM purchase_keys WHERE purchase_key = ?1");
+    statement.bind(1, key);
+    if (!statement.next())
+        return std::nullopt;
+    const QJsonObject answer = QJsonDocument::fromJson(statement.text(2).toUtf8()).object();
+    return std::pair{statement.text(0), ServiceReply::json(answer)};
+}
+
+void rememberPurchase(Database& database, const QString& key, const QString& accountId, const QJsonObject& answer)
+{
+    Database::Statement statement(database, "INSERT OR IGNORE INTO purchase_keys (purchase_key, account_id, status, "
+                                            "answer, created_at) VALUES (?1, ?2, 200, ?3, ?4)");
+    statement.bind(1, key)
+        .bind(2, accountId)
+        .bind(3, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)))
+        .bind(4, ServiceValues::now());
+    statement.run();
 }
 
 // The credits of the pack the parameters name in the account's shop of its currency.
@@ -65,6 +110,21 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
     std::optional<AccountRow> account = accounts.account(accountId);
     if (!account)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown account"));
+    const QString key = QString::fromUtf8(request.header("Idempotency-Key")).trimmed();
+    if (key.size() > 128)
+        return refused(400, "The idempotency key is longer than 128 characters");
+    if (!key.isEmpty()) {
+        if (std::optional<std::pair<QString, ServiceReply>> earlier = earlierPurchase(context.database, key)) {
+            if (earlier->first != accountId)
+                return refused(422, "The idempotency key names a purchase of another account");
+            return std::move(earlier->second);
+        }
+    }
+    const auto answered = [&](const QJsonObject& answer) {
+        if (!key.isEmpty())
+            rememberPurchase(context.database, key, accountId, answer);
+        return ServiceReply::json(answer);
+    };
     if (account->details.value(QStringLiteral("CreditCard")).toString().trimmed().isEmpty())
         return refused(402, "No card on file");
 
@@ -76,9 +136,14 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
         const std::optional<qint64> credits = packCredits(*account, query);
         if (!credits)
             return refused(400, "Unknown pack");
-        if (!accounts.addCredits(*user, accountId, *credits))
+        const QString validUntil = movedValidity(account->details, query.queryItemValue(QStringLiteral("Validity")),
+                                                 QDateTime::currentDateTimeUtc());
+        account->details.insert(QStringLiteral("CreditsExpirationDate"), validUntil);
+        if (!accounts.addCredits(*user, accountId, *credits) || !accounts.setDetails(accountId, account->details))
             return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot add the credits"));
-        return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}, {QStringLiteral("Credits"), *credits}});
+        return answered({{QStringLiteral("Code"), ServiceCode::Ok},
+                         {QStringLiteral("Credits"), *credits},
+                         {QStringLiteral("CreditsExpirationDate"), validUntil}});
     }
     if (product == u"Domain") {
         bool isNumber = false;
@@ -89,7 +154,7 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
         account->details.insert(QStringLiteral("DomainCredits"), held + count);
         if (!accounts.setDetails(accountId, account->details))
             return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot add the credits"));
-        return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+        return answered({{QStringLiteral("Code"), ServiceCode::Ok}});
     }
     return refused(400, "Unknown product");
 }
@@ -98,6 +163,7 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
 
 void registerRoutes(HttpServer& server, ServiceContext& context)
 {
+    preparePurchaseKeys(context.database);
     using Method = QHttpServerRequest::Method;
     server.addRoute(Method::Post, QStringLiteral("/users/session"),
                     [&context](const ServiceRequest& request) { return session(request, context); });

@@ -169,6 +169,19 @@ void APIHttpClient::postPath(const QString& path, const QJsonObject& parameters,
             std::move(failure));
 }
 
+void APIHttpClient::postPath(const QString& path, const QJsonObject& parameters, const Headers& headers,
+                             Success success, Failure failure) const
+{
+    Error error;
+    const std::optional<QUrl> url = urlForPath(path, &error);
+    if (!url)
+        return failAtOnce("POST", m_baseURL, error, std::move(failure));
+    QNetworkRequest request = makeRequest(*url, headers);
+    request.setRawHeader("Content-Type", JSONContentType);
+    enqueue({"POST", request, QJsonDocument(parameters).toJson(QJsonDocument::Compact)}, std::move(success),
+            std::move(failure));
+}
+
 APIHttpClient::Request APIHttpClient::gzipRequestWitPath(const QString& path,
                                                          const std::optional<QJsonObject>& parameters) const
 {

@@ -72,6 +72,10 @@ public:
     // (see gzipRequestWitPath).
     void postPath(const QString& path, const QJsonObject& parameters, Success success, Failure failure,
                   bool compress = false) const;
+    // The same uncompressed, each of `headers` replacing the default header of the same
+    // name for this request.
+    void postPath(const QString& path, const QJsonObject& parameters, const Headers& headers, Success success,
+                  Failure failure) const;
     // A POST carrying the default headers; with parameters, their compact JSON in a
     // gzip stream with "Content-Encoding: gzip".
     Request gzipRequestWitPath(const QString& path, const std::optional<QJsonObject>& parameters) const;

@@ -33,6 +33,9 @@ std::optional<QString> readUtf8(const QString& path)
 
 bool writeUtf8(const QString& path, const QString& text, Error* error)
 {
+    // A save that changes nothing leaves the file as it is.
+    if (!path.isEmpty() && readUtf8(path) == text)
+        return true;
     QString reason;
     if (!path.isEmpty() && AtomicFile::write(path, text.toUtf8(), &reason))
         return true;
@@ -45,6 +48,33 @@ bool writeUtf8(const QString& path, const QString& text, Error* error)
 
 } // namespace
 
+bool CampaignManager::sendHasGoneOut(const QString& sendID) const
+{
+    if (!m_repository || sendID.isEmpty())
+        return false;
+    const QVariantMap row = m_repository->sendFromId(sendID);
+    if (row.isEmpty())
+        return false;
+    // Made and not sent yet, or refused by the upload: still the person's draft.
+    const qint64 state = row.value(QStringLiteral("State")).toLongLong();
+    return state != -101 && state != -105;
+}
+
+std::optional<bool> CampaignManager::keepSentMessage(const QString& sendID, const QString& path, const QString& text,
+                                                     Error* error) const
+{
+    if (!sendHasGoneOut(sendID))
+        return std::nullopt;
+    // The readers have this message: their clicks name its links. What went out stays.
+    if (readUtf8(path).value_or(QString()) == text)
+        return true;
+    QV_LOG_WARN("[cid:%1-sid:%2] The message went out: %3 is kept as it was sent", indexKey(), sendID, path);
+    if (error)
+        *error = Error::withDescription(kDomain, SentMessageKeptCode,
+                                        QStringLiteral("the message went out and is kept as it was sent"));
+    return false;
+}
+
 bool CampaignManager::saveContent(const QString& text, const QString& sendID, qint64 kind, qint64 editorUsed,
                                   Error* error) const
 {
@@ -55,6 +85,8 @@ bool CampaignManager::saveContent(const QString& text, const QString& sendID, qi
         path = htmlWizardFilePathForSendId(sendID);
     else if (kind == 1 && (editorUsed == 1 || editorUsed == 2))
         path = htmlStandardFilePathForSendId(sendID);
+    if (const std::optional<bool> kept = keepSentMessage(sendID, path, text, error))
+        return *kept;
     return writeUtf8(path, text, error);
 }
 
@@ -83,6 +115,7 @@ bool CampaignManager::saveLinksFromHTML(const QString& html, const QString& cont
     const QList<QVariantMap> current = m_repository->linksWhereContentID(contentID);
     QList<QVariantMap> stored;
     QSet<QString> kept;
+    bool changed = false;
     for (const QVariantMap& link : links) {
         const QString xpath = link.value(QStringLiteral("xpath")).toString();
         QVariantMap row;
@@ -94,6 +127,7 @@ bool CampaignManager::saveLinksFromHTML(const QString& html, const QString& cont
         }
         if (row.isEmpty()) {
             const QString id = UUIDShort::UUIDShortString();
+            changed = true;
             row = {{QStringLiteral("ID"), id},
                    {QStringLiteral("TrackingID"), id},
                    {QStringLiteral("Content_ID"), contentID},
@@ -110,7 +144,10 @@ bool CampaignManager::saveLinksFromHTML(const QString& html, const QString& cont
             url = m_metadata->UnsubscriptionKind() == 3 ? QVariant(m_metadata->UnsubscriptionLinkURL()) : QVariant();
         else if (kind == 20)
             url = m_metadata->WebCopyKind() == 1 ? QVariant(m_metadata->WebCopyLinkURL()) : QVariant();
-        row.insert(QStringLiteral("URL"), url);
+        if (row.value(QStringLiteral("URL")) != url) {
+            row.insert(QStringLiteral("URL"), url);
+            changed = true;
+        }
         kept.insert(row.value(QStringLiteral("ID")).toString());
         stored.append(row);
     }
@@ -119,6 +156,9 @@ bool CampaignManager::saveLinksFromHTML(const QString& html, const QString& cont
         if (!kept.contains(row.value(QStringLiteral("ID")).toString()))
             gone.append({{QStringLiteral("ID"), row.value(QStringLiteral("ID"))}});
     }
+    // Rows that the message still has as they are need no write.
+    if (!changed && gone.isEmpty())
+        return true;
     if (m_repository->insertOrReplaceLinks(stored) && m_repository->removeLinkIDs(gone))
         return true;
     if (error)
@@ -133,6 +173,8 @@ bool CampaignManager::recordHTMLWizardFile(const QString& html, const CampaignSe
             *error = Error::withDescription(kDomain, 4, QStringLiteral("the send has no folder"));
         return false;
     }
+    if (const std::optional<bool> kept = keepSentMessage(send.ID().toString(), htmlWizardFilePath(send), html, error))
+        return *kept;
     return writeUtf8(htmlWizardFilePath(send), html, error);
 }
 
@@ -146,6 +188,8 @@ bool CampaignManager::recordHTMLClassicFileForSend(const CampaignSendEntity& sen
 {
     if (!m_repository || !m_metadata)
         return false;
+    if (const std::optional<bool> kept = keepSentMessage(send.ID().toString(), htmlStandardFilePath(send), html, error))
+        return *kept;
     if (!saveLinksFromHTML(html, content.ID().toString(), error))
         return false;
     Error imageError;

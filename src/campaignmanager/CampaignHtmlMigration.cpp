@@ -17,7 +17,8 @@ void CampaignManager::migrateHtmlContents()
         {m_sendBhtmlContent, m_sendB},
     };
     for (const auto& [content, send] : contents) {
-        if (!content || !send || !content->EditorUsed())
+        // A message that went out is the one its readers have: it is not updated.
+        if (!content || !send || !content->EditorUsed() || sendHasGoneOut(send->ID().toString()))
             continue;
         const qint64 editorUsed = *content->EditorUsed();
         const QString html = correctHTMLFileForSend(*send, editorUsed).value_or(QString());
@@ -25,7 +26,7 @@ void CampaignManager::migrateHtmlContents()
             continue;
         const QString cleaned = HTMLutils::cleanTagsInHTML(html).value_or(html);
         Error error;
-        if (!saveContent(cleaned, send->ID().toString(), content->Kind(), editorUsed, &error)) {
+        if (cleaned != html && !saveContent(cleaned, send->ID().toString(), content->Kind(), editorUsed, &error)) {
             QV_LOG_ERROR("Failed to migrate HTML content file");
             return;
         }

@@ -52,11 +52,15 @@ bool replaceQVTagsInURLsInCampaign(const CampaignContentEntity& content, Campaig
     }
     QList<BaseRepository::RowWrite> writes;
     for (const auto& link : std::as_const(links)) {
-        link->setURL(HTMLutils::linkAddressWithShownFields(link->URL()));
+        const auto address = HTMLutils::linkAddressWithShownFields(link->URL());
+        // A row whose address is already in its shown form needs no write.
+        if (address == link->URL())
+            continue;
+        link->setURL(address);
         link->setMissingValuesNull();
         writes.append({BaseRepository::RowWriteKind::Update, link});
     }
-    return repository.writeRowsInOneTransaction(writes, error);
+    return writes.isEmpty() || repository.writeRowsInOneTransaction(writes, error);
 }
 
 } // namespace CampaignHtmlTags

@@ -198,6 +198,13 @@ public:
     // --- Content files and their links ----------------------------------------------------
     // Content files are UTF-8, written whole through a temporary file.
 
+    // Whether the send was handed to the service (its row is neither unsent nor refused
+    // by the upload). The message of such a send is never written again: a save of the
+    // same message succeeds without writing, a save of another one fails with
+    // SentMessageKeptCode, and its Link rows stay.
+    bool sendHasGoneOut(const QString& sendID) const;
+    static constexpr int SentMessageKeptCode = 5;
+
     // Writes the text to the file of that content (Kind 0 the text file, Kind 1 the
     // HTML of the editor); false (and `error`) when the write failed or no file is named.
     bool saveContent(const QString& text, const QString& sendID, qint64 kind, qint64 editorUsed,
@@ -420,6 +427,10 @@ private:
     friend class CampaignRecipientsLoader;
     void fillIndexObject(CampaignIndexObject& entry) const;
     bool saveLinksFromHTML(const QString& html, const QString& contentID, Error* error);
+    // Nothing when the send has not gone out; otherwise what a save of `text` at `path`
+    // answers (see sendHasGoneOut).
+    std::optional<bool> keepSentMessage(const QString& sendID, const QString& path, const QString& text,
+                                        Error* error) const;
     // The headers, texts and HTML of sends A and B.
     QStringList checkedTexts();
     bool rewriteCopiedMessages(const QString& sendID, const QList<std::pair<QString, QVariantMap>>& contents,

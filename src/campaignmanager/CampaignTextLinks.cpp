@@ -26,6 +26,9 @@ bool CampaignManager::recordTextFileForSend(const CampaignSendEntity& send, cons
         QV_LOG_DEBUG("ERROR => recordTextFileForSend : wrong send directory with non-existant id");
         return false;
     }
+    if (const std::optional<bool> kept =
+            keepSentMessage(send.ID().toString(), textFileForSendId(send.ID().toString()), text, error))
+        return *kept;
     const QString contentID = content.ID().toString();
     const QList<QVariantMap> current = m_repository->linksWhereContentID(contentID);
     QHash<QString, QVariantMap> byID;

@@ -148,6 +148,10 @@ void EventsManager::restart()
 
 void EventsManager::connectionOpen()
 {
+    // The service hands the account its events from now on: the account is in step with
+    // it, whether or not there was anything new to consolidate.
+    if (m_account.synchronized)
+        m_account.synchronized();
 }
 
 void EventsManager::connectionFail()

@@ -233,6 +233,20 @@ bool RoutingProgressManager::skipsForSplit(const CampaignIndexObject& campaign, 
     return true;
 }
 
+bool RoutingProgressManager::routedButUnsaved(const SendIndexObject& send) const
+{
+    // The upload's state save failed after the service took the send: the row kept the
+    // state it had before, but the history knows the send went out.
+    if (!send.state || (*send.state != -101 && *send.state != -103))
+        return false;
+    const std::optional<RoutingProgressSend> record = objectForKeyedSubscript(send.uid);
+    if (!record)
+        return false;
+    const quint64 service = record->state();
+    return service != RoutingProgressSend::Finish && service != RoutingProgressSend::RefusedByModeration &&
+           service != RoutingProgressSend::UserAborted && service != RoutingProgressSend::SystemAborted;
+}
+
 bool RoutingProgressManager::progressNeeded()
 {
     if (m_isFirstTime.exchange(false))
@@ -241,22 +255,35 @@ bool RoutingProgressManager::progressNeeded()
     if (!indexer)
         return false;
     const QDateTime now = Clock::now();
+    bool restWaits = false;
     for (const std::shared_ptr<IndexObject>& object : indexer->allObjects()) {
         const auto campaign = std::dynamic_pointer_cast<CampaignIndexObject>(object);
         if (!campaign)
             continue;
         for (const SendIndexObject& send : campaign->sends().value_or(QList<SendIndexObject>())) {
-            if (skipsForSplit(*campaign, send))
-                continue;
             const qint64 state = send.state.value_or(0);
-            if ((send.state && isInFlight(state)) || (state == 3 && send.sentDate.isValid() && now > send.sentDate)) {
+            const bool inFlight = (send.state && isInFlight(state)) ||
+                                  (state == 3 && send.sentDate.isValid() && now > send.sentDate) ||
+                                  routedButUnsaved(send);
+            if (skipsForSplit(*campaign, send)) {
+                restWaits = restWaits || inFlight;
+                continue;
+            }
+            if (inFlight) {
                 QV_LOG_INFO("%1 This send with State:%2 and SendDate:%3 have to progress, broken loop",
                             logPrefix(campaign->uid(), send.uid), state, send.sentDate.toString(Qt::ISODateWithMs));
+                m_waitingTicks = 0;
                 return true;
             }
         }
     }
-    return false;
+    // The service decides a split test on its own clock, and a person may choose or
+    // cancel elsewhere: a rest that waits is still followed, at a slower pace.
+    if (!restWaits || ++m_waitingTicks < WaitingRestTicks)
+        return false;
+    m_waitingTicks = 0;
+    QV_LOG_INFO("%1 A split test's rest waits for its winner - progress asked", logPrefix());
+    return true;
 }
 
 void RoutingProgressManager::progress()

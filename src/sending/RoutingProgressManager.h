@@ -71,7 +71,8 @@ public:
     // One tick of the poll (the progress task's queue).
     void progress();
     // Whether a request is worth sending now; the first call after a fresh history
-    // answers true.
+    // answers true. A split test's rest waiting for its winner (on the service's clock,
+    // or a person's choice) is asked for every WaitingRestTicks calls only.
     bool progressNeeded();
     // Writes the history (Routing calls it after registering the sends of an upload).
     void save();
@@ -97,6 +98,10 @@ public:
     // -106, refusals and aborts 2.
     static qint64 sendStateFromRoutingProgressSendState(quint64 state);
 
+    // A split test's rest that waits for its winner is asked for every this many ticks
+    // (a minute at the task's 5 s).
+    static constexpr int WaitingRestTicks = 12;
+
     // The winner request of an automatic split test (Routing's winnerSendOf by default);
     // tests may put another in place.
     using WinnerRequest = std::function<void(const QString& campaignID, std::function<void(const QString&)> success,
@@ -119,6 +124,7 @@ private:
     void finalize(const std::shared_ptr<CampaignIndexObject>& campaign, const RoutingProgressSend& send,
                   const SendIndexObject& sendIndex, qint64 kind, qint64 state, const QString& winner);
     bool skipsForSplit(const CampaignIndexObject& campaign, const SendIndexObject& send) const;
+    bool routedButUnsaved(const SendIndexObject& send) const;
 
     Account m_account;
     QString m_accountID;
@@ -129,5 +135,6 @@ private:
     MultiDelegate<RoutingProgressObserver> m_observers;
     std::atomic<bool> m_isFirstTime = false;
     std::atomic<bool> m_isInProgress = false;
+    std::atomic<int> m_waitingTicks = 0;
     WinnerRequest m_winnerRequest;
 };

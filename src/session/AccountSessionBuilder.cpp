@@ -1,6 +1,7 @@
 #include "AccountSessionBuilder.h"
 
 #include "AccountContext.h"
+#include "AccountSettings.h"
 #include "IndexManager.h"
 
 #include "account/Account.h"
@@ -229,6 +230,9 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
             global->removeSplitStatWithCampaignID(campaignID);
             global->removeCampaignIDForCampaignID(campaignID);
         });
+    // The time series are the person's hours, days and months.
+    globalReport->setTimeZoneProvider(
+        [weakStore = std::weak_ptr<StoreManager>(storeManager)] { return interfaceTimeZone(weakStore.lock()); });
     // The home table's export names who created and sent each campaign, as the
     // campaign index records them.
     globalReport->setCampaignUsersProvider(

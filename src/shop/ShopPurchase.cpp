@@ -5,6 +5,7 @@
 #include "core/NumberString.h"
 
 #include <QRegularExpression>
+#include <QUuid>
 
 namespace ShopPurchase {
 
@@ -30,6 +31,11 @@ std::optional<QUrlQuery> oneclickQuery(const QString& parameters)
         query.addQueryItem(QUrl::fromPercentEncoding(name.toUtf8()), QUrl::fromPercentEncoding(value.toUtf8()));
     }
     return query;
+}
+
+QString newIdempotencyKey()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 std::optional<QString> Order::path() const
@@ -61,7 +67,7 @@ void send(const APIHttpClient& users, const Order& order, std::function<void(boo
         return;
     }
     users.postPath(
-        *path, order.body(),
+        *path, order.body(), {{QByteArrayLiteral("Idempotency-Key"), order.idempotencyKey.toUtf8()}},
         [done](const APIOperation&, const QByteArray& body) {
             QV_LOG_DEBUG("RequestCreditsPurchase => success response = %1", QString::fromUtf8(body));
             if (done)

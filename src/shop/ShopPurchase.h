@@ -33,6 +33,8 @@ const InAppShopPack* packFor(const CreditsPack& pack, int kind);
 // such parameters are never sent.
 std::optional<QUrlQuery> oneclickQuery(const QString& parameters);
 
+QString newIdempotencyKey();
+
 struct Order
 {
     int kind = CreditsMonthly;
@@ -40,6 +42,9 @@ struct Order
     QString accountID;
     QString userID;
     int domainCount = 1;
+    // Names this purchase to the service, which charges a key once: a request sent
+    // again (a retry after a lost answer) buys nothing more.
+    QString idempotencyKey = newIdempotencyKey();
 
     // "users/purchase", with the one-click parameters as its query; none when they are
     // not a well-formed query.

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QTimeZone>
 
 namespace {
 
@@ -29,18 +30,6 @@ QDateTime dateOf(const QVariant& value)
     return StringDate::dateValue(value.toString());
 }
 
-QString bucketText(Unit unit, int year, int month, int day, int hour)
-{
-    switch (unit) {
-    case Unit::Hour:
-        return QStringLiteral("%1-%2-%3-%4").arg(year).arg(month).arg(day).arg(hour);
-    case Unit::Day:
-        return QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day);
-    default:
-        return QStringLiteral("%1-%2").arg(year).arg(month);
-    }
-}
-
 // Whole calendar months from one UTC instant to a later one.
 qint64 wholeMonthsBetween(const QDateTime& from, const QDateTime& to)
 {
@@ -51,24 +40,29 @@ qint64 wholeMonthsBetween(const QDateTime& from, const QDateTime& to)
     return std::max<qint64>(months, 0);
 }
 
-QDateTime advance(Unit unit, const QDateTime& start, qint64 i)
-{
-    switch (unit) {
-    case Unit::Hour:
-        return start.addSecs(i * 3600);
-    case Unit::Day:
-        return start.addDays(i);
-    default:
-        return start.addMonths(int(i));
-    }
-}
-
 } // namespace
 
 QString GlobalReportManager::accountID() const
 {
     QMutexLocker locker(&m_lock);
     return m_accountID;
+}
+
+QTimeZone GlobalReportManager::timeZone() const
+{
+    TimeZoneProvider provider;
+    {
+        QMutexLocker locker(&m_lock);
+        provider = m_timeZone;
+    }
+    const QTimeZone zone = provider ? provider() : QTimeZone::utc();
+    return zone.isValid() ? zone : QTimeZone::utc();
+}
+
+void GlobalReportManager::setTimeZoneProvider(TimeZoneProvider provider)
+{
+    QMutexLocker locker(&m_lock);
+    m_timeZone = std::move(provider);
 }
 
 void GlobalReportManager::setAccountID(const QString& accountID)
@@ -251,29 +245,17 @@ void GlobalReportManager::loadHomeScreenData()
         addTotals(home.totals[0]);
     });
 
-    // Time series: hours below 4 days, days up to 60, months beyond; UTC throughout,
-    // the zone of the stored hours.
-    const qint64 days = DateManager::nbDayBetweenTwoDate(beginning, end);
+    // Time series: hours below 4 days, days up to 60, months beyond. The buckets are the
+    // person's: hours, days and months of the interface's time zone from the local start
+    // of the period. Lengths are measured on the zone's wall clock, so that a day of 23
+    // or 25 hours is a day; the stored rows are UTC hours, each counted in the bucket
+    // where it starts.
+    const QTimeZone zone = timeZone();
+    const QDateTime localBeginning = beginning.toTimeZone(zone), localEnd = end.toTimeZone(zone);
+    const auto wallClock = [](const QDateTime& local) { return QDateTime(local.date(), local.time(), Qt::UTC); };
+    const qint64 days = DateManager::nbDayBetweenTwoDate(wallClock(localBeginning), wallClock(localEnd));
     const Unit unit = days < 4 ? Unit::Hour : days <= 60 ? Unit::Day : Unit::Month;
-    std::array<QHash<QString, TimeFrameSlot>, 2> accumulators;
-    for (const QString& campaignID : campaigns) {
-        ActivityCampaignRepository activity(campaignID, account);
-        activity.enumerateTimeFramesWithOrderBy(QStringLiteral("YEAR, MONTH, DAY, HOUR"), [&](const QVariantMap& row) {
-            const auto n = [&row](const char* column) { return row.value(QLatin1String(column)).toLongLong(); };
-            const QString key = bucketText(unit, int(n("Year")), int(n("Month")), int(n("Day")), int(n("Hour")));
-            const TimeFrameSlot values{n("OpenDistinctCount"), n("ClickDistinctCount"), n("BounceCount"),
-                                       n("UnsubscribeDistinctCount"), n("AbuseDistinctCount")};
-            for (size_t variant : {size_t(1), size_t(0)}) {
-                if (variant == 0 && n("Test") != 0)
-                    continue;
-                TimeFrameSlot& slot = accumulators[variant][key]; // zeros when new
-                for (size_t i = 0; i < slot.size(); ++i)
-                    slot[i] += values[i];
-            }
-        });
-    }
     qint64 last = 0;
-    QDateTime start = beginning.toUTC();
     if (beginning != end) {
         switch (unit) {
         case Unit::Hour:
@@ -281,19 +263,55 @@ void GlobalReportManager::loadHomeScreenData()
             break;
         case Unit::Day:
             last = days + 1;
-            start = QDateTime(start.date(), QTime(0, 0), Qt::UTC);
             break;
         case Unit::Month:
-            last = wholeMonthsBetween(beginning, end) + 1;
+            last = wholeMonthsBetween(wallClock(localBeginning), wallClock(localEnd)) + 1;
             break;
         }
     }
-    for (qint64 i = 0; i <= last; ++i) {
-        const QDateTime bucket = advance(unit, start, i);
-        const QString key =
-            bucketText(unit, bucket.date().year(), bucket.date().month(), bucket.date().day(), bucket.time().hour());
-        for (size_t variant = 0; variant < 2; ++variant)
-            home.timeFrames[variant].append(accumulators[variant].value(key, TimeFrameSlot{}));
+    const QDate firstDay = localBeginning.date();
+    const QDateTime firstHour = QDateTime(firstDay, QTime(localBeginning.time().hour(), 0), zone);
+    // The bucket of an hour row, or -1 when it lies outside the period's buckets.
+    const auto bucketOf = [&](const QDateTime& hour) -> qint64 {
+        qint64 index = -1;
+        switch (unit) {
+        case Unit::Hour: {
+            const qint64 seconds = firstHour.secsTo(hour);
+            index = seconds < 0 ? -1 : seconds / 3600;
+            break;
+        }
+        case Unit::Day:
+            index = firstDay.daysTo(hour.toTimeZone(zone).date());
+            break;
+        case Unit::Month: {
+            const QDate local = hour.toTimeZone(zone).date();
+            index = qint64(local.year() - firstDay.year()) * 12 + (local.month() - firstDay.month());
+            break;
+        }
+        }
+        return index < 0 || index > last ? -1 : index;
+    };
+    for (size_t variant = 0; variant < 2; ++variant)
+        home.timeFrames[variant] = QList<TimeFrameSlot>(last + 1, TimeFrameSlot{});
+    for (const QString& campaignID : campaigns) {
+        ActivityCampaignRepository activity(campaignID, account);
+        activity.enumerateTimeFramesWithOrderBy(QStringLiteral("YEAR, MONTH, DAY, HOUR"), [&](const QVariantMap& row) {
+            const auto n = [&row](const char* column) { return row.value(QLatin1String(column)).toLongLong(); };
+            const QDateTime hour(QDate(int(n("Year")), int(n("Month")), int(n("Day"))), QTime(int(n("Hour")), 0),
+                                 Qt::UTC);
+            const qint64 index = hour.isValid() ? bucketOf(hour) : -1;
+            if (index < 0)
+                return;
+            const TimeFrameSlot values{n("OpenDistinctCount"), n("ClickDistinctCount"), n("BounceCount"),
+                                       n("UnsubscribeDistinctCount"), n("AbuseDistinctCount")};
+            for (size_t variant : {size_t(1), size_t(0)}) {
+                if (variant == 0 && n("Test") != 0)
+                    continue;
+                TimeFrameSlot& slot = home.timeFrames[variant][index];
+                for (size_t i = 0; i < slot.size(); ++i)
+                    slot[i] += values[i];
+            }
+        });
     }
 
     const qsizetype rows = home.rows.size(), rowsWithTest = home.rowsWithTest.size(),

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QVariantMap>
 
 #include <array>
@@ -24,8 +25,8 @@
 // chooses the one every read returns. Each load holds its tab's lock; the reads take
 // it, so a read waits for a running load.
 //
-// Dates: the activity databases keep UTC hours, so the buckets of the time series are
-// UTC hours, days and months whatever the process's time zone.
+// Dates: the activity databases keep UTC hours; the buckets of the time series are the
+// hours, days and months of the interface's time zone (UTC until the session tells one).
 class GlobalReportManager
 {
 public:
@@ -65,6 +66,10 @@ public:
     void setAccountID(const QString& accountID);
     void setCampaignRemovedHandler(CampaignRemovedHandler handler);
     void setCampaignUsersProvider(CampaignUsersProvider provider);
+    // The interface's time zone, asked at each home load.
+    using TimeZoneProvider = std::function<QTimeZone()>;
+    void setTimeZoneProvider(TimeZoneProvider provider);
+    QTimeZone timeZone() const;
 
     // --- Period -------------------------------------------------------------------------
     // The campaigns whose totals rows were sent between the two dates, both included.
@@ -184,6 +189,7 @@ private:
     QHash<QString, QVariantMap> m_campaigns;
     CampaignRemovedHandler m_campaignRemoved;
     CampaignUsersProvider m_campaignUsers;
+    TimeZoneProvider m_timeZone;
     std::atomic<bool> m_includeTest = false;
 
     mutable QMutex m_lockHome;

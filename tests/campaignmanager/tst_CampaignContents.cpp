@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 using CampaignContents = CampaignSessionFixture;
@@ -284,4 +286,130 @@ TEST_F(CampaignContents, TextLinksFollowTheirTagsAndLeaveTheHtmlLinksAlone)
     ASSERT_TRUE(campaign->recordTextFileForSend(send, QStringLiteral("No link any more"), text, nullptr));
     EXPECT_TRUE(db.linksWhereContentID(text.ID().toString()).isEmpty());
     EXPECT_EQ(db.linksWhereContentID(html.ID().toString()).size(), 3);
+}
+
+namespace {
+
+// A campaign whose send A went out with a standard HTML message of three links and a
+// text version of one: the files and Link rows as they were sent.
+class SentMessage : public CampaignSessionFixture
+{
+protected:
+    struct Stored
+    {
+        QByteArray html;
+        QByteArray text;
+        QList<QVariantMap> links;
+        QDateTime htmlWritten;
+        QDateTime textWritten;
+    };
+
+    void SetUp() override
+    {
+        CampaignSessionFixture::SetUp();
+        m_campaign = createAndOpen();
+        ASSERT_TRUE(m_campaign);
+        m_campaign->sendAhtmlContent()->setEditorUsed(2);
+        ASSERT_TRUE(m_campaign->repository()->updateContent(*m_campaign->sendAhtmlContent()));
+        ASSERT_TRUE(m_campaign->recordHTMLClassicFileForSend(send(), page(kLinks), html(), nullptr));
+        LinkMergeTag link;
+        link.setID(QStringLiteral("T1"));
+        link.setUrlString(QStringLiteral("https://text.example/"));
+        link.setIsFollowed(true);
+        link.setKind(3);
+        m_text = QStringLiteral("Read us ") + link.tagString();
+        ASSERT_TRUE(m_campaign->recordTextFileForSend(send(), m_text, text(), nullptr));
+        ASSERT_TRUE(
+            m_campaign->repository()->updateSendState(-106, QDateTime::currentDateTimeUtc(), send().ID().toString()));
+        m_sent = stored();
+    }
+
+    const CampaignSendEntity& send() const { return *m_campaign->sendA(); }
+    CampaignContentEntity& html() const { return *m_campaign->sendAhtmlContent(); }
+    const CampaignContentEntity& text() const { return *m_campaign->sendAtextContent(); }
+
+    Stored stored() const
+    {
+        Stored now;
+        const QString htmlPath = m_campaign->htmlStandardFilePath(send());
+        const QString textPath = m_campaign->textFileForSend(send());
+        QFile htmlFile(htmlPath);
+        QFile textFile(textPath);
+        if (htmlFile.open(QIODevice::ReadOnly))
+            now.html = htmlFile.readAll();
+        if (textFile.open(QIODevice::ReadOnly))
+            now.text = textFile.readAll();
+        now.htmlWritten = QFileInfo(htmlPath).fileTime(QFileDevice::FileModificationTime);
+        now.textWritten = QFileInfo(textPath).fileTime(QFileDevice::FileModificationTime);
+        now.links = m_campaign->repository()->linksWhereContentID(html().ID().toString()) +
+                    m_campaign->repository()->linksWhereContentID(text().ID().toString());
+        return now;
+    }
+
+    std::shared_ptr<CampaignManager> m_campaign;
+    QString m_text;
+    Stored m_sent;
+};
+
+} // namespace
+
+TEST_F(SentMessage, NothingTheApplicationDoesOnItsOwnRewritesItOrItsLinks)
+{
+    // Re-serialisations that change nothing a reader sees, and changes that would.
+    QString moved = kLinks;
+    moved.insert(moved.indexOf(QStringLiteral("<p><a href=\"https://b")), QStringLiteral("<p>new</p>"));
+    const struct
+    {
+        const char* name;
+        std::function<bool()> save;
+        bool succeeds;
+    } cases[] = {
+        {"the update on opening for edition",
+         [&] {
+             m_campaign->migrateHtmlContents();
+             return true;
+         },
+         true},
+        {"the same HTML saved again",
+         [&] {
+             return m_campaign->recordHTMLClassicFileForSend(send(), QString::fromUtf8(m_sent.html), html(), nullptr);
+         },
+         true},
+        {"the same text saved again",
+         [&] { return m_campaign->recordTextFileForSend(send(), m_text, text(), nullptr); }, true},
+        {"the HTML written with other blanks",
+         [&] {
+             return m_campaign->recordHTMLClassicFileForSend(
+                 send(), QStringLiteral("<html>\n<body>\n%1\n</body>\n</html>\n").arg(kLinks), html(), nullptr);
+         },
+         false},
+        {"a paragraph that moves a link",
+         [&] { return m_campaign->recordHTMLClassicFileForSend(send(), page(moved), html(), nullptr); }, false},
+        {"a text version made again with new link tags",
+         [&] { return m_campaign->recordTextFileForSend(send(), QStringLiteral("Read us"), text(), nullptr); }, false},
+        {"a content file written through saveContent",
+         [&] { return m_campaign->saveContent(QStringLiteral("<p>other</p>"), send().ID().toString(), 1, 2); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.save(), c.succeeds);
+        const Stored now = stored();
+        EXPECT_EQ(now.html, m_sent.html);
+        EXPECT_EQ(now.text, m_sent.text);
+        EXPECT_EQ(now.htmlWritten, m_sent.htmlWritten);
+        EXPECT_EQ(now.textWritten, m_sent.textWritten);
+        EXPECT_EQ(now.links, m_sent.links);
+    }
+}
+
+TEST_F(SentMessage, AMessageNotSentYetIsStillWrittenAndASaveThatChangesNothingWritesNothing)
+{
+    // A send refused by the upload is still the person's draft.
+    ASSERT_TRUE(m_campaign->repository()->updateSendState(-105, QDateTime(), send().ID().toString()));
+    EXPECT_FALSE(m_campaign->sendHasGoneOut(send().ID().toString()));
+    EXPECT_TRUE(m_campaign->recordHTMLClassicFileForSend(send(), page(kLinks), html(), nullptr));
+    EXPECT_EQ(stored().htmlWritten, m_sent.htmlWritten);
+    EXPECT_EQ(stored().links, m_sent.links);
+    EXPECT_TRUE(m_campaign->recordTextFileForSend(send(), QStringLiteral("Read us"), text(), nullptr));
+    EXPECT_EQ(stored().text, QByteArray("Read us"));
 }

@@ -298,6 +298,84 @@ TEST_F(RoutingProgressSessions, ThePollRunsOnlyWhileASendIsInFlight)
     EXPECT_TRUE(m_progress->progressNeeded());
 }
 
+TEST_F(RoutingProgressSessions, ASplitRestWaitingForItsWinnerIsStillFollowedAtASlowerPace)
+{
+    // The rest of a split test waits for a decision on the service's clock or for a
+    // person's choice (which may be made elsewhere, or a cancel): with A and B ended,
+    // the rest is still asked for, every so many ticks.
+    struct Case
+    {
+        const char* name;
+        qint64 trigger;
+    };
+    for (const Case& c : {Case{"manual", 0}, Case{"best open rate", 1}}) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<CampaignManager> campaign = newCampaign();
+        ASSERT_TRUE(campaign);
+        CampaignMetadata& metadata = *campaign->metadata();
+        metadata.setSplitMessageKind(2);
+        metadata.setSplitTriggerKind(c.trigger);
+        metadata.setSplitDelayKind(1);
+        metadata.setSplitDelay(3);
+        const QString sendA = metadata.SendA();
+        const QString sendB = metadata.SendB();
+        Error error;
+        const QString rest = campaign->copySend(sendA, 1, &error);
+        ASSERT_FALSE(rest.isEmpty()) << error.description().toStdString();
+        route(campaign, sendA, 3);
+        route(campaign, sendB, 3);
+        route(campaign, rest, 1);
+        for (const QString& send : {sendA, sendB})
+            ASSERT_TRUE(campaign->repository()->updateSendState(-106, Clock::now(), send));
+        campaign->reloadIndexObject();
+        indexer()->setItem(campaign);
+        m_progress->progressNeeded(); // a fresh history's first answer
+
+        int asked = 0;
+        for (int tick = 0; tick < 3 * RoutingProgressManager::WaitingRestTicks; ++tick)
+            asked += m_progress->progressNeeded() ? 1 : 0;
+        EXPECT_EQ(asked, 3);
+
+        // Once the rest has ended, nothing is asked.
+        ASSERT_TRUE(campaign->repository()->updateSendState(2, Clock::now(), rest));
+        campaign->reloadIndexObject();
+        indexer()->setItem(campaign);
+        for (int tick = 0; tick < 2 * RoutingProgressManager::WaitingRestTicks; ++tick)
+            EXPECT_FALSE(m_progress->progressNeeded());
+        ASSERT_TRUE(campaign->repository()->updateSendState(-106, Clock::now(), rest));
+        campaign->metadata()->setState(2);
+        ASSERT_TRUE(campaign->metadata()->saveToMetadata());
+        campaign->reloadIndexObject();
+        indexer()->setItem(campaign);
+    }
+}
+
+TEST_F(RoutingProgressSessions, ASendLeftUnsavedByItsUploadIsFollowedInTheSameSession)
+{
+    // The service took the send but the upload's state save failed: the row kept the
+    // state it was made with; the history knows the send.
+    for (const qint64 leftState : {-101, -103}) {
+        SCOPED_TRACE(leftState);
+        const std::shared_ptr<CampaignManager> campaign = newCampaign();
+        ASSERT_TRUE(campaign);
+        const QString cid = campaign->indexKey();
+        const QString sendA = campaign->metadata()->SendA();
+        route(campaign, sendA, 1);
+        ASSERT_TRUE(campaign->repository()->updateSendState(leftState, Clock::now(), sendA));
+        campaign->reloadIndexObject();
+        indexer()->setItem(campaign);
+        m_progress->progressNeeded(); // a fresh history's first answer
+        EXPECT_TRUE(m_progress->progressNeeded());
+        poll();
+        EXPECT_EQ(campaign->repository()->sendFromId(sendA).value("State").toLongLong(), -1);
+        advanceService(60);
+        poll();
+        EXPECT_EQ(sendEntry(cid, sendA)->state, -106);
+        EXPECT_EQ(storedMetadata(cid)->State(), 2);
+        EXPECT_FALSE(m_progress->progressNeeded());
+    }
+}
+
 TEST_F(RoutingProgressSessions, AManualSplitRestSendsWithTheChosenWinner)
 {
     const std::shared_ptr<CampaignManager> campaign = newCampaign();

@@ -9,6 +9,7 @@
 #include "statistics/GlobalReportManager.h"
 
 #include <QDir>
+#include <QTimeZone>
 
 using namespace statisticstest;
 
@@ -184,6 +185,68 @@ TEST_F(GlobalReport, TimeSeriesBucketsByPeriodLength)
     EXPECT_EQ(m_manager.campaignCount(), 0);
     EXPECT_EQ(m_manager.openPercentString(), QStringLiteral("0 (0.00%)"));
     EXPECT_EQ(m_manager.reactivityPercentString(), QStringLiteral("0.00%"));
+}
+
+TEST_F(GlobalReport, TimeSeriesBucketsAreThoseOfTheInterfacesTimeZone)
+{
+    // Delta, sent on 5 April 2025, has activity near the edges of local days and months;
+    // the rows are UTC hours, marked by their distinct opens.
+    const QString delta = QStringLiteral("DeltaDeltaDeltaDelta04");
+    ASSERT_TRUE(
+        m_db->insertCampaignIDsBulk({{{"ShortCampaignID", 4}, {"CampaignID", delta}, {"DisplayName", "Delta"}}}));
+    ASSERT_TRUE(m_db->insertOrReplaceStatCampaignsTotalBulk(
+        {totals(4, 10, utc(2025, 4, 5, 12), {1, 1, 0, 0, 0, 0, 0}, false)}));
+    ActivityCampaignRepository activity(delta, kAccount);
+    ASSERT_TRUE(activity.insertOrReplaceTimeframesBulk({
+        hourRow({.hour = utc(2025, 2, 28, 12), .openDistinct = 10000}),
+        hourRow({.hour = utc(2025, 4, 5, 2), .openDistinct = 1}),
+        hourRow({.hour = utc(2025, 4, 5, 12), .openDistinct = 10}),
+        hourRow({.hour = utc(2025, 4, 5, 14), .openDistinct = 1000}),
+        hourRow({.hour = utc(2025, 4, 6, 13), .openDistinct = 100}),
+        hourRow({.hour = utc(2025, 5, 31, 13), .openDistinct = 20000}),
+    }));
+    // Alpha adds 5 on 10 April 10:00 UTC, Beta 3 on 20 April 12:00 UTC.
+
+    struct Case
+    {
+        const char* zone;
+        QDate from, to; // local midnights
+        int fromHour;
+        qsizetype buckets;
+        QMap<int, qint64> opens; // bucket → distinct opens; the other buckets hold none
+    };
+    const Case cases[] = {
+        // Days, from 5 to 14 April: Auckland and Adelaide leave summer time on the 6th.
+        {"UTC", {2025, 4, 5}, {2025, 4, 14}, 0, 11, {{0, 1011}, {1, 100}, {5, 5}}},
+        {"America/New_York", {2025, 4, 5}, {2025, 4, 14}, 0, 11, {{0, 1010}, {1, 100}, {5, 5}}},
+        {"Pacific/Auckland", {2025, 4, 5}, {2025, 4, 14}, 0, 11, {{0, 1}, {1, 1010}, {2, 100}, {5, 5}}},
+        {"Asia/Kolkata", {2025, 4, 5}, {2025, 4, 14}, 0, 11, {{0, 1011}, {1, 100}, {5, 5}}},
+        {"Australia/Adelaide", {2025, 4, 5}, {2025, 4, 14}, 0, 11, {{0, 11}, {1, 1100}, {5, 5}}},
+        // Months, March to May: New York enters summer time on 9 March.
+        {"UTC", {2025, 3, 1}, {2025, 5, 31}, 0, 4, {{1, 1119}, {2, 20000}}},
+        {"America/New_York", {2025, 3, 1}, {2025, 5, 31}, 0, 4, {{1, 1119}, {2, 20000}}},
+        {"Pacific/Auckland", {2025, 3, 1}, {2025, 5, 31}, 0, 4, {{0, 10000}, {1, 1119}, {3, 20000}}},
+        {"Asia/Kolkata", {2025, 3, 1}, {2025, 5, 31}, 0, 4, {{1, 1119}, {2, 20000}}},
+        {"Australia/Adelaide", {2025, 3, 1}, {2025, 5, 31}, 0, 4, {{1, 1119}, {2, 20000}}},
+        // Hours: a local day of 24 hours at half an hour from UTC, and Auckland's day of
+        // 25 hours as summer time ends (the last bucket lies just past the period).
+        {"Asia/Kolkata", {2025, 4, 10}, {2025, 4, 11}, 0, 26, {{15, 5}}},
+        {"Pacific/Auckland", {2025, 4, 6}, {2025, 4, 7}, 0, 27, {{1, 10}, {3, 1000}, {26, 100}}},
+        // A period that starts at 03:00 has its first bucket at that local hour.
+        {"America/New_York", {2025, 4, 10}, {2025, 4, 11}, 3, 23, {{3, 5}}},
+    };
+    for (const Case& c : cases) {
+        const QTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.isValid()) << c.zone;
+        SCOPED_TRACE(
+            QStringLiteral("%1 from %2").arg(QLatin1String(c.zone), c.from.toString(Qt::ISODate)).toStdString());
+        m_manager.setTimeZoneProvider([zone] { return zone; });
+        loadPeriod(QDateTime(c.from, QTime(c.fromHour, 0), zone), QDateTime(c.to, QTime(0, 0), zone));
+        const QList<Slot> series = m_manager.timeFrameData();
+        ASSERT_EQ(series.size(), c.buckets);
+        for (qsizetype i = 0; i < series.size(); ++i)
+            EXPECT_EQ(series[i][0], c.opens.value(int(i), 0)) << "bucket " << i;
+    }
 }
 
 TEST_F(GlobalReport, RecipientsMergedAcrossCampaigns)

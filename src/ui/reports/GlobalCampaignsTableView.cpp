@@ -53,12 +53,13 @@ namespace {
 using Row = GlobalCampaignTexts::Row;
 
 const char* const HeaderKeys[] = {
-    "UcStatAllMonitoring_GridHeader_CampaignName",  "UcStatAllMonitoring_GridHeader_SentDate",
-    "UcStatAllMonitoring_GridHeader_Recipient",     "UcStatAllMonitoring_GridHeader_Open",
-    "UcStatAllMonitoring_GridHeader_OpenDistinct",  "UcStatAllMonitoring_GridHeader_Click",
-    "UcStatAllMonitoring_GridHeader_ClickDistinct", "UcStatAllMonitoring_GridHeader_Unsubscribe",
-    "UcStatAllMonitoring_GridHeader_Bounce",        "UcStatAllMonitoring_GridHeader_Abuse",
-    "UcStatAllMonitoring_GridHeader_Reactivity",    "UcStatAllMonitoring_ShowReport"};
+    "UcStatAllMonitoring_GridHeader_CampaignName", "UcStatAllMonitoring_GridHeader_SentDate",
+    // Events and recipients are told apart: the banner counts recipients.
+    "UcStatAllMonitoring_GridHeader_Recipient", "UcStatAllMonitoring_TableHeader_Open",
+    "UcStatAllMonitoring_TableHeader_OpenDistinct", "UcStatAllMonitoring_TableHeader_Click",
+    "UcStatAllMonitoring_TableHeader_ClickDistinct", "UcStatAllMonitoring_GridHeader_Unsubscribe",
+    "UcStatAllMonitoring_GridHeader_Bounce", "UcStatAllMonitoring_GridHeader_Abuse",
+    "UcStatAllMonitoring_GridHeader_Reactivity", "UcStatAllMonitoring_ShowReport"};
 
 // The count of a figure column.
 qint64 figureOf(const Row& row, int column)

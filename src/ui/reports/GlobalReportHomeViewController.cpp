@@ -100,7 +100,11 @@ QString GlobalReportHomeViewController::periodTitle(const QDateTime& start, cons
 QString GlobalReportHomeViewController::bannerRate(qint64 count, qint64 base)
 {
     const ReportHomeFigures::Percent percent = ReportHomeFigures::percentOf(count, base);
-    return ReportHomeFigures::percentText(percent, Strings::text(QStringLiteral("DecimalSeparator")));
+    const QString separator = Strings::text(QStringLiteral("DecimalSeparator"));
+    // A rate cut to nothing beside recipients who did act would say none did.
+    if (count > 0 && percent == ReportHomeFigures::Percent{})
+        return QStringLiteral("< ") + ReportHomeFigures::percentText({0, 1}, separator);
+    return ReportHomeFigures::percentText(percent, separator);
 }
 
 QString GlobalReportHomeViewController::tableTitle(qint64 campaigns)

@@ -126,6 +126,7 @@ ShopPurchase::Order PurchaseConfirmation::order() const
     order.accountID = m_accountID;
     order.userID = m_userID;
     order.domainCount = m_count;
+    order.idempotencyKey = m_idempotencyKey;
     if (const InAppShopPack* pack = creditsPack())
         order.oneclickParams = pack->oneclickParams;
     else if (sellsDomains() && m_shop)

@@ -78,4 +78,6 @@ private:
     int m_count = 1;
     bool m_termsAccepted = false;
     bool m_ordering = false;
+    // One key for this confirmation: ordering again after a lost answer buys once.
+    QString m_idempotencyKey = ShopPurchase::newIdempotencyKey();
 };

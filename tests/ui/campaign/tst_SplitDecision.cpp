@@ -228,9 +228,10 @@ private slots:
             QVERIFY2(caption.contains(QStringLiteral("500")), qPrintable(caption));
             QVERIFY(shown->isDisplayed());
         } else {
-            QCOMPARE(caption, Strings::text(QStringLiteral("UcCampSend_SendSplit_Success_Content"))
-                                  .arg(m_campaign->campaignID())
-                                  .arg(0));
+            // The campaign by its name, not its identifier; no bare figure.
+            QVERIFY2(!caption.contains(m_campaign->campaignID()), qPrintable(caption));
+            QVERIFY2(!caption.contains(QStringLiteral("(0)")), qPrintable(caption));
+            QVERIFY2(caption.startsWith(QStringLiteral("The rest of the campaign “")), qPrintable(caption));
             QVERIFY(!shown->isDisplayed());
         }
         top<ChoicePopinController>()->close();

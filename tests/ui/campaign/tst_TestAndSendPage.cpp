@@ -255,10 +255,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_Send_Success_Title")),
                                   kWait);
         QCOMPARE(m_engine->calls, QStringList{QStringLiteral("send")});
-        // The success caption carries the entry's uid and 0.
-        QCOMPARE(
-            topPopin<ChoicePopinController>()->caption(),
-            Strings::text(QStringLiteral("UcCampSend_Send_Success_Content")).arg(m_fixture->m_entry->uid()).arg(0));
+        // The success caption names the campaign as a person knows it, never by its
+        // identifier, and carries no bare figure.
+        const QString caption = topPopin<ChoicePopinController>()->caption();
+        QVERIFY2(!caption.contains(m_fixture->m_entry->uid()), qPrintable(caption));
+        QVERIFY2(!caption.contains(QStringLiteral("(0)")), qPrintable(caption));
+        QVERIFY2(caption.startsWith(QStringLiteral("The campaign “")), qPrintable(caption));
     }
 
     void aFailedSendShowsItsCode()

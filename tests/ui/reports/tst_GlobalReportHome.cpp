@@ -31,6 +31,9 @@ private slots:
         QTest::newRow("23.04 shows no decimal") << qint64(2304) << qint64(10000) << QStringLiteral("23%");
         QTest::newRow("99.99 is not rounded up") << qint64(9999) << qint64(10000) << QStringLiteral("99.9%");
         QTest::newRow("nothing sent") << qint64(0) << qint64(0) << QStringLiteral("0%");
+        QTest::newRow("nobody acted") << qint64(0) << qint64(2402) << QStringLiteral("0%");
+        // 2 of 2,402 is 0.08 %: recipients who clicked never read as "0%".
+        QTest::newRow("a few never read as none") << qint64(2) << qint64(2402) << QStringLiteral("< 0.1%");
     }
     void bannerRate()
     {

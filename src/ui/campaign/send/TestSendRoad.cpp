@@ -11,6 +11,7 @@
 #include "core/Dispatch.h"
 #include "core/Error.h"
 #include "core/Log.h"
+#include "sending/SendResultTexts.h"
 #include "session/StoreManager.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -211,7 +212,7 @@ void TestSendViewController::send(bool forTest, const std::shared_ptr<PopinConte
         if (!page)
             return;
         if (!idle) {
-            page->showError(localized("UcCampSend_Send_Error_Content").arg(page->entryUid()).arg(-1),
+            page->showError(SendResultTexts::failed("UcCampSend_Send_Error_Content", page->campaignName(), -1),
                             QStringLiteral("UcCampSend_Send_Error_Close"),
                             QStringLiteral("UcCampSend_Send_Error_Title"));
             popin->close();
@@ -239,12 +240,19 @@ void TestSendViewController::whenIdle(const std::function<void(bool idle)>& then
     });
 }
 
+QString TestSendViewController::campaignName() const
+{
+    const auto campaign = this->campaign();
+    const QString name = campaign && campaign->metadata() ? campaign->metadata()->DisplayName() : QString();
+    return name.isEmpty() ? entryUid() : name;
+}
+
 void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinContentController>& popin)
 {
     const auto campaign = this->campaign();
-    const QString uid = entryUid();
-    const auto fail = [this, popin, uid](qint64 code) {
-        showError(localized("UcCampSend_Send_Error_Content").arg(uid).arg(code),
+    const QString name = campaignName();
+    const auto fail = [this, popin, name](qint64 code) {
+        showError(SendResultTexts::failed("UcCampSend_Send_Error_Content", name, code),
                   QStringLiteral("UcCampSend_Send_Error_Close"), QStringLiteral("UcCampSend_Send_Error_Title"));
         popin->close();
     };
@@ -258,17 +266,22 @@ void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinC
     const std::function<void()> giveBack = loan->giveBack;
     const QPointer<TestSendViewController> page(this);
     Navigator* navigator = pageNavigator();
-    const auto success = [page, popin, giveBack, forTest, navigator, uid](const QStringList&) {
+    const auto success = [page, popin, giveBack, forTest, navigator, name, routed](const QStringList& sendIDs) {
+        // The readers the sends went to, as their rows counted them.
+        qint64 readers = 0;
+        if (const auto repository = routed->repository()) {
+            for (const QString& sendID : sendIDs)
+                readers += repository->sendFromId(sendID).value(QStringLiteral("TotalEmailCount")).toLongLong();
+        }
         giveBack();
-        runOnMainThreadAsync([page, popin, forTest, navigator, uid] {
+        runOnMainThreadAsync([page, popin, forTest, navigator, name, readers] {
             if (page)
                 page->refreshRoutedSends();
             if (forTest) {
                 if (page)
                     page->updateTestCounter();
                 ChoicePopinController::displayWithTitle(
-                    localized("UcCampSend_SendTest_Success_Title"),
-                    localized("UcCampSend_SendTest_Success_Content").arg(uid).arg(0),
+                    localized("UcCampSend_SendTest_Success_Title"), SendResultTexts::testOnItsWay(name, readers),
                     localized("UcCampSend_SendTest_Success_Close"), QString(), QVariant(),
                     [](ChoicePopinController* shown) { shown->close(); }, nullptr, nullptr);
             } else {
@@ -278,20 +291,18 @@ void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinC
                         navigator->openSection(Navigator::Campaigns);
                 };
                 ChoicePopinController::displayWithTitle(localized("UcCampSend_Send_Success_Title"),
-                                                        localized("UcCampSend_Send_Success_Content").arg(uid).arg(0),
+                                                        SendResultTexts::handedOver(name, readers),
                                                         localized("UcCampSend_Send_Success_Close"), QString(),
                                                         QVariant(), toCampaigns, toCampaigns, toCampaigns);
             }
             popin->close();
         });
     };
-    const auto failure = [page, popin, giveBack, forTest, uid](const Error& failed) {
+    const auto failure = [page, popin, giveBack, forTest, name](const Error& failed) {
         giveBack();
-        runOnMainThreadAsync([page, popin, forTest, uid, failed] {
-            const QString caption =
-                localized(forTest ? "UcCampSend_SendTest_Error_Content" : "UcCampSend_Send_Error_Content")
-                    .arg(uid)
-                    .arg(failed.code);
+        runOnMainThreadAsync([page, popin, forTest, name, failed] {
+            const QString caption = SendResultTexts::failed(
+                forTest ? "UcCampSend_SendTest_Error_Content" : "UcCampSend_Send_Error_Content", name, failed.code);
             QV_LOG_ERROR("%1 : %2 %3", caption, failed.domain, failed.code);
             if (page)
                 page->refreshRoutedSends();

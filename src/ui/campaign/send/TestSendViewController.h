@@ -195,6 +195,8 @@ private:
     void showError(const QString& caption, const QString& closeKey, const QString& titleKey);
     void showCreditsShortage();
     QString entryUid() const;
+    // The campaign's name as a person knows it (its identifier when it has none).
+    QString campaignName() const;
 
     std::unique_ptr<CampaignTesters> m_testers;
     SendCosts::Figures m_figures;

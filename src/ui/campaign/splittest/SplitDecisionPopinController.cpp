@@ -5,6 +5,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "sending/SendResultTexts.h"
 #include "session/StoreManager.h"
 #include "statistics/ActivityGlobalRepository.h"
 #include "ui/kit/FontManager.h"
@@ -379,9 +380,11 @@ void SplitDecisionPopinController::decision(bool sendA)
     if (!manager) {
         // Without the campaign nothing can be sent nor costed: the choice is given up.
         QV_LOG_ERROR("[SplitDecision] The campaign %1 could not be loaded", m_campaignID);
-        return showResult(text("UcCampSend_SendSplit_Error_Title"),
-                          Strings::text(QStringLiteral("UcCampSend_SendSplit_Error_Content")).arg(m_campaignID).arg(0),
-                          text("UcCampSend_SendSplit_Error_Close"));
+        return showResult(
+            text("UcCampSend_SendSplit_Error_Title"),
+            SendResultTexts::failed("UcCampSend_SendSplit_Error_Content",
+                                    m_metadata->DisplayName().isEmpty() ? m_campaignID : m_metadata->DisplayName(), -1),
+            text("UcCampSend_SendSplit_Error_Close"));
     }
     const quint64 size = sendA ? manager->sizeOfSendA() : manager->sizeOfSendB();
     const qint64 cost = qint64(CampaignManager::creditsForContentSize(size)) * recipients.rest;
@@ -397,35 +400,37 @@ void SplitDecisionPopinController::decision(bool sendA)
 
     const std::weak_ptr<PopinContentController> decisionPopin = weak_from_this();
     const QString campaignID = m_campaignID;
+    const QString campaignName = manager->metadata() && !manager->metadata()->DisplayName().isEmpty()
+                                     ? manager->metadata()->DisplayName()
+                                     : m_campaignID;
     const auto release = [loan](ChoicePopinController*) { loan->giveBack(retainer()); };
-    const auto confirmed = [loan, manager, sendA, decisionPopin, campaignID](ChoicePopinController* popin) {
+    const auto confirmed = [loan, manager, sendA, decisionPopin, campaignID,
+                            campaignName](ChoicePopinController* popin) {
         popin->setCloseable(false);
         const std::weak_ptr<PopinContentController> confirmation = popin->weak_from_this();
         const QString sendID = sendA ? manager->metadata()->SendA() : manager->metadata()->SendB();
         QV_LOG_INFO("[SplitDecision] The rest of campaign %1 goes with send %2", campaignID, sendID);
         manager->sendSplitRestFromSendId(
             sendID,
-            [loan, confirmation, decisionPopin, campaignID] {
+            [loan, confirmation, decisionPopin, campaignName] {
                 loan->giveBack(retainer());
-                onGuiThread(confirmation, [decisionPopin, campaignID](PopinContentController& shown) {
-                    showResult(
-                        text("UcCampSend_SendSplit_Success_Title"),
-                        Strings::text(QStringLiteral("UcCampSend_SendSplit_Success_Content")).arg(campaignID).arg(0),
-                        text("UcCampSend_SendSplit_Success_Close"));
+                onGuiThread(confirmation, [decisionPopin, campaignName](PopinContentController& shown) {
+                    showResult(text("UcCampSend_SendSplit_Success_Title"),
+                               SendResultTexts::splitRestHandedOver(campaignName),
+                               text("UcCampSend_SendSplit_Success_Close"));
                     shown.close();
                     if (const auto decided = decisionPopin.lock())
                         decided->close();
                 });
             },
-            [loan, confirmation, campaignID](const Error& error) {
+            [loan, confirmation, campaignName](const Error& error) {
                 loan->giveBack(retainer());
                 const int code = error.code;
-                onGuiThread(confirmation, [campaignID, code](PopinContentController& shown) {
+                onGuiThread(confirmation, [campaignName, code](PopinContentController& shown) {
                     // The decision popin stays: the user may choose again.
-                    showResult(
-                        text("UcCampSend_SendSplit_Error_Title"),
-                        Strings::text(QStringLiteral("UcCampSend_SendSplit_Error_Content")).arg(campaignID).arg(code),
-                        text("UcCampSend_SendSplit_Error_Close"));
+                    showResult(text("UcCampSend_SendSplit_Error_Title"),
+                               SendResultTexts::failed("UcCampSend_SendSplit_Error_Content", campaignName, code),
+                               text("UcCampSend_SendSplit_Error_Close"));
                     shown.close();
                 });
             });

@@ -1,0 +1,37 @@
+#include "SendResultTexts.h"
+
+#include "core/NumberString.h"
+#include "core/Strings.h"
+
+namespace SendResultTexts {
+namespace {
+
+QString counted(const char* key, const QString& campaignName, qint64 count)
+{
+    const QString text = Strings::text(QLatin1String(key) + (count == 1 ? QStringLiteral("_One") : QString()));
+    return text.arg(campaignName, NumberString::stringWithThousandAndDecimalFormat(double(count)));
+}
+
+} // namespace
+
+QString testOnItsWay(const QString& campaignName, qint64 recipients)
+{
+    return counted("UcCampSend_SendTest_Success_Content", campaignName, recipients);
+}
+
+QString handedOver(const QString& campaignName, qint64 readers)
+{
+    return counted("UcCampSend_Send_Success_Content", campaignName, readers);
+}
+
+QString splitRestHandedOver(const QString& campaignName)
+{
+    return Strings::text(QStringLiteral("UcCampSend_SendSplit_Success_Content")).arg(campaignName);
+}
+
+QString failed(const char* key, const QString& campaignName, qint64 code)
+{
+    return Strings::text(QLatin1String(key)).arg(campaignName).arg(code);
+}
+
+} // namespace SendResultTexts

@@ -1,0 +1,54 @@
+#include "core/Strings.h"
+#include "sending/SendResultTexts.h"
+
+#include <gtest/gtest.h>
+
+// The results of a send, of its test and of a split test's rest name the campaign as a
+// person knows it, count its readers grouped by thousands, and carry no bare figure.
+TEST(SplitAndSendResultTexts, NameTheCampaignAndCountItsReadersInEachLanguage)
+{
+    Strings::setLanguage(QStringLiteral("en"));
+    const struct
+    {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {SendResultTexts::handedOver(QStringLiteral("Spring offer"), 1200),
+         QStringLiteral("The campaign “Spring offer” has been handed over for sending to 1,200 readers. Its progress "
+                        "shows in the campaigns list.")},
+        {SendResultTexts::handedOver(QStringLiteral("Spring offer"), 1),
+         QStringLiteral("The campaign “Spring offer” has been handed over for sending to 1 reader. Its progress "
+                        "shows in the campaigns list.")},
+        {SendResultTexts::testOnItsWay(QStringLiteral("Spring offer"), 3),
+         QStringLiteral("The test of the campaign “Spring offer” is on its way to 3 recipients.")},
+        {SendResultTexts::splitRestHandedOver(QStringLiteral("Spring offer")),
+         QStringLiteral("The rest of the campaign “Spring offer” has been handed over for sending with the winning "
+                        "message.")},
+        {SendResultTexts::failed("UcCampSend_Send_Error_Content", QStringLiteral("Spring offer"), 409),
+         QStringLiteral("The campaign “Spring offer” could not be sent (error 409). It stays a draft.")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected);
+
+    Strings::setLanguage(QStringLiteral("fr"));
+    const struct
+    {
+        QString text;
+        QString expected;
+    } french[] = {
+        {SendResultTexts::handedOver(QStringLiteral("Offre de printemps"), 1200),
+         QStringLiteral(
+             "La campagne « Offre de printemps » a été remise pour envoi à 1\u00A0200 lecteurs. Son avancement "
+             "s'affiche dans la liste des campagnes.")},
+        {SendResultTexts::testOnItsWay(QStringLiteral("Offre de printemps"), 1),
+         QStringLiteral("Le test de la campagne « Offre de printemps » est en route vers 1 destinataire.")},
+        {SendResultTexts::splitRestHandedOver(QStringLiteral("Offre de printemps")),
+         QStringLiteral("Le reste de la campagne « Offre de printemps » a été remis pour envoi avec le message "
+                        "gagnant.")},
+    };
+    for (const auto& c : french) {
+        EXPECT_EQ(c.text, c.expected);
+        EXPECT_FALSE(c.text.contains(QStringLiteral("(0)")));
+    }
+    Strings::setLanguage(QStringLiteral("en"));
+}
