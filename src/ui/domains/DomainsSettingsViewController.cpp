@@ -563,7 +563,7 @@ void DomainsSettingsViewController::showManual()
         m_manualSpinner->startAnimation();
     else
         m_manualSpinner->stopAnimation();
-    QString error;
+    QString error = QStringLiteral(""); // empty, not null: no error to style
     if (!m_model.manualTxtError().isEmpty()) {
         error = text(m_model.manualTxtError());
     } else if (m_model.isBadConfiguration()) {
