@@ -193,8 +193,12 @@ void TestTokenField::addressFieldTurnsRedAfterLeaving()
     header.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&header.window));
     QVTokenFieldViewController* controller = header.view->controller();
+    // A page just opened, then entered: no advice before anything is typed.
+    header.view->setStringValue(QString());
+    QCOMPARE(controller->messageTextField()->text(), QString());
     header.field()->setFocus();
     QTRY_VERIFY(header.field()->hasFocus());
+    QCOMPARE(controller->messageTextField()->text(), QString());
     QTest::keyClicks(header.field(), QStringLiteral("abc"));
     // Not yet left: the focus colour, but the advice already shows.
     QCOMPARE(controller->borderedView()->borderColor(), ColorSystem::borderSelectedGreyColor());
