@@ -150,7 +150,8 @@ bool PopinMainViewContoller::handleKey(QKeyEvent* event)
 {
     // Keys reach the frame when the focused control has no use for them: a text box
     // of several lines keeps its Return.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    modifiers.setFlag(Qt::KeypadModifier, false);
     if (m_closed || modifiers != Qt::NoModifier || !m_content || !m_content->isViewLoaded())
         return false;
     QWidget* content = m_content->view();

@@ -25,7 +25,7 @@ PopinWindowController::PopinWindowController()
 bool PopinWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     // With the focus on the overlay itself, the keys are the top popin's.
-    if (watched == m_window && event->type() == QEvent::KeyPress && !m_mainViewStack.isEmpty()) {
+    if (watched == m_window.data() && event->type() == QEvent::KeyPress && !m_mainViewStack.isEmpty()) {
         const std::shared_ptr<PopinMainViewContoller> top = m_mainViewStack.last();
         if (top->handleKey(static_cast<QKeyEvent*>(event)))
             return true;
