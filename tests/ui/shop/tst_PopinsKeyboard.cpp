@@ -218,6 +218,19 @@ private slots:
         popin->close();
     }
 
+    // A field whose own Return acts (a check of what was typed) keeps it: the popin's
+    // confirmation does not run as well.
+    void aFieldThatAnswersReturnKeepsIt()
+    {
+        auto popin = PopinContentController::create<PartsPopin>(1, false);
+        PopinManager::instance().display(popin);
+        PopinButtons::setAnswersReturn(popin->line);
+        QTest::keyClick(popin->line, Qt::Key_Return);
+        QCOMPARE(popin->presses, 0);
+        QVERIFY(popin->isDisplayed());
+        popin->close();
+    }
+
     void keysOnTheOverlayReachTheTopPopin()
     {
         auto popin = PopinContentController::create<PartsPopin>(0, false);

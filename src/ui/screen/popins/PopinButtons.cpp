@@ -77,7 +77,19 @@ PointingHandCursorButton* makeDismissButton(QWidget* parent)
 
 namespace {
 constexpr char KeyProperty[] = "popinKey";
+constexpr char ReturnProperty[] = "popinFieldAnswersReturn";
 } // namespace
+
+void setAnswersReturn(QWidget* field)
+{
+    if (field)
+        field->setProperty(ReturnProperty, true);
+}
+
+bool answersReturn(const QWidget* field)
+{
+    return field && field->property(ReturnProperty).toBool();
+}
 
 void setKey(QAbstractButton* button, Key key)
 {

@@ -26,5 +26,9 @@ void setKey(QAbstractButton* button, Key key);
 // The one visible, enabled button with that key inside the view; none when there are
 // none or several (two offers to order: Return cannot choose).
 QAbstractButton* buttonFor(const QWidget* view, Key key);
+// A field whose own Return acts (a check of what was typed): Return typed there is not
+// the popin's confirmation as well.
+void setAnswersReturn(QWidget* field);
+bool answersReturn(const QWidget* field);
 
 } // namespace PopinButtons

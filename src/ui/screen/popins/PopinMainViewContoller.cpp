@@ -164,6 +164,8 @@ bool PopinMainViewContoller::handleKey(QKeyEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (PopinButtons::answersReturn(m_view->window()->focusWidget()))
+            return false;
         if (QAbstractButton* confirm = PopinButtons::buttonFor(content, PopinButtons::Key::Confirm)) {
             confirm->click();
             return true;
