@@ -231,6 +231,25 @@ private slots:
         popin->close();
     }
 
+    // A popin of pages (the settings) leaves the focus to them: no field is entered, and
+    // left, before the person chooses one.
+    void aContainerOfPagesEntersNoField()
+    {
+        struct Pages : PartsPopin
+        {
+            Pages()
+                : PartsPopin(0, false)
+            {
+            }
+            bool focusesFirstField() const override { return false; }
+        };
+        auto popin = PopinContentController::create<Pages>();
+        PopinManager::instance().display(popin);
+        QVERIFY(focused() != popin->line);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QVERIFY(!popin->isDisplayed());
+    }
+
     void keysOnTheOverlayReachTheTopPopin()
     {
         auto popin = PopinContentController::create<PartsPopin>(0, false);

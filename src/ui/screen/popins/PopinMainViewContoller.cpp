@@ -185,6 +185,10 @@ void PopinMainViewContoller::focusFirstField()
     const QWidget* current = m_view->window()->focusWidget();
     if (current && content->isAncestorOf(current))
         return;
+    if (!m_content->focusesFirstField()) {
+        m_view->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     for (QWidget* widget = m_view->nextInFocusChain(); widget && widget != m_view;
          widget = widget->nextInFocusChain()) {
         if (!content->isAncestorOf(widget) || !widget->isVisibleTo(m_view) || !widget->isEnabled() ||
