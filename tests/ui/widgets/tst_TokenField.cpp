@@ -257,6 +257,15 @@ void TestTokenField::adviceAndLengthBarFollowTheLength()
     }
     header.view->setStringValue(QString());
     QVERIFY(controller->progressBarView()->isHidden());
+    // Empty, but never entered: nothing is missing yet for the person.
+    QCOMPARE(controller->messageTextField()->text(), QString());
+    // Entered and left empty: now it is.
+    header.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&header.window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    header.other->setFocus();
+    QTRY_VERIFY(!field->hasFocus());
     QCOMPARE(controller->messageTextField()->text(), QStringLiteral("Subject required"));
     // Without message3, a long text keeps message2.
     field->setMessage(3, QString());
