@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "core/SettingsManager.h"
 #include "core/StringAdditions.h"
+#include "core/Strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -329,6 +330,16 @@ QString AccountSignIn::failureTextKey(int code)
     default:
         return {};
     }
+}
+
+QString AccountSignIn::failureText(int code)
+{
+    const QString key = failureTextKey(code);
+    if (!key.isEmpty())
+        return Strings::text(key);
+    if (code == 0)
+        return Strings::text(QStringLiteral("UcSignInConnection_Refused"));
+    return Strings::text(QStringLiteral("UcSignInConnection_RefusedCode")).arg(code);
 }
 
 bool AccountSignIn::sameUsername(const QString& a, const QString& b)

@@ -75,6 +75,9 @@ public:
     // The interface text key the sign-in screen shows for a failure code; empty for
     // the codes it shows as a plain error.
     static QString failureTextKey(int code);
+    // The text the sign-in screen shows for a failure code: the key's text, else the
+    // service's refusal with its code (a bare "error" tells the person nothing).
+    static QString failureText(int code);
 
     // User names compared without case and without diacritics.
     static bool sameUsername(const QString& a, const QString& b);

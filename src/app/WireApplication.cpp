@@ -230,11 +230,15 @@ void wireTemplates(TarvonelWindowController* window)
     // the online list between visits.
     auto gallery = std::make_shared<AccountScreenCache<TemplatesViewController>>();
     window->setSectionScreens(Navigator::Templates, sectionOf(gallery));
-    // A new template from the menu: the gallery, unless it is already shown.
+    // A new template from the menu: the structures to start it from, over the gallery
+    // (shown first unless it already is), as the gallery's own button does.
     window->setOpener(Destination::NewTemplate, [window, gallery](const std::any&) {
         const auto screen = gallery->screen(*window, window->accountContext());
-        if (screen && window->currentViewController() != screen)
+        if (!screen)
+            return;
+        if (window->currentViewController() != screen)
             window->push(screen, true);
+        screen->goNewModel();
     });
 }
 
@@ -511,7 +515,7 @@ void wireQuestions(QVAppDelegate& delegate)
     });
     delegate.setSignOutConfirmation([](std::function<void(Block closePopin)> yes) {
         ChoicePopinController::displayWithTitle(
-            Strings::text(QStringLiteral("UcCloseApplication_Title")),
+            Strings::text(QStringLiteral("UcCloseApplication_SignOutTitle")),
             Strings::text(QStringLiteral("UcCloseApplication_SignOut")),
             Strings::text(QStringLiteral("UcCloseApplication_ButtonYesWithoutSyncSignOut")),
             Strings::text(QStringLiteral("UcCloseApplication_ButtonNo")), QVariant(), true, nullptr,

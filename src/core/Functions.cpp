@@ -9,14 +9,23 @@ QString Functions::fancyDateWithDate(const QDateTime& date)
     return fancyDateWithDateWithTimeZone(date, QTimeZone());
 }
 
+QString Functions::dateTimePattern()
+{
+    return DateManager::shortDatePattern() + QStringLiteral(" ") + Strings::text(QStringLiteral("DateFormatMac_HH_mm"));
+}
+
 QString Functions::fancyDateWithDateWithTimeZone(const QDateTime& date, const QTimeZone& zone)
 {
     if (!date.isValid())
         return QStringLiteral("");
-    // The interface's one short date, then the time.
-    const QString pattern =
-        DateManager::shortDatePattern() + QStringLiteral(" ") + Strings::text(QStringLiteral("DateFormatMac_HH_mm"));
-    return DateFormatter(pattern, zone).stringFromDate(date);
+    return DateFormatter(dateTimePattern(), zone).stringFromDate(date);
+}
+
+QString Functions::shortDateText(const QDateTime& date, const QTimeZone& zone)
+{
+    if (!date.isValid())
+        return QStringLiteral("");
+    return DateFormatter(DateManager::shortDatePattern(), zone).stringFromDate(date);
 }
 
 QString Functions::fancyFilesizeWithSize(quint64 size)

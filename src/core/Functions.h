@@ -9,11 +9,17 @@
 class Functions
 {
 public:
-    // "DateFormatMac_dd_MM_yyyy" + " " + "DateFormatMac_HH_mm" in the default time zone;
-    // an empty text for no date.
+    // The interface's one date-time form: its one short date (DateManager::
+    // shortDatePattern), a blank, "DateFormatMac_HH_mm"; every screen that shows a day
+    // and a time uses it, so one language never shows two orders.
+    static QString dateTimePattern();
+    // That form in the default time zone; an empty text for no date.
     static QString fancyDateWithDate(const QDateTime& date);
     // The same in the zone (the default time zone when the zone is invalid).
     static QString fancyDateWithDateWithTimeZone(const QDateTime& date, const QTimeZone& zone);
+    // The day alone in the interface's one short date, in the zone (the default time zone
+    // when invalid); an empty text for no date.
+    static QString shortDateText(const QDateTime& date, const QTimeZone& zone);
     // "1 byte", "12 bytes", "1 KB" (from 1,024), "1 MB" (from 1,048,576), counts truncated.
     static QString fancyFilesizeWithSize(quint64 size);
 

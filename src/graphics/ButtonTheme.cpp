@@ -5,6 +5,7 @@
 #include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
+#include "core/Strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,15 @@ bool writeDocument(xmlDoc* doc, const QString& path)
 }
 
 } // namespace
+
+QString ButtonTheme::displayName() const
+{
+    if (deletable)
+        return themeName;
+    const QString key = QStringLiteral("ButtonTheme_BuiltInName_%1").arg(themeId);
+    const QString translated = Strings::text(key);
+    return translated == key ? themeName : translated;
+}
 
 QString ButtonTheme::themesFilePath()
 {

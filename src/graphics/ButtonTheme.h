@@ -17,6 +17,10 @@ struct ButtonTheme
     // The user may delete it; themes saved by the user always are.
     bool deletable = false;
 
+    // The name shown: a built-in theme's in the interface's language (the file keeps
+    // one language's names), a theme of the user's as it was saved.
+    QString displayName() const;
+
     enum SaveResult
     {
         Saved = 1,

@@ -3,6 +3,7 @@
 #include "InAppShop.h"
 #include "NimbaraCount.h"
 
+#include "core/Functions.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
 
@@ -59,7 +60,7 @@ QString discoverUsersText(int count)
 
 QString offerDate(const QDateTime& date)
 {
-    return date.isValid() ? date.toUTC().toString(text("UcInAppPurchaseAddCloudUsers_DateFormat")) : QString();
+    return Functions::shortDateText(date, QTimeZone::utc());
 }
 
 int wholeMonthsUntil(const QDateTime& now, const QDateTime& date)

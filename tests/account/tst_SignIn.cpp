@@ -5,6 +5,7 @@
 #include "account/BCrypt.h"
 #include "account/UserCredentials.h"
 #include "api/APIHeaders.h"
+#include "core/Strings.h"
 
 #include <QTcpServer>
 
@@ -247,4 +248,28 @@ TEST(SignInFailureTexts, KeysOfTheCodes)
     EXPECT_EQ(AccountSignIn::failureTextKey(10), "UcSignInNoConnection");
     EXPECT_TRUE(AccountSignIn::failureTextKey(0).isEmpty());
     EXPECT_TRUE(AccountSignIn::failureTextKey(2).isEmpty());
+}
+
+// A refusal without a text of its own still tells the person what happened, in the
+// interface's language, with the service's code when there is one.
+TEST(SignInFailureTexts, ARefusalSaysMoreThanError)
+{
+    struct Case
+    {
+        const char* language;
+        int code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en", 0, "The service refused the sign-in. Try again later; if it goes on, contact support."},
+        {"en", 401, "The service refused the sign-in (code 401). Try again later; if it goes on, contact support."},
+        {"fr", 2,
+         "Le service a refusé la connexion (code 2). Réessayez plus tard ; si cela continue, contactez le support."},
+        {"en", 1, "Incorrect e-mail address or password."},
+    };
+    for (const Case& c : cases) {
+        Strings::setLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(AccountSignIn::failureText(c.code), QString::fromUtf8(c.expected)) << c.language << " " << c.code;
+    }
+    Strings::setLanguage(QStringLiteral("en"));
 }

@@ -3,6 +3,7 @@
 #include "TemporaryHome.h"
 
 #include "app/WireApplication.h"
+#include "core/Strings.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
 #include "storage/BaseRepository.h"
@@ -11,7 +12,9 @@
 #include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/kit/HelpView.h"
 #include "ui/reports/GlobalReportViewController.h"
+#include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/screen/popins/PopinManager.h"
+#include "ui/screen/popins/PopinWindowController.h"
 #include "ui/settings/SettingsPanelModel.h"
 #include "ui/settings/SettingsTabRegistry.h"
 #include "ui/shell/MainWindowSessionShell.h"
@@ -116,6 +119,28 @@ private slots:
                 missing << QString::fromLatin1(name);
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+    }
+
+    // The sign-out question is titled as a sign-out, not as quitting the application.
+    void theSignOutQuestionIsTitledAsASignOut()
+    {
+        TemporaryHome home;
+        QVAppDelegate delegate;
+        wireApplication(delegate);
+        QWidget host;
+        host.resize(800, 600);
+        host.show();
+        PopinManager::MainWindowHooks hooks;
+        hooks.contentView = [&host] { return &host; };
+        PopinManager::instance().setMainWindowHooks(hooks);
+        delegate.signOut();
+        const auto controller = PopinManager::instance().windowControllerForView(&host);
+        QVERIFY(controller && !controller->mainViewStack().isEmpty());
+        PopinContentController* question = controller->mainViewStack().last()->content();
+        QCOMPARE(question->title(), Strings::text(QStringLiteral("UcCloseApplication_SignOutTitle")));
+        QVERIFY(question->title() != Strings::text(QStringLiteral("UcCloseApplication_Title")));
+        question->close();
+        PopinManager::instance().setMainWindowHooks({});
     }
 
     // Every section of the menu has its screens.

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "core/Strings.h"
 #include "graphics/ButtonTheme.h"
 
 #include <QFile>
@@ -145,4 +146,33 @@ TEST_F(ButtonThemes, AFailedWriteIsReportedAndGivesNoIdentifier)
     EXPECT_EQ(theme.themeId, 0);
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_FALSE(ButtonTheme::allButtonThemes(path()).isEmpty()) << "the built-in themes stand in";
+}
+
+// The built-in themes are named in the interface's language, whatever language the file
+// keeps; a theme of the user's keeps the name it was saved with.
+TEST_F(ButtonThemes, BuiltInThemesAreNamedInTheInterfaceLanguage)
+{
+    struct Case
+    {
+        const char* language;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"en", {"Orange", "Blue", "Green", "Grey", "Black"}},
+        {"fr", {"Orange", "Bleu", "Vert", "Gris", "Noir"}},
+    };
+    const QList<ButtonTheme> builtIn = ButtonTheme::allButtonThemes(path());
+    ASSERT_EQ(builtIn.size(), 5);
+    ButtonTheme mine = newTheme(QStringLiteral("Bleu"));
+    mine.deletable = true;
+    mine.themeId = 2;
+    for (const Case& c : cases) {
+        Strings::setLanguage(QString::fromLatin1(c.language));
+        QStringList names;
+        for (const ButtonTheme& theme : builtIn)
+            names.append(theme.displayName());
+        EXPECT_EQ(names, c.names) << c.language;
+        EXPECT_EQ(mine.displayName(), QStringLiteral("Bleu")) << c.language;
+    }
+    Strings::setLanguage(QStringLiteral("en"));
 }

@@ -322,6 +322,33 @@ bool BlacklistEntriesGridModel::setAddress(int row, const QString& text)
     return valid;
 }
 
+void BlacklistEntriesGridModel::restoreAddress(int row, const QString& address)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    if (!address.isEmpty()) {
+        setAddress(row, address);
+        return;
+    }
+    // A new row goes back to its empty parts, unmarked.
+    const Entry& entry = m_entries[row];
+    entry->setObject(QVariant(), LocalPartKey);
+    entry->setObject(QVariant(), DomainKey);
+    m_invalid.remove(entry.get());
+    emit dataChanged(index(row, 0), index(row, DeleteColumn));
+}
+
+QList<BlacklistEntriesGridModel::Entry> BlacklistEntriesGridModel::validEntries() const
+{
+    QList<Entry> valid;
+    valid.reserve(m_entries.size());
+    for (const Entry& entry : m_entries) {
+        if (!m_invalid.contains(entry.get()))
+            valid.append(entry);
+    }
+    return valid;
+}
+
 bool BlacklistEntriesGridModel::isInvalid(int row) const
 {
     const Entry entry = m_entries.value(row);

@@ -99,6 +99,8 @@ public:
     // The rows read from the store: the live ones shown, the deleted ones kept aside.
     void setEntries(QList<Entry> live, QList<Entry> deleted);
     const QList<Entry>& entries() const { return m_entries; }
+    // The rows without an invalid address: what an export writes.
+    QList<Entry> validEntries() const;
     const QList<Entry>& entriesToDelete() const { return m_toDelete; }
     Entry entryAt(int row) const { return m_entries.value(row); }
     int indexOf(const Entry& entry) const { return int(m_entries.indexOf(entry)); }
@@ -109,6 +111,9 @@ public:
     // other text is kept whole as the local part and the row stays marked invalid until
     // a valid address replaces it. Answers whether the text was valid.
     bool setAddress(int row, const QString& text);
+    // Gives the row back the address it held before an edit that was refused (an empty
+    // one for a new row), unmarked.
+    void restoreAddress(int row, const QString& address);
     bool isInvalid(int row) const;
     bool hasInvalidEntries() const { return !m_invalid.isEmpty(); }
     // Marks the rows Deleted and changed and moves them to the removed rows.

@@ -3,6 +3,7 @@
 #include "api/APIClient.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
+#include "core/NumberString.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
 #include "lists/BlacklistManager.h"
@@ -173,7 +174,8 @@ BlacklistsRowView BlacklistsTableModel::rowView(int index)
             row.blacklist->setDisplayName(name);
     }
     view.name = row.displayName();
-    view.countText = view.locked ? QStringLiteral("-") : QString::number(row.count());
+    view.countText =
+        view.locked ? QStringLiteral("-") : NumberString::stringWithThousandAndDecimalFormat(double(row.count()));
     if (view.locked) {
         view.dateText = QStringLiteral("-");
     } else {

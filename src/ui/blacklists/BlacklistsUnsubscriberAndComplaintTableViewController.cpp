@@ -14,8 +14,11 @@
 
 namespace {
 
+constexpr char AcceptedAddress[] = "acceptedAddress";
+
 // Draws the index and delete cells, and edits the address: an invalid address does not
-// close the editor on Return, it turns red and its row is kept marked.
+// close the editor on Return, it turns red and its row is marked while the editor is
+// open; an edit that ends elsewhere on it gives the row its address back.
 class EntryCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -76,12 +79,23 @@ public:
     {
         auto* field = static_cast<QLineEdit*>(editor);
         field->setText(index.data(Qt::EditRole).toString());
-        setInvalidLook(field, index.data(BlacklistEntriesGridModel::InvalidRole).toBool());
+        const bool invalid = index.data(BlacklistEntriesGridModel::InvalidRole).toBool();
+        // What the row holds before the edit: an edit that ends elsewhere on an invalid
+        // address gives the row this back.
+        if (!invalid && !field->property(AcceptedAddress).isValid())
+            field->setProperty(AcceptedAddress, field->text());
+        setInvalidLook(field, invalid);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         const auto* field = static_cast<QLineEdit*>(editor);
+        const QVariant accepted = field->property(AcceptedAddress);
+        if (!EmailAddress(field->text()).isValidEmailAddress() && accepted.isValid()) {
+            // Left with an invalid address (a click elsewhere): refused, never kept.
+            m_grid->restoreAddress(index.row(), accepted.toString());
+            return;
+        }
         m_grid->setAddress(index.row(), field->text());
     }
 

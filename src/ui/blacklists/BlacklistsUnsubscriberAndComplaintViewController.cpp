@@ -344,6 +344,12 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
         toolButton(QStringLiteral("cleanTableButton"), entriesText(QStringLiteral("UcBlacklistEntries_Reset")), view);
     connect(m_cleanButton, &QPushButton::clicked, this, [this] { actionCleanTable(); });
     toolbar->addWidget(m_cleanButton);
+    // The empty button follows the shown grid's rows.
+    for (BlacklistEntriesGridModel* grid : {m_model->unsubscriberTableView(), m_model->complaintTableView()}) {
+        if (grid)
+            connect(grid, &BlacklistEntriesGridModel::rowsCountChanged, this,
+                    [this] { updateSwitchTableViewButton(); });
+    }
     toolbar->addStretch(1);
     layout->addLayout(toolbar);
     // Every row of the three menus acts at once (a popin, a file dialog, a selection): the
@@ -521,6 +527,11 @@ void BlacklistsUnsubscriberAndComplaintViewController::updateSwitchTableViewButt
     const bool loaded = m_model->isLoaded();
     m_noUnsubscriberView->setVisible(loaded && m_model->unsubscriberTableView()->rowCount() == 0);
     m_noComplaintView->setVisible(loaded && m_model->complaintTableView()->rowCount() == 0);
+    // Nothing to empty, nothing to ask.
+    const BlacklistEntriesGridModel* shown =
+        unsubscribers ? m_model->unsubscriberTableView() : m_model->complaintTableView();
+    if (m_cleanButton)
+        m_cleanButton->setEnabled(loaded && shown && shown->rowCount() > 0);
 }
 
 void BlacklistsUnsubscriberAndComplaintViewController::actionChangeTableView(QObject* sender)
@@ -609,8 +620,12 @@ void BlacklistsUnsubscriberAndComplaintViewController::actionCleanTable()
 {
     if (!navigator())
         return;
-    QV_LOG_DEBUG("Opening clean all sheet");
     const bool unsubscribers = m_model->isUnsubscribeTableView();
+    const BlacklistEntriesGridModel* shown =
+        unsubscribers ? m_model->unsubscriberTableView() : m_model->complaintTableView();
+    if (!shown || shown->rowCount() == 0)
+        return;
+    QV_LOG_DEBUG("Opening clean all sheet");
     const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
     auto popin = std::make_shared<ChoicePopinController>(
         entriesText(QStringLiteral("UcCampRecipients_ResetTitle")),
@@ -820,7 +835,8 @@ void BlacklistsUnsubscriberAndComplaintViewController::exportMenuChosen(int key)
     case ExportSelection: {
         QList<std::shared_ptr<BlacklistEntry>> rows;
         for (int row : grid->selectedRowIndexes()) {
-            if (const auto entry = grid->gridModel()->entryAt(row))
+            const auto entry = grid->gridModel()->entryAt(row);
+            if (entry && !grid->gridModel()->isInvalid(row))
                 rows.append(entry);
         }
         if (!rows.isEmpty()) {
@@ -832,7 +848,7 @@ void BlacklistsUnsubscriberAndComplaintViewController::exportMenuChosen(int key)
     case ExportAll:
         if (grid->numberOfRows() > 0) {
             QV_LOG_VERBOSE("Unsubscriber/Complaint export all");
-            exportRecipients(grid->gridModel()->entries());
+            exportRecipients(grid->gridModel()->validEntries());
         }
         break;
     default:

@@ -4,6 +4,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "core/DateManager.h"
 #include "core/Functions.h"
+#include "core/NumberString.h"
 #include "core/Strings.h"
 #include "ui/kit/CustomColoredView.h"
 #include "ui/kit/FontManager.h"
@@ -133,10 +134,9 @@ void CampaignLeftInfoPanelViewController::reload()
     if (!metadata)
         return;
     m_creationDate->setAttributedStringValue(FontManager::styledText(
-        DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")),
-                                                PredefinedDateRanges::zoneOf(m_dates.get()), metadata->CreationDate()),
-        2290));
-    m_recipients->setAttributedStringValue(FontManager::styledText(QString::number(metadata->Count()), 2290));
+        Functions::shortDateText(metadata->CreationDate(), PredefinedDateRanges::zoneOf(m_dates.get())), 2290));
+    m_recipients->setAttributedStringValue(
+        FontManager::styledText(NumberString::stringWithThousandAndDecimalFormat(double(metadata->Count())), 2290));
     const bool splitOnMessage = metadata->SplitMessageKind() == 3;
     const quint64 sizeA = m_campaign->sizeOfSendA();
     const AttributedString size = FontManager::styledText(

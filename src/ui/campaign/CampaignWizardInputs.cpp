@@ -44,13 +44,21 @@ CampaignWizardInputs CampaignWizardInputs::fromMetadata(const CampaignMetadata& 
     return inputs;
 }
 
+qint64 CampaignWizardInputs::entryCount(bool loaded, qsizetype objects, qint64 storedCount)
+{
+    // Before the recipients are read (a campaign just reopened) the stored count stands
+    // for them: the pages after the recipients open without a visit to theirs.
+    return loaded || objects > 0 ? qint64(objects) : storedCount;
+}
+
 CampaignWizardInputs CampaignWizardInputs::fromCampaign(CampaignManager& campaign,
                                                         const QList<std::shared_ptr<Domain>>& accountDomains)
 {
     CampaignWizardInputs inputs;
     if (campaign.metadata())
         inputs = fromMetadata(*campaign.metadata());
-    inputs.recipientEntryCount = campaign.recipientObjects().size();
+    inputs.recipientEntryCount =
+        entryCount(campaign.isRecipientsLoaded(), campaign.recipientObjects().size(), inputs.count);
     inputs.headerA = headerOf(campaign.sendConfigurationA());
     inputs.headerB = headerOf(campaign.sendConfigurationB());
     inputs.hasSendA = campaign.sendA() != nullptr;

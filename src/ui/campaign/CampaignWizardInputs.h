@@ -41,6 +41,7 @@ struct CampaignWizardInputs
     QString sendingDomain;
     bool useInboxPreview = false;
 
+    // The recipients read, or, before they are, the stored count (see entryCount).
     qint64 recipientEntryCount = 0;
     Header headerA;
     Header headerB;
@@ -57,6 +58,9 @@ struct CampaignWizardInputs
 
     // The metadata's part only.
     static CampaignWizardInputs fromMetadata(const CampaignMetadata& metadata);
+    // The recipient entries the menu counts: those read once they are (or while some
+    // are there), the stored count before.
+    static qint64 entryCount(bool loaded, qsizetype objects, qint64 storedCount);
     // The whole copy, with the account's sending domains. GUI thread.
     static CampaignWizardInputs fromCampaign(CampaignManager& campaign,
                                              const QList<std::shared_ptr<Domain>>& accountDomains);

@@ -1,6 +1,7 @@
 #include "DomainsSettingsModel.h"
 
 #include "core/DateManager.h"
+#include "core/Functions.h"
 #include "core/Log.h"
 #include "core/StringDomain.h"
 #include "domains/Domain.h"
@@ -130,7 +131,7 @@ void DomainsSettingsModel::buildEntries()
             chosenKey = entry.key;
         const QDateTime& end = domain->expiration();
         if (domain->purchased() && end.isValid()) {
-            entry.expiryText = end.toTimeZone(m_zone).toString(QStringLiteral("dd/MM/yyyy"));
+            entry.expiryText = Functions::shortDateText(end, m_zone);
             if (current > end)
                 entry.expiry = Expiry::Passed;
             else

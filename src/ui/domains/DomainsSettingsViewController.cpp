@@ -297,6 +297,7 @@ QWidget* DomainsSettingsViewController::buildDelegationSubdomain()
                                   QRect(Left, 176, 160, 30));
     connect(m_subdomainField, &QLineEdit::textEdited, &m_model, &DomainsSettingsModel::setSubdomain);
     connect(m_subdomainField, &QLineEdit::returnPressed, &m_model, &DomainsSettingsModel::checkSubdomain);
+    PopinButtons::setAnswersReturn(m_subdomainField);
     connect(m_subdomainCheck, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::checkSubdomain);
     connect(m_delegationNext, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::goToNameServers);
     return step;
@@ -347,6 +348,7 @@ QWidget* DomainsSettingsViewController::buildManualDomain()
                               QRect(Left, 176, 160, 30));
     connect(m_manualField, &QLineEdit::textEdited, &m_model, &DomainsSettingsModel::setManualDomain);
     connect(m_manualField, &QLineEdit::returnPressed, &m_model, &DomainsSettingsModel::checkManualDomain);
+    PopinButtons::setAnswersReturn(m_manualField);
     connect(m_manualCheck, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::checkManualDomain);
     connect(m_manualNext, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::goToHosts);
     return step;
@@ -563,7 +565,7 @@ void DomainsSettingsViewController::showManual()
         m_manualSpinner->startAnimation();
     else
         m_manualSpinner->stopAnimation();
-    QString error;
+    QString error = QStringLiteral(""); // empty, not null: no error to style
     if (!m_model.manualTxtError().isEmpty()) {
         error = text(m_model.manualTxtError());
     } else if (m_model.isBadConfiguration()) {

@@ -2,6 +2,7 @@
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
+#include "core/Functions.h"
 #include "core/Log.h"
 #include "domains/Domain.h"
 
@@ -47,7 +48,7 @@ QList<TrackingDomainChoice::Item> TrackingDomainChoice::items() const
         item.isDefault = !chosen.isEmpty() && chosen.compare(domain->uid(), Qt::CaseInsensitive) == 0;
         const QDateTime& end = domain->expiration();
         if (domain->purchased() && end.isValid()) {
-            item.expiryText = end.toTimeZone(m_zone).toString(QStringLiteral("dd/MM/yyyy"));
+            item.expiryText = Functions::shortDateText(end, m_zone);
             if (m_now > end)
                 item.expiry = Expiry::Passed;
             else

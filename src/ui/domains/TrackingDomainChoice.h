@@ -42,7 +42,7 @@ public:
         // The account's chosen sending domain (compared without case).
         bool isDefault = false;
         Expiry expiry = Expiry::None;
-        // The end, as "dd/MM/yyyy" in the user's time zone; empty without one.
+        // The end as the interface's short date in the user's time zone; empty without one.
         QString expiryText;
     };
 

@@ -1,23 +1,29 @@
 #include "CampViewController.h"
 
+#include "CampaignCells.h"
 #include "CampaignChoiceViewController.h"
 #include "CampaignDuplicatePopinController.h"
 #include "CampaignsScreenModel.h"
 #include "CampaignsTableModels.h"
+#include "core/Functions.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -250,10 +256,17 @@ QTableView* CampViewController::makeTable(QWidget* parent, CampaignsTableModel* 
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(40);
-    // The name takes the width left over; the other columns keep theirs.
+    // The name takes the width left over; the other columns keep theirs, wide enough for
+    // a whole date and time in the interface's form and for the most actions a row offers.
     const bool campaigns = model->kind() == CampaignsTableModel::Kind::Campaigns;
+    QFont cellFont = table->font();
+    cellFont.setPixelSize(12);
+    const QString widestDate =
+        Functions::dateTimePattern().replace(QRegularExpression(QStringLiteral("[A-Za-z]")), QStringLiteral("8"));
+    const int date = std::max(134, QFontMetrics(cellFont).horizontalAdvance(widestDate) + 8 + 6 + 4);
+    const int actions = 16 + CampaignCells::MostCampaignActions * CampaignCellDelegate::GlyphStep;
     const QList<int> widths =
-        campaigns ? QList<int>{0, 130, 80, 134, 134, 134, 96, 140} : QList<int>{134, 60, 70, 0, 90, 160, 90};
+        campaigns ? QList<int>{0, 130, 80, date, date, date, 96, actions} : QList<int>{date, 60, 70, 0, 90, 160, 90};
     const int stretched = campaigns ? 0 : 3;
     for (int column = 0; column < widths.size(); ++column) {
         if (column == stretched) {
@@ -339,6 +352,12 @@ void CampViewController::applyEmptyStates()
     m_campScroll->setVisible(!noCampaign && showsCampaigns());
     m_histoScroll->setVisible(!noCampaign && !showsCampaigns());
     m_notFoundView->setVisible(!noCampaign && m_model->visibleTableIsEmpty());
+    // The empty table's words: campaigns or sends, and a search only when one is typed.
+    const bool searching = !m_model->search().trimmed().isEmpty();
+    const char* key = showsCampaigns() ? (searching ? "UcHome_NoCampInFilter" : "UcHome_NoCampInPeriod")
+                                       : (searching ? "UcHome_NoSendInFilter" : "UcHome_NoSendInPeriod");
+    if (auto* text = m_notFoundView->findChild<QLabel*>(QStringLiteral("notFoundCampaignViewText")))
+        text->setText(Strings::text(QLatin1String(key)));
     layoutEmptyStates();
 }
 

@@ -1,6 +1,7 @@
 #include "CampaignCells.h"
 
 #include "core/Log.h"
+#include "core/Strings.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -87,6 +88,20 @@ QList<Action> sendActions(const SendRow& send)
     if (send.state == 5 || send.state == 7)
         return {Action::Stats};
     return {};
+}
+
+QString stateText(const std::optional<qint64>& state)
+{
+    switch (state.value_or(0)) {
+    case 1:
+        return Strings::text(QStringLiteral("UcHome_StateSending"));
+    case 2:
+        return Strings::text(QStringLiteral("UcHome_StateSent"));
+    case 3:
+        return Strings::text(QStringLiteral("UcHome_StateSplit"));
+    default:
+        return Strings::text(QStringLiteral("UcHome_StateDraft"));
+    }
 }
 
 QString stateImageName(const CampaignRow& campaign)

@@ -25,6 +25,9 @@ enum class Action
     Cancel
 };
 
+// The most actions one campaign offers (being sent, with a send already out).
+inline constexpr int MostCampaignActions = 6;
+
 // The actions a campaign offers for its state and its last send, in the order the cell
 // lays them out. A state outside 0 to 3 offers nothing but the statistics of a campaign
 // already sent (logged).
@@ -33,6 +36,9 @@ QList<Action> campaignActions(const CampaignRow& campaign, const std::optional<S
 // or once finished (5, 7); an inbox preview offers neither.
 QList<Action> sendActions(const SendRow& send);
 
+// The state a campaign's row reads without a send to describe it: "Draft" for none or
+// 0, then sending, sent and split test (the home screen's words).
+QString stateText(const std::optional<qint64>& state);
 // The name of the state picture ("campaign-state-draft" …); empty for an unknown state.
 QString stateImageName(const CampaignRow& campaign);
 // The name of the kind's picture ("type-test" …); empty for no or another kind.

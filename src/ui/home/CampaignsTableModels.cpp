@@ -2,6 +2,7 @@
 
 #include "CampaignsScreenModel.h"
 #include "core/Functions.h"
+#include "core/NumberString.h"
 #include "core/Strings.h"
 #include "ui/kit/FontManager.h"
 
@@ -34,7 +35,7 @@ const char* const SendHeaders[] = {
 
 QString count(std::optional<qint64> value)
 {
-    return value ? QString::number(*value) : QStringLiteral("-");
+    return value ? NumberString::stringWithThousandAndDecimalFormat(double(*value)) : QStringLiteral("-");
 }
 
 } // namespace
@@ -115,7 +116,7 @@ QVariant CampaignsTableModel::campaignData(int row, int column, int role) const
         break;
     case CampaignsListing::CountColumn:
         if (role == Qt::DisplayRole)
-            return QString::number(campaign.count);
+            return count(campaign.count);
         break;
     case CampaignsListing::CreationColumn:
         if (role == Qt::DisplayRole)
@@ -132,8 +133,9 @@ QVariant CampaignsTableModel::campaignData(int row, int column, int role) const
         break;
     case CampaignsListing::StateColumn:
         if (role == Qt::DisplayRole) {
+            // A campaign never sent reads as on the home screen.
             const auto last = m_model->lastSendOf(campaign.uid);
-            return last ? last->description : QString();
+            return last && !last->description.isEmpty() ? last->description : CampaignCells::stateText(campaign.state);
         }
         break;
     case CampaignsListing::CampaignActionsColumn:

@@ -2,6 +2,7 @@
 
 #include "account/License.h"
 #include "core/DateManager.h"
+#include "core/Functions.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
@@ -112,8 +113,7 @@ QWidget* DomainExpirationViewController::loadView()
 void DomainExpirationViewController::setUpAfterLoad()
 {
     m_name->setText(m_notice.domain.isEmpty() ? QStringLiteral("Invalid") : m_notice.domain);
-    m_date->setText(m_notice.expiration.isValid() ? DateManager::dateWithFormatWithTimeZone(
-                                                        QStringLiteral("dd/MM/yyyy"), m_zone, m_notice.expiration)
+    m_date->setText(m_notice.expiration.isValid() ? Functions::shortDateText(m_notice.expiration, m_zone)
                                                   : QStringLiteral("Invalid"));
     const QString days = QString::number(std::abs(m_notice.days));
     m_state->setText(Strings::text(m_notice.valid ? QStringLiteral("UcDomainExpirePopin_Content2")

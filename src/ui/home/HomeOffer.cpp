@@ -2,7 +2,7 @@
 
 #include "account/Account.h"
 #include "account/License.h"
-#include "core/DateManager.h"
+#include "core/Functions.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
 
@@ -39,8 +39,7 @@ QString HomeOffer::creditsEndLine(const QDateTime& end, const QTimeZone& zone)
         return {};
     if (isLifetime(end))
         return Strings::text(QStringLiteral("UcInAppPurchaseCreditsBelvio_Lifetime"));
-    const QString date = DateManager::dateWithFormatWithTimeZone(
-        Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")), zone.isValid() ? zone : QTimeZone::utc(), end);
+    const QString date = Functions::shortDateText(end, zone.isValid() ? zone : QTimeZone::utc());
     if (date.isEmpty())
         return {};
     return Strings::text(QStringLiteral("UcHome_CreditsExpiration")) + date;

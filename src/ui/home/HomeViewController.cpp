@@ -1,10 +1,12 @@
 #include "HomeViewController.h"
 
+#include "CampaignCells.h"
 #include "HomeChartView.h"
 #include "HomeLayout.h"
 #include "HomeScreenModel.h"
 #include "HomeViews.h"
 #include "core/DateManager.h"
+#include "core/Functions.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
@@ -93,20 +95,6 @@ const QString GreyButton = QStringLiteral(
 const QString LinkButton =
     QStringLiteral("QPushButton { background: transparent; color: #2f9bd6; border: none; font: 12px Arial; "
                    "text-decoration: underline; padding: 2px 6px; }");
-
-QString stateText(qint64 state)
-{
-    switch (state) {
-    case 1:
-        return Strings::text(QStringLiteral("UcHome_StateSending"));
-    case 2:
-        return Strings::text(QStringLiteral("UcHome_StateSent"));
-    case 3:
-        return Strings::text(QStringLiteral("UcHome_StateSplit"));
-    default:
-        return Strings::text(QStringLiteral("UcHome_StateDraft"));
-    }
-}
 
 } // namespace
 
@@ -500,11 +488,8 @@ void HomeViewController::refreshCampaigns()
             item->setText(text);
         };
         set(0, campaign.name);
-        set(1, stateText(campaign.state));
-        set(2, campaign.modified.isValid()
-                   ? DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")),
-                                                             zone, campaign.modified)
-                   : QString());
+        set(1, CampaignCells::stateText(campaign.state));
+        set(2, campaign.modified.isValid() ? Functions::shortDateText(campaign.modified, zone) : QString());
     }
     m_table->setUpdatesEnabled(true);
     didChangeEmpty(!m_model->hasCampaigns());

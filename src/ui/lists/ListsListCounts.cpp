@@ -1,16 +1,20 @@
 #include "ListsListCounts.h"
 
+#include "core/NumberString.h"
 #include "core/Strings.h"
 
 namespace ListsListCounts {
 
 namespace {
 
-// The text of the key, its placeholder (when it has one) filled with the count.
+// The text of the key, its placeholder (when it has one) filled with the count grouped
+// by thousands in the interface's way.
 QString filled(const QString& key, qsizetype count)
 {
     const QString text = Strings::text(key);
-    return text.contains(QLatin1String("%1")) ? text.arg(count) : text;
+    return text.contains(QLatin1String("%1"))
+               ? text.arg(NumberString::stringWithThousandAndDecimalFormat(double(count)))
+               : text;
 }
 
 QString keyed(const char* key, qsizetype count)

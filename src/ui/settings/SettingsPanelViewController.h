@@ -75,6 +75,8 @@ public:
     std::shared_ptr<ChoicePopinController> notAdminMessage() const { return m_notAdminMessage; }
 
     void didClose() override;
+    // The tabs' forms check a field as it is left: none is entered on opening.
+    bool focusesFirstField() const override { return false; }
 
 protected:
     QWidget* loadView() override;

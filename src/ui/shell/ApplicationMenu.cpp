@@ -2,7 +2,7 @@
 
 #include "QVAppDelegate.h"
 #include "popins/AboutPopinController.h"
-#include "ui/kit/LinkOpening.h"
+#include "ui/screen/HelpLinks.h"
 #include "ui/screen/Screen.h"
 #include "window/TarvonelWindowController.h"
 
@@ -189,7 +189,7 @@ void ApplicationMenu::trigger(Command command)
     case GoToGuide:
     case GoToSupport: {
         const QString address = helpAddress(command);
-        LinkOpening::open(QUrl(address));
+        HelpLinks::open(QUrl(address));
         break;
     }
     case SendLogViaMail:

@@ -1,5 +1,7 @@
 #include "LogMail.h"
 
+#include "core/Functions.h"
+#include "core/Strings.h"
 #include "core/ZKLogFileManager.h"
 
 #include <QDir>
@@ -11,7 +13,8 @@ namespace LogMail {
 
 QString subject(const QDateTime& now)
 {
-    return QStringLiteral("Log du %1").arg(now.toUTC().toString(QStringLiteral("dd-MM-yyyy HH:mm")));
+    return Strings::text(QStringLiteral("LogMail_Subject"))
+        .arg(Functions::fancyDateWithDateWithTimeZone(now, QTimeZone::utc()));
 }
 
 QString redact(const QString& line)

@@ -13,7 +13,7 @@ namespace LogMail {
 
 inline constexpr qsizetype MaximumBodyBytes = 16 * 1024;
 
-// "Log du dd-MM-yyyy HH:mm", UTC.
+// "Log of <date and time>" in the interface's language, UTC.
 QString subject(const QDateTime& now);
 // The last MaximumBodyBytes of the file (cut at a line start), secrets blanked; an
 // empty text when the file is missing or unreadable.

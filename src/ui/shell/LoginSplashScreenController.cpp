@@ -466,8 +466,7 @@ void LoginSplashScreenController::failedWithLoginResult(int code)
     focusLogin();
     shakeView();
     QV_LOG_ERROR("signIn FAILED : error code = %1", code);
-    const QString key = AccountSignIn::failureTextKey(code);
-    showSignInError(key.isEmpty() ? QStringLiteral("error") : Strings::text(key));
+    showSignInError(AccountSignIn::failureText(code));
 }
 
 void LoginSplashScreenController::showSignInError(const QString& message)

@@ -1,7 +1,7 @@
 #include "QVAppDelegate.h"
 #include "LogMail.h"
 #include "core/FileSystem.h"
-#include "ui/kit/LinkOpening.h"
+#include "ui/screen/HelpLinks.h"
 #include <QDir>
 #include <QUrl>
 
@@ -337,7 +337,7 @@ void QVAppDelegate::sendLogViaMail()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QString logs = QDir(FileSystem::homeDirectory()).filePath(QStringLiteral("Logs"));
     const QUrl mail = LogMail::mailto(LogMail::subject(now), LogMail::body(LogMail::todaysLogFile(logs, now)));
-    LinkOpening::open(mail);
+    HelpLinks::open(mail);
 }
 
 void QVAppDelegate::hideMainWindow()

@@ -6,6 +6,7 @@
 
 #include "account/Account.h"
 #include "core/DateManager.h"
+#include "core/Functions.h"
 #include "core/Log.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
@@ -177,7 +178,7 @@ void CreditsBuyingPopinController::setUpAfterLoad()
     m_annualTaxes->setText(QStringLiteral("%1 %2").arg(currency, text("UcInAppPurchaseCreditsRenew_PerYearHT")));
     const QTimeZone zone = m_context && m_context->clock ? m_context->clock->userTimeZone() : QTimeZone::utc();
     const QString date = account.creditsExpirationDate.isValid()
-                             ? account.creditsExpirationDate.toTimeZone(zone).toString(QStringLiteral("dd/MM/yyyy"))
+                             ? Functions::shortDateText(account.creditsExpirationDate, zone)
                              : QStringLiteral("-");
     m_expiration->setText(QStringLiteral("%1%2%3").arg(text("UcInAppPurchaseCreditsRenew_ReportDetails1"), date,
                                                        text("UcInAppPurchaseCreditsRenew_ReportDetails2")));

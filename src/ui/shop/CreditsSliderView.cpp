@@ -3,6 +3,7 @@
 #include "core/NumberString.h"
 #include "core/Strings.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,8 +23,21 @@ QString labelOf(const CreditsPack& pack, bool annual)
     const std::optional<InAppShopPack>& shown = annual ? pack.inAppShopItem.year : pack.inAppShopItem.month;
     if (!shown)
         return QString();
-    return pack.isMax ? shown->label : NumberString::stringWithThousandAndDecimalFormat(shown->credits);
+    const QString count = NumberString::stringWithThousandAndDecimalFormat(shown->credits);
+    // The shop's own label of the largest step is in the shop's language: the interface
+    // writes its own.
+    return pack.isMax ? Strings::text(QStringLiteral("UcInAppPurchaseCreditsRenew_AndMore")).arg(count) : count;
 }
+
+QFont labelFont(bool selected)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    font.setBold(selected);
+    return font;
+}
+
+constexpr qreal LabelGap = 6;
 
 } // namespace
 
@@ -35,6 +49,36 @@ CreditsSliderView::CreditsSliderView(QList<CreditsPack> packs, QWidget* parent)
     setObjectName(QStringLiteral("creditsSlider"));
     setMinimumHeight(90);
     setCursor(Qt::PointingHandCursor);
+}
+
+QString CreditsSliderView::label(int index, bool annual) const
+{
+    return index >= 0 && index < m_packs.size() ? labelOf(m_packs.at(index), annual) : QString();
+}
+
+QList<QRectF> CreditsSliderView::labelRects(bool annual) const
+{
+    // Each label centred on its mark and kept inside the view, then pushed apart from
+    // its neighbours: the largest step's label is long and sits at the right edge.
+    const qsizetype count = m_packs.size();
+    QList<qreal> lefts(count);
+    QList<qreal> widths(count);
+    const qreal available = width();
+    for (int i = 0; i < count; ++i) {
+        widths[i] = QFontMetricsF(labelFont(i == m_selected)).horizontalAdvance(label(i, annual)) + 2;
+        lefts[i] = std::clamp(qreal(xForItemIndex(i)) - widths[i] / 2, 0.0, std::max(0.0, available - widths[i]));
+    }
+    for (int i = 1; i < count; ++i)
+        lefts[i] = std::max(lefts[i], lefts[i - 1] + widths[i - 1] + LabelGap);
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        const qreal limit = i == count - 1 ? available - widths[i] : lefts[i + 1] - LabelGap - widths[i];
+        lefts[i] = std::max(0.0, std::min(lefts[i], limit));
+    }
+    QList<QRectF> rects;
+    rects.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rects.append(fromBottom(lefts[i], annual ? 9 : 65, widths[i], 20));
+    return rects;
 }
 
 const CreditsPack* CreditsSliderView::selectedPack() const
@@ -131,17 +175,13 @@ void CreditsSliderView::paintEvent(QPaintEvent*)
         const qreal x = xForItemIndex(i);
         painter.fillRect(fromBottom(x, 55, 1, 10), MarkColor);
         painter.fillRect(fromBottom(x, 26, 1, 10), MarkColor);
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(12);
-        font.setBold(i == m_selected);
-        painter.setFont(font);
-        painter.setPen(i == m_selected ? SelectedColor : OtherColor);
-        // Centred on the mark, but kept inside the view.
-        for (const bool annual : {false, true}) {
-            const QString label = labelOf(m_packs.at(i), annual);
-            const qreal labelWidth = painter.fontMetrics().horizontalAdvance(label) + 2;
-            const qreal left = std::clamp(x - labelWidth / 2, 0.0, std::max(0.0, width() - labelWidth));
-            painter.drawText(fromBottom(left, annual ? 9 : 65, labelWidth, 20), Qt::AlignCenter, label);
+    }
+    for (const bool annual : {false, true}) {
+        const QList<QRectF> rects = labelRects(annual);
+        for (int i = 0; i < m_packs.size(); ++i) {
+            painter.setFont(labelFont(i == m_selected));
+            painter.setPen(i == m_selected ? SelectedColor : OtherColor);
+            painter.drawText(rects.at(i), Qt::AlignCenter, labelOf(m_packs.at(i), annual));
         }
     }
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 // The bar along which the user picks a credit step: each step a mark with its monthly
-// count above the bar and its annual count below (the largest step by its labels), the
+// count above the bar and its annual count below (the largest step "<count> and more"), the
 // bar green up to the chosen step and a cursor on it. A press or a drag chooses the
 // nearest step and tells `selected` once per change.
 class CreditsSliderView : public QWidget
@@ -37,6 +37,12 @@ public:
     static int nearestIndex(float x, int count, float width);
     // The bar: x 20, 9 high, to 20 points from the right edge (from the bottom: y 42).
     QRectF sliderRect() const;
+    // A step's count above (monthly) or below (annual) the bar; the largest step's reads
+    // "<count> and more".
+    QString label(int index, bool annual) const;
+    // Where the labels are drawn: on their marks, inside the view, never over each other
+    // while the view is wide enough for them all.
+    QList<QRectF> labelRects(bool annual) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -198,6 +198,9 @@ void QVTokenField::updateTokenFieldBorder()
     QColor border = normal;
     const QString value = text();
     const bool hasFormat = m_emailLocalPartFormat || m_urlFormat || m_emailFormat;
+    // A fault is told once the person has left the field, or while they type in it:
+    // a page just opened shows no error.
+    const bool tell = m_textWasFocus || (m_hasFocus && !value.isEmpty());
     if (hasFormat) {
         const bool valid = m_emailLocalPartFormat ? isEmailFormat(true)
                            : m_urlFormat          ? isUrlFormat()
@@ -206,7 +209,7 @@ void QVTokenField::updateTokenFieldBorder()
             border = m_colorAlert;
         // An address typed but malformed is told apart from a missing one.
         const QString& advice = !value.isEmpty() && !m_messages[1].isNull() ? m_messages[1] : m_messages[0];
-        if (valid)
+        if (valid || !tell)
             showAdvice(QString(), 41);
         else if (!advice.isNull())
             showAdvice(advice, 41);
@@ -215,7 +218,7 @@ void QVTokenField::updateTokenFieldBorder()
     } else if (value.isEmpty()) {
         if (!m_noRequiredAlertBorder && m_textWasFocus)
             border = m_colorAlert;
-        showAdvice(m_noRequiredAlertBorder ? QString() : m_messages[0], 41);
+        showAdvice(m_noRequiredAlertBorder || !tell ? QString() : m_messages[0], 41);
     } else if (!m_messages[1].isNull()) {
         const qsizetype n = tokenLength();
         QString advice = m_messages[1];

@@ -59,7 +59,7 @@ private slots:
         QVERIFY(waitFor(*app, QStringLiteral("promptCheck_0"), checked));
 
         QVERIFY(app->click(QStringLiteral("settingsPage_0_2")));
-        QVERIFY(!app->waitShown(QStringLiteral("migrationDataLocation")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("migrationLearnMore")).isEmpty());
         app->grab(QStringLiteral("walk_settings_tabs_03_migration"));
 
         // The contact details: a new city, saved with the service.

@@ -1,6 +1,7 @@
 // The unsubscribers grid: deletions mark their rows and only them, positions are
-// renumbered without marking anything, an invalid address is kept and marked (its
-// editor stays open and red), entries added by hand, sorting, and the search walk.
+// renumbered without marking anything, an invalid address is kept and marked while its
+// editor stays open and red, and refused when the edit ends elsewhere, entries added by
+// hand, sorting, and the search walk.
 #include "BlacklistsTestSupport.h"
 #include "ScreenGrab.h"
 
@@ -160,6 +161,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!view.isEditing(), 20000);
         QVERIFY(!model->isInvalid(0));
         QCOMPARE(model->entryAt(0)->email(), QStringLiteral("ok@example.com"));
+    }
+
+    void anEditLeftOnAnInvalidAddressIsRefused_data()
+    {
+        QTest::addColumn<bool>("newRow");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("stored entry") << false << QStringLiteral("user0@example.com");
+        QTest::newRow("row added by hand") << true << QString();
+    }
+
+    void anEditLeftOnAnInvalidAddressIsRefused()
+    {
+        QFETCH(bool, newRow);
+        QFETCH(QString, before);
+        auto model = grid(2);
+        const int row = newRow ? model->addEntry(0) : 0;
+        BlacklistsUnsubscriberAndComplaintTableViewController view(model.get());
+        view.resize(820, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QModelIndex cell = model->index(row, Grid::EmailColumn);
+        view.setCurrentIndex(cell);
+        view.edit(cell);
+        QLineEdit* editor = view.addressEditor();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("not-an-email"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(model->isInvalid(row));
+        // The person clicks elsewhere: the edit ends without a valid address.
+        QVERIFY(QMetaObject::invokeMethod(&view, "commitData", Q_ARG(QWidget*, editor)));
+        QVERIFY(!model->isInvalid(row));
+        QVERIFY(!model->hasInvalidEntries());
+        QCOMPARE(model->entryAt(row)->email(), before);
+        QCOMPARE(model->validEntries().size(), model->rowCount());
+        for (const Grid::Entry& entry : model->validEntries())
+            QVERIFY(entry->email() != QStringLiteral("not-an-email"));
     }
 
     void selectAllTogglesAndDeletionAsksThroughTheScreen()

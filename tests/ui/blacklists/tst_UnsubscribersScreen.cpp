@@ -230,6 +230,15 @@ private slots:
         // Nothing is written until the screen is left.
         BlacklistRepository store(blacklist->getID(), AccountID);
         QCOMPARE(store.countComplaints(), 2000);
+
+        // An empty grid has nothing to empty: no button, no question.
+        auto* clean = screen->view()->findChild<QPushButton*>(QStringLiteral("cleanTableButton"));
+        QVERIFY(clean);
+        QVERIFY(!clean->isEnabled());
+        screen->actionCleanTable();
+        QCOMPARE(m_navigator->popins.size(), 1);
+        screen->actionChangeTableView(screen->showUnsubscribersButton());
+        QVERIFY(clean->isEnabled());
     }
 
     void deletingARowAsksFirst()

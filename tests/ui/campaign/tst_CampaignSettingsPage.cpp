@@ -377,7 +377,11 @@ private slots:
         m_user->setSplitActivated(true);
         const auto campaign = openCampaign(QStringLiteral("Split"));
         const auto settings = page(campaign);
+        // The box names the option, ticked or not.
+        const QString name = Strings::text(QStringLiteral("UcCampSettings_ActivTestAB"));
+        QCOMPARE(settings->splitButton()->title(), name);
         settings->splitButton()->click();
+        QCOMPARE(settings->splitButton()->title(), name);
         QCOMPARE(campaign->metadata()->SplitMessageKind(), 1);
         QCOMPARE(campaign->sendConfigurationB()->SplitMessageKind(), std::optional<qint64>(1));
         campaign->metadata()->setSplitMessageKind(3);

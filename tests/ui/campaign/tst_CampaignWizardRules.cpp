@@ -114,6 +114,7 @@ private slots:
     void messageGroupFollowsItsPagesOneReloadLater();
     void splitMessageTitlesAndTestAndSendFollowMessageB();
     void snapshotKeepsOnlyTheRecipientCount();
+    void aReopenedCampaignCountsItsStoredRecipients();
 };
 
 void tst_CampaignWizardRules::fixtureCampaignStates_data()
@@ -373,6 +374,31 @@ void tst_CampaignWizardRules::snapshotKeepsOnlyTheRecipientCount()
     campaign.recipientObjects().clear();
     QCOMPARE(in.recipientEntryCount, 3);
     QVERIFY(CampaignWizardChecks::headerValidity(in));
+}
+
+void tst_CampaignWizardRules::aReopenedCampaignCountsItsStoredRecipients()
+{
+    struct Case
+    {
+        bool loaded;
+        qsizetype objects;
+        qint64 stored;
+        qint64 counted;
+    };
+    // Reopened, nothing read yet: the stored count; read: what was read.
+    const Case cases[] = {{false, 0, 12003, 12003}, {true, 0, 12003, 0}, {false, 3, 0, 3}, {true, 5, 12003, 5}};
+    for (const Case& c : cases)
+        QCOMPARE(CampaignWizardInputs::entryCount(c.loaded, c.objects, c.stored), c.counted);
+
+    // With the stored count, the split test opens without a visit to the recipients;
+    // counting only what was read, it stayed closed.
+    CampaignWizardInputs in = sentCampaign();
+    in.count = 12003;
+    in.splitMessageKind = 1;
+    in.recipientEntryCount = 0;
+    QVERIFY(!state(settle(in), P::SplitTest).enabled);
+    in.recipientEntryCount = CampaignWizardInputs::entryCount(false, 0, in.count);
+    QVERIFY(state(settle(in), P::SplitTest).enabled);
 }
 
 QTEST_GUILESS_MAIN(tst_CampaignWizardRules)

@@ -417,9 +417,11 @@ private slots:
         QVERIFY(ImportRecipientsViewController::listTitle(*lists.first())
                     .contains(Strings::text(QStringLiteral("UcListMain_DisplayNameListCount_empty"))));
         lists.first()->setCount(0);
-        QCOMPARE(ImportRecipientsViewController::listTitle(*lists.first()), QStringLiteral("Alpha ( 0 contacts )"));
+        QCOMPARE(ImportRecipientsViewController::listTitle(*lists.first()), QStringLiteral("Alpha (0 contacts)"));
         lists.first()->setCount(1);
-        QCOMPARE(ImportRecipientsViewController::listTitle(*lists.first()), QStringLiteral("Alpha ( 1 contact )"));
+        QCOMPARE(ImportRecipientsViewController::listTitle(*lists.first()), QStringLiteral("Alpha (1 contact)"));
+        lists.first()->setCount(98501);
+        QCOMPARE(ImportRecipientsViewController::listTitle(*lists.first()), QStringLiteral("Alpha (98,501 contacts)"));
     }
 };
 

@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(page->figures().costByEmail, quint64(2));
         QCOMPARE(page->infoValue(QStringLiteral("costPerMail"))->text(), QStringLiteral("2 credits"));
         QCOMPARE(page->infoValue(QStringLiteral("totalCost"))->text(), QStringLiteral("2000 credits"));
-        QCOMPARE(page->infoValue(QStringLiteral("recipients"))->text(), QStringLiteral("1000"));
+        QCOMPARE(page->infoValue(QStringLiteral("recipients"))->text(), QStringLiteral("1,000"));
         QCOMPARE(page->infoValue(QStringLiteral("envoi"))->text(),
                  Strings::text(QStringLiteral("UcCampSend_Immediate")));
         QVERIFY(page->sendButton()->isEnabled());

@@ -3,6 +3,7 @@
 // and always-ask choices, the removal, and the delegation and manual set-up driven
 // through the screen's controls.
 #include "FakeNavigator.h"
+#include "LogCapture.h"
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
 
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -180,6 +182,47 @@ private slots:
         QCOMPARE(m_navigator.opened.size(), 2);
         QCOMPARE(std::any_cast<QString>(m_navigator.opened.at(0).second), QStringLiteral("zeta.example"));
         QVERIFY(!m_navigator.opened.at(1).second.has_value());
+    }
+
+    // In either language a bought domain's end reads in the interface's one short date,
+    // and the tab styles no missing text (each would log an error line).
+    void theTabDatesExpiryInItsLanguageAndStylesNoMissingText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("English") << "en"
+                                 << "en_US"
+                                 << "01/20/2028";
+        QTest::newRow("French") << "fr"
+                                << "fr_FR"
+                                << "20/01/2028";
+    }
+
+    void theTabDatesExpiryInItsLanguageAndStylesNoMissingText()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, day);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        Strings::setLanguage(language);
+        LogCapture log;
+        giveDomains({record("zeta.example", Domain::Valid, Now.addDays(400))}, 1);
+        const auto screen = openScreen();
+        QString expiry;
+        for (const Model::Entry& entry : screen->model().entries()) {
+            if (entry.key == QStringLiteral("zeta.example"))
+                expiry = entry.expiryText;
+        }
+        screen->domainList()->actionOpenMenu();
+        grabScreen(screen->domainList()->scrollMenuView(), QStringLiteral("domains_screen_list_") + language);
+        screen->domainList()->close();
+        const QStringList errors = log.messages(QVLog::Error);
+        QLocale::setDefault(before);
+        Strings::setLanguage(QStringLiteral("en"));
+        QCOMPARE(expiry, day);
+        QVERIFY2(errors.filter(QStringLiteral("nil string")).isEmpty(), qPrintable(errors.join(u'\n')));
     }
 
     void withoutDomainsOnlyTheAccountsDefaultShows()

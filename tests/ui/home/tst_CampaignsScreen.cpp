@@ -13,7 +13,9 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableView>
 #include <QTest>
 
@@ -60,6 +62,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
     void init()
     {
         m_account = std::make_unique<CampaignsAccount>();
@@ -113,6 +116,10 @@ private slots:
         QVERIFY(!actionsOf(2).contains(int(Action::Cancel)));
         QVERIFY(actionsOf(4).contains(int(Action::Split)));
         QCOMPARE(table->model()->index(1, 6).data().toString(), m_model()->lastSendOf(queued->uid())->description);
+        // Without a send the state reads as on home; counts are grouped by thousands.
+        QCOMPARE(table->model()->index(0, 6).data().toString(), Strings::text(QStringLiteral("UcHome_StateDraft")));
+        QCOMPARE(table->model()->index(3, 6).data().toString(), Strings::text(QStringLiteral("UcHome_StateSent")));
+        QCOMPARE(table->model()->index(3, 2).data().toString(), QStringLiteral("1,500"));
         QVERIFY(!grabScreen(view, QStringLiteral("campaigns_table")).isEmpty());
 
         clickCell("campaignsTable", 0, 0);
@@ -182,6 +189,76 @@ private slots:
         QCOMPARE(int(m_navigator->popins.size()), popins);
     }
 
+    // At the window's narrowest, 1,024 points, in either language: each date and count
+    // is whole in its column, a row offering every action shows them all, and no column
+    // runs past the table's edge.
+    void atTheNarrowestWindowNothingIsCut_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English") << "en"
+                                 << "en_US";
+        QTest::newRow("French") << "fr"
+                                << "fr_FR";
+    }
+
+    void atTheNarrowestWindowNothingIsCut()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        Strings::setLanguage(language);
+        const QDateTime day(QDate(2026, 12, 17), QTime(15, 54), Qt::UTC);
+        // Being sent, with a send already out and the next one queued: every action.
+        const auto busy = m_account->addCampaign(QStringLiteral("December letter"), day, 1,
+                                                 QStringLiteral("Our December letter"), 0, true);
+        m_account->addSend(QStringLiteral("send-busy"), busy->uid(), QStringLiteral("December letter"),
+                           QStringLiteral("QUEUE"), 1, day, 1234.0);
+        m_account->addCampaign(QStringLiteral("Spring draft"), day.addDays(-1));
+        m_screen = std::make_shared<CampViewController>(*m_navigator, m_account->context);
+        QWidget* view = m_screen->view();
+        view->resize(1024, 640);
+        view->show();
+        m_screen->viewDidAppear();
+
+        for (const char* name : {"campaignsTable", "sendHistoryTable"}) {
+            if (QLatin1String(name) == QLatin1String("sendHistoryTable"))
+                child<QAbstractButton>("histoButt")->click();
+            auto* table = child<QTableView>(name);
+            QVERIFY2(table && table->isVisible(), name);
+            QHeaderView* header = table->horizontalHeader();
+            const int last = header->count() - 1;
+            QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last) <= table->viewport()->width(),
+                     name);
+            QFont font = table->font();
+            font.setPixelSize(12);
+            const QFontMetrics metrics(font);
+            QAbstractItemModel* model = table->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                for (int column = 0; column <= last; ++column) {
+                    const QModelIndex index = model->index(row, column);
+                    const int width = header->sectionSize(column);
+                    const QVariant actions = index.data(CampaignsTableModel::ActionsRole);
+                    if (actions.isValid()) {
+                        const int needed =
+                            16 + int(actions.value<QList<int>>().size()) * CampaignCellDelegate::GlyphStep;
+                        QVERIFY2(needed <= width, qPrintable(QStringLiteral("%1 actions").arg(name)));
+                        continue;
+                    }
+                    // Names, subjects and states elide on purpose; dates and counts never.
+                    const QString text = index.data().toString();
+                    const bool whole = !text.isEmpty() && text.front().isDigit();
+                    if (whole)
+                        QVERIFY2(metrics.horizontalAdvance(text) + 14 <= width, qPrintable(text));
+                }
+            }
+            grabScreen(view, QStringLiteral("%1_1024_%2").arg(QLatin1String(name), language));
+        }
+        QLocale::setDefault(before);
+        Strings::setLanguage(QStringLiteral("en"));
+    }
+
     void withoutCampaignsTheEmptyViewShowsAndCreateOpensACampaign()
     {
         QWidget* view = show();
@@ -218,8 +295,20 @@ private slots:
         QVERIFY(shown("notFoundCampaignView"));
         QVERIFY(!shown("noCampaignView"));
         QVERIFY(!grabScreen(view, QStringLiteral("campaigns_not_found")).isEmpty());
+        const auto emptyText = [this] { return child<QLabel>("notFoundCampaignViewText")->text(); };
+        QCOMPARE(emptyText(), Strings::text(QStringLiteral("UcHome_NoCampInFilter")));
         child<QLineEdit>("campaignsSearch")->clear();
         QVERIFY(!shown("notFoundCampaignView"));
+
+        // An empty send history speaks of sends, and of a search only when one is typed.
+        child<QAbstractButton>("histoButt")->click();
+        QVERIFY(shown("notFoundCampaignView"));
+        QCOMPARE(emptyText(), Strings::text(QStringLiteral("UcHome_NoSendInPeriod")));
+        child<QLineEdit>("campaignsSearch")->setText(QStringLiteral("nothing like it"));
+        QCOMPARE(emptyText(), Strings::text(QStringLiteral("UcHome_NoSendInFilter")));
+        QVERIFY(!grabScreen(view, QStringLiteral("campaigns_history_empty")).isEmpty());
+        child<QLineEdit>("campaignsSearch")->clear();
+        child<QAbstractButton>("campaignsButt")->click();
 
         // With campaigns, "create" offers the choice.
         child<QAbstractButton>("createCampaignButton")->click();

@@ -64,6 +64,7 @@ private slots:
         QTest::newRow("title empty") << 0 << false << 0 << 0 << "No contact";
         QTest::newRow("title one") << 0 << false << 1 << 1 << "1 contact";
         QTest::newRow("title many") << 0 << false << 7 << 7 << "7 contacts";
+        QTest::newRow("title thousands") << 0 << false << 222126 << 222126 << "222,126 contacts";
         QTest::newRow("title filtered, empty list") << 0 << true << 0 << 0 << "No contact";
         QTest::newRow("title filtered, nothing matches")
             << 0 << true << 0 << 5 << "No contact matches, out of 5 contacts";

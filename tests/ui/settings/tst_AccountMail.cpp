@@ -188,10 +188,16 @@ private slots:
         QVERIFY(page->isMailEditorShown());
         QCOMPARE(page->mailUpdateField()->text(), stored);
         QVERIFY(!page->mailOKButton()->isActivated());
+        QVERIFY(!page->mailUpdateField()->isError());
         typeIn(page->mailUpdateField(), QStringLiteral("not an address"));
         QVERIFY(!page->mailOKButton()->isActivated());
+        // The button stays off, and the field says why.
+        QVERIFY(page->mailUpdateField()->isError());
+        QCOMPARE(page->mailUpdateField()->errorMessage(), Strings::text("VmSettingsAccount_InvalidEmail"));
+        grabScreen(page->view(), QStringLiteral("settings_account_mail_invalid"));
         typeIn(page->mailUpdateField(), QStringLiteral("claire@atelier.example"));
         QVERIFY(page->mailOKButton()->isActivated());
+        QVERIFY(!page->mailUpdateField()->isError());
         grabScreen(page->view(), QStringLiteral("settings_account_mail_editor"));
         typeIn(page->mailUpdateField(), stored);
         QVERIFY(!page->mailOKButton()->isActivated());
@@ -247,9 +253,15 @@ private slots:
         QVERIFY(!page->notificationsButton()->isActivated());
         typeIn(page->recipientField(2), QStringLiteral("invoices@atelier.example"));
         QVERIFY(page->notificationsButton()->isActivated());
+        QVERIFY(!page->recipientField(0)->isError());
         typeIn(page->recipientField(0), QStringLiteral("not an address"));
         QVERIFY(!page->notificationsButton()->isActivated());
+        QVERIFY(page->recipientField(0)->isError());
+        QCOMPARE(page->recipientField(0)->errorMessage(), Strings::text("VmSettingsAccount_InvalidEmail"));
+        QVERIFY(!page->recipientField(1)->isError());
+        grabScreen(page->view(), QStringLiteral("settings_account_mail_invalid_recipient"));
         typeIn(page->recipientField(0), QStringLiteral("routing@atelier.example"));
+        QVERIFY(!page->recipientField(0)->isError());
         typeIn(page->recipientField(2), QStringLiteral("billing@atelier.example"));
         // Back to the stored values: nothing to update.
         QVERIFY(!page->notificationsButton()->isActivated());

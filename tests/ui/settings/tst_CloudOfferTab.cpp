@@ -69,7 +69,7 @@ private slots:
         QVERIFY(!shown->nimbaraButton()->isVisible());
         QVERIFY(shown->subscriptionView()->isVisible());
         QCOMPARE(shown->subscriptionText()->attributedStringValue().string(), QStringLiteral("4 users"));
-        QCOMPARE(shown->subscriptionDate()->attributedStringValue().string(), QStringLiteral("Valid until 15/01/2027"));
+        QCOMPARE(shown->subscriptionDate()->attributedStringValue().string(), QStringLiteral("Valid until 01/15/2027"));
         grabScreen(shown->view(), QStringLiteral("settings_cloud_offer"));
 
         QTest::mouseClick(shown->renewLink(), Qt::LeftButton);

@@ -12,6 +12,8 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/general/GeneralSettingsViewController.h"
 #include "ui/settings/general/TimeZoneChoices.h"
+#include "ui/widgets/MenuScrollView.h"
+#include "ui/widgets/ScrollButton.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -151,6 +153,29 @@ private slots:
         QList<std::shared_ptr<MainUserSettingEntity>> rows;
         account.repository->getAllUserSetting(rows);
         QCOMPARE(rows.first()->UITimeZone(), QStringLiteral("Asia/Tokyo"));
+    }
+
+    // A choice in either list closes it before the question shows: the list never stays
+    // drawn over the question, nor takes its first click.
+    void aListClosesBeforeItsQuestion()
+    {
+        SignedInAccount account(frenchHolder());
+        account.settings->setUITimeZone(QStringLiteral("Europe/Paris"));
+        const auto page = show(account);
+        struct Case
+        {
+            ScrollButton* menu;
+            const char* key;
+        };
+        for (const Case& c : {Case{page->languageMenu(), "fr"}, Case{page->timeZoneMenu(), "Asia/Tokyo"}}) {
+            c.menu->actionOpenMenu();
+            QVERIFY(c.menu->isOpen());
+            c.menu->scrollMenuView()->selectItemWithKey(QString::fromLatin1(c.key));
+            c.menu->selectedItem();
+            QVERIFY(!c.menu->isOpen());
+            QVERIFY(page->openMessage());
+            page->openMessage()->cancel();
+        }
     }
 
     void signatureSwitchFollowsTheAnswer_data()

@@ -1,5 +1,5 @@
-// The migration page: its fixed location line and its one action, which opens the
-// page of the link key in the browser.
+// The migration page: its one action, which opens the page of the link key in the
+// browser, and no offer to import the previous version's data, which it cannot read.
 #include "FakeNavigator.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
@@ -24,7 +24,7 @@ private slots:
     void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
     void cleanup() { LinkOpening::setOpener({}); }
 
-    void showsTheFixedLocationAndOpensThePage()
+    void opensThePageAndOffersNoImport()
     {
         QList<QUrl> opened;
         LinkOpening::setOpener([&opened](const QUrl& url) {
@@ -33,20 +33,16 @@ private slots:
         });
         GeneralMigrationViewController page(m_navigator);
         page.view()->show();
-        const auto* location = page.view()->findChild<StyledLabel*>(QStringLiteral("migrationDataLocation"));
-        QVERIFY(location);
-        QCOMPARE(location->attributedStringValue().string(), QStringLiteral("/FileLocation"));
-        // The import button stands after the location, as wide as the other button.
-        QCOMPARE(page.importButton()->width(), page.subscriptionButton()->width());
-        QVERIFY(page.importButton()->x() >= location->geometry().right() + 20);
+        // Neither a placeholder location nor a dead import button.
+        for (const StyledLabel* label : page.view()->findChildren<StyledLabel*>())
+            QVERIFY2(!label->attributedStringValue().string().startsWith(u'/'),
+                     qPrintable(label->attributedStringValue().string()));
+        QVERIFY(!page.view()->findChild<ActivatedButton*>(QStringLiteral("migrationImport")));
         grabScreen(page.view(), QStringLiteral("settings_migration"));
 
         QTest::mouseClick(page.subscriptionButton(), Qt::LeftButton);
         QCOMPARE(opened,
                  (QList<QUrl>{QUrl(Strings::text(QStringLiteral("UcSettingsGeneral_Tarvonel3SubcriptionLink")))}));
-        // The import does nothing: the previous version's data is not read.
-        QTest::mouseClick(page.importButton(), Qt::LeftButton);
-        QCOMPARE(opened.size(), 1);
     }
 
     void anAddressTheBrowserRefusesIsOnlyLogged()

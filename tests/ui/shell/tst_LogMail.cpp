@@ -1,7 +1,9 @@
 // The log sent by e-mail: capped, whole lines, nothing secret.
+#include "core/Strings.h"
 #include "ui/shell/LogMail.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -12,10 +14,32 @@ class tst_LogMail : public QObject
     Q_OBJECT
 
 private slots:
-    void subjectIsTheUtcTime()
+    void subjectIsTheUtcTimeInTheInterfaceLanguage_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("English") << "en"
+                                 << "en_US"
+                                 << "Log of 03/09/2026 13:05";
+        QTest::newRow("French") << "fr"
+                                << "fr_FR"
+                                << "Log du 09/03/2026 13:05";
+    }
+
+    void subjectIsTheUtcTimeInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, subject);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        Strings::setLanguage(language);
         const QDateTime now(QDate(2026, 3, 9), QTime(14, 5), QTimeZone(3600));
-        QCOMPARE(LogMail::subject(now), QStringLiteral("Log du 09-03-2026 13:05"));
+        const QString made = LogMail::subject(now);
+        QLocale::setDefault(before);
+        Strings::setLanguage(QStringLiteral("en"));
+        QCOMPARE(made, subject);
     }
 
     void secretsAreBlanked_data()

@@ -114,7 +114,7 @@ private slots:
         type(window->countField(), QStringLiteral("5"));
         QVERIFY2(window->orderSummaryText()->text().contains(QStringLiteral("62.5 EUR")),
                  qPrintable(window->orderSummaryText()->text()));
-        QVERIFY(window->description()->text().contains(QStringLiteral("30/09/2026")));
+        QVERIFY(window->description()->text().contains(QStringLiteral("09/30/2026")));
         grabScreen(window->view(), QStringLiteral("cloud_offer_window_users"));
         // Emptied, the field is in error; below the minimum, the summary waits.
         type(window->countField(), QString());
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(window->usersPrice()->text().startsWith(QStringLiteral("116EUR")));
         type(window->countField(), QStringLiteral("5"));
         QVERIFY(window->usersPrice()->text().startsWith(QStringLiteral("145EUR")));
-        QVERIFY(window->orderSummaryText()->text().contains(QStringLiteral("15/01/2027")));
+        QVERIFY(window->orderSummaryText()->text().contains(QStringLiteral("01/15/2027")));
         grabScreen(window->view(), QStringLiteral("cloud_offer_window_renew"));
         QTest::mouseClick(window->purchaseButton(), Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://shop.example/cloud/renew"))});

@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(popin->annualCredits()->text(),
                  Strings::text("UcInAppPurchaseCreditsRenew_YearlyCredits").arg("60,000"));
         QCOMPARE(popin->annualPrice()->text(), QStringLiteral("399"));
-        QVERIFY(popin->expiration()->text().contains(QStringLiteral("15/01/2026")));
+        QVERIFY(popin->expiration()->text().contains(QStringLiteral("01/15/2026")));
         QVERIFY(!grabScreen(popin->view(), QStringLiteral("popin_credits_buying")).isEmpty());
 
         popin->slider()->setSelectedIndex(3);

@@ -96,6 +96,46 @@ private slots:
         QVERIFY(!grabScreen(&slider, QStringLiteral("pack_slider_4")).isEmpty());
     }
 
+    // Whichever step is chosen (its label bold), in either language, at the popin's width:
+    // no label over another, each inside the view, the largest step's in the interface's
+    // language.
+    void labelsNeverPrintOverEachOther_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("lastMonthly");
+        QTest::newRow("English, four steps") << "en" << 4 << "20,000 and more";
+        QTest::newRow("French, four steps") << "fr" << 4 << QString::fromUtf8("20\u00a0000 et plus");
+        QTest::newRow("French, six steps") << "fr" << 6 << QString::fromUtf8("30\u00a0000 et plus");
+    }
+
+    void labelsNeverPrintOverEachOther()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QFETCH(QString, lastMonthly);
+        Strings::setLanguage(language);
+        CreditsSliderView slider(packs(count));
+        slider.resize(454, 90);
+        QCOMPARE(slider.label(count - 1, false), lastMonthly);
+        for (int chosen = 0; chosen < count; ++chosen) {
+            slider.setSelectedIndex(chosen);
+            for (const bool annual : {false, true}) {
+                const QList<QRectF> rects = slider.labelRects(annual);
+                QCOMPARE(rects.size(), count);
+                for (int i = 0; i < count; ++i) {
+                    QVERIFY2(QRectF(slider.rect()).contains(rects[i]), qPrintable(slider.label(i, annual)));
+                    if (i > 0)
+                        QVERIFY2(rects[i - 1].right() <= rects[i].left(),
+                                 qPrintable(slider.label(i - 1, annual) + " / " + slider.label(i, annual)));
+                }
+            }
+        }
+        slider.setSelectedIndex(count - 1);
+        QVERIFY(!grabScreen(&slider, QStringLiteral("pack_slider_%1_%2").arg(language).arg(count)).isEmpty());
+        Strings::setLanguage(QStringLiteral("en"));
+    }
+
     void withoutStepsNothingIsChosen()
     {
         CreditsSliderView slider({});

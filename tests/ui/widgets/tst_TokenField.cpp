@@ -193,8 +193,12 @@ void TestTokenField::addressFieldTurnsRedAfterLeaving()
     header.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&header.window));
     QVTokenFieldViewController* controller = header.view->controller();
+    // A page just opened, then entered: no advice before anything is typed.
+    header.view->setStringValue(QString());
+    QCOMPARE(controller->messageTextField()->text(), QString());
     header.field()->setFocus();
     QTRY_VERIFY(header.field()->hasFocus());
+    QCOMPARE(controller->messageTextField()->text(), QString());
     QTest::keyClicks(header.field(), QStringLiteral("abc"));
     // Not yet left: the focus colour, but the advice already shows.
     QCOMPARE(controller->borderedView()->borderColor(), ColorSystem::borderSelectedGreyColor());
@@ -253,6 +257,15 @@ void TestTokenField::adviceAndLengthBarFollowTheLength()
     }
     header.view->setStringValue(QString());
     QVERIFY(controller->progressBarView()->isHidden());
+    // Empty, but never entered: nothing is missing yet for the person.
+    QCOMPARE(controller->messageTextField()->text(), QString());
+    // Entered and left empty: now it is.
+    header.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&header.window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    header.other->setFocus();
+    QTRY_VERIFY(!field->hasFocus());
     QCOMPARE(controller->messageTextField()->text(), QStringLiteral("Subject required"));
     // Without message3, a long text keeps message2.
     field->setMessage(3, QString());

@@ -4,6 +4,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "core/NumberString.h"
 #include "core/Strings.h"
 #include "import/AddressBookImport.h"
 #include "import/CSVImport.h"
@@ -223,8 +224,8 @@ QString ImportRecipientsViewController::listTitle(const ListMetadata& list)
         count = Strings::text(QStringLiteral("UcListMain_DisplayNameListCount_empty"));
     else
         count = Strings::text(QStringLiteral("UcListMain_DisplayNameListCount") + countSuffix(list.Count()))
-                    .arg(list.Count());
-    return QStringLiteral("%1 ( %2 )").arg(list.DisplayName(), count);
+                    .arg(NumberString::stringWithThousandAndDecimalFormat(double(list.Count())));
+    return QStringLiteral("%1 (%2)").arg(list.DisplayName(), count);
 }
 
 void ImportRecipientsViewController::sortLists(QList<std::shared_ptr<ListMetadata>>& lists)

@@ -5,9 +5,10 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "core/Functions.h"
 
-#include <QLocale>
 #include <QSize>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -130,7 +131,7 @@ QVariant RoutedSendTableController::data(const QModelIndex& index, int role) con
         return stateText(row.state);
     case DateColumn:
         return row.sentDate.isValid() && row.sentDate.date().year() > 1970
-                   ? QLocale().toString(row.sentDate.toLocalTime(), QLocale::ShortFormat)
+                   ? Functions::fancyDateWithDateWithTimeZone(row.sentDate, QTimeZone::systemTimeZone())
                    : QString();
     default:
         return {};

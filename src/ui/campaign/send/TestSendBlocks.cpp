@@ -5,6 +5,7 @@
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
+#include "core/Functions.h"
 #include "session/AccountSettings.h"
 #include "session/CampaignTesters.h"
 #include "ui/kit/TarvonelTextfield.h"
@@ -264,7 +265,7 @@ QWidget* TestSendViewController::buildSendBlock()
     m_datePicker = new QDateTimeEdit(m_scheduledView);
     m_datePicker->setObjectName(QStringLiteral("sendDatePicker"));
     m_datePicker->setCalendarPopup(true);
-    m_datePicker->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+    m_datePicker->setDisplayFormat(Functions::dateTimePattern());
     m_timeZoneButton = new QComboBox(m_scheduledView);
     m_timeZoneButton->setObjectName(QStringLiteral("sendTimeZoneButton"));
     m_timeZoneButton->setMaxVisibleItems(20);
@@ -377,7 +378,7 @@ void TestSendViewController::updateSendDateValue()
                                                         QDateTime::currentDateTimeUtc());
     m_dateError->setVisible(seconds < 0);
     if (QLabel* value = m_infoValues.value(QStringLiteral("envoi"))) {
-        value->setText(requested.isValid() ? QLocale().toString(requested.toTimeZone(m_timezone), QLocale::LongFormat)
+        value->setText(requested.isValid() ? Functions::fancyDateWithDateWithTimeZone(requested, m_timezone)
                                            : localized("UcCampSend_Immediate"));
     }
     updateSendButtonState();

@@ -10,6 +10,7 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Dispatch.h"
 #include "core/Functions.h"
+#include "core/NumberString.h"
 #include "session/AccountSettings.h"
 #include "session/StoreManager.h"
 #include "ui/kit/SpinnerView.h"
@@ -242,7 +243,7 @@ void TestSendViewController::updateInformations()
     else if (textual == 0)
         value("format")->setText(localized("UcCampSend_Format_TextOnly"));
 
-    value("recipients")->setText(QString::number(metadata.Count()));
+    value("recipients")->setText(NumberString::stringWithThousandAndDecimalFormat(double(metadata.Count())));
     updateSendDateValue();
 
     // Sizes and costs.
@@ -261,7 +262,7 @@ void TestSendViewController::updateInformations()
     value("costPerMail")->setText(SendCosts::creditsText(m_figures.costByEmail));
     value("totalCost")->setText(SendCosts::creditsText(m_figures.totalCost));
     const bool sentBefore = inputs.state != 0;
-    value("addedRecipients")->setText(QString::number(m_addedRecipientCount));
+    value("addedRecipients")->setText(NumberString::stringWithThousandAndDecimalFormat(double(m_addedRecipientCount)));
     value("addedCost")->setText(SendCosts::creditsText(m_figures.costForSend));
     setInfoRowShown(QStringLiteral("addedRecipients"), sentBefore);
     setInfoRowShown(QStringLiteral("addedCost"), sentBefore);

@@ -122,9 +122,9 @@ void CampaignSettingsViewController::configOptions()
 
 void CampaignSettingsViewController::titleOptionBlocks()
 {
-    using CampaignSettingsRules::optionTitle;
+    // A box's label names the option; the tick tells whether it is on.
     const auto title = [](QWidget* view, Button* box, HelpButtonView* info, const char* key) {
-        SettingsPageControls::configCheckBox(box, optionTitle(text(key), box->state()), info);
+        SettingsPageControls::configCheckBox(box, text(key), info);
         view->resize(info->x() + info->width(), view->height());
     };
     title(m_splitView, m_splitButton, m_infoSplit, "UcCampSettings_ActivTestAB");

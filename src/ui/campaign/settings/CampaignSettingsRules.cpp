@@ -1,7 +1,6 @@
 #include "CampaignSettingsRules.h"
 
 #include "campaigns/CampaignMetadata.h"
-#include "core/Strings.h"
 #include "domains/Domain.h"
 
 namespace CampaignSettingsRules {
@@ -103,12 +102,6 @@ OptionBlocks optionBlocksFor(const CampaignMetadata& metadata, std::optional<boo
         blocks.analyticsOrigin = places[next++];
     blocks.rowsHeight = next == 3 ? 90 : 45;
     return blocks;
-}
-
-QString optionTitle(const QString& label, bool on)
-{
-    return QStringLiteral("%1 %2").arg(
-        label, Strings::text(on ? QStringLiteral("Check_Enable") : QStringLiteral("Check_Disable")));
 }
 
 } // namespace CampaignSettingsRules

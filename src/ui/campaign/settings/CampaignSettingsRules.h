@@ -72,7 +72,4 @@ struct OptionBlocks
 OptionBlocks optionBlocksFor(const CampaignMetadata& metadata, std::optional<bool> previewActivated,
                              std::optional<bool> splitActivated, std::optional<bool> analyticsActivated);
 
-// "<label> <Check_Enable|Check_Disable>".
-QString optionTitle(const QString& label, bool on);
-
 } // namespace CampaignSettingsRules

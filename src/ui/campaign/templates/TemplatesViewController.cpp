@@ -112,7 +112,7 @@ QWidget* TemplatesViewController::loadView()
     m_addButt->setObjectName(QStringLiteral("addButt"));
     m_addButt->setCursor(Qt::PointingHandCursor);
     m_addButt->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;background:#E8772E;border:0;"
-                                            "border-radius:3px;padding:8px 18px;font-weight:bold;}"));
+                                            "border-radius:3px;padding:8px 18px;font-weight:bold;outline:none;}"));
     connect(m_addButt, &QPushButton::clicked, this, &TemplatesViewController::goNewModel);
 
     m_scrollCollectionView = new QScrollArea(view);

@@ -4,6 +4,7 @@
 #include "ui/kit/CustomButtonCell.h"
 #include "ui/kit/PointingHandCursorButton.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 
 #include <memory>
@@ -47,6 +48,7 @@ PointingHandCursorButton* makeConfirmButton(QWidget* parent)
     cell->setHighlightGradientColorStart(ColorSystem::orangeCorpColor().darker(115));
     PointingHandCursorButton* button = makeButton(parent, std::move(cell));
     button->setObjectName(QStringLiteral("popinConfirm"));
+    setKey(button, Key::Confirm);
     return button;
 }
 
@@ -69,7 +71,45 @@ PointingHandCursorButton* makeDismissButton(QWidget* parent)
     cell->setCornerRadius(3);
     PointingHandCursorButton* button = makeButton(parent, std::move(cell));
     button->setObjectName(QStringLiteral("popinDismiss"));
+    setKey(button, Key::Dismiss);
     return button;
+}
+
+namespace {
+constexpr char KeyProperty[] = "popinKey";
+constexpr char ReturnProperty[] = "popinFieldAnswersReturn";
+} // namespace
+
+void setAnswersReturn(QWidget* field)
+{
+    if (field)
+        field->setProperty(ReturnProperty, true);
+}
+
+bool answersReturn(const QWidget* field)
+{
+    return field && field->property(ReturnProperty).toBool();
+}
+
+void setKey(QAbstractButton* button, Key key)
+{
+    if (button)
+        button->setProperty(KeyProperty, int(key));
+}
+
+QAbstractButton* buttonFor(const QWidget* view, Key key)
+{
+    if (!view)
+        return nullptr;
+    QAbstractButton* found = nullptr;
+    for (QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+        if (button->property(KeyProperty).toInt() != int(key) || !button->isVisibleTo(view) || !button->isEnabled())
+            continue;
+        if (found)
+            return nullptr;
+        found = button;
+    }
+    return found;
 }
 
 } // namespace PopinButtons

@@ -71,6 +71,9 @@ public:
     // Around the popin's first showing.
     virtual void viewWillAppear() {}
     virtual void viewDidAppear() {}
+    // Whether showing puts the focus in the first field to type in (a container of
+    // pages leaves it to them).
+    virtual bool focusesFirstField() const { return true; }
 
 protected:
     // Builds the view: the popin's layout.

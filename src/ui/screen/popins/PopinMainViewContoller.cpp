@@ -4,15 +4,22 @@
 #include "ui/kit/KitFonts.h"
 #include "ui/screen/popins/PanelQuitButton.h"
 #include "ui/screen/popins/PopInHead.h"
+#include "ui/screen/popins/PopinButtons.h"
 #include "ui/screen/popins/PopinContentController.h"
 #include "ui/screen/popins/PopinSpinner.h"
 #include "ui/screen/popins/PopinViewDisposal.h"
 #include "ui/screen/popins/PopinWindowController.h"
 #include "ui/viewutils/ProgressIndicatorActivation.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QThread>
 #include <QWidget>
 
@@ -134,7 +141,68 @@ bool PopinMainViewContoller::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && watched == m_view)
         layoutHead();
+    if (event->type() == QEvent::KeyPress && watched == m_view && handleKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return QObject::eventFilter(watched, event);
+}
+
+bool PopinMainViewContoller::handleKey(QKeyEvent* event)
+{
+    // Keys reach the frame when the focused control has no use for them: a text box
+    // of several lines keeps its Return.
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    modifiers.setFlag(Qt::KeypadModifier, false);
+    if (m_closed || modifiers != Qt::NoModifier || !m_content || !m_content->isViewLoaded())
+        return false;
+    QWidget* content = m_content->view();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (QAbstractButton* dismiss = PopinButtons::buttonFor(content, PopinButtons::Key::Dismiss))
+            dismiss->click();
+        else if (m_closeButton && m_closeButton->isVisibleTo(m_view) && m_closeButton->isEnabled())
+            close(m_closeButton);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (PopinButtons::answersReturn(m_view->window()->focusWidget()))
+            return false;
+        if (QAbstractButton* confirm = PopinButtons::buttonFor(content, PopinButtons::Key::Confirm)) {
+            confirm->click();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void PopinMainViewContoller::focusFirstField()
+{
+    if (!m_view || !m_content || !m_content->isViewLoaded())
+        return;
+    QWidget* content = m_content->view();
+    // A popin that chose its own focus keeps it.
+    const QWidget* current = m_view->window()->focusWidget();
+    if (current && content->isAncestorOf(current))
+        return;
+    if (!m_content->focusesFirstField()) {
+        m_view->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* widget = m_view->nextInFocusChain(); widget && widget != m_view;
+         widget = widget->nextInFocusChain()) {
+        if (!content->isAncestorOf(widget) || !widget->isVisibleTo(m_view) || !widget->isEnabled() ||
+            !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        const auto* line = qobject_cast<QLineEdit*>(widget);
+        const bool typing = (line && !line->isReadOnly()) || qobject_cast<QPlainTextEdit*>(widget) ||
+                            qobject_cast<QTextEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+        if (typing) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void PopinMainViewContoller::setFrameSizeKeepingOrigin(int width, int height)

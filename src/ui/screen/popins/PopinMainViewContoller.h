@@ -12,6 +12,7 @@
 
 class PopinContentController;
 class PopinWindowController;
+class QKeyEvent;
 class QWidget;
 
 // The frame around one popin: a head 32 points high (title, spinner, close button)
@@ -66,6 +67,13 @@ public:
 
     // Centres the view in its superview, origin truncated to whole points.
     void centerInSuperview();
+
+    // Focus on showing: where the content put it, else its first field to type in,
+    // else the frame (which answers Escape and Return).
+    void focusFirstField();
+    // Escape: the content's dismissing button, else the head's close button (nothing
+    // when neither is there). Return: the content's confirming button. True when used.
+    bool handleKey(QKeyEvent* event);
 
 private:
     void loadView();

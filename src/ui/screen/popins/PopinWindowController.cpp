@@ -9,6 +9,7 @@
 #include "ui/viewutils/ViewPlacement.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QThread>
 #include <QWidget>
 
@@ -18,6 +19,18 @@ PopinWindowController::PopinWindowController()
     : m_window(new PopinWindow)
 {
     connect(m_window, &PopinWindow::frameDidChange, this, &PopinWindowController::recenterFrames);
+    m_window->installEventFilter(this);
+}
+
+bool PopinWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // With the focus on the overlay itself, the keys are the top popin's.
+    if (watched == m_window.data() && event->type() == QEvent::KeyPress && !m_mainViewStack.isEmpty()) {
+        const std::shared_ptr<PopinMainViewContoller> top = m_mainViewStack.last();
+        if (top->handleKey(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 PopinWindowController::~PopinWindowController()
@@ -75,7 +88,7 @@ void PopinWindowController::displayContentPopin(const std::shared_ptr<PopinConte
     frameView->show();
     m_mainViewStack.append(frame);
     content->viewDidAppear();
-    frameView->setFocus(Qt::OtherFocusReason);
+    frame->focusFirstField();
 }
 
 void PopinWindowController::didClose(PopinMainViewContoller* frame)
@@ -94,7 +107,7 @@ void PopinWindowController::didClose(PopinMainViewContoller* frame)
         ViewBringToFront::bringToFront(top);
         if (!closed->isSuperposed())
             top->show();
-        top->setFocus(Qt::OtherFocusReason);
+        m_mainViewStack.last()->focusFirstField();
     } else {
         close();
     }

@@ -37,6 +37,9 @@ public:
     // Hides the popin window and gives the main window back its focus.
     void close();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void recenterFrames();
 

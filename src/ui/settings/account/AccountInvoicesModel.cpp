@@ -3,8 +3,7 @@
 #include "account/Account.h"
 #include "account/License.h"
 #include "account/Store.h"
-#include "core/DateManager.h"
-#include "core/Strings.h"
+#include "core/Functions.h"
 #include "session/AccountContext.h"
 #include "session/AccountInvoices.h"
 #include "session/StoreManager.h"
@@ -66,12 +65,10 @@ void AccountInvoicesModel::requestYear(int year)
 
 void AccountInvoicesModel::show(const QList<InvoiceItem>& items, bool offline)
 {
-    const QString dateTemplate = Strings::text(QStringLiteral("DateFormatMac_d_MM_yyyy"));
     const QTimeZone zone = interfaceZone();
     m_rows.clear();
     for (const InvoiceItem& item : items) {
-        m_rows.append({item.uid, DateManager::dateWithFormatWithTimeZone(dateTemplate, zone, item.date),
-                       item.paymentMeans, item.amount, item.url});
+        m_rows.append({item.uid, Functions::shortDateText(item.date, zone), item.paymentMeans, item.amount, item.url});
     }
     m_offline = offline;
     emit rowsChanged();

@@ -27,6 +27,14 @@ void showError(TarvonelSecureTextfield* field, const QString& key)
     field->setIsError(!key.isEmpty());
 }
 
+// Why the button stays off, inside the address field; nothing for a valid address.
+void showAddressError(TarvonelTextfield* field, bool invalid)
+{
+    field->setErrorMessage(invalid ? Strings::text(QStringLiteral("VmSettingsAccount_InvalidEmail")) : QString());
+    field->setErrorCursorIfShouldWaitForFirstEdition(invalid ? std::optional<bool>(true) : std::nullopt);
+    field->setIsError(invalid);
+}
+
 TarvonelSecureTextfield* passwordRow(QWidget* parent, const QString& name, const QString& labelKey, int y)
 {
     SettingsControls::label(parent, name + QStringLiteral("Label"), labelKey, 243)
@@ -93,7 +101,10 @@ QWidget* AccountMailViewController::loadView()
     m_mailSpinner->setGeometry(m_mailEditor->width() - 322, 7, 20, 20);
     m_mailSpinner->setVisible(false);
     m_mailEditor->setVisible(false);
-    connect(m_mailUpdateField, &QLineEdit::textEdited, this, [this] { refreshMailOKButton(); });
+    connect(m_mailUpdateField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        showAddressError(m_mailUpdateField, !StringEmailAddress::isValidEmailAddress(text.trimmed()));
+        refreshMailOKButton();
+    });
     connect(m_mailOK, &QAbstractButton::clicked, this, &AccountMailViewController::actionEmailButtonOK);
     connect(m_mailCancel, &QAbstractButton::clicked, this, &AccountMailViewController::actionEmailButtonCancel);
 
@@ -167,7 +178,10 @@ QWidget* AccountMailViewController::loadView()
         m_recipients[i] = new TarvonelTextfield(view);
         m_recipients[i]->setObjectName(QLatin1String(rows[i][0]));
         m_recipients[i]->setGeometry(Margin + LabelWidth, y, 380, 30);
-        connect(m_recipients[i], &QLineEdit::textEdited, this, [this] { refreshNotificationsButton(); });
+        connect(m_recipients[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            showAddressError(m_recipients[i], !StringEmailAddress::isValidEmailAddress(text));
+            refreshNotificationsButton();
+        });
     }
     m_notificationsButton = SettingsControls::actionButton(view, QStringLiteral("notificationsUpdateButton"),
                                                            QStringLiteral("UcSettingsAccountPassword_Update"));
@@ -192,6 +206,8 @@ void AccountMailViewController::viewDidAppear()
     m_recipients[0]->setText(stored.routing);
     m_recipients[1]->setText(stored.subscription);
     m_recipients[2]->setText(stored.invoice);
+    for (TarvonelTextfield* field : m_recipients)
+        showAddressError(field, false);
     refreshNotificationsButton();
 }
 
@@ -209,6 +225,7 @@ bool AccountMailViewController::isMailEditorShown() const
 void AccountMailViewController::actionEmailButtonUpdate()
 {
     m_mailUpdateField->setText(storedUsername());
+    showAddressError(m_mailUpdateField, false);
     m_mailValue->setVisible(false);
     m_mailUpdate->setVisible(false);
     m_mailEditor->setVisible(true);

@@ -18,7 +18,8 @@ class TarvonelTextfield;
 // The sign-in and notification settings of the account tab: the sign-in address
 // (shown, and edited in place), the password with its editor (current, new and confirmation; the current
 // one is checked on this computer and its proof sent with the change), and the three
-// addresses that receive the service's messages. Each section waits for its own
+// addresses that receive the service's messages. An address the buttons refuse says
+// so inside its field. Each section waits for its own
 // request; a refusal is logged and lets the user try again. Each showing closes the
 // editor and reads the stored values. Main thread only.
 class AccountMailViewController : public Screen

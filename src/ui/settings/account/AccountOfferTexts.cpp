@@ -1,7 +1,7 @@
 #include "AccountOfferTexts.h"
 
 #include "account/Account.h"
-#include "core/DateManager.h"
+#include "core/Functions.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
 #include "shop/InAppShop.h"
@@ -35,13 +35,13 @@ Offer offerOf(const Account& account)
 
 QString validityDate(const QDateTime& date, const QTimeZone& zone)
 {
-    return DateManager::dateWithFormatWithTimeZone(text("CreditsExpirationDateFormat"), zone, date);
+    return Functions::shortDateText(date, zone);
 }
 
 QString offerDescription(const Account& account, qint64 balance, const QTimeZone& zone, const QDateTime& now)
 {
-    const QString date =
-        validityDate(account.creditsExpirationDate.isValid() ? account.creditsExpirationDate : now, zone);
+    const QDateTime end = account.creditsExpirationDate.isValid() ? account.creditsExpirationDate : now;
+    const QString date = validityDate(end, zone);
     const QString credits = number(account.initialCredits);
     const QString balanceLine =
         QStringLiteral("%1 : %2").arg(text("UcSettingsAccountOffer_CreditBalance"), number(balance));
@@ -51,7 +51,7 @@ QString offerDescription(const Account& account, qint64 balance, const QTimeZone
                  balanceLine, text("UcSettingsAccountOffer_NextRenewal"), date);
     }
     // Credits bought without end are valid until the first day of 2100.
-    const QString validity = date == u"01/01/2100"
+    const QString validity = end.toTimeZone(zone.isValid() ? zone : QTimeZone::utc()).date() == QDate(2100, 1, 1)
                                  ? text("UcInAppPurchaseCreditsBelvio_Lifetime")
                                  : QStringLiteral("%1 %2").arg(text("UcSettingsAccountOffer_CreditsValidUntil"), date);
     return QStringLiteral("%1 %2 %3\n%4\n%5")

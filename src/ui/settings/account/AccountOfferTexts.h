@@ -25,7 +25,7 @@ Offer offerOf(const Account& account);
 // The description of the offer view: "<subscription> <credits> <per month>\n<balance> :
 // <n>\n<next renewal> <date>" (monthly), or "<last purchase> <credits> <credits>\n
 // <balance> : <n>\n<validity line>" (annual), whose validity line is the lifetime text
-// when the date reads "01/01/2100". No validity date counts as `now`.
+// when the day, in the zone, is 1 January 2100. No validity date counts as `now`.
 QString offerDescription(const Account& account, qint64 balance, const QTimeZone& zone, const QDateTime& now);
 // The validity date as the page writes it.
 QString validityDate(const QDateTime& date, const QTimeZone& zone);

@@ -3,6 +3,7 @@
 #include "account/Account.h"
 #include "account/License.h"
 #include "account/Store.h"
+#include "core/Functions.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
@@ -88,9 +89,8 @@ QString CloudViewController::validityText(const Account& account)
 {
     if (!account.cloudExpirationDate.isValid())
         return text("UcSettingsCloud_ValidUntil");
-    return QStringLiteral("%1 %2").arg(
-        text("UcSettingsCloud_ValidUntil"),
-        account.cloudExpirationDate.toUTC().toString(text("UcInAppPurchaseAddCloudUsers_DateFormat")));
+    return QStringLiteral("%1 %2").arg(text("UcSettingsCloud_ValidUntil"),
+                                       Functions::shortDateText(account.cloudExpirationDate, QTimeZone::utc()));
 }
 
 QWidget* CloudViewController::loadView()

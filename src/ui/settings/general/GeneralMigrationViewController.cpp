@@ -3,12 +3,9 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "ui/kit/ActivatedButton.h"
-#include "ui/kit/FontManager.h"
 #include "ui/kit/LinkOpening.h"
-#include "ui/kit/StyledLabel.h"
 #include "ui/settings/SettingsControls.h"
 
-#include <QFontMetrics>
 #include <QUrl>
 
 namespace {
@@ -40,21 +37,8 @@ QWidget* GeneralMigrationViewController::loadView()
                                                           QStringLiteral("UcSettingsGeneral_LearnMore"));
     m_subscriptionButton->setGeometry(Margin + 820 - 150, 84, 150, 30);
     connect(m_subscriptionButton, &QAbstractButton::clicked, this, [this] { tarvonel3MigrationButtonOnClick(); });
-
-    SettingsControls::label(view, QStringLiteral("migrationDataTitle"),
-                            QStringLiteral("UcSettingsGeneralMigration_Tarvonel3Data"), 340)
-        ->setGeometry(Margin, 180, 820, 28);
-    // The location line always reads the same: the previous version's data is not read.
-    const QString location = QStringLiteral("/FileLocation");
-    auto* locationLabel = new StyledLabel(view);
-    locationLabel->setObjectName(QStringLiteral("migrationDataLocation"));
-    locationLabel->setAttributedStringValue(FontManager::styledText(location, 243));
-    const int locationWidth = QFontMetrics(QFont()).horizontalAdvance(location) + 16;
-    locationLabel->setGeometry(Margin, 222, locationWidth, 24);
-    // Not connected: the application carries no import of the previous version's data.
-    m_importButton = SettingsControls::actionButton(view, QStringLiteral("migrationImport"),
-                                                    QStringLiteral("UcSettingsGeneralMigration_Tarvonel3DataImport"));
-    m_importButton->setGeometry(locationLabel->geometry().right() + 20, 219, m_subscriptionButton->width(), 30);
+    // No section for the previous version's data: this version cannot read it, and a
+    // location with an import that does nothing would promise it.
     return view;
 }
 

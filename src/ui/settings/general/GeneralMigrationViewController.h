@@ -3,11 +3,10 @@
 #include "ui/screen/Screen.h"
 
 class ActivatedButton;
-class StyledLabel;
 
 // A page for the users of the previous major version: its subscription, with a button
-// that opens a web page about it, and its data's location. Its one action opens the
-// page; nothing here reads or imports the previous version's data. Main thread only.
+// that opens a web page about it. Nothing here reads or imports the previous version's
+// data, so nothing offers to. Main thread only.
 class GeneralMigrationViewController : public Screen
 {
     Q_OBJECT
@@ -17,7 +16,6 @@ public:
 
     QString title() const override;
     ActivatedButton* subscriptionButton() const { return m_subscriptionButton; }
-    ActivatedButton* importButton() const { return m_importButton; }
     // Opens the address of the link key in the browser; false (logged "Failed to open
     // url: …") when it is not an address that can be opened.
     bool tarvonel3MigrationButtonOnClick();
@@ -27,5 +25,4 @@ protected:
 
 private:
     ActivatedButton* m_subscriptionButton = nullptr;
-    ActivatedButton* m_importButton = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "account/Account.h"
 #include "core/DataFolderMove.h"
 #include "core/Dispatch.h"
+#include "core/Functions.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
@@ -143,6 +144,8 @@ void GeneralSettingsViewController::buildLanguageRow(QWidget* view, int y)
     m_languageMenu->setObjectName(QStringLiteral("generalLanguageMenu"));
     m_languageMenu->setDynamicTitle(true);
     m_languageMenu->setDelegate(this);
+    // The list closes with the choice: the restart question comes over a closed list.
+    m_languageMenu->setCloseAfterSelection(true);
     m_languageMenu->setGeometry(Margin + 165, y, 200, 32);
     KeyedValues<AttributedString> titles;
     titles.insert(QStringLiteral("en"), FontManager::styledText(QStringLiteral("English"), 2301));
@@ -160,6 +163,7 @@ void GeneralSettingsViewController::buildTimeZoneRow(QWidget* view, int y)
     m_timeZoneMenu->setObjectName(QStringLiteral("generalTimeZoneMenu"));
     m_timeZoneMenu->setDynamicTitle(true);
     m_timeZoneMenu->setDelegate(this);
+    m_timeZoneMenu->setCloseAfterSelection(true);
     m_timeZoneMenu->setGeometry(Margin + 165, y, 420, 32);
     KeyedValues<AttributedString> titles;
     QVariantList keys;
@@ -206,8 +210,7 @@ void GeneralSettingsViewController::refreshDateLine()
     const QTimeZone named = stored ? QTimeZone(stored->toUtf8()) : QTimeZone::systemTimeZone();
     const QDateTime now =
         QDateTime::currentDateTimeUtc().toTimeZone(named.isValid() ? named : QTimeZone::systemTimeZone());
-    const QString line = QStringLiteral("%1 %2").arg(now.toString(text("DateFormatMac_d_MM_yyyy")),
-                                                     now.toString(text("DateFormatMac_HH_mm")));
+    const QString line = Functions::fancyDateWithDateWithTimeZone(now, now.timeZone());
     m_dateLine->setAttributedStringValue(FontManager::styledText(line, 246));
 }
 

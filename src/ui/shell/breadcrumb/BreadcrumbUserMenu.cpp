@@ -2,7 +2,7 @@
 
 #include "BreadcrumbIcons.h"
 #include "session/AccountSettings.h"
-#include "ui/kit/LinkOpening.h"
+#include "ui/screen/HelpLinks.h"
 
 #include "core/Functions.h"
 #include "core/Log.h"
@@ -195,7 +195,7 @@ void BreadcrumbUserMenuController::help()
 {
     close();
     const QString address = Strings::text(QStringLiteral("UcHeader_HelpURI"));
-    LinkOpening::open(QUrl(address));
+    HelpLinks::open(QUrl(address));
 }
 
 void BreadcrumbUserMenuController::about()

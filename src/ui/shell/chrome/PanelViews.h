@@ -2,8 +2,9 @@
 
 #include <QWidget>
 
-// Backgrounds of panels; drawing only. Geometry in the Parts' unflipped terms is
-// converted here to Qt's y-down coordinates (the header bands sit at the top).
+// Backgrounds of panels; drawing only. Their bands are placed from the bottom edge
+// (y up), as the panel images are cut; the drawing turns that into Qt's y-down
+// coordinates (the header bands sit at the top).
 
 // A framed panel from a nine-part image ("panel_tl" … "panel_mm").
 class Panel : public QWidget

@@ -47,7 +47,7 @@ QPushButton* primaryButton(const QString& text, QWidget* parent)
     button->setMinimumHeight(40);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: #ED4800; color: white; border: none; border-radius: 6px;"
-                       " font-family: Arial; font-size: 14px; font-weight: bold; padding: 0 18px; }"
+                       " font-family: Arial; font-size: 14px; font-weight: bold; padding: 0 18px; outline: none; }"
                        "QPushButton:hover { background: #F25A16; }"
                        "QPushButton:pressed { background: #D54000; }"
                        "QPushButton:disabled { background: #F6B597; color: #FFF6F1; }"));
@@ -61,7 +61,7 @@ QPushButton* secondaryButton(const QString& text, QWidget* parent)
     button->setMinimumHeight(40);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: #26262A; border: 1px solid #D5D5DA; border-radius: 6px;"
-                       " font-family: Arial; font-size: 14px; padding: 0 18px; }"
+                       " font-family: Arial; font-size: 14px; padding: 0 18px; outline: none; }"
                        "QPushButton:hover { border-color: #ED4800; color: #ED4800; }"
                        "QPushButton:pressed { background: #FFF3EE; }"
                        "QPushButton:disabled { color: #B0B0B5; }"));

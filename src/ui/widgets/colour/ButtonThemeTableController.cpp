@@ -20,7 +20,7 @@ void ButtonThemeTableController::initThemes()
     m_themes = ButtonTheme::allButtonThemes(m_filePath);
     QList<ThemeListView::Row> rows;
     for (const ButtonTheme& theme : std::as_const(m_themes))
-        rows.append({theme.themeName, theme.colorsArray, true, theme.deletable});
+        rows.append({theme.displayName(), theme.colorsArray, true, theme.deletable});
     m_table->setRows(rows);
 }
 
