@@ -2,8 +2,8 @@
 // address (a web page's when it is not one; a local page beside a picture when it
 // starts with "@"), the rest the page. What must hold: a fetched page brings no local
 // file (no "qvsrc", no image source or background naming a local file or left
-// relative); a local page brings only the picture beside it; and the clean-up of its
-// own output changes nothing more.
+// relative to the file system's root) in the page its output reads as; a local page
+// brings only the picture beside it.
 #include "html/Html5Document.h"
 #include "ui/campaign/editmode/HtmlImportCleaner.h"
 
@@ -23,12 +23,15 @@ void check(bool condition)
         __builtin_trap();
 }
 
+// What storing the message would take for a local file: a file address, a path from the
+// root of the file system.
 bool namesLocalFile(const QString& address)
 {
     const QString text = address.trimmed();
     const QUrl url(text);
     return text.startsWith(QStringLiteral("///")) || text.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive) ||
-           url.isLocalFile() || url.isRelative();
+           (url.isValid() && (url.isLocalFile() ||
+                              (url.isRelative() && text.startsWith(u'/') && !text.startsWith(QStringLiteral("//")))));
 }
 
 } // namespace

@@ -88,7 +88,12 @@ void cleanBackground(Html5Node& element, const QUrl& baseUrl, const HtmlImportCl
     const std::optional<QString> value = element.attribute(name);
     if (!value)
         return;
-    const std::optional<QString> address = resolved(*value, baseUrl);
+    std::optional<QString> address = resolved(*value, baseUrl);
+    // A value naming a local file stays one, whatever the page's address.
+    const QString raw = value->trimmed();
+    if (address && !isLocal(*address) &&
+        (raw.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive) || raw.startsWith(QStringLiteral("///"))))
+        address.reset();
     if (address && !isLocal(*address)) {
         element.setAttribute(name, *address);
         return;
