@@ -166,14 +166,18 @@ endfunction()
 # tarvonel_web_engine_tests(<ctest name>...)
 # Tests whose process, or the application it starts, runs pages in a real web engine:
 # without the engine's sandbox (CI runs as root) and, under AddressSanitizer, without the
-# size check of delete. The engine's own teardown (~WebContentsAdapter, inside
-# libQt6WebEngineCore) deletes with a size other than it allocated, and the runtime cannot
-# suppress that kind of report by library; the engine's leaks are suppressed by library in
-# tests/support/sanitizers/lsan.supp.
+# size check of delete and with the engine's leak suppressions. The engine's own teardown
+# (~WebContentsAdapter, inside libQt6WebEngineCore) deletes with a size other than it
+# allocated, and the runtime cannot suppress that kind of report by function; the
+# engine keeps its profile and page objects to the end, which
+# tests/support/sanitizers/lsan-web-engine.supp suppresses for these tests only (its
+# rules and lsan.supp's, joined in the build folder: the runtime reads one file).
+set(TARVONEL_WEB_ENGINE_LSAN_SUPPRESSIONS ${CMAKE_BINARY_DIR}/sanitizers/lsan-web-engine.supp)
 function(tarvonel_web_engine_tests)
   foreach(test ${ARGN})
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1")
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-      "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+      "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0"
+      "LSAN_OPTIONS=string_append::suppressions=${TARVONEL_WEB_ENGINE_LSAN_SUPPRESSIONS}")
   endforeach()
 endfunction()

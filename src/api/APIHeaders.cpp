@@ -1,5 +1,6 @@
 #include "APIHeaders.h"
 
+#include "core/LogSecrets.h"
 #include "core/UserDefaults.h"
 #include "core/VersionOSX.h"
 
@@ -31,7 +32,10 @@ QString apiCredential()
 QByteArray authorization()
 {
     const QString credential = apiCredential();
-    return QByteArrayLiteral("Basic ") + QStringLiteral("%1:%1").arg(credential).toUtf8().toBase64();
+    const QByteArray encoded = QStringLiteral("%1:%1").arg(credential).toUtf8().toBase64();
+    LogSecrets::add(credential);
+    LogSecrets::add(QString::fromLatin1(encoded));
+    return QByteArrayLiteral("Basic ") + encoded;
 }
 
 QByteArray acceptLanguage(const QStringList& languages)

@@ -13,6 +13,15 @@
 
 namespace {
 
+#if defined(TARVONEL_SMALL_FILE_PIECES)
+// The fuzz build: pieces and samples of a few dozen bytes, so that inputs of a few
+// kilobytes have their lines, multi-byte characters and byte order marks cut across
+// pieces, and their character set decided on part of them, as large files do.
+constexpr qsizetype kChunkSize = 61;
+constexpr qsizetype kSampleStep = 29;
+constexpr qsizetype kSampleMaximum = 509;
+constexpr qsizetype kSampleNonAsciiBytes = 48;
+#else
 constexpr qsizetype kChunkSize = qsizetype(1) << 20;
 // The detector costs about 55 ms per MiB, so the sample stops growing once it holds
 // enough non-ASCII bytes for a confident guess; text with rare accents gets the
@@ -20,6 +29,7 @@ constexpr qsizetype kChunkSize = qsizetype(1) << 20;
 constexpr qsizetype kSampleStep = qsizetype(256) << 10;
 constexpr qsizetype kSampleMaximum = qsizetype(4) << 20;
 constexpr qsizetype kSampleNonAsciiBytes = 4096;
+#endif
 
 // The index of the first byte that is not plain ASCII text, -1 when there is none:
 // a byte with the high bit set, or (`withEscape`) ESC, which starts the shift
@@ -60,6 +70,21 @@ bool isValidUtf8(QByteArrayView bytes)
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     return !decoder.hasError();
+}
+
+// The character set a byte order mark at the start of a file names; empty when none (or
+// when it may be UTF-32's, which the detector tells apart).
+QByteArray charsetOfByteOrderMark(QByteArrayView start)
+{
+    if (start.startsWith("\xEF\xBB\xBF"))
+        return "UTF-8";
+    if (start.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+        return {};
+    if (start.startsWith("\xFF\xFE"))
+        return "UTF-16LE";
+    if (start.startsWith("\xFE\xFF"))
+        return "UTF-16BE";
+    return {};
 }
 
 std::unique_ptr<TextDecoder> decoderForSample(QByteArrayView sample, Error* error)
@@ -130,6 +155,7 @@ public:
                 decoded = detectThenDecode(file, bytes, start, error);
             if (!decoded)
                 return false;
+            m_atStart = false;
             if (m_stopped)
                 return true;
         }
@@ -163,7 +189,11 @@ private:
             end = next;
         }
         Error reason;
-        m_decoder = decoderForSample(QByteArrayView(held).sliced(start, end - start), &reason);
+        // A byte order mark decides: the detector, given it and little text (a file
+        // with only its mark), may take it for two letters of another set.
+        const QByteArray marked = m_atStart && start == 0 ? charsetOfByteOrderMark(held) : QByteArray();
+        m_decoder = marked.isEmpty() ? decoderForSample(QByteArrayView(held).sliced(start, end - start), &reason)
+                                     : TextDecoder::forCharset(marked, &reason);
         if (!m_decoder)
             return fail(error, reason.description());
         for (qsizetype offset = 0; offset < held.size() && !m_stopped; offset += kChunkSize) {
@@ -198,6 +228,7 @@ private:
     Sink& m_sink;
     std::unique_ptr<TextDecoder> m_asciiDecoder = TextDecoder::forCharset("ISO-8859-1");
     std::unique_ptr<TextDecoder> m_decoder;
+    bool m_atStart = true; // before the first chunk is decoded
     bool m_stopped = false;
 };
 

@@ -4,6 +4,7 @@
 #include "DispatchQueue.h"
 #include "FileSystem.h"
 #include "Log.h"
+#include "LogSecrets.h"
 #include "RollingLogFile.h"
 #include "ThreadName.h"
 
@@ -39,10 +40,13 @@ spdlog::level::level_enum spdlogLevel(int flag)
 class SpdlogSink : public LogSink
 {
 public:
-    explicit SpdlogSink(std::shared_ptr<spdlog::sinks::sink> sink)
+    SpdlogSink(std::shared_ptr<spdlog::sinks::sink> sink, int maximumFlag)
         : m_sink(std::move(sink))
+        , m_maximumFlag(maximumFlag)
     {
     }
+
+    int maximumFlag() const override { return m_maximumFlag; }
 
     void write(const LogLine& line) override
     {
@@ -61,9 +65,10 @@ public:
 
 private:
     std::shared_ptr<spdlog::sinks::sink> m_sink;
+    int m_maximumFlag;
 };
 
-std::shared_ptr<LogSink> makeConsoleSink()
+std::shared_ptr<LogSink> makeConsoleSink(int maximumFlag)
 {
     auto console = std::make_shared<spdlog::sinks::ansicolor_stderr_sink_st>(spdlog::color_mode::automatic);
     console->set_pattern("%Y-%m-%d %H:%M:%S.%e [%t] %^%l%$ %v");
@@ -73,14 +78,14 @@ std::shared_ptr<LogSink> makeConsoleSink()
     console->set_color(spdlog::level::info, console->reset);
     console->set_color(spdlog::level::debug, "\033[38;2;0;132;0m");
     console->set_color(spdlog::level::trace, console->blue);
-    return std::make_shared<SpdlogSink>(console);
+    return std::make_shared<SpdlogSink>(console, maximumFlag);
 }
 
-std::shared_ptr<LogSink> makeSystemLogSink()
+std::shared_ptr<LogSink> makeSystemLogSink(int maximumFlag)
 {
     auto system = std::make_shared<spdlog::sinks::syslog_sink_st>("tarvonel", LOG_PID, LOG_USER, true);
     system->set_pattern("%v");
-    return std::make_shared<SpdlogSink>(system);
+    return std::make_shared<SpdlogSink>(system, maximumFlag);
 }
 
 } // namespace
@@ -161,10 +166,22 @@ void ZKLogManager::closeSinks()
     });
 }
 
+int ZKLogManager::consoleLevel(const QString& setting)
+{
+    for (const int flag : {QVLog::Error, QVLog::Warn, QVLog::Info, QVLog::Debug, QVLog::Verbose}) {
+        if (setting.compare(QVLog::levelName(flag), Qt::CaseInsensitive) == 0)
+            return flag;
+    }
+    return QVLog::Info;
+}
+
 void ZKLogManager::initializeLoggers()
 {
-    addSink(makeSystemLogSink());
-    addSink(makeConsoleSink());
+    // Debug and verbose lines carry requests and answers: they stay in the user's own
+    // file unless asked for on the console.
+    const int level = consoleLevel(qEnvironmentVariable("TARVONEL_CONSOLE_LOG"));
+    addSink(makeSystemLogSink(level));
+    addSink(makeConsoleSink(level));
     addFileLogger();
 }
 
@@ -264,9 +281,13 @@ void ZKLogManager::log(int flag, const char* file, const char* function, unsigne
                   line,
                   QString::fromUtf8(file),
                   message};
-    auto deliver = [this, entry = std::move(entry)] {
-        for (const auto& sink : m_sinks)
-            sink->write(entry);
+    auto deliver = [this, entry = std::move(entry)]() mutable {
+        // Masked here, on the logging thread, once for every sink.
+        entry.message = LogSecrets::masked(entry.message);
+        for (const auto& sink : m_sinks) {
+            if (entry.flag <= sink->maximumFlag())
+                sink->write(entry);
+        }
     };
     if (flag == QVLog::Error)
         m_queue->sync(deliver);

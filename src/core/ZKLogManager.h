@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,12 +23,14 @@ struct LogLine
     QString message;
 };
 
-// A destination of log lines. Sinks are called on the logging thread only.
+// A destination of log lines. Sinks are called on the logging thread only, with the
+// lines whose flag is at most their `maximumFlag`, secrets masked (see LogSecrets).
 class LogSink
 {
 public:
     virtual ~LogSink() = default;
     virtual void write(const LogLine& line) = 0;
+    virtual int maximumFlag() const { return std::numeric_limits<int>::max(); } // every level
 };
 
 // The shared log manager: installs the sinks (system log, coloured console, rolling
@@ -41,8 +44,14 @@ public:
     static ZKLogManager& instance();
     ~ZKLogManager();
 
-    // System log, console, then the file logger.
+    // System log, console, then the file logger. The file receives every level; the
+    // system log and the console (standard error) information and above, or the level
+    // that TARVONEL_CONSOLE_LOG names (see consoleLevel).
     void initializeLoggers();
+    // The highest flag the system log and the console receive, for the value of
+    // TARVONEL_CONSOLE_LOG: "error", "warn", "info", "debug" or "verbose" (any case);
+    // anything else (unset included) gives information and above.
+    static int consoleLevel(const QString& setting);
     // A new file sink in "<data root>/Logs" (or in `logsDirectory` when given).
     // Without a data root no file sink is installed and the reason is logged.
     void addFileLogger(const QString& logsDirectory = {});

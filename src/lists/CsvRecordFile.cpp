@@ -18,7 +18,12 @@ namespace csvtext {
 
 namespace {
 
+#if defined(TARVONEL_SMALL_FILE_PIECES)
+// The fuzz build: lines and records cut across pieces within small inputs.
+constexpr qsizetype kChunkBytes = 53;
+#else
 constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+#endif
 
 bool hasHighByte(QByteArrayView bytes)
 {

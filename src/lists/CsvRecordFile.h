@@ -42,7 +42,11 @@ QString refusalText(Refusal reason);
 class RecordFile
 {
 public:
+#if defined(TARVONEL_SMALL_FILE_PIECES)
+    static constexpr qsizetype kMaxLineBytes = 700; // the fuzz build reaches the limit
+#else
     static constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
+#endif
     static constexpr int kMaxRecordLines = 100;
 
     using RecordConsumer = std::function<bool(const QStringList& fields, qint64 line)>;

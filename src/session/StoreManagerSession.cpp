@@ -14,6 +14,7 @@
 #include "core/Error.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/LogSecrets.h"
 #include "core/Registration.h"
 #include "core/Strings.h"
 #include "storage/CampaignIndexer.h"
@@ -163,6 +164,9 @@ APISessionFacts StoreManager::apiSessionFacts() const
     APISessionFacts facts;
     facts.loginID = record->login.uid;
     facts.token = record->login.token.value_or(QString());
+    // Every request that carries the session's token takes it from here: from now on no
+    // log line shows it.
+    LogSecrets::add(facts.token);
     if (const std::optional<License>& license = record->license) {
         facts.accountID = license->account ? license->account->uid : QString();
         facts.licenseID = license->uid;

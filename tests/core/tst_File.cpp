@@ -80,6 +80,12 @@ TEST_F(FileTest, LinesFollowTheLineEndRule)
         {"utf-16 bom",
          QByteArray("\xff\xfen\0\xe9\0\r\0\n\0x\0", 12),
          {QStringLiteral("né"), QString(), QStringLiteral("x")}},
+        // A byte order mark with little or no text after it decides the set alone.
+        {"utf-16 le bom only", "\xff\xfe", {QString()}},
+        {"utf-16 be bom only", "\xfe\xff", {QString()}},
+        {"utf-8 bom only", "\xef\xbb\xbf", {QString()}},
+        {"utf-16 be bom and one letter", QByteArray("\xfe\xff\0A", 4), {QStringLiteral("A")}},
+        {"utf-16 le bom and an accent", QByteArray("\xff\xfe\xe9\0", 4), {QStringLiteral("é")}},
     };
     for (const LinesCase& c : cases) {
         const QString path = write(c.bytes);

@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/LogSecrets.h"
 #include "core/RollingLogFile.h"
 #include "core/ThreadName.h"
 #include "core/ZKLogFileManager.h"
@@ -174,6 +175,113 @@ TEST(LogManagerDeathTest, ErrorLineIsOnDiskEvenWhenTheProcessEndsRightAfter)
     // Lines logged before the error are written before it.
     EXPECT_LT(content.indexOf(QStringLiteral("queued info")), content.indexOf(QStringLiteral("fatal condition")));
     qunsetenv(folderVariable);
+}
+
+TEST(LogSecrets, MasksSecretValuesAndKeepsTheRestOfTheLine)
+{
+    struct Case
+    {
+        const char* line;
+        const char* secret; // must be gone
+        const char* kept; // must stay
+    };
+    const Case cases[] = {
+        {"Authorization: Basic cXVpbGxvbWVyNzpxdWlsbG9tZXI3", "cXVpbGxvbWVyNzpxdWlsbG9tZXI3", "Authorization: "},
+        {"authorization=Digest username=\"ann\", response=\"6629fae4\"", "6629fae4", "authorization="},
+        {"headers (\"Authorization\", \"Token t-81f2aa\") sent", "t-81f2aa", "sent"},
+        {"Proxy-Authorization: Basic Zm9vOmJhcg==", "Zm9vOmJhcg==", "Proxy-Authorization"},
+        {"curl -H 'Bearer eyJhbGciOi.x.y' done", "eyJhbGciOi", "done"},
+        {"GET /pvw/external/folder?pvw_token=9f3c-77ab&aid=12", "9f3c-77ab", "&aid=12"},
+        {"{\"token\":\"abc.def\",\"id\":4}", "abc.def", "\"id\":4"},
+        {"Set-Cookie: JSESSIONID=s42; Path=/", "s42", "Path=/"},
+        {"login password=hunter2 ok", "hunter2", " ok"},
+        {"X-Api-Key: K-123", "K-123", "X-Api-Key"},
+        {"[token:a1b2c3-aid:2|PVW] Trigger check", "a1b2c3", "Trigger check"},
+    };
+    for (const Case& c : cases) {
+        const QString masked = LogSecrets::masked(QString::fromUtf8(c.line));
+        EXPECT_FALSE(masked.contains(QString::fromUtf8(c.secret))) << c.line << " -> " << masked.toStdString();
+        EXPECT_TRUE(masked.contains(LogSecrets::Mask)) << c.line;
+        EXPECT_TRUE(masked.contains(QString::fromUtf8(c.kept))) << c.line << " -> " << masked.toStdString();
+    }
+    // Ordinary lines are left alone.
+    for (const char* line :
+         {"3 tokens left", "Missing authorization, retrying", "Cookies cleared", "Basic plan", "Basic settings panel"})
+        EXPECT_EQ(LogSecrets::masked(QString::fromUtf8(line)), QString::fromUtf8(line));
+}
+
+TEST(LogSecrets, ARegisteredTokenIsMaskedWhateverSurroundsItUntilRemoved)
+{
+    const QString token = QStringLiteral("ZmFrZS1zZXNzaW9uLXRva2Vu");
+    LogSecrets::add(token);
+    LogSecrets::add(QStringLiteral("abc")); // too short to mask: ordinary text stays
+    EXPECT_EQ(LogSecrets::masked(QStringLiteral("check ") + token + QStringLiteral("/v3 with abc")),
+              QStringLiteral("check [hidden]/v3 with abc"));
+    LogSecrets::remove(token);
+    EXPECT_TRUE(LogSecrets::masked(QStringLiteral("check ") + token).contains(token));
+}
+
+TEST(LogManager, TheLogFileNeverHoldsASessionTokenNorAnAuthorizationValue)
+{
+    QTemporaryDir root;
+    const QString token = QStringLiteral("c2Vzc2lvbi10b2tlbi03Nzk");
+    LogSecrets::add(token);
+    ZKLogManager& manager = ZKLogManager::instance();
+    manager.addFileLogger(root.filePath(QStringLiteral("Logs")));
+    QV_LOG_DEBUG("[token:%1|PVW] Trigger check", token);
+    QV_LOG_VERBOSE("answer for %1", token);
+    QV_LOG_ERROR("request failed, headers: Authorization: Basic %1", QStringLiteral("dXNlcjpzZWNyZXQ="));
+    manager.flush();
+    const QString content = readAll(manager.currentLogFilePath());
+    manager.removeFileLogger();
+    LogSecrets::remove(token);
+
+    EXPECT_FALSE(content.contains(token)) << content.toStdString();
+    EXPECT_FALSE(content.contains(QStringLiteral("dXNlcjpzZWNyZXQ="))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("|PVW] Trigger check"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("answer for [hidden]"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("Authorization: [hidden]"))) << content.toStdString();
+}
+
+// A sink that, like the console and the system log, takes information and above.
+struct InfoAndAboveSink : CollectingSink
+{
+    int maximumFlag() const override { return QVLog::Info; }
+};
+
+TEST(LogManager, DebugAndVerboseLinesReachOnlyTheSinksThatAskForThem)
+{
+    auto everything = std::make_shared<CollectingSink>();
+    auto infoAndAbove = std::make_shared<InfoAndAboveSink>();
+    ZKLogManager& manager = ZKLogManager::instance();
+    manager.addSink(everything);
+    manager.addSink(infoAndAbove);
+    QV_LOG_VERBOSE("v");
+    QV_LOG_DEBUG("d");
+    QV_LOG_INFO("i");
+    QV_LOG_WARN("w");
+    QV_LOG_ERROR("e");
+    manager.removeSink(everything);
+    manager.removeSink(infoAndAbove);
+
+    auto messages = [](const CollectingSink& sink) {
+        QStringList list;
+        for (const LogLine& line : sink.lines)
+            list.append(line.message);
+        return list;
+    };
+    EXPECT_EQ(messages(*everything), QStringList({"v", "d", "i", "w", "e"}));
+    EXPECT_EQ(messages(*infoAndAbove), QStringList({"i", "w", "e"}));
+}
+
+TEST(LogManager, TheConsoleLevelIsInformationUnlessAnotherIsNamed)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"", QVLog::Info},       {"debug", QVLog::Debug}, {"VERBOSE", QVLog::Verbose}, {"Warn", QVLog::Warn},
+        {"error", QVLog::Error}, {"info", QVLog::Info},   {"everything", QVLog::Info}, {"8", QVLog::Info},
+    };
+    for (const auto& [setting, expected] : cases)
+        EXPECT_EQ(ZKLogManager::consoleLevel(QString::fromUtf8(setting)), expected) << setting;
 }
 
 class RollingLogFileTest : public ::testing::Test

@@ -1,12 +1,21 @@
 // Fuzz target of the API client's reading of the service's answers: the input's first
 // line is the answer's content type, the rest its body. The body is decoded in the
 // charset the type names (or the default one) and read as JSON; a JSON answer gives
-// its code, and reads the same again once written back.
+// its code, and reads the same again once written back. An object answer, and each
+// object inside it, then feeds the records the answers become (account, sign-in,
+// licence, store, invoices): a record read from an answer is written and read again
+// unchanged.
+#include "account/Account.h"
+#include "account/License.h"
+#include "account/Login.h"
+#include "account/Store.h"
 #include "api/APIClient.h"
 #include "api/APIOperation.h"
+#include "shop/InvoiceRecords.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +26,48 @@ void check(bool condition)
 {
     if (!condition)
         __builtin_trap();
+}
+
+template <typename Record> void checkRecord(const QJsonObject& object)
+{
+    const std::optional<Record> record = Record::fromJson(object);
+    if (!record)
+        return;
+    const QJsonObject written = record->toJsonObject();
+    const std::optional<Record> reread = Record::fromJson(written);
+    check(reread.has_value() && *reread == *record);
+    check(Record::fromJson(record->toJson()).has_value());
+}
+
+// The records an object answer may become; the objects inside it (a licence's
+// account, a list's items) are tried too, a few levels down.
+void checkRecords(const QJsonValue& value, int depth)
+{
+    if (depth > 3)
+        return;
+    if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray())
+            checkRecords(element, depth + 1);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    checkRecord<Account>(object);
+    checkRecord<Login>(object);
+    checkRecord<License>(object);
+    checkRecord<Store>(object);
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    if (const std::optional<QList<InvoiceItem>> items = InvoiceRecords::itemsOfAnswer(bytes)) {
+        for (const InvoiceItem& item : *items) {
+            check(InvoiceRecords::isSafeFileNameComponent(item.uid));
+            const std::optional<InvoiceItem> reread = InvoiceItem::fromJson(item.toJsonObject());
+            check(reread.has_value() && reread->toJsonObject() == item.toJsonObject());
+        }
+        (void)InvoiceRecords::toJsonArray(*items);
+    }
+    for (const QJsonValue& inner : object)
+        checkRecords(inner, depth + 1);
 }
 
 } // namespace
@@ -45,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const APIClient::JSON reread = APIClient::responseJSON(again);
     check(reread.has_value() && *reread == *answer);
     check(APIClient::answerCode(reread) == APIClient::answerCode(answer));
+    checkRecords(*answer, 0);
     return 0;
 }

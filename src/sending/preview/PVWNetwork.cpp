@@ -7,6 +7,7 @@
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/LogSecrets.h"
 #include "core/Strings.h"
 #include "core/UserDefaults.h"
 
@@ -317,6 +318,8 @@ void PVWNetwork::finished(ServiceType type, const APIOperation& operation, const
             QV_LOG_ERROR("PVWdidProvideToken FAIL (status %1)", operation.statusCode);
             delegate->PVWdidFailProvidingToken();
         } else {
+            // Masked in every log line from now on, whoever logs it.
+            LogSecrets::add(token);
             delegate->PVWdidProvideToken(token);
         }
         return;

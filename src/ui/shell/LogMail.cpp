@@ -1,12 +1,12 @@
 #include "LogMail.h"
 
 #include "core/Functions.h"
+#include "core/LogSecrets.h"
 #include "core/Strings.h"
 #include "core/ZKLogFileManager.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace LogMail {
@@ -19,17 +19,9 @@ QString subject(const QDateTime& now)
 
 QString redact(const QString& line)
 {
-    // key=value, key: value and "key":"value" forms of secret-looking keys, and bearer tokens.
-    static const QRegularExpression secrets(
-        QStringLiteral(
-            R"((\b(?:password|passwd|pwd|token|secret|api[_-]?key|authorization|session[_-]?id|cookie)\b"?\s*[:=]\s*"?)([^\s",;&]+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression bearer(QStringLiteral(R"(\b(Bearer|Basic)\s+[A-Za-z0-9._~+/=-]+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QString result = line;
-    result.replace(bearer, QStringLiteral("\\1 [hidden]"));
-    result.replace(secrets, QStringLiteral("\\1[hidden]"));
-    return result;
+    // Lines written before the logger masked them, or by another version, are masked
+    // again by the same rules.
+    return LogSecrets::masked(line);
 }
 
 QString body(const QString& logFilePath)

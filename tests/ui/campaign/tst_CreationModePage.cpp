@@ -157,11 +157,23 @@ private slots:
                      qPrintable(cleaned));
     }
 
+    void aFetchedPageBringsNoLocalFile_data()
+    {
+        // Storing the message copies in what "qvsrc", a local image source or a local
+        // background names: none may come from a fetched page.
+        QTest::addColumn<QString>("html");
+        QTest::newRow("file image") << "<img src=\"file:///etc/hostname\"><img src=\"///etc/passwd\">";
+        QTest::newRow("page's own qvsrc") << "<img qvsrc=\"file:///etc/hostname\" src=\"obj-1-hostname\">";
+        QTest::newRow("qvsrc on another element") << "<td qvsrc=\"file:///etc/hostname\">x</td>";
+        QTest::newRow("local background") << "<table><tr><td background=\"file:///etc/hostname\">x</td></tr></table>";
+        QTest::newRow("local body background") << "<body background=\"///etc/hostname\">x</body>";
+        QTest::newRow("image with a local background") << "<img src=\"a.png\" background=\"file:///etc/hostname\">";
+    }
     void aFetchedPageBringsNoLocalFile()
     {
-        const QString cleaned =
-            HtmlImportCleaner::clean(QStringLiteral("<img src=\"file:///etc/hostname\"><img src=\"///etc/passwd\">"),
-                                     QUrl(QStringLiteral("http://shop.example/")), HtmlImportCleaner::noLocalImage);
+        QFETCH(QString, html);
+        const QString cleaned = HtmlImportCleaner::clean(html, QUrl(QStringLiteral("http://shop.example/")),
+                                                         HtmlImportCleaner::noLocalImage);
         QVERIFY2(!cleaned.contains(QStringLiteral("/etc/")), qPrintable(cleaned));
         QVERIFY(!cleaned.contains(QStringLiteral("qvsrc")));
     }

@@ -46,8 +46,13 @@ void cleanImage(Html5Node& image, const QUrl& baseUrl, const HtmlImportCleaner::
     if (!source)
         return;
     const std::optional<QString> address = resolved(*source, baseUrl);
-    if (!address)
+    if (!address) {
+        // Left as written, a source the page's address cannot resolve could still name
+        // a local file when the message's images are stored.
+        QV_LOG_WARN("HTML import : the image %1 is left out: its address cannot be resolved", *source);
+        image.removeAttribute(QStringLiteral("src"));
         return;
+    }
     // A source naming a local file stays one, whatever the page's address.
     const QString raw = source->trimmed();
     const bool namesLocalFile =
@@ -75,6 +80,37 @@ void cleanImage(Html5Node& image, const QUrl& baseUrl, const HtmlImportCleaner::
     image.setAttribute(QStringLiteral("src"), QStringLiteral("obj-%1-%2").arg(UUIDShort::UUIDShortString(), name));
 }
 
+// A background picture is copied in like an image when the message is stored: a local
+// one comes in only under the caller's rule, and one that cannot be resolved not at all.
+void cleanBackground(Html5Node& element, const QUrl& baseUrl, const HtmlImportCleaner::LocalImageRule& acceptLocalImage)
+{
+    const QString name = QStringLiteral("background");
+    const std::optional<QString> value = element.attribute(name);
+    if (!value)
+        return;
+    std::optional<QString> address = resolved(*value, baseUrl);
+    // A value naming a local file stays one, whatever the page's address.
+    const QString raw = value->trimmed();
+    if (address && !isLocal(*address) &&
+        (raw.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive) || raw.startsWith(QStringLiteral("///"))))
+        address.reset();
+    if (address && !isLocal(*address)) {
+        element.setAttribute(name, *address);
+        return;
+    }
+    if (address) {
+        const QString fileUrl =
+            address->startsWith(QStringLiteral("///")) ? QStringLiteral("file:") + *address : *address;
+        const QString localPath = QUrl(fileUrl).toLocalFile();
+        if (!localPath.isEmpty() && acceptLocalImage && acceptLocalImage(localPath)) {
+            element.setAttribute(name, *address);
+            return;
+        }
+    }
+    QV_LOG_WARN("HTML import : the background picture %1 is left out", *value);
+    element.removeAttribute(name);
+}
+
 void resolveAttribute(Html5Node& element, const QString& name, const QUrl& baseUrl)
 {
     const std::optional<QString> value = element.attribute(name);
@@ -95,11 +131,15 @@ QString clean(const QString& html, const QUrl& baseUrl, const LocalImageRule& ac
     const std::unique_ptr<Html5Document> document = Html5Document::parse(text);
     if (!document)
         return text;
+    // The page's own "qvsrc" would name the file that storing the message copies in:
+    // only the local images accepted below get one.
+    for (Html5Node* element : document->select(QStringLiteral("[qvsrc]")))
+        element->removeAttribute(QStringLiteral("qvsrc"));
     for (Html5Node* element : document->select(QStringLiteral("img, [background]"))) {
         if (element->name() == u"img")
             cleanImage(*element, baseUrl, acceptLocalImage);
-        else
-            resolveAttribute(*element, QStringLiteral("background"), baseUrl);
+        if (element->attribute(QStringLiteral("background")))
+            cleanBackground(*element, baseUrl, acceptLocalImage);
     }
     for (Html5Node* link : document->select(QStringLiteral("a, area")))
         resolveAttribute(*link, QStringLiteral("href"), baseUrl);

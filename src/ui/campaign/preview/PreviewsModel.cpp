@@ -537,7 +537,7 @@ void PreviewsModel::scheduleCheck(int delayMs)
 
 void PreviewsModel::triggerVersionCheck()
 {
-    QV_LOG_DEBUG("[token:%1-aid:%2-vid:%3|PVW] Trigger check", m_token, m_accountID, m_versionId);
+    QV_LOG_DEBUG("[aid:%1-vid:%2|PVW] Trigger check", m_accountID, m_versionId);
     m_checkNetwork = std::make_unique<PVWNetwork>(std::weak_ptr<PVWNetworkDelegate>(m_relay));
     m_checkNetwork->checkVersionWithToken(m_token, m_accountID, m_versionId);
 }

@@ -1,0 +1,85 @@
+// Fuzz target of the address book import's vCard reader, over files: the input's bytes
+// as a file of any character set, then (when they are UTF-8 text) the same text as a
+// UTF-8 file and as a UTF-16 file with its byte order mark, which must give the same
+// people, the same skipped cards and the same size. The fuzz build reads files in
+// pieces of a few dozen bytes, so cards, folded lines and characters are cut across
+// pieces. Every value handed over is read whole (AddressSanitizer sees an overrun).
+#include "import/VCardReader.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+struct Reading
+{
+    bool read = false;
+    QList<QByteArray> values; // every value of every person, in order
+    qint64 malformed = 0;
+    qint64 bytes = 0;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading readBook(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(file.write(bytes) == bytes.size());
+    file.close();
+
+    Reading reading;
+    VCardReader reader(path);
+    QString error;
+    reading.read = reader.run(
+        [&](const VCardPerson& person) {
+            for (const QByteArrayView value : {person.email, person.firstName, person.lastName, person.birthdayText,
+                                               person.jobTitle, person.organization, person.phone})
+                reading.values.append(value.toByteArray());
+            if (person.address) {
+                for (const QByteArrayView part : *person.address)
+                    reading.values.append(part.toByteArray());
+            }
+            reading.values.append(person.birthday.toString(Qt::ISODate).toUtf8());
+            return true;
+        },
+        &error);
+    check(reading.read || !error.isEmpty());
+    reading.malformed = reader.malformedCards();
+    reading.bytes = reader.bytesRead();
+    check(reading.malformed >= 0 && reading.bytes >= 0);
+    return reading;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("book.vcf"));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    (void)readBook(path, bytes);
+
+    const QString text = QString::fromUtf8(bytes);
+    // Only text that reads back the same; a leading byte order mark would be read as one,
+    // and a leading U+0000 makes FF FE 00 00, the start of UTF-32 LE as well.
+    if (text.toUtf8() != bytes || text.startsWith(QChar(0xFEFF)) || text.startsWith(QChar(0)) ||
+        !QUtf8StringView(bytes).isValidUtf8())
+        return 0;
+    const Reading utf8 = readBook(path, bytes);
+    QStringEncoder toUtf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray wide = toUtf16.encode(text);
+    const Reading utf16 = readBook(path, wide);
+    check(utf8.read && utf16.read);
+    check(utf8 == utf16);
+    return 0;
+}
