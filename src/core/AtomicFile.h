@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 // Writes a whole file through a temporary file that then replaces the old one, so a
@@ -13,7 +14,8 @@ namespace AtomicFile {
 // owner's only (0600), as everything under the data folders. Every write, the sync and
 // the close are checked: on any failure (a full disk among them) the old file is
 // untouched, no temporary file is left, `error` (when given) receives the reason and the
-// answer is false.
+// answer is false. The temporary file's name carries the writer's process, so that what
+// a killed process left can be told from a write under way (removeStaleTemporaries).
 //
 // A cache, which can always be made again, may skip the syncs (Sync::None): the rename
 // still shows a reader the old content or the new, but a power cut may leave a damaged
@@ -24,5 +26,48 @@ enum class Sync
     None
 };
 bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr, Sync sync = Sync::ToDisk);
+
+// The same checked write for content made piece by piece (exports, downloads): a device
+// open for writing only, whose pieces go to a temporary file beside `path`; commit()
+// syncs it and puts it in place. Every write answers for itself: once one fails, every
+// later write and the commit fail too, the temporary file is removed and the old file
+// stays whole. A writer destroyed without a commit leaves the old file as it was.
+class Writer : public QIODevice
+{
+public:
+    explicit Writer(const QString& path, Sync sync = Sync::ToDisk);
+    ~Writer() override;
+
+    // Only QIODevice::WriteOnly (Truncate and Unbuffered aside) is taken.
+    bool open(OpenMode mode) override;
+    bool isSequential() const override { return true; }
+    // True when every piece reached the file and it replaced the old one; `error` (when
+    // given) and errorString() say why not.
+    bool commit(QString* error = nullptr);
+    // Drops what was written; the old file stays.
+    void cancel();
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    void fail(int code);
+
+    QString m_path;
+    Sync m_sync;
+    QByteArray m_temporary;
+    int m_fd = -1;
+    int m_failure = 0;
+};
+
+// The mkstemp template of a temporary file written beside `path` and then put in its
+// place: "<path>.tvtmp-<process>-XXXXXX", so that removeStaleTemporaries knows it.
+QByteArray temporaryTemplate(const QString& path);
+
+// Removes the temporary files that writers of a process that no longer runs left in
+// `folder` (and its sub-folders when `recursive`), as a crash or a kill leaves them;
+// those of running processes are kept. Answers how many were removed.
+int removeStaleTemporaries(const QString& folder, bool recursive = true);
 
 } // namespace AtomicFile

@@ -17,9 +17,8 @@ enum FileType : int
 };
 
 // The image encoded in that format with the encoder's defaults (JPEG at its default
-// quality). There is no GIF encoder here: GIF asks give PNG data, which keeps the
-// picture and its transparency and which browsers and mail readers recognise by
-// content whatever the file's extension.
+// quality). GIF is GIF89a in at most 256 colours, the mostly transparent pixels
+// transparent.
 QByteArray representationUsingType(const QImage& image, FileType type);
 QByteArray PNGdata(const QImage& image);
 QByteArray JPEGdata(const QImage& image);

@@ -1,5 +1,6 @@
 #include "LocalSecretCipher.h"
 
+#include "core/AtomicFile.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 
@@ -65,7 +66,7 @@ bool createKey(const QString& path)
         QV_LOG_ERROR("[SECRET] NO RANDOM BYTES FOR A KEY");
         return false;
     }
-    QByteArray temporary = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
+    QByteArray temporary = AtomicFile::temporaryTemplate(path);
     const int fd = ::mkstemp(temporary.data()); // created 0600
     if (fd < 0) {
         QV_LOG_ERROR("[SECRET] CANNOT CREATE %1: %2", path, QString::fromLocal8Bit(std::strerror(errno)));

@@ -57,7 +57,8 @@ enum class Format
 {
     Png,
     Jpeg,
-    Tiff
+    Tiff,
+    Gif
 };
 
 Format formatOf(const QByteArray& data)
@@ -66,6 +67,8 @@ Format formatOf(const QByteArray& data)
         return Format::Png;
     if (data.startsWith("\xFF\xD8"))
         return Format::Jpeg;
+    if (data.startsWith("GIF89a"))
+        return Format::Gif;
     EXPECT_TRUE(data.startsWith("II*") || data.startsWith("MM")) << data.left(4).toHex().constData();
     return Format::Tiff;
 }
@@ -82,7 +85,7 @@ TEST(ImageData, EncodingFollowsTheLowerCasedExtension)
     };
     const Case cases[] = {
         {"photo.JPG", Format::Jpeg},  {"photo.jpeg", Format::Jpeg},       {"scan.tiff", Format::Tiff},
-        {"scan.tif", Format::Png},    {"logo.png", Format::Png},          {"anim.gif", Format::Png}, // no GIF encoder
+        {"scan.tif", Format::Png},    {"logo.png", Format::Png},          {"anim.gif", Format::Gif},
         {"noextension", Format::Png}, {"archive.tar.JPEG", Format::Jpeg},
     };
     for (const auto& c : cases) {
@@ -105,6 +108,37 @@ TEST(ImageData, LosslessFormatsKeepThePixels)
         EXPECT_EQ(decoded.pixelColor(3, 0), blue);
         EXPECT_EQ(decoded.pixelColor(3, 3).alpha(), 0);
     }
+}
+
+// A GIF is written as GIF whatever the picture: many colours are reduced to those a GIF
+// holds, its size and its transparent parts are kept.
+TEST(ImageData, GifHoldsGifDataOfAnyPicture)
+{
+    QImage clear(40, 30, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QPainter(&clear).fillRect(10, 10, 10, 10, red);
+    const struct
+    {
+        const char* name;
+        QImage image;
+    } cases[] = {
+        {"two colours", leftRed(30, 20, 10)},
+        {"thousands of colours", noise(64)},
+        {"mostly transparent", clear},
+        {"one pixel", leftRed(1, 1, 1)},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QByteArray data = ImageData::GIFdata(entry.image);
+        ASSERT_TRUE(data.startsWith("GIF89a"));
+        const QImage decoded = QImage::fromData(data, "GIF");
+        ASSERT_EQ(decoded.size(), entry.image.size());
+        EXPECT_TRUE(near(decoded.pixelColor(0, 0), entry.image.pixelColor(0, 0), 64));
+    }
+    const QImage decoded = QImage::fromData(ImageData::GIFdata(clear), "GIF");
+    EXPECT_EQ(decoded.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(decoded.pixelColor(15, 15), red);
+    EXPECT_TRUE(ImageData::GIFdata(QImage()).isNull());
 }
 
 TEST(ImageData, JpegAtAGivenSize)

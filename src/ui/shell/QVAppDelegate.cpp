@@ -16,6 +16,8 @@
 
 #include "account/ServiceReachability.h"
 #include "api/APIClient.h"
+#include "core/AtomicFile.h"
+#include "core/Dispatch.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
@@ -106,6 +108,14 @@ void QVAppDelegate::applicationDidFinishLaunching()
     unzipCK();
     m_loginSplashScreenController->centerOnScreenAndSetVisible();
     QV_LOG_INFO("The sign-in window is shown");
+
+    // Files that a killed or crashed run was writing when it stopped take room for nothing.
+    if (const QString root = FileSystem::homeDirectory(); !root.isEmpty()) {
+        runInBackground([root] {
+            if (const int removed = AtomicFile::removeStaleTemporaries(root))
+                QV_LOG_INFO("Removed %1 temporary files left by an earlier run", removed);
+        });
+    }
 
     if (m_updater)
         m_updater->startScheduledChecks(FirstUpdateCheckDelay);
