@@ -197,6 +197,13 @@ ImportRecipientsImportList::Records ImportRecipientsImportList::recipients(const
     if (!list.databaseQueue())
         return fail(list.openError());
     const QList<std::shared_ptr<ListContactFieldEntity>> listFields = list.allContactFields();
+    // A filter that tests a column the list no longer has selects no recipient it can
+    // vouch for: the send is refused before anything is made, never widened or narrowed.
+    const ContactFilter::Criteria criteria =
+        filterID ? list.filterCriteriaWithFilterID(*filterID) : ContactFilter::Criteria();
+    if (!ContactFilter::unknownTargets(criteria, listFields).isEmpty())
+        return fail(Error::withDescription(QStringLiteral("ImportRecipientsImportList"), 2,
+                                           Strings::text(QStringLiteral("UcListContacts_FilterUnknownField"))));
     Error failure;
     if (!makeFields(*m_campaign, listFields, mapping, run.created, run.fieldMap, run.toFill, run.addressSource,
                     run.addressChosen, failure))
@@ -248,21 +255,13 @@ ImportRecipientsImportList::Records ImportRecipientsImportList::recipients(const
         list.enumerateContactUsingDictionaryBlock([&](const QVariantMap& contact) { records.append(record(contact)); });
     } else {
         // Every criterion is checked against the list's own columns, mapped or not.
-        QSet<QString> targets{Strings::text(QStringLiteral("UcListContacts_Mail"))};
-        for (const auto& field : listFields)
-            targets.insert(field->ID().toString());
-        ContactFilter::Criteria kept;
-        for (const auto& criterion : list.filterCriteriaWithFilterID(*filterID)) {
-            if (targets.contains(criterion->Target()))
-                kept.append(criterion);
-        }
-        if (!kept.isEmpty()) {
+        if (!criteria.isEmpty()) {
             QList<std::shared_ptr<ListContactEntity>> contacts;
             list.enumerateContactUsingDictionaryBlock(
                 [&](const QVariantMap& row) { contacts.append(std::make_shared<ListContactEntity>(row)); });
             if (!contacts.isEmpty()) {
                 // The selection points into the contacts read: their rows are not copied.
-                const auto selected = ContactFilter::filterContacts(kept, contacts, listFields);
+                const auto selected = ContactFilter::filterContacts(criteria, contacts, listFields);
                 if (selected) {
                     for (const ListContactEntity* contact : *selected)
                         records.append(record(contact->toDictionary()));

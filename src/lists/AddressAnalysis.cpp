@@ -2,6 +2,7 @@
 
 #include "DomainCheck.h"
 #include "core/EmailAddress.h"
+#include "core/Log.h"
 #include "core/StringAdditions.h"
 #include "core/StringEmailAddress.h"
 
@@ -175,6 +176,41 @@ AddressAnalysis::Counts AddressAnalysis::counts() const
     return m_counts;
 }
 
+AddressAnalysis::ResolverDoubt AddressAnalysis::resolverDoubt() const
+{
+    return m_resolverDoubt.load();
+}
+
+bool AddressAnalysis::resolverTrusted()
+{
+    std::lock_guard probe(m_probeMutex);
+    if (!m_resolverProbed) {
+        m_resolverProbed = true;
+        // Asked together, so that a silent resolver costs one time-out, not one each.
+        const QStringList known = DomainCheck::wellKnownDomains();
+        const auto deadline = std::chrono::steady_clock::now() + m_domainDeadline;
+        std::vector<DomainCheck::Answer> answers(std::size_t(known.size()), DomainCheck::Answer::Undecided);
+        std::vector<std::thread> askers;
+        for (qsizetype i = 0; i < known.size(); ++i)
+            askers.emplace_back(
+                [&, i] { answers[std::size_t(i)] = DomainCheck::hasMXOrA(known.at(i), deadline, &m_stop); });
+        for (std::thread& asker : askers)
+            asker.join();
+        const auto count = [&](DomainCheck::Answer answer) {
+            return std::count(answers.cbegin(), answers.cend(), answer);
+        };
+        if (count(DomainCheck::Answer::Found) > 0 || m_stop.load())
+            m_resolverDoubt = ResolverDoubt::None;
+        else if (count(DomainCheck::Answer::NotFound) > 0)
+            m_resolverDoubt = ResolverDoubt::DeniesKnownDomains;
+        else
+            m_resolverDoubt = ResolverDoubt::NoAnswer;
+        if (m_resolverDoubt != ResolverDoubt::None)
+            QV_LOG_ERROR("The DNS resolver finds none of %1: no domain is judged by it", known.join(u','));
+    }
+    return m_resolverDoubt == ResolverDoubt::None;
+}
+
 int AddressAnalysis::undecidedDomains() const
 {
     std::lock_guard lock(m_mutex);
@@ -254,8 +290,14 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
         m_domainsClaimed.clear();
         m_waiting.clear();
         m_waitingCount = 0;
+        m_condemnedDomains.clear();
     }
-    m_extensions = m_checkList.extensions().value_or(QSet<QString>());
+    {
+        std::lock_guard probe(m_probeMutex);
+        m_resolverProbed = false;
+        m_resolverDoubt = ResolverDoubt::None;
+    }
+    m_extensions = m_checkList.extensions();
     // A check without anything to look for is off for the run.
     if (m_bounces.isEmpty())
         m_checks.bounces = false;
@@ -531,12 +573,16 @@ void AddressAnalysis::classifyDomain(qsizetype index, const QString& domain)
     std::lock_guard lock(m_mutex);
     ++m_domainRowsFed;
     if (known) {
-        if (!*known)
+        if (!*known) {
             reject(index, Cause::Domain);
+            condemnDomainLocked(domain);
+        }
         return;
     }
-    if (extension.isEmpty() || !m_extensions.contains(extension)) {
+    // Without a list of top-level domains the extension decides nothing: the DNS is asked.
+    if (extension.isEmpty() || (m_extensions && !m_extensions->contains(extension))) {
         reject(index, Cause::Domain);
+        condemnDomainLocked(domain);
         m_checkList.addDomain(domain, false);
         m_newDomainEntries = true;
         return;
@@ -556,8 +602,10 @@ void AddressAnalysis::domainWorker()
         m_queue.pop_front();
         const auto decided = m_domainResults.constFind(queued.domain);
         if (decided != m_domainResults.constEnd()) {
-            if (*decided == 0)
+            if (*decided == 0) {
                 reject(queued.index, Cause::Domain);
+                condemnDomainLocked(queued.domain);
+            }
             m_stateChanged.notify_all();
             continue;
         }
@@ -574,6 +622,8 @@ void AddressAnalysis::domainWorker()
         const std::optional<bool> known = m_checkList.isValidDomain(queued.domain);
         if (known) {
             code = *known ? 1 : 0;
+        } else if (!resolverTrusted()) {
+            code = int(DomainCheck::Answer::Undecided);
         } else {
             const auto deadline = std::chrono::steady_clock::now() + m_domainDeadline;
             code = int(DomainCheck::hasMXOrA(queued.domain, deadline, &m_stop));
@@ -606,6 +656,13 @@ void AddressAnalysis::settleDomain(const QString& domain, int code, qsizetype fi
         return;
     for (qsizetype index : std::as_const(rows))
         reject(index, Cause::Domain);
+    condemnDomainLocked(domain);
+}
+
+void AddressAnalysis::condemnDomainLocked(const QString& domain)
+{
+    m_condemnedDomains.insert(domain);
+    m_counts.domainNames = int(m_condemnedDomains.size());
 }
 
 void AddressAnalysis::reject(qsizetype index, Cause cause)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // The engine of the list and recipients analyses: it rejects rows (values under
@@ -63,7 +64,15 @@ public:
         int blacklisted = 0; // unsubscribers and complaints
         int duplicates = 0;
         int syntax = 0;
-        int domains = 0;
+        int domains = 0; // rows rejected for their domain
+        int domainNames = 0; // distinct domains those rows have
+    };
+    // Why the domain check could not be trusted during a run.
+    enum class ResolverDoubt
+    {
+        None,
+        NoAnswer, // the resolver answered none of the well-known domains
+        DeniesKnownDomains // it says the well-known domains do not exist
     };
     // Counts and progress (0 to 1 while running, 2.0 once at the end), on the thread
     // that runs the analysis.
@@ -112,6 +121,11 @@ public:
     // Domains asked during the analyser's life that got no definite answer (no answer in
     // time, server failure, an unreachable resolver): their rows were kept.
     int undecidedDomains() const;
+    // Whether the last run's resolver could be trusted. Before it condemns a first domain,
+    // a run asks about a few well-known domains that have mail servers; when none of them
+    // is found, the resolver is not to be believed: every domain it would have been asked
+    // about stays undecided (its rows kept, nothing remembered in the check lists).
+    ResolverDoubt resolverDoubt() const;
 
     // A recipient's "LocalPart" or "Domain" as the analysis normalises it: trimmed of
     // blanks and lower-cased, the empty text for none.
@@ -148,6 +162,9 @@ private:
     void reject(qsizetype index, Cause cause); // under m_mutex once the workers run
     // The decided answer of a domain to its rows; under m_mutex.
     void settleDomain(const QString& domain, int code, qsizetype firstRow);
+    void condemnDomainLocked(const QString& domain);
+    // Asks the well-known domains once per run (the first caller asks, the others wait).
+    bool resolverTrusted();
     Counts runningCounts() const;
     float domainProgressLocked() const;
     // Runs `work` on `workers` threads (the calling one among them) while reporting
@@ -166,7 +183,7 @@ private:
     // Set before the workers start, then only read.
     Rows* m_rows = nullptr;
     Checks m_checks;
-    QSet<QString> m_extensions;
+    std::optional<QSet<QString>> m_extensions; // none: the check lists know no top-level domains
     QSet<QByteArray> m_bounceBytes;
     QSet<QByteArray> m_unsubscriberBytes;
     QSet<QByteArray> m_complaintBytes;
@@ -206,4 +223,8 @@ private:
     // Result code of each domain asked (0 none, 1 found, 2 undecided), for the life of
     // the analyser.
     QHash<QString, int> m_domainResults;
+    QSet<QString> m_condemnedDomains; // of the run
+    std::mutex m_probeMutex;
+    bool m_resolverProbed = false; // under m_probeMutex
+    std::atomic<ResolverDoubt> m_resolverDoubt{ResolverDoubt::None};
 };

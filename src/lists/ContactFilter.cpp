@@ -190,10 +190,12 @@ ContactFilter::Compiled ContactFilter::compile(const ListFilterCriterionEntity& 
         return compiled;
     }
     const QString target = criterion.Target();
-    const bool email = target == Strings::text(QStringLiteral("UcListContacts_Mail"));
+    const bool email = isEmailTarget(target);
     const auto field = ListManager::listContactFieldEntityWithID(target, fields);
-    if (!field && !email)
+    if (!field && !email) {
+        compiled.m_outcome = Compiled::Outcome::UnknownTarget;
         return compiled;
+    }
     const QString operand = criterion.PrimaryOperand();
     if (operand.isEmpty())
         return compiled;
@@ -225,6 +227,29 @@ ContactFilter::Compiled ContactFilter::compile(const ListFilterCriterionEntity& 
         break;
     }
     return compiled;
+}
+
+QString ContactFilter::emailTarget()
+{
+    return Strings::text(QStringLiteral("UcListContacts_Mail"));
+}
+
+bool ContactFilter::isEmailTarget(const QString& target)
+{
+    return !target.isEmpty() && (target == emailTarget() || target == QLatin1String("UcListContacts_Mail"));
+}
+
+QStringList ContactFilter::unknownTargets(const Criteria& criteria, const Fields& fields)
+{
+    QStringList unknown;
+    for (const auto& criterion : criteria) {
+        if (!criterion || criterion->Kind() != ListFilterCriterionEntity::FieldTest)
+            continue;
+        const QString target = criterion->Target();
+        if (!isEmailTarget(target) && !ListManager::listContactFieldEntityWithID(target, fields))
+            unknown.append(target);
+    }
+    return unknown;
 }
 
 bool ContactFilter::Compiled::test(const QString& raw) const
@@ -264,6 +289,7 @@ bool ContactFilter::Compiled::matches(const ListContactEntity& contact) const
     case Outcome::All:
         return true;
     case Outcome::None:
+    case Outcome::UnknownTarget:
         return false;
     case Outcome::Test:
         break;
@@ -288,7 +314,7 @@ ContactFilter::ContactSet ContactFilter::applyCriterion(const ListFilterCriterio
     if (compiled.outcome() == Compiled::Outcome::All)
         return set;
     ContactSet kept;
-    if (compiled.outcome() == Compiled::Outcome::None)
+    if (compiled.outcome() != Compiled::Outcome::Test)
         return kept;
     for (const ListContactEntity* contact : set) {
         if (compiled.matches(*contact))
@@ -400,6 +426,7 @@ std::optional<qint64> ContactFilter::countContacts(ListRepository& repository, c
                     in = true;
                     break;
                 case Compiled::Outcome::None:
+                case Compiled::Outcome::UnknownTarget:
                     in = false;
                     break;
                 default:

@@ -19,15 +19,17 @@ class ListRepository;
 
 // The contact filter engine: a criterion tests one contact field (or the e-mail
 // address) with one operator of the field type's family:
-//   text (Type 0, and the e-mail target "UcListContacts_Mail"): 1 equals, 2 differs,
+//   text (Type 0, and the e-mail target, emailTarget()): 1 equals, 2 differs,
 //     3 begins with, 4 contains, 5 ends with, after Unicode lower-casing of both sides;
 //   number (1) and date (2): 1 =, 2 ≠, 3 >, 4 ≥, 5 <, 6 ≤, 7 between (bounds included);
 //     numbers by their integer part (a side that is no number makes the test false),
 //     dates as instants (a text without a date reads as 1970-01-01 00:00 UTC);
 //   boolean (3): 1 equals, 2 differs, as texts.
-// Kind 1 selects every contact, any Kind but 0 and 1 none. A criterion that names no
-// known field, has no first operand, a field type or operator outside its family leaves
-// its input whole.
+// Kind 1 selects every contact, any Kind but 0 and 1 none. A criterion that has no first
+// operand, a field type or operator outside its family leaves its input whole. A
+// criterion on a field the list does not have selects nobody: it never widens a filter
+// to the whole list, and the callers refuse such a filter (unknownTargets) rather than
+// send to or count a selection it would not make.
 //
 // A filter combines its criteria in order: the first, and each one joined by OR, adds
 // the contacts of the whole list it selects; each one joined by AND keeps, of the result
@@ -48,7 +50,8 @@ public:
         {
             Test,
             All,
-            None
+            None,
+            UnknownTarget // selects nobody
         };
         Outcome outcome() const { return m_outcome; }
         // The column tested (a field ID), or empty for the e-mail address.
@@ -89,6 +92,16 @@ public:
     };
 
     static Compiled compile(const ListFilterCriterionEntity& criterion, const Fields& fields);
+
+    // The target the criterion editor writes for the e-mail address: the caption of the
+    // interface language, as the stored filters hold it.
+    static QString emailTarget();
+    // Whether a criterion's target is the e-mail address: the caption, or the strings
+    // table's key that earlier builds of the editor stored in its place.
+    static bool isEmailTarget(const QString& target);
+    // The targets of field criteria (Kind 0) that are neither a field of the list nor the
+    // e-mail address, in criterion order; empty when the filter knows all it tests.
+    static QStringList unknownTargets(const Criteria& criteria, const Fields& fields);
 
     // One criterion on a set: the set itself when the criterion leaves it whole,
     // otherwise the contacts of it that satisfy it.

@@ -143,6 +143,11 @@ void setQuestionTimeout(std::chrono::milliseconds timeout)
     settings().timeoutMs = int(timeout.count());
 }
 
+QStringList wellKnownDomains()
+{
+    return {QStringLiteral("gmail.com"), QStringLiteral("outlook.com"), QStringLiteral("yahoo.com")};
+}
+
 Answer hasMXOrA(const QString& domain, std::chrono::steady_clock::time_point deadline, const std::atomic<bool>* stop)
 {
     if (domain.isEmpty())

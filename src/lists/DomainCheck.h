@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <chrono>
@@ -27,6 +28,10 @@ void setResolverServer(const QString& server);
 QString resolverServer();
 // How long one question may wait for its answer (default 5 s, tried twice).
 void setQuestionTimeout(std::chrono::milliseconds timeout);
+
+// A few domains that have had mail servers for decades: a resolver that finds none of
+// them cannot be believed when it says another domain does not exist.
+QStringList wellKnownDomains();
 
 // MX, then A when the MX question says there is none. Empty domain: NotFound without a
 // question. Gives up, Undecided, at `deadline` or as soon as `stop` becomes true.

@@ -1,9 +1,11 @@
 #include "ListManager.h"
 
 #include "ContactFilter.h"
+#include "ListRepository.h"
 #include "MetadataFolders.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
+#include "core/Log.h"
 
 #include <QSet>
 
@@ -64,6 +66,25 @@ std::shared_ptr<ListMetadata> ListManager::getListMetadataWithID(const QString& 
     if (folder.isEmpty())
         return nullptr;
     return ListMetadata::withPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID);
+}
+
+std::optional<qint64> ListManager::settleCount(ListMetadata& list)
+{
+    if (list.getID().isEmpty())
+        return std::nullopt;
+    const qint64 rows = ListRepository(list.getID(), list.accountID()).countContacts();
+    if (rows < 0)
+        return std::nullopt;
+    // The file is read again: the count compared is the one every reader will see.
+    const auto stored = getListMetadataWithID(list.getID(), list.accountID());
+    if (stored && stored->Count() != rows) {
+        stored->setCount(rows);
+        Error error;
+        if (!stored->saveToMetadataWithError(&error))
+            QV_LOG_ERROR("The count of list %1 could not be stored: %2", list.getID(), error);
+    }
+    list.setCount(rows);
+    return rows;
 }
 
 bool ListManager::deleteList(ListMetadata& list, const QString& forAccountID)

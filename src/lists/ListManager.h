@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 // Operations on an account's lists as a whole: listing them from disk, opening one
 // list's metadata, deleting a list, the process-wide set of lists queued for saving
@@ -28,6 +29,11 @@ public:
     // Every list of the account, in folder walk order, from the ".metadata" files alone.
     static QList<std::shared_ptr<ListMetadata>> getAllListMetadataForAccountID(const QString& accountID);
     static std::shared_ptr<ListMetadata> getListMetadataWithID(const QString& listID, const QString& forAccountID);
+    // The number of contacts the list's own rows hold; none when they cannot be read. When
+    // the stored metadata says another number (an import or a save that ended before its
+    // metadata was written, a quit in between), the list's metadata file is corrected,
+    // and `list` with it. Reads the database: call it off the GUI thread.
+    static std::optional<qint64> settleCount(ListMetadata& list);
     // Unlocks the list, saves it with IsInRecycleBin set, keeps a copy of its metadata in
     // ".Cloud" and removes its folder (only once the copy is made). Answers whether the
     // folder is gone.

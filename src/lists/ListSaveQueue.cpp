@@ -122,9 +122,6 @@ QVariantList ListSaveQueue::filterCounts(ListRepository& repository, const QStri
                                          const QList<std::shared_ptr<ListContactEntity>>& contacts,
                                          const QList<std::shared_ptr<ListContactFieldEntity>>& fields)
 {
-    QSet<QString> targets{Strings::text(QStringLiteral("UcListContacts_Mail"))};
-    for (const auto& field : fields)
-        targets.insert(field->ID().toString());
     QVariantList counts;
     repository.enumerateDisplayNameAndFilterIDFromFilterUsingBlock(
         [&](const QString& filterID, const QString& displayName) {
@@ -132,14 +129,12 @@ QVariantList ListSaveQueue::filterCounts(ListRepository& repository, const QStri
         });
     for (QVariant& entry : counts) {
         QVariantList values = entry.toList();
-        ContactFilter::Criteria kept;
-        for (const auto& criterion : repository.filterCriteriaWithFilterID(values.at(2).toString())) {
-            if (targets.contains(criterion->Target()))
-                kept.append(criterion);
-        }
+        // Every criterion counts as the grid and a send read it: one on a field the list
+        // does not have selects nobody, never the whole list.
+        const ContactFilter::Criteria criteria = repository.filterCriteriaWithFilterID(values.at(2).toString());
         qulonglong count = 0;
-        if (!kept.isEmpty() && !contacts.isEmpty()) {
-            const auto selected = ContactFilter::filterContacts(kept, contacts, fields);
+        if (!criteria.isEmpty() && !contacts.isEmpty()) {
+            const auto selected = ContactFilter::filterContacts(criteria, contacts, fields);
             count = selected ? qulonglong(selected->size()) : 0;
         }
         values[0] = count;
@@ -220,8 +215,13 @@ bool ListSaveQueue::savePass(ListSaveSource& source)
         notice->setKind(3);
     } else {
         // The metadata tells of the stored state only: after a failure it stays as it was.
-        const qint64 count = source.countContacts();
-        if (modified || metadata->Count() != count || metadata->ListFilters() != counts) {
+        // The count is the rows': the grid's may differ (rows of an import, sections), and
+        // the metadata in memory may already show it while the file still says otherwise.
+        const qint64 rows = repository->countContacts();
+        const qint64 count = rows >= 0 ? rows : source.countContacts();
+        const auto stored = ListManager::getListMetadataWithID(listID, metadata->accountID());
+        const bool storedLags = !stored || stored->Count() != count || stored->ListFilters() != counts;
+        if (modified || storedLags || metadata->Count() != count || metadata->ListFilters() != counts) {
             metadata->setCount(count);
             metadata->setListFilters(counts);
             if (modified) {

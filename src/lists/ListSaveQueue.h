@@ -72,8 +72,9 @@ public:
     bool waitUntilSaved(std::chrono::milliseconds limit) const;
 
     // The counts of a list's saved filters on these contacts: one entry per filter,
-    // [count, display name, filter ID, list ID]. Criteria on columns the list does not
-    // have are left out; a filter left without any counts 0.
+    // [count, display name, filter ID, list ID], counted as the contacts grid filters (a
+    // criterion on a column the list does not have selects nobody); a filter without
+    // criteria counts 0.
     static QVariantList filterCounts(ListRepository& repository, const QString& listID,
                                      const QList<std::shared_ptr<ListContactEntity>>& contacts,
                                      const QList<std::shared_ptr<ListContactFieldEntity>>& fields);

@@ -5,6 +5,7 @@
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
 #include "import/ImportRecipientsImportList.h"
+#include "lists/ContactFilter.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
 
@@ -263,6 +264,47 @@ TEST_F(ListToCampaignTest, AWholeListGoesStraightIntoTheCampaign)
     ASSERT_EQ(rows.size(), kPeople.size());
     EXPECT_EQ(rows.first(), QStringLiteral("1|ann|Shop.Example|0|Ann|34"));
     EXPECT_EQ(rows.at(1), QStringLiteral("2|bob|Shop.Example|1|Bob|22"));
+}
+
+// A send through a saved filter reads every criterion as the targeting panel stored it.
+class ContactFilterSend : public ListToCampaignTest
+{
+protected:
+    void replaceCriteria(const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria)
+    {
+        ASSERT_TRUE(m_listRepository->deleteAllFilterCriterionWithFilterID(QStringLiteral("FX")));
+        ASSERT_TRUE(m_listRepository->insertOrReplaceBulkFilterCriterion(criteria));
+    }
+};
+
+TEST_F(ContactFilterSend, AnEmailCriterionSelectsItsRecipientsHoweverItsTargetWasStored)
+{
+    // The caption the panel writes, and the strings key earlier builds wrote.
+    for (const QString& target : {ContactFilter::emailTarget(), QStringLiteral("UcListContacts_Mail")}) {
+        replaceCriteria({criterion(target, 3, QStringLiteral("ZO"), 0, 0)});
+        Error error;
+        EXPECT_EQ(locals(copier().getRecipientsFormListWithFilterID(QStringLiteral("FX"), &error)),
+                  QStringList{QStringLiteral("zoe")})
+            << target.toStdString();
+        EXPECT_FALSE(error);
+    }
+}
+
+TEST_F(ContactFilterSend, AFilterOnAFieldTheListNoLongerHasIsRefused)
+{
+    // Joined by OR or by AND, the criterion on a gone field would widen or narrow the send.
+    for (const qint64 joinedBy : {qint64(0), qint64(1)}) {
+        m_notices.clear();
+        replaceCriteria({criterion(id(1), 4, QStringLiteral("30"), 0, 0),
+                         criterion(QStringLiteral("goneField"), 1, QStringLiteral("x"), joinedBy, 1)});
+        Error error;
+        EXPECT_TRUE(copier().getRecipientsFormListWithFilterID(QStringLiteral("FX"), &error).isEmpty());
+        EXPECT_TRUE(error);
+        EXPECT_EQ(error.description(), Strings::text(QStringLiteral("UcListContacts_FilterUnknownField")));
+        EXPECT_TRUE(m_campaign->recipientFields().isEmpty());
+        ASSERT_EQ(m_notices.size(), 1);
+        EXPECT_FALSE(m_notices.first()->succeeded);
+    }
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 // A small DNS responder of the tests on a loopback UDP port: each domain answers as it
 // is told (an MX record, only an A record, NXDOMAIN, NODATA, SERVFAIL, REFUSED, or no
-// answer at all), unknown domains NXDOMAIN. It counts the distinct questions it is
+// answer at all), unknown domains NXDOMAIN, the well-known domains the analysis checks
+// the resolver with an MX record unless told otherwise. It counts the distinct questions it is
 // asked per domain and record type (a resent question counts once).
+
+#include "lists/DomainCheck.h"
 
 #include <QHash>
 #include <QSet>
@@ -46,7 +49,15 @@ public:
         socklen_t length = sizeof address;
         ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(address.sin_port);
+        for (const QString& domain : DomainCheck::wellKnownDomains())
+            m_behaviours.insert(domain, Behaviour::MX);
         m_thread = std::thread([this] { serve(); });
+    }
+    // A resolver that knows no domain at all (a network without outside DNS, a portal).
+    void answerNXDomainForEverything()
+    {
+        std::lock_guard lock(m_mutex);
+        m_behaviours.clear();
     }
     ~TestDnsResponder()
     {

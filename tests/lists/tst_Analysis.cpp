@@ -308,4 +308,111 @@ TEST_F(AnalysisFixture, SeveralWorkersKeepTheFirstRowOfEachAddress)
     EXPECT_EQ(analysis.counts().duplicates, std::count(expected.cbegin(), expected.cend(), 5));
 }
 
+// Whether the domain check can be believed: the resolver is first asked about domains
+// that certainly have mail servers.
+class DomainCheckTrust : public AnalysisFixture
+{
+protected:
+    struct Outcome
+    {
+        QStringList excluded; // addresses, in order of rejection
+        QStringList kept;
+        AddressAnalysis::ResolverDoubt doubt = AddressAnalysis::ResolverDoubt::None;
+        AddressAnalysis::Counts counts;
+        QHash<QString, bool> remembered;
+    };
+    static Outcome analyse(const QStringList& addresses, std::optional<QSet<QString>> extensions)
+    {
+        ListAnalysisGrid grid;
+        MemoryDomainCheckList checkList(std::move(extensions));
+        grid.checkList = &checkList;
+        for (const QString& address : addresses)
+            grid.tableAllContent.append(contact(address));
+        grid.tableContent = grid.tableAllContent;
+        ListsAnalyseList analysis(grid);
+        analysis.analyseDuplicates(false, false, true);
+        Outcome outcome;
+        for (const auto& row : grid.contactsToExclude)
+            outcome.excluded.append(row->email());
+        for (const auto& row : grid.tableAllContent)
+            outcome.kept.append(row->email());
+        outcome.doubt = analysis.engine().resolverDoubt();
+        outcome.counts = analysis.engine().counts();
+        outcome.remembered = checkList.domains();
+        return outcome;
+    }
+    static QSet<QString> extensions() { return {QStringLiteral("test"), QStringLiteral("com")}; }
+};
+
+TEST_F(DomainCheckTrust, AResolverThatKnowsNoDomainCondemnsNobody)
+{
+    m_dns.answerNXDomainForEverything();
+    const QStringList addresses{QStringLiteral("ann@example.test"), QStringLiteral("bob@example.test"),
+                                QStringLiteral("carl@gmial.com"), QStringLiteral("dan@shop.test"),
+                                QStringLiteral("eve@nowhere.zz")};
+    const Outcome outcome = analyse(addresses, extensions());
+    EXPECT_EQ(outcome.doubt, AddressAnalysis::ResolverDoubt::DeniesKnownDomains);
+    // Only the extension no list knows decides anything; the resolver decides nothing.
+    EXPECT_EQ(outcome.excluded, QStringList{QStringLiteral("eve@nowhere.zz")});
+    EXPECT_EQ(outcome.kept.size(), 4);
+    EXPECT_EQ(outcome.counts.domains, 1);
+    EXPECT_EQ(outcome.remembered, (QHash<QString, bool>{{QStringLiteral("nowhere.zz"), false}}));
+}
+
+TEST_F(DomainCheckTrust, TheWellKnownDomainsDecideWhetherTheResolverIsBelieved)
+{
+    struct Case
+    {
+        const char* what;
+        Behaviour wellKnown;
+        AddressAnalysis::ResolverDoubt doubt;
+        bool deadIsExcluded;
+    };
+    const Case cases[] = {
+        {"they have mail servers", Behaviour::MX, AddressAnalysis::ResolverDoubt::None, true},
+        {"they have an address only", Behaviour::OnlyA, AddressAnalysis::ResolverDoubt::None, true},
+        {"they do not exist", Behaviour::NXDomain, AddressAnalysis::ResolverDoubt::DeniesKnownDomains, false},
+        {"they have no record", Behaviour::NoData, AddressAnalysis::ResolverDoubt::DeniesKnownDomains, false},
+        {"the server fails", Behaviour::ServFail, AddressAnalysis::ResolverDoubt::NoAnswer, false},
+        {"the server refuses", Behaviour::Refused, AddressAnalysis::ResolverDoubt::NoAnswer, false},
+        {"the server is silent", Behaviour::Silent, AddressAnalysis::ResolverDoubt::NoAnswer, false},
+    };
+    m_dns.set(QStringLiteral("live.test"), Behaviour::MX);
+    m_dns.set(QStringLiteral("dead.test"), Behaviour::NXDomain);
+    for (const Case& c : cases) {
+        for (const QString& domain : DomainCheck::wellKnownDomains())
+            m_dns.set(domain, c.wellKnown);
+        const Outcome outcome =
+            analyse({QStringLiteral("a@live.test"), QStringLiteral("b@dead.test"), QStringLiteral("c@dead.test")},
+                    extensions());
+        EXPECT_EQ(outcome.doubt, c.doubt) << c.what;
+        EXPECT_EQ(outcome.excluded.size(), c.deadIsExcluded ? 2 : 0) << c.what;
+        EXPECT_EQ(outcome.counts.domainNames, c.deadIsExcluded ? 1 : 0) << c.what;
+        // Only a believed answer is remembered.
+        EXPECT_EQ(outcome.remembered.contains(QStringLiteral("dead.test")), c.deadIsExcluded) << c.what;
+        EXPECT_EQ(outcome.remembered.contains(QStringLiteral("live.test")), c.deadIsExcluded) << c.what;
+    }
+}
+
+TEST_F(DomainCheckTrust, WithoutAListOfTopLevelDomainsTheResolverDecides)
+{
+    m_dns.set(QStringLiteral("live.test"), Behaviour::MX);
+    m_dns.set(QStringLiteral("dead.test"), Behaviour::NXDomain);
+    const Outcome outcome = analyse({QStringLiteral("a@live.test"), QStringLiteral("b@dead.test")}, std::nullopt);
+    EXPECT_EQ(outcome.excluded, QStringList{QStringLiteral("b@dead.test")});
+    EXPECT_EQ(outcome.kept, QStringList{QStringLiteral("a@live.test")});
+}
+
+TEST_F(DomainCheckTrust, DomainsAreCountedApartFromTheirContacts)
+{
+    m_dns.set(QStringLiteral("dead.test"), Behaviour::NXDomain);
+    m_dns.set(QStringLiteral("gone.test"), Behaviour::NoData);
+    const Outcome outcome =
+        analyse({QStringLiteral("a@dead.test"), QStringLiteral("b@dead.test"), QStringLiteral("c@dead.test"),
+                 QStringLiteral("d@gone.test"), QStringLiteral("e@nowhere.zz"), QStringLiteral("f@nowhere.zz")},
+                extensions());
+    EXPECT_EQ(outcome.counts.domains, 6);
+    EXPECT_EQ(outcome.counts.domainNames, 3);
+}
+
 } // namespace

@@ -352,4 +352,35 @@ TEST_F(ListSaveThreadTest, FilterCountsOfAnEmptyListAreZero)
         EXPECT_EQ(count.toList().at(0).toULongLong(), 0u);
 }
 
+// The count a save stores is the list's rows', whatever the grid or the metadata in
+// memory say.
+class ListSaveCounts : public ListSaveThreadTest
+{};
+
+TEST_F(ListSaveCounts, TheStoredCountFollowsTheRows)
+{
+    struct Case
+    {
+        const char* what;
+        qint64 countInMemory; // as the contacts screen keeps it in step while shown
+        qsizetype gridLacks; // stored rows the grid does not hold (an import after leaving)
+    };
+    const Case cases[] = {{"the metadata in memory already shows the rows", 6, 0},
+                          {"the grid holds fewer contacts than the rows", 0, 1},
+                          {"both", 5, 1}};
+    for (const Case& c : cases) {
+        m_list->setCount(0);
+        ASSERT_TRUE(m_list->saveToMetadata());
+        ListSaveQueue queue(kAccount);
+        auto left = openList();
+        left->metadata->setCount(c.countInMemory);
+        for (qsizetype i = 0; i < c.gridLacks; ++i)
+            left->data.contacts.removeLast();
+        queue.saveList(left);
+        ASSERT_TRUE(queue.waitUntilSaved(kWait)) << c.what;
+        EXPECT_EQ(storedMetadata()->Count(), 6) << c.what;
+        EXPECT_EQ(left->metadata->Count(), 6) << c.what;
+    }
+}
+
 } // namespace

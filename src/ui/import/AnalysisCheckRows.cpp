@@ -92,6 +92,14 @@ bool AnalysisCheckRows::start(const QList<QString>& runningLines)
     return any;
 }
 
+void AnalysisCheckRows::markWarning(int row)
+{
+    Row& shown = m_rows[row];
+    shown.spinner->stopAnimation();
+    shown.spinner->hide();
+    setImage(shown, QStringLiteral("warning"));
+}
+
 void AnalysisCheckRows::report(const QList<int>& counts, float shown)
 {
     for (int index = 0; index < count() && index < counts.size(); ++index) {

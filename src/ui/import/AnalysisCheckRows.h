@@ -39,6 +39,9 @@ public:
     // A report: the counts found so far per row, in row order, and the progress shown
     // (1 for a full bar); unticked rows are left as they are.
     void report(const QList<int>& counts, float shown);
+    // The row ended on something to look at though it found nothing (a check that could
+    // not be made): the warning image in place of the green one.
+    void markWarning(int row);
     // The line as the rows show it (text style 253, indented by three spaces).
     void setTitle(int row, const QString& line, bool indent = true);
 

@@ -2,6 +2,8 @@
 
 #include "core/EmailAddress.h"
 
+#include <algorithm>
+
 namespace CorrectionAutoContacts {
 
 std::optional<QString> correctionFor(const CorrectionSource& source, const DomainLookup& lookup)
@@ -27,6 +29,13 @@ CorrectionAutoContactsEntities proposals(const CorrectionSources& sources, const
             entities.append({source, QStringLiteral("%1@%2").arg(source->localPart(), *domain)});
     }
     return entities;
+}
+
+bool hasProposal(const CorrectionSources& sources, const DomainLookup& lookup)
+{
+    return std::any_of(sources.cbegin(), sources.cend(), [&](const std::shared_ptr<CorrectionSource>& source) {
+        return source && source->isCorrectable() && correctionFor(*source, lookup);
+    });
 }
 
 CorrectionSources apply(const CorrectionAutoContactsEntities& entities)

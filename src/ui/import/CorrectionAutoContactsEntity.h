@@ -52,6 +52,9 @@ std::optional<QString> correctionFor(const CorrectionSource& source, const Domai
 CorrectionAutoContactsEntities proposals(const CorrectionSources& sources, const DomainLookup& lookup,
                                          const std::function<void(double)>& progress = {});
 
+// Whether proposals() would propose anything; stops at the first proposal.
+bool hasProposal(const CorrectionSources& sources, const DomainLookup& lookup);
+
 // Applies the ticked proposals, in order: each source takes the parts of its correction
 // and the included state. A correction edited into something that is not an address is
 // left out and its source left as it was. Answers the sources corrected.

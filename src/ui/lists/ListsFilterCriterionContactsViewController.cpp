@@ -4,6 +4,7 @@
 #include "core/DateManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "lists/ContactFilter.h"
 #include "lists/ListEntities.h"
 #include "ui/kit/FontManager.h"
 
@@ -114,7 +115,7 @@ std::shared_ptr<DateFormatter> ListsFilterCriterionContactsViewController::fullD
 
 QString ListsFilterCriterionContactsViewController::emailTarget()
 {
-    return QStringLiteral("UcListContacts_Mail");
+    return ContactFilter::emailTarget();
 }
 
 void ListsFilterCriterionContactsViewController::setFilterCriterionEntity(
@@ -132,8 +133,11 @@ void ListsFilterCriterionContactsViewController::setUpAfterLoad()
         menu->setDelegate(this);
 
     refreshKindScrollButton();
-    if (m_loadData && m_kindScrollButton->couldSelectItemWithKey(m_criterionEntity->Target()))
-        m_kindScrollButton->selectItemWithKey(m_criterionEntity->Target());
+    // A filter saved by an earlier build names the e-mail address by its strings key.
+    const QString target =
+        ContactFilter::isEmailTarget(m_criterionEntity->Target()) ? emailTarget() : m_criterionEntity->Target();
+    if (m_loadData && m_kindScrollButton->couldSelectItemWithKey(target))
+        m_kindScrollButton->selectItemWithKey(target);
     else
         m_kindScrollButton->selectFirstKey();
 
@@ -181,7 +185,7 @@ void ListsFilterCriterionContactsViewController::refreshKindScrollButton()
 {
     KeyedValues<AttributedString> titles;
     QVariantList keys{emailTarget()};
-    titles.insert(emailTarget(), menuTitle(Strings::text(emailTarget())));
+    titles.insert(emailTarget(), menuTitle(emailTarget()));
     // The fields in the list's order (their Index), the e-mail target first.
     QList<std::shared_ptr<ListContactFieldEntity>> fields = m_contactFields.values();
     std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {

@@ -51,7 +51,7 @@ public:
                                                         QWidget* parent = nullptr);
     ~ListsFilterCriterionContactsViewController() override;
 
-    // The key of the e-mail address in the field menu.
+    // The key of the e-mail address in the field menu, and the target its criteria store.
     static QString emailTarget();
 
     // The row edits that criterion; its controls take their values from it when built.

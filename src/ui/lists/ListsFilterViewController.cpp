@@ -7,6 +7,7 @@
 #include "core/Functions.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "lists/ContactFilter.h"
 #include "lists/ListEntities.h"
 #include "session/AccountContext.h"
 #include "ui/kit/FontManager.h"
@@ -320,11 +321,20 @@ void ListsFilterViewController::loadFilter(const QString& filterID)
     removeAllCriterions();
     showCriteriaArea();
     const Row::FieldMap fields = fieldMap();
+    bool leftOut = false;
     for (const auto& criterion : saved) {
-        // A criterion on a field the list no longer has is left out.
-        if (criterion->Target() == Row::emailTarget() || fields.contains(criterion->Target()))
+        // A criterion on a field the list no longer has is left out, and the person told:
+        // the rows shown are no longer the filter a send would read.
+        if (ContactFilter::isEmailTarget(criterion->Target()) || fields.contains(criterion->Target()))
             appendRow(criterion);
+        else
+            leftOut = true;
     }
+    if (leftOut)
+        ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcListContacts_FilterUnknownFieldTitle")),
+                                                Strings::text(QStringLiteral("UcListContacts_FilterUnknownField")),
+                                                Strings::text(QStringLiteral("UcGeneral_OK")), QString(), QVariant(),
+                                                {}, {}, {});
     setCountCriterion(int(m_criterions.size()));
     newValueInCriterion();
     updateView();

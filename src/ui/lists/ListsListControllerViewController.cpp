@@ -3,6 +3,7 @@
 #include "ListsFilterCriterionContactsViewController.h"
 #include "ListsListViewController.h"
 #include "OpenedListModel.h"
+#include "SetAsideQuestionPopinController.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -20,6 +21,7 @@
 #include "ui/widgets/WindowClickCatcher.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -254,9 +256,64 @@ void ListsListControllerViewController::viewWillDisappear()
 
 void ListsListControllerViewController::finish(Callback done, std::function<void(const QString&)>)
 {
+    // A quit or a sign-out asks nothing: contacts set aside stay in the list rather than
+    // being dropped unseen.
+    if (m_contacts && m_contactsFilled && !m_close)
+        m_contacts->keepSetAsideContacts();
     leave();
     if (done)
         done();
+}
+
+void ListsListControllerViewController::viewCouldDisappear(Callback success, Callback fail)
+{
+    ListsListViewController* contacts = m_contacts;
+    const ListsListTableModel* excluded = contacts && m_contactsFilled && !m_close ? contacts->excludeModel() : nullptr;
+    if (!excluded || excluded->tableAllContent().isEmpty() || !navigator()) {
+        Screen::viewCouldDisappear(std::move(success), std::move(fail));
+        return;
+    }
+    SetAsideQuestionPopinController::Counts counts;
+    for (const auto& contact : excluded->tableAllContent()) {
+        switch (contact->objectForKey(ListContactEntity::kState()).toInt()) {
+        case ListContactEntity::Duplicate:
+            ++counts.duplicates;
+            break;
+        case ListContactEntity::IncorrectSyntax:
+            ++counts.syntax;
+            break;
+        case ListContactEntity::BadDomain:
+            ++counts.domains;
+            break;
+        default:
+            ++counts.other;
+        }
+    }
+    counts.included = contacts->includeModel()->countContacts();
+    const QPointer<ListsListControllerViewController> self(this);
+    navigator()->showPopin(PopinContentController::create<SetAsideQuestionPopinController>(
+        counts,
+        [self, success = std::move(success), fail = std::move(fail)](SetAsideQuestionPopinController::Answer answer) {
+            if (!self || !self->m_contacts) {
+                if (fail)
+                    fail();
+                return;
+            }
+            switch (answer) {
+            case SetAsideQuestionPopinController::Answer::Review:
+                self->m_contacts->showExclude();
+                if (fail)
+                    fail();
+                return;
+            case SetAsideQuestionPopinController::Answer::Keep:
+                self->m_contacts->keepSetAsideContacts();
+                break;
+            case SetAsideQuestionPopinController::Answer::LeaveOut:
+                break;
+            }
+            if (success)
+                success();
+        }));
 }
 
 void ListsListControllerViewController::leave()

@@ -44,6 +44,9 @@ public:
     void viewWillDisappear() override;
     void finish(Callback done, std::function<void(const QString& message)> failed) override;
     void didResize() override;
+    // Contacts set aside (the exclude grid's, which the save leaves out of the list) are
+    // never dropped without a question: keep them, leave them out, or stay to review them.
+    void viewCouldDisappear(Callback success, Callback fail) override;
 
     const std::shared_ptr<OpenedListModel>& model() const { return m_model; }
     const std::shared_ptr<ListMetadata>& listMetadata() const { return m_list; }

@@ -4,9 +4,32 @@
 #include "ListsListTableFilter.h"
 #include "ListsListViewController.h"
 #include "core/Dispatch.h"
+#include "core/Strings.h"
+#include "lists/CheckListManager.h"
 #include "lists/ListsAnalyseList.h"
 
 #include <QPushButton>
+
+namespace {
+
+// Why the mail servers could not be checked, in the person's words; empty when they were.
+QString doubtText(AddressAnalysis::ResolverDoubt doubt)
+{
+    QString why;
+    switch (doubt) {
+    case AddressAnalysis::ResolverDoubt::None:
+        return {};
+    case AddressAnalysis::ResolverDoubt::NoAnswer:
+        why = Strings::text(QStringLiteral("UcListContactsAnalyse_ResolverNoAnswer"));
+        break;
+    case AddressAnalysis::ResolverDoubt::DeniesKnownDomains:
+        why = Strings::text(QStringLiteral("UcListContactsAnalyse_ResolverDeniesKnownDomains"));
+        break;
+    }
+    return Strings::text(QStringLiteral("UcListContactsAnalyse_MailServersNotChecked")).arg(why);
+}
+
+} // namespace
 
 void ListsListViewController::actionAnalyseEmail()
 {
@@ -29,12 +52,14 @@ void ListsListViewController::showAnalyseEmailsPopin()
 
 void ListsListViewController::analyseDuplicates(bool duplicates, bool syntaxes, bool domains)
 {
-    // The rows are copied here, on the main thread, and analysed on a worker that hands
-    // its progress back without waiting.
+    // The rows are copied here, on the main thread, and analysed on a worker against the
+    // account's check lists as a campaign's analysis reads them; the worker hands its
+    // progress back without waiting.
     const std::shared_ptr<bool> alive = m_alive;
     if (!*alive)
         return;
     auto grid = std::make_shared<ListAnalysisGrid>();
+    grid->checkList = m_domainCheckList ? m_domainCheckList : &CheckListManager::instance();
     grid->tableAllContent = includeModel()->tableAllContent();
     grid->tableContent = includeModel()->tableContent();
     const auto analyser = std::make_shared<ListsAnalyseList>(*grid);
@@ -55,18 +80,23 @@ void ListsListViewController::analyseDuplicates(bool duplicates, bool syntaxes, 
             });
         });
         analyser->analyseDuplicates(duplicates, syntaxes, domains);
-        runOnMainThreadAsync(
-            [this, alive, popin, grid, analyser, counts0 = counts[0], counts1 = counts[1], counts2 = counts[2]] {
-                if (!*alive)
-                    return;
-                if (m_analyser == analyser)
-                    m_analyser.reset();
-                m_rejected = grid->contactsToExclude;
-                if (const auto shown = popin.lock())
-                    shown->progressAnalyse(counts0, counts1, counts2, 2.0f);
-                else
-                    analyseFinishNeedTableViewRefresh();
-            });
+        const int domainNames = analyser->engine().counts().domainNames;
+        const AddressAnalysis::ResolverDoubt doubt = analyser->engine().resolverDoubt();
+        runOnMainThreadAsync([this, alive, popin, grid, analyser, counts0 = counts[0], counts1 = counts[1],
+                              counts2 = counts[2], domainNames, doubt] {
+            if (!*alive)
+                return;
+            if (m_analyser == analyser)
+                m_analyser.reset();
+            m_rejected = grid->contactsToExclude;
+            m_lastAnalysisDoubt = doubtText(doubt);
+            if (const auto shown = popin.lock()) {
+                shown->progressAnalyse(counts0, counts1, counts2, 2.0f);
+                shown->showDomainOutcome(domainNames, counts2, m_lastAnalysisDoubt);
+            } else {
+                analyseFinishNeedTableViewRefresh();
+            }
+        });
     });
 }
 
@@ -86,6 +116,21 @@ void ListsListViewController::analyseFinishNeedTableViewRefresh()
     excludeModel()->addContacts(rejected);
     m_showExcludeGrid = excludeModel()->countContacts() > 0;
     m_exclude->filter()->updateCriterions();
+    updateSwitchTableViewButton();
+    updateSelectionTitles();
+}
+
+void ListsListViewController::keepSetAsideContacts()
+{
+    const Contacts setAside = excludeModel()->tableAllContent();
+    if (setAside.isEmpty())
+        return;
+    for (const auto& contact : setAside)
+        contact->setObject(0, ListContactEntity::kState());
+    excludeModel()->reincludeContacts(setAside);
+    m_showExcludeGrid = excludeModel()->countContacts() > 0;
+    if (!m_showExcludeGrid)
+        openIncludeTableView();
     updateSwitchTableViewButton();
     updateSelectionTitles();
 }

@@ -78,13 +78,16 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     m_correctEmailButton->setObjectName(QStringLiteral("listCorrectEmailButton"));
     m_generateGenderButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_GenerateGender")), bar);
     m_generateGenderButton->setObjectName(QStringLiteral("listGenerateGenderButton"));
+    m_resetButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_Reset")), bar);
+    m_resetButton->setObjectName(QStringLiteral("listResetButton"));
     // The list's tools stand in a second row under the menus.
     auto* tools = new QWidget(this);
     tools->setObjectName(QStringLiteral("listContactsTools"));
     auto* toolsLayout = new QHBoxLayout(tools);
     toolsLayout->setContentsMargins(12, 0, 12, 4);
     toolsLayout->setSpacing(0);
-    for (QPushButton* button : {m_columnManagerButton, m_analyseButton, m_correctEmailButton, m_generateGenderButton}) {
+    for (QPushButton* button :
+         {m_columnManagerButton, m_analyseButton, m_correctEmailButton, m_generateGenderButton, m_resetButton}) {
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 10px; color: rgb(90,90,90); }"));
@@ -147,6 +150,7 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
             [this](const Contacts& contacts) { includeModel()->includeContacts(contacts); });
     connect(m_correctEmailButton, &QPushButton::clicked, this, [this] { actionCorrectEmail(); });
     connect(m_generateGenderButton, &QPushButton::clicked, this, [this] { actionGenerateGender(); });
+    connect(m_resetButton, &QPushButton::clicked, this, [this] { actionClean(); });
     for (ListsListTableModel* model : {includeModel(), excludeModel()}) {
         connect(model, &ListsListTableModel::rowsCountChanged, this, [this] { updateSwitchTableViewButton(); });
         connect(model, &ListsListTableModel::correctionRequested, this,
@@ -257,7 +261,13 @@ void ListsListViewController::runResearch(SearchStep step)
     if (text.isEmpty()) {
         m_include->gridModel()->cleanResearch();
         m_exclude->gridModel()->cleanResearch();
-        emit researchFinished(false);
+        finishResearch(text, false);
+        return;
+    }
+    // A text that extends one found nowhere cannot be found either: nothing is searched.
+    if (step == SearchStep::Top && m_searchNotFound && text.size() > m_previousSearch.size() &&
+        text.startsWith(m_previousSearch)) {
+        finishResearch(text, false);
         return;
     }
     ++m_searching;
@@ -311,15 +321,28 @@ void ListsListViewController::runResearch(SearchStep step)
                     openIncludeTableView();
                 otherTarget->gridModel()->setResearch(text, otherCursor.row, otherCursor.column);
                 otherTarget->showResearchPosition();
-                emit researchFinished(true);
+                finishResearch(text, true);
                 return;
             }
             target->gridModel()->setResearch(text, cursor.row, cursor.column);
             if (found)
                 target->showResearchPosition();
-            emit researchFinished(found);
+            finishResearch(text, found);
         });
     });
+}
+
+void ListsListViewController::finishResearch(const QString& text, bool found)
+{
+    // An empty text is no failure: the field is grey again.
+    m_searchNotFound = !found && !text.isEmpty();
+    m_previousSearch = text;
+    if (m_search) {
+        m_search->setProperty("notFound", m_searchNotFound);
+        m_search->setStyleSheet(m_searchNotFound ? QStringLiteral("QLineEdit { color: red; }")
+                                                 : QStringLiteral("QLineEdit { color: rgb(128,128,128); }"));
+    }
+    emit researchFinished(found);
 }
 
 void ListsListViewController::confirmDeleteContact(ListsListTableView* grid,
@@ -383,6 +406,20 @@ void ListsListViewController::actionCorrectEmail()
 {
     if (!m_showPopin)
         return;
+    // The question says that some excluded addresses have a misspelt domain: it is asked
+    // only when that is so; otherwise the person is told there is nothing to correct.
+    const CorrectionAutoContacts::DomainLookup lookup = m_domainLookup ? m_domainLookup : [](const QString& domain) {
+        return CheckListManager::instance().domain(domain);
+    };
+    if (!CorrectionAutoContacts::hasProposal(ListContactCorrectionSource::of(excludeModel()->tableAllContent()),
+                                             lookup)) {
+        m_showPopin(PopinContentController::create<ChoicePopinController>(
+            Strings::text(QStringLiteral("UcListContactsCorrection_Title")),
+            Strings::text(QStringLiteral("UcListContactsCorrection_NoCorrection")),
+            Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+            false));
+        return;
+    }
     // Asked for by the user: without the do-not-ask box.
     auto popin = PopinContentController::create<CorrectListPopinController>();
     popin->setDelegate(this);
@@ -414,6 +451,22 @@ void ListsListViewController::correctionIsApply(const CorrectionSources& correct
     }
     // Out of the exclusions (not to be removed from the list), into the include grid.
     excludeModel()->reincludeContacts(contacts);
+}
+
+void ListsListViewController::actionClean()
+{
+    if (!m_showPopin)
+        return;
+    // The reset writes to the list's database at once: it is confirmed first.
+    const QPointer<ListsListViewController> self(this);
+    m_showPopin(PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcListContacts_ResetTitle")),
+        Strings::text(QStringLiteral("UcListContacts_ResetMessage")), Strings::text(QStringLiteral("Yes")),
+        Strings::text(QStringLiteral("No")), 0, ChoicePopinController::Delegate(), QVariant(), false,
+        [self](ChoicePopinController*) {
+            if (self)
+                self->cleanTables();
+        }));
 }
 
 void ListsListViewController::actionGenerateGender()

@@ -17,6 +17,7 @@
 #include <memory>
 
 class ListFilterCriterionEntity;
+class DomainCheckList;
 class ListsAnalyseList;
 class ListMetadata;
 class ListRepository;
@@ -117,6 +118,7 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QPushButton* correctEmailButton() const { return m_correctEmailButton; }
     QPushButton* generateGenderButton() const { return m_generateGenderButton; }
+    QPushButton* resetButton() const { return m_resetButton; }
     QPushButton* includeButton() const;
     QPushButton* excludeButton() const;
     QPushButton* columnManagerButton() const { return m_columnManagerButton; }
@@ -168,6 +170,13 @@ public:
     void setDontAskAgainForCorrection(std::function<void()> store) { m_dontAskAgainForCorrection = std::move(store); }
     // The first names the genders are told from (the shared check list by default).
     void setFirstNames(std::function<QHash<QString, QString>()> firstNames) { m_firstNames = std::move(firstNames); }
+    // The check lists the analysis reads and extends with the domains it decides (the
+    // account's shared check lists by default). Set before an analysis runs.
+    void setDomainCheckList(DomainCheckList* checkList) { m_domainCheckList = checkList; }
+    // Every contact of the exclude grid back into the list, its cause of exclusion cleared.
+    void keepSetAsideContacts();
+    // Why the last analysis could not check the mail servers; empty when it could.
+    QString lastAnalysisDoubt() const { return m_lastAnalysisDoubt; }
     // The domains the corrections come from (the shared check list by default).
     void setDomainLookup(CorrectionAutoContacts::DomainLookup lookup) { m_domainLookup = std::move(lookup); }
 
@@ -221,6 +230,9 @@ public:
     void researchNext();
     void researchPrevious();
     bool isSearching() const { return m_searching > 0; }
+    // The last search found nothing: the field shows red, and a longer text that extends
+    // it is not searched.
+    bool searchNotFound() const { return m_searchNotFound; }
 
     // ListsListTableViewDelegate.
     void confirmDeleteContact(ListsListTableView* grid, const ListsListTableModel::Contact& contact) override;
@@ -229,6 +241,8 @@ public:
     // The correction question, then the proposals over the exclude grid's contacts.
     void actionCorrectEmail();
     void actionGenerateGender();
+    // Asks, then empties the list of its contacts and fields (cleanTables).
+    void actionClean();
 
     // ManualCorrectionEmailContactPopinControllerDelegate.
     void didOkManualEmailCorrection(bool saveCorrection, bool includeEmail, bool doNotAskAgain,
@@ -269,6 +283,7 @@ private:
         Replace,
         Complete
     };
+    void finishResearch(const QString& text, bool found);
     void runResearch(SearchStep step);
     QWidget* buildToolbar(QWidget* parent, bool include);
     QPushButton* makeMenuButton(QWidget* parent, Menu menu, const QString& name, const QList<int>& keys);
@@ -294,11 +309,14 @@ private:
     std::function<void()> m_dontAskAgainForCorrection;
     std::function<QHash<QString, QString>()> m_firstNames;
     CorrectionAutoContacts::DomainLookup m_domainLookup;
+    DomainCheckList* m_domainCheckList = nullptr;
+    QString m_lastAnalysisDoubt;
     // The grid and contact of the address change being asked about.
     QPointer<ListsListTableModel> m_correctionGrid;
     ListsListTableModel::Contact m_correctionContact;
     QPushButton* m_correctEmailButton = nullptr;
     QPushButton* m_generateGenderButton = nullptr;
+    QPushButton* m_resetButton = nullptr;
     QPushButton* m_columnManagerButton = nullptr;
     QPushButton* m_analyseButton = nullptr;
     std::function<bool()> m_proposeAnalysis;
@@ -340,5 +358,7 @@ private:
     ListsListTableView* m_exclude = nullptr;
     quint64 m_searchGeneration = 0;
     int m_searching = 0;
+    bool m_searchNotFound = false;
+    QString m_previousSearch;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

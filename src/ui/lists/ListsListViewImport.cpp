@@ -9,6 +9,7 @@
 #include "import/ListContactsImport.h"
 #include "lists/CSVExport.h"
 #include "lists/ListEntities.h"
+#include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 #include "ui/import/CopyPasteContactsPopinController.h"
@@ -250,8 +251,10 @@ void ListsListViewController::runImport(ImportMode mode, const std::shared_ptr<l
     }
     setImportLock(true);
     setLockScreen(true);
+    const QString listID = m_list ? m_list->getID() : QString();
+    const QString accountID = m_list ? m_list->accountID() : QString();
     runInBackground([this, alive = m_alive, repository = m_repository, mode, reader, mapping,
-                     lockChanged = m_importLockChanged, stored = m_importStored] {
+                     lockChanged = m_importLockChanged, stored = m_importStored, listID, accountID] {
         listimport::Outcome outcome;
         switch (mode) {
         case ImportMode::New:
@@ -263,6 +266,12 @@ void ListsListViewController::runImport(ImportMode mode, const std::shared_ptr<l
         case ImportMode::Complete:
             outcome = listimport::complete(*reader, *repository, mapping);
             break;
+        }
+        // The rows are stored now: the list's count says so at once, for the lists table
+        // and the campaigns, even if the application ends before the list is left.
+        if (outcome.ok && !listID.isEmpty()) {
+            if (const auto fresh = ListManager::getListMetadataWithID(listID, accountID))
+                ListManager::settleCount(*fresh);
         }
         runOnMainThreadAsync([this, alive, mode, outcome = std::move(outcome), lockChanged, stored] {
             if (outcome.ok && stored)

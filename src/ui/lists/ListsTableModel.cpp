@@ -1,12 +1,15 @@
 #include "ListsTableModel.h"
 
 #include "core/DateManager.h"
+#include "core/Dispatch.h"
 #include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 #include "ui/screen/popins/ApiAccessPopinController.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -24,6 +27,42 @@ void ListsTableModel::replaceRows(QList<std::shared_ptr<ListMetadata>> rows)
     m_rows = std::move(rows);
     endResetModel();
     emit contentChanged();
+    settleCounts();
+}
+
+void ListsTableModel::settleCounts()
+{
+    QStringList listIDs;
+    for (const auto& list : std::as_const(m_rows))
+        listIDs.append(list->getID());
+    const quint64 generation = ++m_settleGeneration;
+    const QPointer<ListsTableModel> self(this);
+    runInBackground([self, generation, listIDs, accountID = m_accountID] {
+        QHash<QString, qint64> counts;
+        for (const QString& listID : listIDs) {
+            // A list waiting to be saved gets its count from its save.
+            if (ListManager::islockListMetadataID(listID))
+                continue;
+            if (const auto stored = ListManager::getListMetadataWithID(listID, accountID)) {
+                if (const std::optional<qint64> count = ListManager::settleCount(*stored))
+                    counts.insert(listID, *count);
+            }
+        }
+        runOnMainThreadAsync([self, generation, counts] {
+            if (!self || generation != self->m_settleGeneration)
+                return;
+            for (int row = 0; row < self->m_rows.size(); ++row) {
+                ListMetadata& list = *self->m_rows.at(row);
+                const auto count = counts.constFind(list.getID());
+                if (count == counts.constEnd() || list.Count() == *count)
+                    continue;
+                list.setCount(*count);
+                const QModelIndex cell = self->index(row, ContactsColumn);
+                emit self->dataChanged(cell, cell);
+            }
+            emit self->countsSettled();
+        });
+    });
 }
 
 void ListsTableModel::load()

@@ -12,7 +12,9 @@ struct ApiAccess;
 
 // The rows of the table of lists: one ListMetadata per list of the account, read from
 // the lists' metadata files at each load. A list waiting in the save queue is shown
-// locked: no count, "-" as last modification, its actions off. Main thread only.
+// locked: no count, "-" as last modification, its actions off. The counts are the lists'
+// rows': where a metadata file lags, it is corrected in the background and the row shown
+// again. Main thread only.
 class ListsTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -75,13 +77,19 @@ public:
 signals:
     // Rows were added or removed: the empty-state view may change.
     void contentChanged();
+    // The counts read from the lists' rows are shown.
+    void countsSettled();
 
 private:
     QString dateText(const QDateTime& date) const;
     void replaceRows(QList<std::shared_ptr<ListMetadata>> rows);
+    // Reads each shown list's count from its rows in the background, corrects the
+    // metadata that lags, and shows the counts read.
+    void settleCounts();
 
     const QString m_accountID;
     const QTimeZone m_zone;
     QList<std::shared_ptr<ListMetadata>> m_rows;
     bool m_apiActivated = false;
+    quint64 m_settleGeneration = 0;
 };

@@ -161,6 +161,29 @@ void ManagerAnalyseListPopinController::progressAnalyse(int duplicates, int synt
         m_delegate->analyseFinishNeedTableViewRefresh();
 }
 
+void ManagerAnalyseListPopinController::showDomainOutcome(int domainNames, int contacts, const QString& doubt)
+{
+    if (!m_rows.box(Domains)->isChecked())
+        return;
+    if (contacts > 0) {
+        const QString who = contacts == 1 ? text("UcListContactsAnalyse_ContactsOne")
+                                          : text("UcListContactsAnalyse_ContactsMany").arg(contacts);
+        const QString line =
+            domainNames == 1
+                ? text("UcListContactsAnalyse_DomainsWithoutMailServerOne").arg(who)
+                : text("UcListContactsAnalyse_DomainsWithoutMailServerMany").arg(QString::number(domainNames), who);
+        m_rows.setTitle(Domains, line);
+    }
+    if (!doubt.isEmpty()) {
+        if (contacts == 0)
+            m_rows.setTitle(Domains, text("UcListContactsAnalyse_DomainsNotChecked"));
+        m_rows.markWarning(Domains);
+        m_infoTextField->setText(doubt);
+        m_infoTextField->setStyleSheet(QStringLiteral("color: #c0392b;"));
+        m_infoTextField->show();
+    }
+}
+
 void ManagerAnalyseListPopinController::actionCancel()
 {
     if (m_showDoNotAskAgain && m_doNotAskAgain->isVisible() && m_delegate)

@@ -58,6 +58,10 @@ public:
     void goToExcludes();
     // A report of the analyser: counts per check and the progress (2.0: the end).
     void progressAnalyse(int duplicates, int syntaxes, int domains, float progress);
+    // After the final report: the domain line names the domains without mail server and
+    // their contacts apart; `doubt`, when not empty, says in plain words why the mail
+    // servers could not be checked.
+    void showDomainOutcome(int domainNames, int contacts, const QString& doubt);
 
     // The controls, for the screen's tests.
     QCheckBox* checkBox(Check check) const { return m_rows.box(check); }
