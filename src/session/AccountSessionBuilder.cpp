@@ -231,8 +231,9 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
             global->removeCampaignIDForCampaignID(campaignID);
         });
     // The time series are the person's hours, days and months.
-    globalReport->setTimeZoneProvider(
-        [weakStore = std::weak_ptr<StoreManager>(storeManager)] { return interfaceTimeZone(weakStore.lock()); });
+    globalReport->setTimeZoneProvider([weakStore = std::weak_ptr<StoreManager>(storeManager)] {
+        return AccountSettings::interfaceTimeZone(weakStore.lock());
+    });
     // The home table's export names who created and sent each campaign, as the
     // campaign index records them.
     globalReport->setCampaignUsersProvider(
