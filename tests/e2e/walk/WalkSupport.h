@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <csignal>
@@ -375,9 +376,7 @@ private:
         const qint64 stall = reply.value(QStringLiteral("stallMs")).toInteger();
         qint64& longest = m_stepStalls[m_step];
         longest = std::max(longest, stall);
-        const qint64 limit = qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS")
-                                 ? qEnvironmentVariableIntValue("TARVONEL_STALL_LIMIT_MS")
-                                 : 1000;
+        const qint64 limit = stallLimitMs();
         if (limit <= 0 || stall <= limit || m_stallFailed)
             return;
         m_stallFailed = true;
@@ -385,6 +384,21 @@ private:
                                     .arg(stall)
                                     .arg(m_step, symbolised(reply.value(QStringLiteral("stallStack")).toString()));
         QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    }
+
+    // A second, a person's "it froze", on a machine that gives the application a core of
+    // its own; on one with more runnable threads than cores (a CI machine running tests
+    // side by side) every stall stretches by that share, and so does the limit.
+    static qint64 stallLimitMs()
+    {
+        if (qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS"))
+            return qEnvironmentVariableIntValue("TARVONEL_STALL_LIMIT_MS");
+        double load = 0;
+        QFile average(QStringLiteral("/proc/loadavg"));
+        if (average.open(QIODevice::ReadOnly))
+            load = average.readAll().split(' ').value(0).toDouble();
+        const double cores = std::max(1, QThread::idealThreadCount());
+        return qint64(1000 * std::max(1.0, load / cores));
     }
 
     // The executable's own frames named by addr2line, where it can.
