@@ -4,6 +4,7 @@
 #include "core/Strings.h"
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/LinkOpening.h"
+#include "ui/kit/StyledLabel.h"
 #include "ui/settings/SettingsControls.h"
 
 #include <QUrl>
