@@ -1,7 +1,7 @@
 // tarvonel-driven: the application with the interface driver the walk tests drive it
 // through ("--ui-driver <socket name>"). Built with the tests only, never shipped.
-#include "ApplicationMain.h"
-#include "UiDriver.h"
+#include "app/ApplicationMain.h"
+#include "app/UiDriver.h"
 
 #include <QStringList>
 
