@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
-
-class QStringList;
 
 // What a build adds to the application once it is wired (a test build, its driver): made
 // from the command line before the launch, kept until the event loop ends, and let go
