@@ -100,12 +100,12 @@ private slots:
         };
         QVERIFY(search(QStringLiteral("user1")));
         QVERIFY(!contacts->searchNotFound());
-        QVERIFY(search(QStringLiteral("zz")));
+        QVERIFY(search(QStringLiteral("qq")));
         QVERIFY(contacts->searchNotFound());
         QVERIFY(field->styleSheet().contains(QStringLiteral("red")));
         grabScreen(contacts.get(), QStringLiteral("ListsTable_SearchNotFound"));
         // Longer: answered at once, without a search started.
-        field->setText(QStringLiteral("zzz"));
+        field->setText(QStringLiteral("qqq"));
         contacts->searchTimer()->stop();
         const qsizetype before = answered.size();
         contacts->research(field->text());
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(!contacts->isSearching());
         QVERIFY(contacts->searchNotFound());
         // Shorter again: searched, and found nowhere still.
-        QVERIFY(search(QStringLiteral("z")));
+        QVERIFY(search(QStringLiteral("q")));
         QVERIFY(contacts->searchNotFound());
         // Another text that is found: grey again.
         QVERIFY(search(QStringLiteral("user2")));
