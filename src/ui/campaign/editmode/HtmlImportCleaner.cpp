@@ -143,7 +143,46 @@ QString clean(const QString& html, const QUrl& baseUrl, const LocalImageRule& ac
     }
     for (Html5Node* link : document->select(QStringLiteral("a, area")))
         resolveAttribute(*link, QStringLiteral("href"), baseUrl);
-    return document->innerHtml();
+    QString out = document->innerHtml();
+    // Odd tag and attribute names ("<td'", a name holding a quote) can be written out so
+    // that the text reads back as other elements and attributes, a "qvsrc" among them.
+    // The text is read back and what it would bring in checked again, until it reads
+    // back as written.
+    for (int pass = 0;; ++pass) {
+        const std::unique_ptr<Html5Document> reread = Html5Document::parse(out);
+        if (!reread)
+            break;
+        if (pass == 4) {
+            // Still not read back as written: only the page's text comes in, as text.
+            QV_LOG_WARN("HTML import : the page does not read back as written; its text only is kept");
+            return QStringLiteral("<html><head></head><body><pre>") + out.toHtmlEscaped() +
+                   QStringLiteral("</pre></body></html>");
+        }
+        for (Html5Node* element : reread->select(QStringLiteral("[qvsrc]"))) {
+            const QString path = QUrl(element->attribute(QStringLiteral("qvsrc")).value_or(QString())).toLocalFile();
+            if (element->name() != u"img" || path.isEmpty() || !acceptLocalImage || !acceptLocalImage(path))
+                element->removeAttribute(QStringLiteral("qvsrc"));
+        }
+        for (Html5Node* element : reread->select(QStringLiteral("img, [background]"))) {
+            for (const QString& name : {QStringLiteral("src"), QStringLiteral("background")}) {
+                const QString value = element->attribute(name).value_or(QString()).trimmed();
+                if (value.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive) ||
+                    value.startsWith(QStringLiteral("///")) || value.startsWith(u'/') || value.startsWith(u'\\')) {
+                    const QString path = QUrl(value.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)
+                                                  ? value
+                                                  : QStringLiteral("file://") + value)
+                                             .toLocalFile();
+                    if (path.isEmpty() || !acceptLocalImage || !acceptLocalImage(path))
+                        element->removeAttribute(name);
+                }
+            }
+        }
+        const QString again = reread->innerHtml();
+        if (again == out)
+            break;
+        out = again;
+    }
+    return out;
 }
 
 LocalImageRule imagesInside(const QString& folder)
