@@ -1,8 +1,8 @@
 #include "ServiceKeys.h"
 
+#include "core/AtomicFile.h"
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <openssl/bio.h>
 #include <openssl/err.h>
@@ -25,13 +25,12 @@ QString openSSLError()
     return QString::fromLatin1(text);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error)
+// Owner only, and whole or not at all: a key cut by a full disk would stop every later start.
+bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    QString why;
+    if (!AtomicFile::write(path, bytes, &why)) {
+        *error = QStringLiteral("cannot write %1").arg(why);
         return false;
     }
     return true;
@@ -93,7 +92,7 @@ std::unique_ptr<ServiceKeys> ServiceKeys::loadOrCreate(const QString& folder, QS
         QFile certificate(dir.filePath(CertificateFile));
         if (certificate.open(QIODevice::ReadOnly))
             keys->m_certificate = certificate.readAll();
-        else if (!writeFile(certificate.fileName(), keys->m_certificate, false, error))
+        else if (!writeFile(certificate.fileName(), keys->m_certificate, error))
             return nullptr;
         return keys;
     }
@@ -102,8 +101,8 @@ std::unique_ptr<ServiceKeys> ServiceKeys::loadOrCreate(const QString& folder, QS
         return nullptr;
     }
     keys = generate(error);
-    if (!keys || !writeFile(keyFile.fileName(), privateKeyPem(keys->m_key), true, error) ||
-        !writeFile(dir.filePath(CertificateFile), keys->m_certificate, false, error))
+    if (!keys || !writeFile(keyFile.fileName(), privateKeyPem(keys->m_key), error) ||
+        !writeFile(dir.filePath(CertificateFile), keys->m_certificate, error))
         return nullptr;
     return keys;
 }

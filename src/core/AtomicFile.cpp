@@ -116,11 +116,6 @@ bool Writer::open(OpenMode mode)
         setErrorString(QStringLiteral("%1: only a new write is possible").arg(m_path));
         return false;
     }
-    QString folderError;
-    if (!FilePath::makePath(QFileInfo(m_path).absolutePath(), &folderError)) {
-        setErrorString(QStringLiteral("cannot create folder %1").arg(folderError));
-        return false;
-    }
     m_failure = 0;
     m_temporary = temporaryTemplate(m_path);
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);

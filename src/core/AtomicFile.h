@@ -31,7 +31,8 @@ bool write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // open for writing only, whose pieces go to a temporary file beside `path`; commit()
 // syncs it and puts it in place. Every write answers for itself: once one fails, every
 // later write and the commit fail too, the temporary file is removed and the old file
-// stays whole. A writer destroyed without a commit leaves the old file as it was.
+// stays whole. A writer destroyed without a commit leaves the old file as it was. The
+// folder must exist: a place the person chose is not made up here.
 class Writer : public QIODevice
 {
 public:

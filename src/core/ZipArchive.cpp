@@ -1,5 +1,6 @@
 #include "ZipArchive.h"
 
+#include "AtomicFile.h"
 #include "FilePath.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ public:
     // A fresh file (owner only) beside the target; -1 when it cannot be made.
     int create(const QString& target)
     {
-        QByteArray staged = QFile::encodeName(target) + ".XXXXXX";
+        QByteArray staged = AtomicFile::temporaryTemplate(target);
         const int fd = ::mkostemp(staged.data(), O_CLOEXEC);
         if (fd >= 0)
             m_entries.push_back({staged, QFile::encodeName(target)});
@@ -211,7 +212,8 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
 
     // Every name is checked before the first byte is written.
     QStringList paths;
-    for (int rc = unzGoToFirstFile(archive.get()); rc == UNZ_OK; rc = unzGoToNextFile(archive.get())) {
+    int listed = unzGoToFirstFile(archive.get());
+    for (; listed == UNZ_OK; listed = unzGoToNextFile(archive.get())) {
         unz_file_info64 info{};
         char name[4096];
         if (unzGetCurrentFileInfo64(archive.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
@@ -226,6 +228,21 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
             return fail(error, UnsafeEntry, QStringLiteral("%1: the entry \"%2\" is a link").arg(archivePath, entry));
         paths.append(path);
     }
+    // The directory must list every entry it counts, up to its end: one that stops
+    // early would unpack part of the archive, or nothing, as if that were all of it.
+    if (paths.isEmpty() && global.number_entry == 0) {
+        // An empty archive is its end record alone, with its comment.
+        if (QFileInfo(archivePath).size() != 22 + qint64(global.size_comment))
+            return fail(error, Corrupt,
+                        QStringLiteral("%1: its directory is damaged (it lists no entry but the archive holds data)")
+                            .arg(archivePath));
+    } else if (listed != UNZ_END_OF_LIST_OF_FILE || quint64(paths.size()) != global.number_entry) {
+        return fail(error, Corrupt,
+                    QStringLiteral("%1: its directory is damaged (%2 of the %3 entries it counts can be read)")
+                        .arg(archivePath)
+                        .arg(paths.size())
+                        .arg(global.number_entry));
+    }
 
     Cleanup cleanup(folder);
     Staging staging; // after cleanup: its files go before the folders they are in
@@ -233,7 +250,8 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
         return fail(error, WriteFailed, QStringLiteral("cannot create %1").arg(folder));
     qint64 total = 0;
     qsizetype index = 0;
-    for (int rc = unzGoToFirstFile(archive.get()); rc == UNZ_OK; rc = unzGoToNextFile(archive.get()), ++index) {
+    int rc = unzGoToFirstFile(archive.get());
+    for (; rc == UNZ_OK && index < paths.size(); rc = unzGoToNextFile(archive.get()), ++index) {
         const QString& path = paths.at(index);
         if (path.endsWith(u'/')) {
             if (!makeFolders(folder, path, cleanup))
@@ -278,6 +296,8 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
             return fail(error, WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
         file.close();
     }
+    if (index != paths.size())
+        return fail(error, Corrupt, QStringLiteral("%1: its directory is damaged").arg(archivePath));
     if (!staging.commit())
         return fail(error, WriteFailed, QStringLiteral("cannot put the files of %1 in place").arg(archivePath));
     cleanup.keep();

@@ -3,6 +3,7 @@
 #include "EventsStopSignal.h"
 
 #include "api/APIHttpClient.h"
+#include "core/AtomicFile.h"
 #include "core/Dispatch.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -93,8 +93,9 @@ bool EventsExchange::download(const QByteArray& body, const QString& archivePath
     };
     if (!m_url)
         return fail(m_addressError);
-    QSaveFile file(archivePath);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // Owner only, written whole or not at all: the writer checks every piece.
+    AtomicFile::Writer file(archivePath);
+    if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("%1: %2").arg(archivePath, file.errorString()));
 
     QNetworkAccessManager network;
@@ -132,6 +133,6 @@ bool EventsExchange::download(const QByteArray& body, const QString& archivePath
     if (networkError != QNetworkReply::NoError || status < 200 || status > 299)
         return fail(QStringLiteral("HTTP %1: %2").arg(status).arg(networkErrorText));
     if (writeFailed || !file.commit())
-        return fail(QStringLiteral("%1: %2").arg(archivePath, file.errorString()));
+        return fail(file.errorString());
     return true;
 }

@@ -3,6 +3,7 @@
 #include "ImportNotice.h"
 #include "VCardReader.h"
 #include "core/DateFormatter.h"
+#include "core/Log.h"
 #include "core/Strings.h"
 
 #include <QFileInfo>
@@ -160,6 +161,10 @@ bool AddressBookImport::write(ImportTarget& target, addressrows::FileLayout& lay
             },
             readError);
         m_malformed = reader.malformedCards();
+        if (reader.malformedProperties() > 0)
+            QV_LOG_WARN("[AddressBookImport] %1: %2 lines refused (no property, or a value that is not text), "
+                        "%3 cards not ended",
+                        m_sourceFile, reader.malformedProperties(), reader.malformedCards());
         return read;
     };
     const bool ok = addressrows::importRecords(source, m_expectedPeople, layout, stored,

@@ -77,12 +77,27 @@ bool CSVImport::checkSource(Error* error)
         ++records;
         return true;
     });
-    if (read && records > 0)
-        return true;
+    if (read && records > 0) {
+        // A source of which no line could be taken must not replace what a list holds.
+        configColumnName();
+        qint64 first = 0;
+        bool takeable = false;
+        forEachRecord([&](const QStringList& fields) {
+            if (first++ == 0 && m_isHeader)
+                return true;
+            const QString address = fields.value(m_indexColumnEmail);
+            takeable = !csvtext::addressRefusal(QStringView(address));
+            return !takeable;
+        });
+        if (takeable)
+            return true;
+    }
     if (error)
-        *error = Error::withDescription(QStringLiteral("CSVImport"), read ? 2 : 1,
-                                        read ? QStringLiteral("the source holds no record")
-                                             : QStringLiteral("the source cannot be read"));
+        *error =
+            Error::withDescription(QStringLiteral("CSVImport"), read ? 2 : 1,
+                                   !read          ? QStringLiteral("the source cannot be read")
+                                   : records == 0 ? QStringLiteral("the source holds no record")
+                                                  : QStringLiteral("the source holds no contact that can be imported"));
     return false;
 }
 
@@ -108,12 +123,17 @@ void CSVImport::configColumnName()
     for (const QString& field : *header)
         m_isHeader = m_isHeader || csvimport::isHeaderWord(field);
 
+    // The address column is voted on the first records; the columns are those of the
+    // widest record of the whole source, so that no value is left without a column.
     csvtext::AddressColumnVote vote;
     int record = 0;
+    qsizetype widest = 0;
     forEachRecord([&](const QStringList& fields) {
-        if (record > 0 || !m_isHeader)
+        if (record < csvtext::AddressColumnVote::kSampleRecords && (record > 0 || !m_isHeader))
             vote.add(fields);
-        return ++record < csvtext::AddressColumnVote::kSampleRecords;
+        ++record;
+        widest = std::max(widest, fields.size());
+        return true;
     });
     m_indexColumnEmail = std::max(0, vote.best());
 
@@ -122,7 +142,7 @@ void CSVImport::configColumnName()
     else
         m_columnName.resize(header->size());
     // Data wider than the header keeps its columns (the address one among them).
-    while (m_columnName.size() < std::max<qsizetype>(vote.columns(), m_indexColumnEmail + 1))
+    while (m_columnName.size() < std::max<qsizetype>({widest, vote.columns(), m_indexColumnEmail + 1}))
         m_columnName.append(QString());
     m_columnName[m_indexColumnEmail] = emailCaption();
     qsizetype counter = 0;
@@ -144,6 +164,7 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
     layout.header = m_isHeader;
     layout.addresses = addressrows::FileLayout::Addresses::AsRead;
     layout.corrections = importsupport::utf8Corrections(m_corrections);
+    layout.knownFields = int(m_columnName.size());
     const addressrows::RowWriter rowWriter = importsupport::rowWriterOf(target);
     const qint64 total = isCsvImport() ? csvtext::RecordFile::estimatedRecords(m_sourceFile)
                                        : csvtext::RecordFile::nonBlankLines(m_pasteContent);
@@ -151,11 +172,28 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
         notice.progress(records, total);
         return true;
     };
+    addressrows::Counts done;
     const bool ok = isCsvImport()
-                        ? addressrows::importFile(m_sourceFile, layout, stored, rowWriter, counts, error, progress)
-                        : addressrows::importText(m_pasteContent, layout, stored, rowWriter, counts, error, progress);
-    notice.end(ok);
-    return ok;
+                        ? addressrows::importFile(m_sourceFile, layout, stored, rowWriter, &done, error, progress)
+                        : addressrows::importText(m_pasteContent, layout, stored, rowWriter, &done, error, progress);
+    if (counts)
+        *counts = done;
+    if (!ok) {
+        notice.end(false);
+        return false;
+    }
+    notice.end(done);
+    // Lines were read and none could be taken: nothing was imported, which is no success.
+    if (done.written == 0 && done.refused > 0) {
+        if (error)
+            *error = importsupport::importError(
+                3, QStringLiteral("no contact imported: %1 lines refused, the first at line %2 (%3)")
+                       .arg(done.refused)
+                       .arg(done.refusals.value(0).first)
+                       .arg(done.refusals.value(0).second));
+        return false;
+    }
+    return true;
 }
 
 bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Error* error)

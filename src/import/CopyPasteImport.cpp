@@ -2,6 +2,7 @@
 
 #include "CSVImport.h"
 #include "ImportNotice.h"
+#include "core/Log.h"
 #include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 #include "lists/CsvRecordFile.h"
@@ -20,12 +21,23 @@ bool isEmailColumnName(const QString& name)
 
 std::optional<QString> CopyPasteImport::getFirstLine() const
 {
+    // Blank lines before the first record say nothing of its separator.
+    qsizetype start = 0;
+    while (start < m_content.size()) {
+        qsizetype end = start;
+        bool blank = true;
+        while (end < m_content.size() && m_content.at(end) != u'\n' && m_content.at(end) != u'\r') {
+            const QChar c = m_content.at(end);
+            blank = blank && (c == u' ' || c == u'\t' || c == QChar(u'\0'));
+            ++end;
+        }
+        if (!blank)
+            return m_content.mid(start, end - start);
+        start = end + 1;
+    }
     if (m_content.isEmpty())
         return std::nullopt;
-    qsizetype end = 0;
-    while (end < m_content.size() && m_content.at(end) != u'\n' && m_content.at(end) != u'\r')
-        ++end;
-    return m_content.left(end);
+    return QString();
 }
 
 QString CopyPasteImport::detectPasteCopySeparatorsInFirstLine(QStringView line)
@@ -47,21 +59,33 @@ void CopyPasteImport::importEmailsInArray(QStringList& array)
     const qint64 total = csvtext::RecordFile::nonBlankLines(m_content);
     qint64 line = 0;
     bool first = true;
-    const bool ok = csvtext::RecordFile::fromText(m_content, m_separator)
-                        ->run(
-                            [&](const QStringList& fields, qint64) {
-                                const bool header = first && m_isHeader;
-                                first = false;
-                                if (!header) {
-                                    for (const QString& field : fields) {
-                                        if (StringEmailAddress::isValidEmailAddress(field))
-                                            array.append(field);
-                                    }
-                                }
-                                notice.progress(std::min(++line, total), total);
-                                return true;
-                            },
-                            [&](qint64, csvtext::Refusal) {});
+    m_refusedLines = 0;
+    const auto refuse = [&](qint64 number, const QString& why) {
+        // The first lines refused are named in the log; the count says how many in all.
+        if (++m_refusedLines <= 100)
+            QV_LOG_WARN("[CopyPasteImport] pasted line %1 refused: %2", number, why);
+    };
+    const bool ok =
+        csvtext::RecordFile::fromText(m_content, m_separator)
+            ->run(
+                [&](const QStringList& fields, qint64 number) {
+                    const bool header = first && m_isHeader;
+                    first = false;
+                    if (!header) {
+                        bool any = false;
+                        for (const QString& field : fields) {
+                            if (StringEmailAddress::isValidEmailAddress(field)) {
+                                array.append(field);
+                                any = true;
+                            }
+                        }
+                        if (!any)
+                            refuse(number, QStringLiteral("no valid address"));
+                    }
+                    notice.progress(std::min(++line, total), total);
+                    return true;
+                },
+                [&](qint64 number, csvtext::Refusal reason) { refuse(number, csvtext::refusalText(reason)); });
     notice.end(ok);
 }
 
@@ -101,6 +125,7 @@ bool CopyPasteImport::importRows(ImportTarget& target, qint64 storedFields, addr
     layout.addressField = -1;
     layout.addresses = addressrows::FileLayout::Addresses::AsRead;
     layout.corrections = importsupport::utf8Corrections(m_corrections);
+    layout.knownFields = int(m_columnName.size());
     qint64 index = storedFields + 2;
     for (qsizetype c = 0; c < m_columnName.size(); ++c) {
         const QString& name = m_columnName.at(c);
@@ -126,11 +151,18 @@ bool CopyPasteImport::importRows(ImportTarget& target, qint64 storedFields, addr
     if (stored < 0)
         return false;
     const qint64 total = csvtext::RecordFile::nonBlankLines(m_content);
-    const bool ok = addressrows::importText(m_content, layout, stored, importsupport::rowWriterOf(target), counts,
-                                            error, [&](qint64 records) {
+    addressrows::Counts done;
+    const bool ok = addressrows::importText(m_content, layout, stored, importsupport::rowWriterOf(target), &done, error,
+                                            [&](qint64 records) {
                                                 notice.progress(records, total);
                                                 return true;
                                             });
-    notice.end(ok);
-    return ok;
+    if (counts)
+        *counts = done;
+    if (!ok) {
+        notice.end(false);
+        return false;
+    }
+    notice.end(done);
+    return done.written > 0 || done.refused == 0;
 }

@@ -22,7 +22,7 @@ public:
     void setTaskNotifications(TaskNotificationFactory notices) { m_notices = std::move(notices); }
     void setEmailCorrections(const EmailCorrections& corrections) { m_corrections = corrections; }
 
-    // The text before the first line end; none when there is no text.
+    // The first line that is not blank (spaces and tabs only); none when there is no text.
     std::optional<QString> getFirstLine() const;
     // The one of ",", ";" and tab that splits the line most, the first of equals; empty
     // when none does.
@@ -35,6 +35,9 @@ public:
     // when isHeader. Progress every 100 lines and at the last; the notice always ends,
     // at once for text without a line.
     void importEmailsInArray(QStringList& array);
+    // The lines of the last importEmailsInArray that gave no address (logged with their
+    // numbers).
+    qint64 refusedLines() const { return m_refusedLines; }
 
     // Names the columns from the first record: a header word keeps the field as written
     // (and makes the first record a header), a valid address gives the e-mail caption,
@@ -59,4 +62,5 @@ private:
     EmailCorrections m_corrections;
     QStringList m_columnName;
     bool m_isHeader = false;
+    qint64 m_refusedLines = 0;
 };

@@ -1,6 +1,7 @@
 #include "ImportNotice.h"
 
 #include "core/Strings.h"
+#include "lists/AddressRowsImport.h"
 
 ImportNotice::ImportNotice(const TaskNotificationFactory& notices, const QString& name, Pace pace, Entries entries)
     : m_notice(newTaskNotification(notices))
@@ -47,5 +48,33 @@ void ImportNotice::end(bool success)
                                                         : QStringLiteral("UcBlacklistEntries_ImportEntriesFinished"))
                                             : (contacts ? QStringLiteral("UcCampRecipients_ImportFailed")
                                                         : QStringLiteral("UcBlacklistEntries_ImportEntriesFailed"))));
+    m_notice->didEndSuccessfully(success);
+}
+
+void ImportNotice::end(const addressrows::Counts& counts)
+{
+    if (m_ended)
+        return;
+    if (counts.written > 0 && counts.refused == 0) {
+        end(true);
+        return;
+    }
+    m_ended = true;
+    const bool success = counts.written > 0 || counts.refused == 0;
+    const qint64 firstLine = counts.refusals.isEmpty() ? 0 : counts.refusals.first().first;
+    QString text;
+    if (counts.written > 0)
+        text = Strings::text(QStringLiteral("UcCampRecipients_ImportFinishedRefused"))
+                   .arg(counts.written)
+                   .arg(counts.refused)
+                   .arg(firstLine);
+    else if (counts.refused > 0)
+        text = Strings::text(QStringLiteral("UcCampRecipients_ImportNothingTaken")).arg(counts.refused).arg(firstLine);
+    else
+        text = Strings::text(QStringLiteral("UcCampRecipients_ImportNoContact"));
+    m_notice->didProgress(1.0f);
+    m_notice->isProgressEnabled(false);
+    m_notice->setKind(success ? 1 : 3);
+    m_notice->setName(text);
     m_notice->didEndSuccessfully(success);
 }

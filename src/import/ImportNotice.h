@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace addressrows {
+struct Counts;
+}
+
 // The task notice of one import: begun at construction, named with its progress while
 // the rows are read, ended exactly once (by end, or as a failure when the import leaves
 // without it), so that the sign-out never waits for it.
@@ -36,6 +40,10 @@ public:
     void progress(qint64 done, qint64 total);
     // Kind 1 and the finished name on success, kind 3 on failure.
     void end(bool success);
+    // The end of an import that read its source whole, told in words: the contacts
+    // imported and the lines refused (the first one's number); a source of which no
+    // line could be taken ends as failed, one that held no contact says so.
+    void end(const addressrows::Counts& counts);
 
 private:
     std::shared_ptr<TaskNotification> m_notice;

@@ -2,9 +2,11 @@
 
 #include "core/File.h"
 #include "core/LineSplitter.h"
+#include "core/TextDecoder.h"
 
 #include <QChar>
 #include <QStringView>
+#include <QUtf8StringView>
 
 #include <array>
 #include <bit>
@@ -609,6 +611,79 @@ Q_ALWAYS_INLINE PropertyLine propertyLine(QByteArrayView line)
     return parts;
 }
 
+// The value of a parameter ("CHARSET" in "N;CHARSET=ISO-8859-1;ENCODING=..."), found
+// whatever its case; null when the parameters do not give it.
+QByteArrayView parameterValue(QByteArrayView parameters, QByteArrayView name)
+{
+    for (qsizetype at = 0; at < parameters.size();) {
+        qsizetype end = parameters.indexOf(';', at);
+        if (end < 0)
+            end = parameters.size();
+        const QByteArrayView parameter = parameters.sliced(at, end - at);
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals == name.size() && parameter.first(equals).compare(name, Qt::CaseInsensitive) == 0)
+            return parameter.sliced(equals + 1);
+        at = end + 1;
+    }
+    return {};
+}
+
+// Whether a property's value is in quoted-printable (vCard 2.1: "ENCODING=QUOTED-PRINTABLE"
+// or the bare "QUOTED-PRINTABLE").
+bool isQuotedPrintable(QByteArrayView parameters)
+{
+    constexpr QByteArrayView kName("QUOTED-PRINTABLE");
+    for (qsizetype at = 0; at + kName.size() <= parameters.size(); ++at) {
+        if ((parameters[at] | 0x20) == 'q' &&
+            parameters.sliced(at, kName.size()).compare(kName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The bytes a quoted-printable value stands for: "=XX" is the byte of two hexadecimal
+// digits; an "=" followed by anything else stays as written.
+QByteArray quotedPrintableBytes(QByteArrayView value)
+{
+    const auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+    };
+    QByteArray bytes;
+    bytes.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '=' && i + 2 < value.size() && hex(value[i + 1]) >= 0 && hex(value[i + 2]) >= 0) {
+            bytes.append(char(hex(value[i + 1]) * 16 + hex(value[i + 2])));
+            i += 2;
+        } else {
+            bytes.append(value[i]);
+        }
+    }
+    return bytes;
+}
+
+// The UTF-8 text of quoted-printable bytes in the character set the property names
+// (UTF-8 when it names none and they are UTF-8, else ISO-8859-1); null when the
+// character set is unknown or the bytes are not text in it.
+QByteArray quotedPrintableText(QByteArrayView value, QByteArrayView charset)
+{
+    const QByteArray bytes = quotedPrintableBytes(value);
+    if (bytes.isEmpty())
+        return QByteArray("");
+    QByteArray name = charset.trimmed().toByteArray();
+    if (name.isEmpty())
+        name = QUtf8StringView(bytes).isValidUtf8() ? QByteArray("UTF-8") : QByteArray("ISO-8859-1");
+    if (name.compare("UTF-8", Qt::CaseInsensitive) == 0)
+        return QUtf8StringView(bytes).isValidUtf8() ? bytes : QByteArray();
+    const std::unique_ptr<TextDecoder> decoder = TextDecoder::forCharset(name);
+    QStringView text;
+    if (!decoder || !decoder->decode(bytes, true, &text))
+        return {};
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.isNull())
+        utf8 = QByteArray("");
+    return utf8;
+}
+
 // The card being read. The lines that hold its values stay in `lines` until the card
 // ends, so that its values are views into them (or into `m_unescaped` for those whose
 // escapes were undone): nothing is decoded or copied per value, and reading a book
@@ -926,6 +1001,7 @@ public:
     }
 
     qint64 malformed() const { return m_malformed; }
+    qint64 malformedProperties() const { return m_malformedProperties; }
     qint64 bytes() const { return m_bytes; }
 
 private:
@@ -1090,6 +1166,7 @@ private:
         if (lead == 'b' && isMarker(line, kBegin)) {
             if (m_inCard)
                 ++m_malformed; // a card that never ended
+            m_qpOpen = false;
             m_card.begin();
             m_inCard = true;
             return true;
@@ -1097,6 +1174,11 @@ private:
         if (!m_inCard)
             return true; // text between cards
         if (lead == 'e' && isMarker(line, kEnd)) {
+            // A value whose last line wrongly ends with a soft break ends with its card.
+            if (Q_UNLIKELY(m_qpOpen)) {
+                bool kept = false;
+                takeQuotedPrintable(m_card.lines.size(), true, &kept);
+            }
             m_inCard = false;
             if (m_card.malformed) {
                 ++m_malformed;
@@ -1104,9 +1186,66 @@ private:
             }
             return m_onPerson(m_card.finish());
         }
-        if (first < line.size() && !m_card.take(line, lineStart, inPiece, keeps))
-            m_card.malformed = true;
+        if (Q_UNLIKELY(m_qpOpen)) {
+            // A soft line break: this line goes on with the value.
+            m_qp.append(line.toByteArray());
+            m_qpOpen = m_qp.endsWith('=');
+            if (m_qpOpen)
+                m_qp.chop(1);
+            else
+                takeQuotedPrintable(lineStart, inPiece, keeps);
+            return true;
+        }
+        if (first == line.size())
+            return true;
+        const PropertyLine layout = propertyLine(line);
+        if (layout.colon < 0) {
+            // A line that is no property is refused alone: the card's other values stay.
+            ++m_malformedProperties;
+            return true;
+        }
+        if (Q_UNLIKELY(layout.colon > layout.nameEnd &&
+                       isQuotedPrintable(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd)))) {
+            m_qpColon = layout.colon;
+            m_qp = line.toByteArray();
+            m_qpOpen = m_qp.endsWith('=');
+            if (m_qpOpen)
+                m_qp.chop(1);
+            else
+                takeQuotedPrintable(lineStart, inPiece, keeps);
+            return true;
+        }
+        m_card.take(line, lineStart, inPiece, keeps);
         return true;
+    }
+
+    // The property of a quoted-printable value, its soft line breaks joined: its value
+    // decoded into UTF-8 and read as any other line, kept in the card's lines. A value
+    // that is not text in its character set refuses the property alone.
+    void takeQuotedPrintable(qsizetype lineStart, bool inPiece, bool* keeps)
+    {
+        m_qpOpen = false;
+        const QByteArrayView line(m_qp);
+        const QByteArrayView parameters = line.first(m_qpColon);
+        const QByteArray value =
+            quotedPrintableText(line.sliced(m_qpColon + 1), parameterValue(parameters, QByteArrayView("CHARSET")));
+        if (value.isNull()) {
+            ++m_malformedProperties;
+            return;
+        }
+        // A line the splitter holds lies at the end of the card's lines: the decoded one
+        // takes its place there.
+        const qsizetype start = inPiece ? m_card.lines.size() : lineStart;
+        m_card.lines.truncate(start);
+        m_card.lines.append(parameters);
+        m_card.lines.append(':');
+        m_card.lines.append(value);
+        const QByteArrayView decoded = m_card.lines.view().sliced(start);
+        m_card.take(decoded, start, false, keeps);
+        if (!*keeps)
+            m_card.lines.truncate(start);
+        else if (inPiece)
+            *keeps = false; // the line kept is ours, not one of the piece
     }
 
     struct SplitLine
@@ -1125,6 +1264,12 @@ private:
     qsizetype m_heldStart = 0;
     bool m_stopped = false;
     qint64 m_malformed = 0;
+    qint64 m_malformedProperties = 0;
+    // A quoted-printable property whose value goes on at the next line (its "=" cut),
+    // and where its parameters end.
+    QByteArray m_qp;
+    qsizetype m_qpColon = 0;
+    bool m_qpOpen = false;
     qint64 m_bytes = 0;
     SplitLine m_splitLine{this};
     BasicLineSplitter<char, SplitLine> m_splitter{m_splitLine};
@@ -1135,6 +1280,7 @@ private:
 bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
 {
     m_malformed = 0;
+    m_malformedProperties = 0;
     m_bytes = 0;
     BookReader book(onPerson);
     const bool read = File::forEachUtf8Piece(
@@ -1143,6 +1289,7 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
         return false;
     book.finish();
     m_malformed = book.malformed();
+    m_malformedProperties = book.malformedProperties();
     m_bytes = book.bytes();
     return true;
 }

@@ -32,9 +32,11 @@ struct VCardPerson
 // Streams the cards of a vCard file (versions 2.1, 3.0 and 4.0): folded lines are
 // joined, escapes undone, structured values (N, ADR, ORG) split at their unescaped
 // ";". The file is decoded once in the character set found on its start and read as
-// UTF-8; no value is decoded into text. A card that does not end (another BEGIN, or the
-// end of the file, comes first) or holds a line that is not a property is skipped and
-// counted; the others are read.
+// UTF-8; no value is decoded into text but a quoted-printable one (vCard 2.1), whose
+// soft line breaks are joined and whose bytes are read in the property's CHARSET. A card
+// that does not end (another BEGIN, or the end of the file, comes first) is skipped and
+// counted; a line that is not a property, or a value that is not text, is refused alone
+// and counted, the card's other values read.
 class VCardReader
 {
 public:
@@ -49,11 +51,14 @@ public:
     bool run(const PersonConsumer& onPerson, QString* error = nullptr);
     // The cards the last run skipped.
     qint64 malformedCards() const { return m_malformed; }
+    // The property lines the last run refused (no property, or a value that is not text).
+    qint64 malformedProperties() const { return m_malformedProperties; }
     // The bytes the last run read (line ends included), as UTF-8.
     qint64 bytesRead() const { return m_bytes; }
 
 private:
     QString m_path;
     qint64 m_malformed = 0;
+    qint64 m_malformedProperties = 0;
     qint64 m_bytes = 0;
 };

@@ -34,16 +34,33 @@ public:
     {
     }
 
-    // False when the record gives no row (no valid address where one is required).
+    // False when the record gives no row, `why()` then says why.
     bool bind(BulkRow& row, const QList<QByteArrayView>& fields)
     {
         const int addressField = m_layout.addressField;
+        if (m_layout.knownFields >= 0) {
+            for (qsizetype f = m_layout.knownFields; f < fields.size(); ++f) {
+                if (!fields.at(f).trimmed().isEmpty()) {
+                    m_why = QStringLiteral("%1 values where the columns are %2")
+                                .arg(fields.size())
+                                .arg(m_layout.knownFields);
+                    return false;
+                }
+            }
+        }
+        const QByteArrayView address =
+            addressField >= 0 && addressField < fields.size() ? fields.at(addressField) : QByteArrayView();
+        if (const std::optional<csvtext::Refusal> refusal = csvtext::addressRefusal(address)) {
+            m_why = csvtext::refusalText(*refusal);
+            return false;
+        }
         if (m_layout.addresses == FileLayout::Addresses::ValidOnly) {
-            if (addressField >= fields.size() ||
-                !StringEmailAddress::splitValidEmailAddress(fields.at(addressField), m_address))
+            if (addressField >= fields.size() || !StringEmailAddress::splitValidEmailAddress(address, m_address)) {
+                m_why = QStringLiteral("no valid address");
                 return false;
+            }
         } else {
-            splitAsRead(addressField >= 0 && addressField < fields.size() ? fields.at(addressField) : QByteArrayView());
+            splitAsRead(address);
         }
         row.setInteger(IndexColumn, m_index++);
         row.setInteger(StateColumn, 0);
@@ -60,6 +77,7 @@ public:
         }
         return true;
     }
+    const QString& why() const { return m_why; }
 
 private:
     // A null view would be written NULL: an empty field is an empty text.
@@ -95,6 +113,7 @@ private:
     const FileLayout& m_layout;
     qint64 m_index;
     StringEmailAddress::Utf8AddressParts m_address;
+    QString m_why;
 };
 
 // The records a file reader hands over, with their line numbers and the lines it refused.
@@ -123,9 +142,10 @@ bool importNumbered(const QString& name, const NumberedSource& source, qint64 ex
 
     const auto refuse = [&](qint64 line, const QString& why) {
         // The first lines refused are named in the log; the count says how many in all.
-        constexpr qint64 kNamedLines = 100;
-        if (++done.refused <= kNamedLines)
+        if (++done.refused <= Counts::kNamedRefusals) {
+            done.refusals.append({line, why});
             QV_LOG_WARN("[AddressRowsImport] %1 line %2 refused: %3", name, line, why);
+        }
     };
 
     // The source is read inside the write's transaction: each record becomes a row that
@@ -146,7 +166,7 @@ bool importNumbered(const QString& name, const NumberedSource& source, qint64 ex
                 } else {
                     first = false;
                     if (!binder.bind(row, fields)) {
-                        refuse(line, QStringLiteral("no valid address"));
+                        refuse(line, binder.why());
                     } else {
                         stored = store();
                         if (!stored)

@@ -53,13 +53,20 @@ struct FileLayout
     QHash<QByteArray, QByteArray> corrections;
     // A column whose field the record lacks gets the empty text instead of NULL.
     bool emptyForMissing = false;
+    // The fields the person was shown (-1: any number): a record with a value beyond
+    // them is refused with its line number rather than losing that value unseen.
+    int knownFields = -1;
 };
 
 struct Counts
 {
     qint64 written = 0;
-    // Lines the reader refused, and records without a valid address.
+    // Lines the reader refused, records without a valid address and addresses that
+    // hold a control character or are too long.
     qint64 refused = 0;
+    // The first refused lines (at most kNamedRefusals): line number and reason.
+    static constexpr int kNamedRefusals = 100;
+    QList<std::pair<qint64, QString>> refusals;
 };
 
 // Told after each record read (header included) with the count so far; answers
@@ -71,6 +78,7 @@ using RecordProgress = std::function<bool(qint64 records)>;
 using RowWriter =
     std::function<bool(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows, Error* error)>;
 
+// Every record is either written or refused with its line number and reason (Counts).
 // Every row gets a fresh "ID", "State" 0, "Index" counted from `firstIndex` in the
 // file's order, "LocalPart" and "Domain" as the address check gives them (trimmed and
 // lower-cased), and each further column its field's text exactly as read (an empty

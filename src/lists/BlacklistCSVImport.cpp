@@ -11,25 +11,6 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
-
-// The longest address a message can be sent to.
-constexpr qsizetype kMaxAddressLength = 254;
-
-// Why a value of the address column cannot be taken, none when it may be.
-std::optional<csvtext::Refusal> refusalOfValue(const QString& value)
-{
-    for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return csvtext::Refusal::ControlCharacter;
-    }
-    if (value.trimmed().size() > kMaxAddressLength)
-        return csvtext::Refusal::ValueTooLong;
-    return std::nullopt;
-}
-
-} // namespace
-
 bool BlacklistCSVImport::forEachRecord(const std::function<bool(const QStringList&)>& onRecord, QString* error,
                                        const csvtext::RecordFile::RefusalConsumer& onRefused)
 {
@@ -125,7 +106,7 @@ bool BlacklistCSVImport::importEmails(const std::function<bool(const QString&)>&
             first = false;
             const bool inRange = m_indexColumnEmail >= 0 && m_indexColumnEmail < fields.size();
             const QString text = inRange ? fields.at(m_indexColumnEmail) : QStringLiteral("");
-            if (const std::optional<csvtext::Refusal> refusal = refusalOfValue(text)) {
+            if (const std::optional<csvtext::Refusal> refusal = csvtext::addressRefusal(QStringView(text))) {
                 refuseLine(m_recordLine, *refusal);
                 return true;
             }

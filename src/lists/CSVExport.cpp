@@ -3,12 +3,12 @@
 #include "CsvText.h"
 #include "ListContactEntity.h"
 #include "ListEntities.h"
+#include "core/AtomicFile.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "storage/DatabaseDates.h"
 
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <functional>
@@ -45,7 +45,7 @@ bool writeFile(const QString& path, const QString& separator, const QStringList&
     notice->setKind(1);
     notice->didBegin();
 
-    QSaveFile file(path);
+    AtomicFile::Writer file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     const QByteArray separatorBytes = separator.toUtf8();
     QByteArray buffer;

@@ -2,11 +2,11 @@
 
 #include "CsvText.h"
 #include "core/CharsetDetector.h"
-#include "core/File.h"
 #include "core/TextDecoder.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringDecoder>
 #include <QUtf8StringView>
 
 #include <algorithm>
@@ -34,9 +34,47 @@ bool hasHighByte(QByteArrayView bytes)
     return false;
 }
 
-bool isWideUnicode(QByteArrayView start)
+// UTF-16 without a byte-order mark, told by its NUL bytes: text of Latin letters has
+// a NUL in every other byte, on the high side of each unit. Answers the encoding or none.
+std::optional<QStringConverter::Encoding> wideEncodingOf(QByteArrayView start)
 {
-    return start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
+    if (start.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (start.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    const qsizetype units = std::min<qsizetype>(start.size(), 4096) / 2;
+    if (units < 1)
+        return std::nullopt;
+    qsizetype evenNul = 0;
+    qsizetype oddNul = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        evenNul += start.at(2 * i) == 0 ? 1 : 0;
+        oddNul += start.at(2 * i + 1) == 0 ? 1 : 0;
+    }
+    // Most units with their NUL on one side, almost none on the other.
+    if (oddNul * 10 >= units * 6 && evenNul * 10 <= units)
+        return QStringConverter::Utf16LE;
+    if (evenNul * 10 >= units * 6 && oddNul * 10 <= units)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+bool isBlankLine(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t')
+            return false;
+    }
+    return true;
+}
+
+bool isBlankLine(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -56,6 +94,31 @@ QString refusalText(Refusal reason)
         return QStringLiteral("a value too long");
     }
     return {};
+}
+
+std::optional<Refusal> addressRefusal(QStringView value)
+{
+    constexpr qsizetype kMaxAddressLength = 254;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return Refusal::ControlCharacter;
+    }
+    if (value.trimmed().size() > kMaxAddressLength)
+        return Refusal::ValueTooLong;
+    return std::nullopt;
+}
+
+std::optional<Refusal> addressRefusal(QByteArrayView utf8)
+{
+    // Control characters are ASCII bytes, and 254 bytes hold at most 254 characters:
+    // only a longer value is decoded to be measured.
+    for (const char c : utf8) {
+        if (uchar(c) < 0x20 || c == 0x7F)
+            return Refusal::ControlCharacter;
+    }
+    if (utf8.size() <= 254)
+        return std::nullopt;
+    return addressRefusal(QStringView(QString::fromUtf8(utf8)));
 }
 
 RecordFile::RecordFile(const QString& path, QChar separator)
@@ -102,6 +165,19 @@ qint64 RecordFile::readChunk()
     m_chunk.resize(room);
     const qint64 size = m_file->read(m_chunk.data(), room);
     m_chunk.resize(std::max<qint64>(size, 0));
+    m_nextLF = -1;
+    m_nextCR = -1;
+    if (m_wide && size >= 0) {
+        // UTF-16 is turned into UTF-8 piece by piece: the decoder keeps a unit or a
+        // surrogate cut at a piece's end for the next one.
+        const QString text = m_wide->decode(m_chunk);
+        m_chunk = text.toUtf8();
+        if (size == 0 && m_chunk.isEmpty())
+            return 0;
+        // A piece whose bytes gave no whole character yet is not the end.
+        if (m_chunk.isEmpty())
+            return readChunk();
+    }
     return size;
 }
 
@@ -126,27 +202,55 @@ bool RecordFile::readLine(Line& line, QString* error)
             m_atEnd = size == 0;
             continue;
         }
+        // The LF of a CR LF cut between two pieces belongs to the line before.
+        if (m_afterCR) {
+            m_afterCR = false;
+            if (m_chunk.at(m_position) == '\n') {
+                ++m_position;
+                continue;
+            }
+        }
         any = true;
-        const char* start = m_chunk.constData() + m_position;
-        const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_t(m_chunk.size() - m_position)));
-        const qsizetype length = end ? end - start : m_chunk.size() - m_position;
+        // A line ends at LF, CR LF or a bare CR. The next of each is kept, so that every
+        // byte is looked at about once whatever the line ends.
+        if (m_nextLF < m_position && m_nextLF != m_chunk.size())
+            m_nextLF = nextOf('\n');
+        if (m_nextCR < m_position && m_nextCR != m_chunk.size())
+            m_nextCR = nextOf('\r');
+        const qsizetype endAt = std::min(m_nextLF, m_nextCR);
+        const bool ended = endAt < m_chunk.size();
+        const qsizetype length = endAt - m_position;
         if (!line.tooLong && line.bytes.size() + length > kMaxLineBytes) {
             line.tooLong = true;
             line.bytes = QByteArray(); // its memory too
         }
         if (!line.tooLong)
-            line.bytes.append(start, length);
-        m_position += length + (end ? 1 : 0);
-        if (end)
+            line.bytes.append(m_chunk.constData() + m_position, length);
+        m_position = endAt;
+        if (ended) {
+            const bool cr = m_chunk.at(m_position) == '\r';
+            ++m_position;
+            if (cr) {
+                if (m_position < m_chunk.size())
+                    m_position += m_chunk.at(m_position) == '\n' ? 1 : 0;
+                else
+                    m_afterCR = true;
+            }
             break;
+        }
     }
     if (!any) {
         --m_lineNumber;
         return false;
     }
-    if (line.bytes.endsWith('\r'))
-        line.bytes.chop(1);
     return true;
+}
+
+qsizetype RecordFile::nextOf(char end) const
+{
+    const char* start = m_chunk.constData() + m_position;
+    const auto* found = static_cast<const char*>(std::memchr(start, end, size_t(m_chunk.size() - m_position)));
+    return found ? found - m_chunk.constData() : m_chunk.size();
 }
 
 bool RecordFile::chooseDecoder(QString* error)
@@ -159,14 +263,23 @@ bool RecordFile::chooseDecoder(QString* error)
         return false;
     }
     m_atEnd = size == 0;
+    if (const std::optional<QStringConverter::Encoding> wide = wideEncodingOf(m_chunk)) {
+        // Read as UTF-8 from here on: the same lines, refusals and separators.
+        m_wide = std::make_unique<QStringDecoder>(*wide);
+        const QString text = m_wide->decode(m_chunk);
+        m_chunk = text.toUtf8();
+        m_nextLF = -1;
+        m_nextCR = -1;
+    }
     if (m_chunk.startsWith("\xEF\xBB\xBF"))
         m_position = 3;
     qsizetype utf8Lines = 0;
     qsizetype otherLines = 0;
     for (qsizetype start = m_position; start < m_chunk.size();) {
-        qsizetype end = m_chunk.indexOf('\n', start);
-        if (end < 0)
-            end = m_chunk.size();
+        // Lines of any end (LF, CR LF, CR) are judged one by one.
+        qsizetype end = start;
+        while (end < m_chunk.size() && m_chunk.at(end) != '\n' && m_chunk.at(end) != '\r')
+            ++end;
         const QByteArrayView line = QByteArrayView(m_chunk).sliced(start, end - start);
         if (hasHighByte(line))
             ++(QUtf8StringView(line).isValidUtf8() ? utf8Lines : otherLines);
@@ -291,24 +404,6 @@ bool RecordFile::run(const RecordConsumer& onRecord, const RefusalConsumer& onRe
 {
     if (!open(error))
         return false;
-    if (isWideUnicode(m_chunk)) {
-        // Lines of UTF-16 are not cut at a byte: the whole-text reader takes them.
-        m_file.reset();
-        RecordReader reader(m_separator);
-        qint64 number = 0;
-        qint64 first = 1;
-        return File::forEachLineView(
-            m_path,
-            [&](QStringView text) {
-                ++number;
-                if (!reader.isInsideQuotes())
-                    first = number;
-                if (text.isEmpty() && !reader.isInsideQuotes())
-                    return true;
-                return !reader.addLine(text) || onRecord(reader.fields(), first);
-            },
-            error);
-    }
 
     struct TextLines : LineReader
     {
@@ -328,7 +423,7 @@ bool RecordFile::run(const RecordConsumer& onRecord, const RefusalConsumer& onRe
         {
             if (!file.decodeLine(line, text))
                 return LineResult::Invalid;
-            if (text.isEmpty() && !reader.isInsideQuotes())
+            if (!reader.isInsideQuotes() && isBlankLine(QStringView(text)))
                 return LineResult::Blank;
             return reader.addLine(text) ? LineResult::Record : LineResult::Open;
         }
@@ -341,7 +436,7 @@ bool RecordFile::runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsum
 {
     if (!open(error))
         return false;
-    if (m_decoder || isWideUnicode(m_chunk) || m_separator.unicode() > 0x7F) {
+    if (m_decoder || m_separator.unicode() > 0x7F) {
         // Another character set: the decoded fields are handed over in UTF-8.
         m_file.reset();
         m_chunk.clear();
@@ -349,6 +444,8 @@ bool RecordFile::runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsum
         m_lineNumber = 0;
         m_atEnd = false;
         m_decoder.reset();
+        m_wide.reset();
+        m_afterCR = false;
         QList<QByteArray> encoded;
         QList<QByteArrayView> views;
         return run(
@@ -379,7 +476,7 @@ bool RecordFile::runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsum
         void restart() override { reader = Utf8RecordReader(separator); }
         LineResult take(const Line& line) override
         {
-            if (line.bytes.isEmpty() && !reader.isInsideQuotes())
+            if (!reader.isInsideQuotes() && isBlankLine(QByteArrayView(line.bytes)))
                 return LineResult::Blank;
             if (!QUtf8StringView(line.bytes).isValidUtf8())
                 return LineResult::Invalid;
@@ -396,11 +493,14 @@ qint64 RecordFile::estimatedRecords(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     const qint64 size = file.size();
-    const QByteArray sample = file.read(kChunkBytes);
+    QByteArray sample = file.read(kChunkBytes);
+    const qint64 sampled = sample.size();
+    // Every line end counts one: LF, CR LF and a bare CR.
+    sample.replace("\r\n", "\n").replace('\r', '\n');
     qint64 lines = sample.count('\n');
     if (!sample.isEmpty() && !sample.endsWith('\n'))
         ++lines;
-    if (size <= sample.size() || sample.isEmpty())
+    if (size <= sampled || sample.isEmpty())
         return lines;
     // The rest of the file is taken to hold lines of the sample's mean length.
     const qsizetype measured = sample.lastIndexOf('\n') + 1;
@@ -419,17 +519,16 @@ QChar RecordFile::firstLineSeparator()
 {
     if (!open(nullptr))
         return {};
-    std::optional<QString> first;
-    if (isWideUnicode(m_chunk)) {
-        m_file.reset();
-        first = File::getFirstLineOfFile(m_path);
-    } else {
-        Line line;
-        QString text;
-        if (readLine(line, nullptr) && !line.tooLong && decodeLine(line, text))
-            first = text;
+    // Blank lines before the first record say nothing of the separator.
+    Line line;
+    QString text;
+    while (readLine(line, nullptr)) {
+        if (line.tooLong || !decodeLine(line, text))
+            return {};
+        if (!isBlankLine(QStringView(text)))
+            return separatorOfLine(text);
     }
-    return first ? separatorOfLine(*first) : QChar();
+    return {};
 }
 
 } // namespace csvtext

@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
+class QStringDecoder;
 class TextDecoder;
 
 namespace csvtext {
@@ -28,6 +30,13 @@ enum class Refusal
 // The text of a refusal for the log.
 QString refusalText(Refusal reason);
 
+// Why a value read as an address is refused before any check of its form: a control
+// character (a NUL among them) or more characters than an address may have (254,
+// spaces around it aside); none when the value may be taken. The contact and the
+// blacklist imports apply this same rule.
+std::optional<Refusal> addressRefusal(QStringView value);
+std::optional<Refusal> addressRefusal(QByteArrayView utf8);
+
 // Streams the records of a CSV file, each with the number of its first line, and says
 // which lines give none and why, so no line is ever dropped silently:
 // - a quoted field may hold line ends, but a quote that does not close within
@@ -37,8 +46,10 @@ QString refusalText(Refusal reason);
 //   whatever the file;
 // - the character set is decided on the start of the file: UTF-8 when the lines that are
 //   not ASCII mostly are UTF-8 (a line with bytes that are not is refused alone),
-//   otherwise the set the detector finds for the sample.
-// Blank lines are passed over.
+//   otherwise the set the detector finds for the sample; UTF-16, with a byte-order mark
+//   or told by its NUL bytes, is read as its UTF-8;
+// - LF, CR LF and a bare CR each end a line.
+// Blank lines (nothing but spaces and tabs) are passed over.
 class RecordFile
 {
 public:
@@ -113,6 +124,8 @@ private:
     qint64 readChunk();
     bool readLine(Line& line, QString* error);
     bool decodeLine(const Line& line, QString& text);
+    // Where the next `end` byte lies in the chunk from the position; its size when none.
+    qsizetype nextOf(char end) const;
 
     QString m_path;
     QChar m_separator;
@@ -126,6 +139,13 @@ private:
     bool m_atEnd = false;
     bool m_readFailed = false;
     std::unique_ptr<TextDecoder> m_decoder;
+    // UTF-16 (with or without a byte-order mark), turned into UTF-8 as it is read.
+    std::unique_ptr<QStringDecoder> m_wide;
+    // The next LF and CR in the chunk (-1: not looked for yet).
+    qsizetype m_nextLF = -1;
+    qsizetype m_nextCR = -1;
+    // The last line ended at a CR that was the chunk's last byte.
+    bool m_afterCR = false;
 };
 
 } // namespace csvtext

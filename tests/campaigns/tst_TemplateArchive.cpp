@@ -177,3 +177,53 @@ TEST_F(ZipArchiveExtraction, ADamagedEntryRestoresWhatItWouldHaveOverwritten)
     EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/sub/c.txt")).permissions() & others);
     EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/sub")).permissions() & others);
 }
+
+// An archive whose directory is damaged is refused with the reason and nothing of it is
+// unpacked, whatever part of the directory is hit; a whole empty archive is no error.
+TEST_F(ZipArchiveExtraction, ADamagedDirectoryIsRefusedWithNothingUnpacked)
+{
+    const QString folder = m_home.path() + QStringLiteral("/target");
+    const QString archivePath = m_home.path() + QStringLiteral("/a.zip");
+    const QByteArray whole = zip({{QStringLiteral("a.txt"), "new a"},
+                                  {QStringLiteral("sub/c.txt"), "new c"},
+                                  {QStringLiteral("b.txt"), "new b"}});
+    const auto centralEntry = [&](int n) {
+        qsizetype at = -1;
+        for (int i = 0; i <= n; ++i)
+            at = whole.indexOf("PK\x01\x02", at + 1);
+        return at;
+    };
+    const qsizetype end = whole.lastIndexOf("PK\x05\x06");
+    ASSERT_GT(centralEntry(2), 0);
+    ASSERT_GT(end, 0);
+    const auto withBytes = [&](qsizetype at, const QByteArray& bytes) {
+        QByteArray damaged = whole;
+        damaged.replace(at, bytes.size(), bytes);
+        return damaged;
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"the first entry of the directory", withBytes(centralEntry(0) + 2, QByteArray(2, '\0'))},
+        {"the second entry of the directory", withBytes(centralEntry(1) + 2, QByteArray(2, '\0'))},
+        {"the last entry of the directory", withBytes(centralEntry(2), "XXXX")},
+        {"an end record counting more entries", withBytes(end + 8, QByteArray("\x05\x00\x05\x00", 4))},
+        {"an end record counting none", withBytes(end + 8, QByteArray(4, '\0'))},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        writeFile(archivePath, entry.bytes);
+        Error error;
+        EXPECT_FALSE(ZipArchive::extract(archivePath, folder, {}, &error));
+        EXPECT_TRUE(error.code == ZipArchive::Corrupt || error.code == ZipArchive::CannotOpen) << error.code;
+        EXPECT_FALSE(error.description().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+
+    writeFile(archivePath, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    Error error;
+    EXPECT_TRUE(ZipArchive::extract(archivePath, folder, {}, &error)) << error.description().toStdString();
+    EXPECT_TRUE(tree(folder).isEmpty());
+}

@@ -59,7 +59,8 @@ TEST_F(AddressBookImportTest, ThreePeopleGiveSevenColumnsSixFieldsAndThreeRows)
     EXPECT_TRUE(m_notices.last()->succeeded);
 }
 
-// A card that is not well formed is skipped and counted; the others are read.
+// A card that does not end is skipped and counted; a line that is no property is
+// refused alone, the card's other values read.
 TEST_F(AddressBookImportTest, MalformedCardsAreSkippedAndCounted)
 {
     const QByteArray book = "BEGIN:VCARD\nEMAIL:a@x.fr\nthis is no property\nEND:VCARD\n"
@@ -71,9 +72,9 @@ TEST_F(AddressBookImportTest, MalformedCardsAreSkippedAndCounted)
     import.setSourceFile(writeFile(book, QStringLiteral("book.vcf")));
     import.setDateFormatter(std::make_shared<DateFormatter>(QStringLiteral("d/MM/yyyy"), QTimeZone::utc()));
     ASSERT_TRUE(import.importRows(*m_target));
-    EXPECT_EQ(import.malformedCards(), 3);
-    EXPECT_EQ(contacts(createdIDs()),
-              (QStringList{QStringLiteral("b|x.fr|12/04/1985"), QStringLiteral("d|x.fr|2/01/1990")}));
+    EXPECT_EQ(import.malformedCards(), 2);
+    EXPECT_EQ(contacts(createdIDs()), (QStringList{QStringLiteral("a|x.fr|"), QStringLiteral("b|x.fr|12/04/1985"),
+                                                   QStringLiteral("d|x.fr|2/01/1990")}));
 }
 
 // An empty address book, or one without people, reads nothing and ends its notice at
@@ -470,5 +471,120 @@ TEST(VCardReaderText, LinesReadAlikeInTheMiddleOfABook)
                   (QStringList{QStringLiteral("pad@x.fr"), QString::fromUtf8(c.email), QStringLiteral("pad@x.fr")}));
         EXPECT_EQ(titles.value(1), QString::fromUtf8(c.title));
         EXPECT_EQ(reader.bytesRead(), book.size() + 1 - book.count('\0'));
+    }
+}
+
+// vCard 2.1 values in quoted-printable read as their text: "=XX" bytes in the property's
+// character set, soft line breaks joined wherever they fall; a line that is no property
+// or a value that is not text loses that property only, never the person.
+TEST(VCardReaderText, QuotedPrintableValuesAndBadLinesKeepThePerson)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray lines;
+        QString lastName;
+        QString firstName;
+        QString jobTitle;
+        QString city;
+        qint64 refused;
+    };
+    const Case cases[] = {
+        {"UTF-8",
+         "N;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:M=C3=BCller;Zo=C3=A9;;;\n",
+         QStringLiteral("M\u00fcller"),
+         QStringLiteral("Zo\u00e9"),
+         {},
+         {},
+         0},
+        {"Latin-1",
+         "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;Zo=E9\n",
+         QStringLiteral("M\u00fcller"),
+         QStringLiteral("Zo\u00e9"),
+         {},
+         {},
+         0},
+        {"no character set, UTF-8 bytes",
+         "N;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Ann\n",
+         QStringLiteral("M\u00fcller"),
+         QStringLiteral("Ann"),
+         {},
+         {},
+         0},
+        {"the bare parameter and an encoded equals sign",
+         "TITLE;QUOTED-PRINTABLE:Chef =3D patron\n",
+         {},
+         {},
+         QStringLiteral("Chef = patron"),
+         {},
+         0},
+        {"a soft line break in an unused note",
+         "NOTE;ENCODING=QUOTED-PRINTABLE:first line=0D=0A=\nsecond line=\n third\nN:Doe;Ann\n",
+         QStringLiteral("Doe"),
+         QStringLiteral("Ann"),
+         {},
+         {},
+         0},
+        {"a soft line break inside a character",
+         "ADR;HOME;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:;;12 rue des =C3=89rables;Besan=C3=\n=A7on;;25000;France\n",
+         {},
+         {},
+         {},
+         QStringLiteral("Besan\u00e7on"),
+         0},
+        {"a line that is no property",
+         "this is no property\nN:Doe;Ann\n",
+         QStringLiteral("Doe"),
+         QStringLiteral("Ann"),
+         {},
+         {},
+         1},
+        {"a value that is not text in its set",
+         "TITLE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=FF=FE\nN:Doe;Ann\n",
+         QStringLiteral("Doe"),
+         QStringLiteral("Ann"),
+         {},
+         {},
+         1},
+    };
+    QTemporaryDir dir;
+    for (const Case& entry : cases) {
+        for (const bool crlf : {false, true}) {
+            SCOPED_TRACE(std::string(entry.name) + (crlf ? " CR LF" : " LF"));
+            QByteArray book = "BEGIN:VCARD\nVERSION:2.1\nEMAIL;INTERNET:ann@x.fr\n" + entry.lines + "END:VCARD\n";
+            if (crlf)
+                book.replace("\n", "\r\n");
+            const QString path = writeBook(dir, book);
+            VCardReader reader(path);
+            QList<ReadPerson> people;
+            ASSERT_TRUE(reader.run([&](const VCardPerson& person) {
+                ReadPerson kept;
+                kept.email = QString::fromUtf8(person.email);
+                kept.lastName = QString::fromUtf8(person.lastName);
+                kept.firstName = QString::fromUtf8(person.firstName);
+                kept.jobTitle = QString::fromUtf8(person.jobTitle);
+                if (person.address) {
+                    kept.address.emplace();
+                    for (std::size_t k = 0; k < 4; ++k)
+                        (*kept.address)[k] = QString::fromUtf8((*person.address)[k]);
+                }
+                people.append(kept);
+                return true;
+            }));
+            ASSERT_EQ(people.size(), 1);
+            EXPECT_EQ(reader.malformedCards(), 0);
+            EXPECT_EQ(reader.malformedProperties(), entry.refused);
+            const ReadPerson& person = people.first();
+            EXPECT_EQ(person.email, QStringLiteral("ann@x.fr"));
+            EXPECT_EQ(person.lastName, entry.lastName);
+            EXPECT_EQ(person.firstName, entry.firstName);
+            EXPECT_EQ(person.jobTitle, entry.jobTitle);
+            if (!entry.city.isEmpty()) {
+                ASSERT_TRUE(person.address.has_value());
+                EXPECT_EQ(person.address->at(0), QStringLiteral("12 rue des \u00c9rables"));
+                EXPECT_EQ(person.address->at(1), entry.city);
+                EXPECT_EQ(person.address->at(3), QStringLiteral("25000"));
+            }
+        }
     }
 }

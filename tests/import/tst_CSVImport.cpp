@@ -1,5 +1,6 @@
 #include "ImportTestSupport.h"
 #include "import/CSVImport.h"
+#include "import/ListContactsImport.h"
 
 using namespace importtest;
 
@@ -151,8 +152,139 @@ TEST_F(CSVImportTest, SourcesGiveTheirColumnsAndRows)
         ASSERT_EQ(m_notices.size(), 1);
         EXPECT_EQ(m_notices.last()->ended, 1);
         EXPECT_TRUE(m_notices.last()->succeeded);
-        EXPECT_EQ(m_notices.last()->names.last(), QStringLiteral("Contacts imported"));
+        // A source without a data record says so in those words.
+        EXPECT_EQ(m_notices.last()->names.last(),
+                  entry.rows.isEmpty() ? QStringLiteral("The file holds no contact: nothing was imported")
+                                       : QStringLiteral("Contacts imported"));
     }
+}
+
+QByteArray utf16le(const QString& text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+// The files people have give the rows their text holds, and every line that cannot be
+// taken is refused with its number, said in the notice; none is lost unseen.
+TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
+{
+    QByteArray wider;
+    for (int i = 0; i < 60; ++i)
+        wider += "u" + QByteArray::number(i) + "@x.fr;U\n";
+    wider += "last@x.fr;L;Besan\xc3\xa7on\n";
+    QStringList widerRows;
+    for (int i = 0; i < 60; ++i)
+        widerRows.append(QStringLiteral("u%1|x.fr|U|NULL").arg(i));
+    widerRows.append(QStringLiteral("last|x.fr|L|Besan\u00e7on"));
+    const QString imported = QStringLiteral("Contacts imported");
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool pasted;
+        QString separator;
+        QStringList captions;
+        QStringList rows;
+        qint64 refused;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"bare CR with a header",
+         "email,name\ra@x.fr,Ann\rb@x.fr,Bob\r",
+         false,
+         QStringLiteral(","),
+         {kEmail, QStringLiteral("name")},
+         {QStringLiteral("a|x.fr|Ann"), QStringLiteral("b|x.fr|Bob")},
+         0,
+         imported},
+        {"bare CR without a header",
+         "a@x.fr,Ann\rb@x.fr,Bob\r",
+         false,
+         QStringLiteral(","),
+         {kEmail, newColumn(0)},
+         {QStringLiteral("a|x.fr|Ann"), QStringLiteral("b|x.fr|Bob")},
+         0,
+         imported},
+        {"one leading blank line",
+         "\nemail;name\na@x.fr;Ann\n",
+         false,
+         QStringLiteral(";"),
+         {kEmail, QStringLiteral("name")},
+         {QStringLiteral("a|x.fr|Ann")},
+         0,
+         imported},
+        {"pasted with a leading blank line",
+         "\nemail;name\na@x.fr;Ann\n",
+         true,
+         QStringLiteral(";"),
+         {kEmail, QStringLiteral("name")},
+         {QStringLiteral("a|x.fr|Ann")},
+         0,
+         imported},
+        {"UTF-16LE without a byte-order mark",
+         utf16le(QStringLiteral("email;nom\r\nann@x.fr;Ren\u00e9e\r\nbob@x.fr;Bob\r\n")),
+         false,
+         QStringLiteral(";"),
+         {kEmail, QStringLiteral("nom")},
+         {QStringLiteral("ann|x.fr|Ren\u00e9e"), QStringLiteral("bob|x.fr|Bob")},
+         0,
+         imported},
+        {"addresses the rest of the application refuses",
+         (QByteArray("email;name\na") + '\0' + "b@x.fr;nul\nc\x01@x.fr;ctl\n") + QByteArray(300, 'l') +
+             "@x.fr;long\nok@x.fr;Ok\n",
+         false,
+         QStringLiteral(";"),
+         {kEmail, QStringLiteral("name")},
+         {QStringLiteral("ok|x.fr|Ok")},
+         3,
+         QStringLiteral("1 contacts imported, 3 lines refused (the first: line 2; the log lists them with their "
+                        "reasons)")},
+        {"a value beyond the first records gets its column",
+         wider,
+         false,
+         QStringLiteral(";"),
+         {kEmail, newColumn(0), newColumn(1)},
+         widerRows,
+         0,
+         imported},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SetUp();
+        m_notices.clear();
+        CSVImport import = reader(entry.bytes, entry.pasted);
+        import.configColumnName();
+        EXPECT_EQ(import.separator(), entry.separator);
+        EXPECT_EQ(import.columnName(), entry.captions);
+        addressrows::Counts counts;
+        Error error;
+        ASSERT_TRUE(import.importRows(*m_target, &counts, &error)) << error.description().toStdString();
+        EXPECT_EQ(contacts(createdIDs()), entry.rows);
+        EXPECT_EQ(counts.written, entry.rows.size());
+        EXPECT_EQ(counts.refused, entry.refused);
+        EXPECT_EQ(counts.refusals.size(), entry.refused);
+        EXPECT_EQ(m_notices.last()->names.last(), entry.notice);
+    }
+}
+
+// A source of which no line can be taken imports nothing and does not say success.
+TEST_F(CSVImportTest, NothingTakenIsNoSuccess)
+{
+    CSVImport import = reader((QByteArray("email;name\na") + '\0' + "b@x.fr;nul\nc\x01@x.fr;ctl\n"), false);
+    addressrows::Counts counts;
+    Error error;
+    EXPECT_FALSE(import.importRows(*m_target, &counts, &error));
+    EXPECT_FALSE(error.description().isEmpty());
+    EXPECT_EQ(counts.written, 0);
+    EXPECT_EQ(counts.refused, 2);
+    EXPECT_EQ(m_notices.last()->kind, 3);
+    EXPECT_FALSE(m_notices.last()->succeeded);
+    EXPECT_EQ(m_notices.last()->names.last(),
+              QStringLiteral("No contact imported: all 2 lines were refused (the first: line 2; the log lists them "
+                             "with their reasons)"));
 }
 
 // A source that gives no record fails, writes nothing and still ends its notice.
@@ -239,6 +371,23 @@ TEST_F(CSVImportTest, ChosenFieldsTakeTheirColumns)
               (QStringList{QStringLiteral("ann|x.fr|Ann|Paris"), QStringLiteral("bob|x.fr|Bob|")}));
     EXPECT_EQ(SqliteReader(m_repository->databasePath()).columns(QStringLiteral("Contact")).filter(u"secret").size(),
               0);
+}
+
+// Replacing a list's contacts with a source of which no line can be taken keeps them:
+// the list is emptied only for contacts that will be written.
+TEST_F(CSVImportTest, AReplaceByNothingTakenKeepsTheList)
+{
+    ListRepository::ContactList stored{std::make_shared<ListContactEntity>()};
+    stored.first()->setEmail(QStringLiteral("kept@x.fr"));
+    ASSERT_TRUE(m_repository->insertOrReplaceContactBulk(stored));
+    for (const QByteArray& bytes :
+         {QByteArray("email;name\n"), QByteArray("email;name\na") + '\0' + "b@x.fr;nul\nc\x01@x.fr;ctl\n"}) {
+        auto import = std::make_shared<CSVImport>(reader(bytes, false));
+        const listimport::Outcome outcome = listimport::replace(*listimport::readerOf(import), *m_repository);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.error.description().isEmpty());
+        EXPECT_EQ(contacts({}), QStringList{QStringLiteral("kept|x.fr")});
+    }
 }
 
 } // namespace

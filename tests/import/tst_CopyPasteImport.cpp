@@ -38,6 +38,14 @@ TEST_F(CopyPasteImportTest, PastedTextGivesItsAddressesAsWritten)
         {"duplicates twice", A + u'\n' + A, QString(), {A, A}},
         {"quoted separators stay in the field", QStringLiteral("\"x, y\",") + A, QStringLiteral(","), {A}},
         {"empty text", QString(), QString(), {}},
+        {"a blank first line",
+         QStringLiteral("\na@x.fr,b@y.fr\nc@z.fr"),
+         QStringLiteral(","),
+         {QStringLiteral("a@x.fr"), QStringLiteral("b@y.fr"), QStringLiteral("c@z.fr")}},
+        {"blank lines of spaces, tabs and CR first",
+         QStringLiteral("  \r\t\r\n\ra@x.fr;b@y.fr\rc@z.fr"),
+         QStringLiteral(";"),
+         {QStringLiteral("a@x.fr"), QStringLiteral("b@y.fr"), QStringLiteral("c@z.fr")}},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -55,6 +63,31 @@ TEST_F(CopyPasteImportTest, PastedTextGivesItsAddressesAsWritten)
         EXPECT_EQ(m_notices.first()->ended, 1);
         EXPECT_TRUE(m_notices.first()->succeeded);
     }
+}
+
+// A line of pasted text that gives no address is counted as refused, never dropped
+// unseen; a row wider than the columns named on the first line is refused whole.
+TEST_F(CopyPasteImportTest, LinesWithoutAnAddressAreRefused)
+{
+    CopyPasteImport import;
+    import.setContentString(QStringLiteral("a@x.fr,b@y.fr\nnot an address\n\nc@z.fr\n\"open"));
+    import.configSeparator();
+    QStringList addresses;
+    import.importEmailsInArray(addresses);
+    EXPECT_EQ(addresses.size(), 3);
+    EXPECT_EQ(import.refusedLines(), 2);
+
+    CopyPasteImport rows;
+    rows.setContentString(QStringLiteral("a@x.fr;Ann\nb@x.fr;Bob;Lyon\nc@x.fr;Cid\n"));
+    rows.configSeparator();
+    rows.configColumnName();
+    addressrows::Counts counts;
+    ASSERT_TRUE(rows.importRows(*m_target, 0, &counts));
+    EXPECT_EQ(counts.written, 2);
+    EXPECT_EQ(counts.refused, 1);
+    ASSERT_EQ(counts.refusals.size(), 1);
+    EXPECT_EQ(counts.refusals.first().first, 2);
+    EXPECT_EQ(contacts(createdIDs()), (QStringList{QStringLiteral("a|x.fr|Ann"), QStringLiteral("c|x.fr|Cid")}));
 }
 
 // Progress every 100 non-empty lines and at the last; blank lines do not count.

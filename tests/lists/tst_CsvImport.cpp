@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <sys/resource.h>
 
 using namespace listtest;
@@ -171,6 +173,105 @@ TEST(CsvImport, SeparatorGuessIgnoresQuotedCharacters)
     for (const Case& entry : cases)
         EXPECT_EQ(csvtext::RecordFile::guessSeparator(writeFile(dir, entry.firstLine)), entry.separator)
             << entry.firstLine.constData();
+}
+
+QByteArray utf16(const QString& text, bool littleEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+    }
+    return bytes;
+}
+
+// The files people have: line ends of every kind, blank lines before the first record
+// and UTF-16 with or without a byte-order mark give the same separator, records and
+// line numbers as a plain UTF-8 file.
+TEST(ContactFile, LineEndsBlankLinesAndWideTextReadAsPlainText)
+{
+    const QStringList plain{QStringLiteral("1:email|name"), QStringLiteral("2:a@x.fr|Ann"),
+                            QStringLiteral("3:b@x.fr|Bob")};
+    const QString text = QStringLiteral("email,name\na@x.fr,Ann\nb@x.fr,Bob\n");
+    // A CR LF whose CR is the last byte of the reader's first megabyte.
+    QByteArray straddling = "a@x.fr," + QByteArray((1 << 20) - 8, 'p') + "\r\nb@x.fr,Bob\r\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        QChar separator;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"bare CR", "email,name\ra@x.fr,Ann\rb@x.fr,Bob\r", u',', plain},
+        {"CR LF", "email,name\r\na@x.fr,Ann\r\nb@x.fr,Bob", u',', plain},
+        {"bare CR, UTF-8 judged line by line",
+         "a@x.fr,Zo\xc3\xa9\rb@x.fr,Ren\xc3\xa9\x65\r\xff@x.fr,bad\r",
+         u',',
+         {QStringLiteral("1:a@x.fr|Zo\u00e9"), QStringLiteral("2:b@x.fr|Ren\u00e9e"),
+          QStringLiteral("3!%1").arg(kInvalid)}},
+        {"CR, LF and CR LF mixed", "email,name\ra@x.fr,Ann\nb@x.fr,Bob\r\n", u',', plain},
+        {"a quoted line end of each kind",
+         "\"a\rb\",x\r\"c\r\nd\",y\re@f.fr,z\r",
+         u',',
+         {QStringLiteral("1:a\nb|x"), QStringLiteral("3:c\nd|y"), QStringLiteral("5:e@f.fr|z")}},
+        {"one leading blank line",
+         "\nemail;name\na@x.fr;Ann\n",
+         u';',
+         {QStringLiteral("2:email|name"), QStringLiteral("3:a@x.fr|Ann")}},
+        {"leading lines of spaces and tabs with bare CR",
+         " \r\t\r\remail;name\ra@x.fr;Ann\r",
+         u';',
+         {QStringLiteral("4:email|name"), QStringLiteral("5:a@x.fr|Ann")}},
+        {"UTF-16LE without a byte-order mark", utf16(text, true), u',', plain},
+        {"UTF-16BE without a byte-order mark", utf16(text, false), u',', plain},
+        {"UTF-16LE with its mark and bare CR",
+         "\xff\xfe" + utf16(QStringLiteral("email,name\ra@x.fr,Ann\rb@x.fr,Bob\r"), true), u',', plain},
+        {"UTF-16LE without a mark, accents and a blank first line",
+         utf16(QStringLiteral("\r\nemail;nom\r\nz\u00e9@x.fr;Ren\u00e9e\r\n"), true),
+         u';',
+         {QStringLiteral("2:email|nom"), QStringLiteral("3:z\u00e9@x.fr|Ren\u00e9e")}},
+        {"a CR LF cut between two reads is one line end",
+         straddling,
+         u',',
+         {QStringLiteral("1:a@x.fr|") + QString((1 << 20) - 8, u'p'), QStringLiteral("2:b@x.fr|Bob")}},
+    };
+    QTemporaryDir dir;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString path = writeFile(dir, entry.content);
+        EXPECT_EQ(csvtext::RecordFile::guessSeparator(path), entry.separator);
+        EXPECT_EQ(readBack(path, entry.separator), entry.expected);
+        EXPECT_EQ(readBackUtf8(path, entry.separator), entry.expected);
+        // A count where the file is read whole, an estimate from its first megabyte beyond.
+        if (entry.content.size() < (1 << 20)) {
+            EXPECT_GE(csvtext::RecordFile::estimatedRecords(path), entry.expected.size());
+        }
+    }
+}
+
+// The contact and blacklist imports refuse the same address values.
+TEST(ContactFile, AddressValuesWithControlsOrTooLongAreRefused)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray value;
+        std::optional<csvtext::Refusal> refusal;
+    } cases[] = {
+        {"plain", "ann@x.fr", std::nullopt},
+        {"accented, 254 characters", QString(245, u'\u00e9').toUtf8() + "@x.fr.com", std::nullopt},
+        {"a NUL", QByteArray("a\0b@x.fr", 8), csvtext::Refusal::ControlCharacter},
+        {"a control character", "a\x01@x.fr", csvtext::Refusal::ControlCharacter},
+        {"DEL", "a\x7f@x.fr", csvtext::Refusal::ControlCharacter},
+        {"a 300-character local part", QByteArray(300, 'l') + "@x.fr", csvtext::Refusal::ValueTooLong},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(csvtext::addressRefusal(QByteArrayView(entry.value)), entry.refusal);
+        EXPECT_EQ(csvtext::addressRefusal(QStringView(QString::fromUtf8(entry.value))), entry.refusal);
+    }
 }
 
 // A file of one 100 MB line is refused while holding no more than a few of its

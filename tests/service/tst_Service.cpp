@@ -6,6 +6,11 @@
 #include "model/LoginRecord.h"
 #include "model/UserStore.h"
 
+#include "SmallFileSystem.h"
+
+#include <QDir>
+#include <QFile>
+
 using namespace accounttest;
 
 namespace {
@@ -137,4 +142,25 @@ TEST_F(ServiceRequests, ReopeningKeepsTheKeysAndSeedingAddsNothing)
     EXPECT_EQ(queryText("SELECT count(*) FROM users"), "2");
     EXPECT_EQ(queryText("SELECT count(*) FROM licenses"), "3");
     EXPECT_EQ(queryText("PRAGMA user_version"), "7");
+}
+
+// The service's keys on a full disk: no start with keys that were never stored, and no
+// key file cut short that every later start would fail to read.
+TEST(ServiceKeys, AFullDiskStoresNoHalfKey)
+{
+    SmallFileSystem disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    ASSERT_TRUE(disk.fill());
+    QString error;
+    EXPECT_FALSE(ServiceKeys::loadOrCreate(disk.path(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
+
+    ASSERT_TRUE(QFile::remove(disk.path() + QStringLiteral("/filler")));
+    const auto made = ServiceKeys::loadOrCreate(disk.path(), &error);
+    ASSERT_TRUE(made) << error.toStdString();
+    const auto read = ServiceKeys::loadOrCreate(disk.path(), &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->certificateDer(), made->certificateDer());
 }

@@ -58,6 +58,7 @@ BlacklistEntriesImport::Reader BlacklistEntriesImport::pastedTextReader(const QS
         import.setContentString(text);
         import.configSeparator();
         import.importEmailsInArray(read.texts);
+        read.refused = import.refusedLines();
         read.ok = true;
         return read;
     };

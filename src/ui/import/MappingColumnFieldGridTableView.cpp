@@ -1,7 +1,10 @@
 #include "MappingColumnFieldGridTableView.h"
 
 #include "core/Strings.h"
+#include "core/UUIDShort.h"
+#include "import/FieldMeaning.h"
 #include "ui/kit/FontManager.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 #include "ui/widgets/ScrollButton.h"
 
 MappingColumnFieldGridTableView::MappingColumnFieldGridTableView(QWidget* parent)
@@ -32,7 +35,15 @@ void MappingColumnFieldGridTableView::initEntities(const QList<MappingField>& fi
     email.id = email.caption = Strings::text(QStringLiteral("UcCampImportMapping_Email"));
     QList<MappingField> all{email};
     all += fields;
-    for (const MappingField& field : std::as_const(all)) {
+    QStringList captions;
+    for (const MappingField& field : std::as_const(all))
+        captions.append(field.caption);
+    // By caption and meaning only: a column is never put into a field that does not name
+    // it because it happens to stand at that field's place.
+    const QList<int> proposed = fieldmeaning::propose(captions, m_columns);
+    QStringList names;
+    for (qsizetype f = 0; f < all.size(); ++f) {
+        const MappingField& field = all.at(f);
         auto row = std::make_shared<MappingColumnFieldsEntity>();
         row->columnField = field;
         row->name = field.caption;
@@ -40,22 +51,26 @@ void MappingColumnFieldGridTableView::initEntities(const QList<MappingField>& fi
         row->type = field.type;
         row->enable = false;
         row->lock = rows().isEmpty(); // the e-mail row's name stays
-        for (const int key : std::as_const(m_orderedKeys)) {
-            if (m_columns.value(key).toLower() == field.caption.toLower()) {
-                row->selection = key;
-                break;
-            }
-        }
-        if (row->selection < 0) {
-            for (const int key : std::as_const(m_orderedKeys)) {
-                if (!m_selected.contains(key)) {
-                    row->selection = key;
-                    break;
-                }
-            }
-        }
+        row->selection = proposed.at(f);
         if (row->selection >= 0)
             m_selected.insert(row->selection);
+        names.append(row->name);
+        rows().append(row);
+    }
+    // A column no field takes is proposed as a field of its own, under its caption.
+    for (const int key : std::as_const(m_orderedKeys)) {
+        const QString caption = m_columns.value(key).trimmed();
+        if (m_selected.contains(key) || caption.isEmpty())
+            continue;
+        auto row = std::make_shared<MappingColumnFieldsEntity>();
+        row->columnField.id = row->guid = UUIDShort::UUIDShortString();
+        row->columnField.index = int(rows().size()) + 1;
+        row->columnField.isNew = true;
+        row->name = row->columnField.caption = ColumnManagerNames::uniqueName(caption, QString(), names);
+        row->enable = true;
+        row->selection = key;
+        m_selected.insert(key);
+        names.append(row->name);
         rows().append(row);
     }
     updateEntities();

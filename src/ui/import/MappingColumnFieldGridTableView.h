@@ -28,8 +28,9 @@ public:
     explicit MappingColumnFieldGridTableView(QWidget* parent = nullptr);
 
     void setImportedColumns(const QMap<int, QString>& columns);
-    // The rows of the e-mail pseudo-field and the fields, each with its default column:
-    // the first column of the same caption (any case), else the first one not taken.
+    // The rows of the e-mail pseudo-field and the fields, each with the column of the
+    // same caption or meaning (fieldmeaning::propose), none without one; then one row
+    // per column no field takes, proposed as a new field of the column's caption.
     void initEntities(const QList<MappingField>& fields);
     // The columns some row has chosen, from the rows.
     void updateEntities();

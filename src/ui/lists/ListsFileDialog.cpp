@@ -13,8 +13,21 @@ void chooseImportFile(QWidget* parent, std::function<void(const QString&)> chose
     auto* dialog = new QFileDialog(parent, Strings::text(QStringLiteral("UcListContacts_File")));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(QStringLiteral("CSV (*.csv *.txt)"));
+    // Address books are read too, as on the recipients page.
+    dialog->setNameFilters(
+        {QStringLiteral("CSV, vCard (*.csv *.txt *.vcf)"), QStringLiteral("CSV (*.csv *.txt)"),
+         Strings::text(QStringLiteral("UcCampRecipients_AddressBookFilter")) + QStringLiteral(" (*.vcf)")});
     NamedFileDialog::open(dialog, QStringLiteral("listImportFileDialog"), std::move(chosen));
+}
+
+void chooseAddressBookFile(QWidget* parent, std::function<void(const QString&)> chosen)
+{
+    auto* dialog = new QFileDialog(parent, Strings::text(QStringLiteral("UcCampRecipients_AddressBookFilter")));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilter(Strings::text(QStringLiteral("UcCampRecipients_AddressBookFilter")) +
+                          QStringLiteral(" (*.vcf)"));
+    NamedFileDialog::open(dialog, QStringLiteral("listAddressBookFileDialog"), std::move(chosen));
 }
 
 void chooseExportFile(QWidget* parent, const QString& proposedName, std::function<void(const QString&)> chosen)

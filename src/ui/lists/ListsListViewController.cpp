@@ -166,6 +166,9 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     m_exportFileChooser = [this](const QString& proposed, std::function<void(const QString&)> chosen) {
         ListsFileDialog::chooseExportFile(window(), proposed, std::move(chosen));
     };
+    m_addressBookChooser = [this](const QString&, std::function<void(const QString&)> chosen) {
+        ListsFileDialog::chooseAddressBookFile(window(), std::move(chosen));
+    };
     m_fileOpener = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     setAddressBookFile(QString());
     setCampaignCreator({});

@@ -149,6 +149,12 @@ public:
     using ImportStored = std::function<void(bool replaced, const Contacts& stored)>;
     void setImportStoredHandler(ImportStored stored) { m_importStored = std::move(stored); }
     void setImportFileChooser(FileChooser chooser) { m_importFileChooser = std::move(chooser); }
+    // Where the address book entry asks for a vCard file (when no address book file is set).
+    void setAddressBookChooser(FileChooser chooser)
+    {
+        m_addressBookChooser = std::move(chooser);
+        updateImportEntries();
+    }
     void setExportFileChooser(FileChooser chooser) { m_exportFileChooser = std::move(chooser); }
     // Opens a written file with the system's application for it.
     void setFileOpener(std::function<void(const QString&)> opener) { m_fileOpener = std::move(opener); }
@@ -200,7 +206,9 @@ public:
     void openFile(const QString& path);
     void importCopyPaste();
     void okPastCopyContacts(const QString& text);
+    // The address book file set, or a vCard file the person chooses.
     void importAddressBook();
+    void importAddressBookFile(const QString& path);
     void importDataBase();
     // Shows the import menus' entries whose source is there.
     void updateImportEntries();
@@ -340,6 +348,7 @@ private:
     std::function<void(bool)> m_importLockChanged;
     ImportStored m_importStored;
     FileChooser m_importFileChooser;
+    FileChooser m_addressBookChooser;
     FileChooser m_exportFileChooser;
     std::function<void(const QString&)> m_fileOpener;
     QString m_addressBookFile;

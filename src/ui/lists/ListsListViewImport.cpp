@@ -26,10 +26,15 @@
 
 namespace {
 
-bool isImportableFile(const QString& path)
+bool isTextFile(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("csv") || suffix == QLatin1String("txt");
+}
+
+bool isAddressBookFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -67,7 +72,7 @@ void ListsListViewController::updateImportEntries()
             continue;
         for (QAction* action : popup->actions()) {
             if (action->objectName().endsWith(QStringLiteral(".%1").arg(ImportAddressBook)))
-                action->setVisible(!m_addressBookFile.isEmpty());
+                action->setVisible(!m_addressBookFile.isEmpty() || bool(m_addressBookChooser));
             if (action->objectName().endsWith(QStringLiteral(".%1").arg(ImportDataBase)))
                 action->setVisible(bool(m_databaseTableChooser));
         }
@@ -99,9 +104,15 @@ void ListsListViewController::importFile()
 
 void ListsListViewController::openFile(const QString& path)
 {
-    // Only comma-separated and text files are read.
-    if (!isImportableFile(path)) {
+    // An address book is read as on the recipients page.
+    if (isAddressBookFile(path)) {
+        importAddressBookFile(path);
+        return;
+    }
+    // Otherwise only comma-separated and text files are read; the person is told why not.
+    if (!isTextFile(path)) {
         QV_LOG_INFO("Import of a list refused for the file %1", QFileInfo(path).fileName());
+        showImportFailure(Strings::text(QStringLiteral("UcListContacts_FileRefused")));
         emit importFinished(false);
         return;
     }
@@ -143,10 +154,23 @@ void ListsListViewController::okPastCopyContacts(const QString& text)
 
 void ListsListViewController::importAddressBook()
 {
-    if (m_addressBookFile.isEmpty())
+    if (!m_addressBookFile.isEmpty()) {
+        importAddressBookFile(m_addressBookFile);
         return;
+    }
+    if (!m_addressBookChooser)
+        return;
+    const QPointer<ListsListViewController> self(this);
+    m_addressBookChooser(QString(), [self](const QString& path) {
+        if (self && !path.isEmpty())
+            self->importAddressBookFile(path);
+    });
+}
+
+void ListsListViewController::importAddressBookFile(const QString& path)
+{
     auto reader = std::make_shared<AddressBookImport>();
-    reader->setSourceFile(m_addressBookFile);
+    reader->setSourceFile(path);
     reader->setTaskNotifications(m_notices);
     startImport(listimport::readerOf(reader));
 }

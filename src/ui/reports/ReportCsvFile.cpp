@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "lists/CsvText.h"
 
-#include <QSaveFile>
+#include "core/AtomicFile.h"
 
 namespace ReportCsvFile {
 
@@ -37,7 +37,7 @@ void ProgressSteps::rowWritten(qsizetype done)
 bool write(const QString& path, const QString& text, const char* what)
 {
     const QByteArray content = text.toUtf8();
-    QSaveFile file(path);
+    AtomicFile::Writer file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         QV_LOG_WARN("%1 : %2", QString::fromLatin1(what), file.errorString());
         return false;

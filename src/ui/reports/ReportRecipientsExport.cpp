@@ -7,8 +7,8 @@
 #include "core/Strings.h"
 #include "lists/CsvText.h"
 
+#include "core/AtomicFile.h"
 #include <QBuffer>
-#include <QSaveFile>
 
 #include <charconv>
 
@@ -325,14 +325,14 @@ QByteArray contentToSave(const Snapshot& snapshot, int kind, const Progress& pro
 
 bool exportDataToFileName(const Snapshot& snapshot, int kind, const QString& path, const Progress& progress)
 {
-    QSaveFile file(path);
+    AtomicFile::Writer file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         QV_LOG_WARN("EXPORT ALL STAT HOME : %1", file.errorString());
         return false;
     }
     if (!write(file, snapshot, kind, progress) || !file.commit()) {
         QV_LOG_WARN("EXPORT ALL STAT HOME : %1", file.errorString());
-        file.cancelWriting();
+        file.cancel();
         return false;
     }
     return true;

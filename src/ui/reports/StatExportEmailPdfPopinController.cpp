@@ -3,6 +3,7 @@
 #include "ReportLogo.h"
 
 #include "account/Store.h"
+#include "core/AtomicFile.h"
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
@@ -27,7 +28,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <cmath>
@@ -524,7 +524,7 @@ void StatExportEmailPdfPopinController::saveReportTo(const QString& target)
     }
     // Written beside the target and put in its place at once: an earlier file at the
     // chosen place is replaced only by a complete copy.
-    QSaveFile copy(target);
+    AtomicFile::Writer copy(target);
     const QByteArray bytes = source.readAll();
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
         QV_LOG_ERROR("COULD NOT COPY REPORT STAT = %1", copy.errorString());

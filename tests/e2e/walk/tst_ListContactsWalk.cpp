@@ -119,12 +119,7 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("ChoiceAddMoreContactPopin")).isEmpty());
         QVERIFY(app->click(QStringLiteral("addMoreComplete")));
         QVERIFY(!app->waitShown(QStringLiteral("MappingColumnFieldsPopin")).isEmpty());
-        // The city goes into a new field: its row added, the city column chosen for it.
-        QVERIFY(app->click(QStringLiteral("MappingAddColumnButton")));
-        QVERIFY(clickControlWith(
-            *app, {QStringLiteral("\u201c(do not import)\u201d"), QStringLiteral("\u201c(ne pas importer)\u201d")}));
-        QVERIFY(clickControlWith(*app, {QStringLiteral("\u201cCity\u201d")}));
-        QVERIFY(!app->waitShown(QStringLiteral("MappingColumnFieldsPopin")).isEmpty());
+        // The city, a column of no field of the list, is proposed as a new field of its own.
         app->grab(QStringLiteral("walk_listcontacts_07_csv_mapping"));
         QVERIFY(app->click(QStringLiteral("MappingOkButton")));
         QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
@@ -132,6 +127,35 @@ private slots:
         QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
         QVERIFY(waitText(*app, QStringLiteral("listPanelTitle"), QStringLiteral("5 contacts")));
         app->grab(QStringLiteral("walk_listcontacts_08_csv_imported"));
+
+        // An address book of vCard 2.1 chosen in the same dialog: its city goes into the
+        // list's City field by meaning, decoded, whatever the columns' order.
+        const QString book = m_home->path() + QStringLiteral("/walk-book.vcf");
+        {
+            QFile file(book);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                       "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Fran=C3=A7oise\r\n"
+                       "EMAIL;INTERNET:francoise@shop.example\r\n"
+                       "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;12 rue des =C3=89rables;Besan=\r\n"
+                       "=C3=A7on;;25000;France\r\n"
+                       "NOTE;ENCODING=QUOTED-PRINTABLE:met at the fair=\r\n, twice\r\n"
+                       "END:VCARD\r\n");
+        }
+        QVERIFY(app->pick(QStringLiteral("listImportMenuButton"), QStringLiteral("listImportMenu.0")));
+        QVERIFY(!app->waitShown(QStringLiteral("listImportFileDialog")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), book));
+        QVERIFY(app->click(QStringLiteral("listImportFileDialogAccept")));
+        QVERIFY(app->waitGone(QStringLiteral("listImportFileDialog")));
+        QVERIFY(!app->waitShown(QStringLiteral("ChoiceAddMoreContactPopin")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("addMoreComplete")));
+        QVERIFY(!app->waitShown(QStringLiteral("MappingColumnFieldsPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_listcontacts_08b_vcard_mapping"));
+        QVERIFY(app->click(QStringLiteral("MappingOkButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("analyseCancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
+        QVERIFY(waitText(*app, QStringLiteral("listPanelTitle"), QStringLiteral("6 contacts")));
 
         // A search, answered once the typing pauses.
         QVERIFY(app->type(QStringLiteral("listContactsSearch"), QStringLiteral("bob")));
@@ -158,18 +182,30 @@ private slots:
         QByteArray written;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 6) {
+        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 7) {
             QFile file(exported);
             if (file.open(QIODevice::ReadOnly))
                 written = file.readAll();
             QTest::qWait(200);
         }
-        QVERIFY2(written.split('\n').size() == 6, written.constData());
+        QVERIFY2(written.split('\n').size() == 7, written.constData());
         QVERIFY(written.contains("bob@shop.example"));
         // The CSV file's cities, the quoted one with its separator, went into the new field.
         QVERIFY(written.contains("dave@shop.example"));
         QVERIFY(written.contains("Lyon"));
         QVERIFY(written.contains("Nantes; Loire"));
+        // The address book's city is in the City column, not in another field.
+        const QList<QByteArray> lines = written.split('\n');
+        const QByteArray separator = lines.first().count(';') >= lines.first().count(',') ? ";" : ",";
+        const QList<QByteArray> header = lines.first().trimmed().split(separator.front());
+        const qsizetype city = header.indexOf("City");
+        QVERIFY2(city >= 0, lines.first().constData());
+        QByteArray francoise;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("francoise@shop.example"))
+                francoise = line.trimmed();
+        }
+        QVERIFY2(francoise.split(separator.front()).value(city) == "Besan\xc3\xa7on", francoise.constData());
         app->grab(QStringLiteral("walk_listcontacts_12_exported"));
         endWithSigterm(*app);
     }

@@ -50,7 +50,8 @@ class tst_MappingPopin : public QObject
 private slots:
     void init();
     void cleanup();
-    void rowsTakeTheirColumnsByCaptionThenInOrder();
+    void rowsTakeTheirColumnsByCaptionOrMeaningNeverByPlace();
+    void columnsOfNoFieldAreProposedAsNewFields();
     void okHandsBackOneEntryPerColumnThenTheOtherFields();
     void fourteenRowsKeepTheTwelveRowHeight();
     void cancelAndCloseEachAnswerOnce();
@@ -109,9 +110,9 @@ void tst_MappingPopin::cleanup()
 }
 
 // (Email, Name) against (name, city): the e-mail row takes Email by caption, name takes
-// Name by caption (any case), city finds no free column. A column a row has claimed is
+// Name by caption (any case), city finds no column of its caption or meaning. A column a row has claimed is
 // offered in no other row's menu; choosing frees the old one.
-void tst_MappingPopin::rowsTakeTheirColumnsByCaptionThenInOrder()
+void tst_MappingPopin::rowsTakeTheirColumnsByCaptionOrMeaningNeverByPlace()
 {
     auto popin =
         show({QStringLiteral("Email"), QStringLiteral("Name")}, {QStringLiteral("name"), QStringLiteral("city")});
@@ -121,11 +122,18 @@ void tst_MappingPopin::rowsTakeTheirColumnsByCaptionThenInOrder()
     QCOMPARE(menuKeys(table, 1), (QVariantList{1, -1}));
     QCOMPARE(menuKeys(table, 2), (QVariantList{-1}));
 
-    // Without a caption match the first free column in order is taken; a later caption
-    // match takes its column even when an earlier row holds it.
+    // Without a caption or a meaning in common a row takes no column: a column is never
+    // put into a field because it stands at its place. The column left is offered as a
+    // new field of its own.
     auto other = show({QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("x"), QStringLiteral("b")});
-    QCOMPARE(selections(other->tableView()), (QList<int>{0, 1, 1}));
+    QCOMPARE(selections(other->tableView()), (QList<int>{-1, -1, 1, 0}));
     other->actionCancel();
+
+    // An address book's columns go to the fields of their meaning, in either language.
+    auto book = show({QStringLiteral("E-mail"), QStringLiteral("Street"), QStringLiteral("City")},
+                     {QStringLiteral("Ville"), QStringLiteral("Date d'inscription"), QStringLiteral("Rue")});
+    QCOMPARE(selections(book->tableView()), (QList<int>{0, 2, -1, 1}));
+    book->actionCancel();
 
     // Name's row gives its column up: city's menu now offers it.
     auto* cell = qobject_cast<QVScrollButtonTableCellView*>(table->cellView(1, QStringLiteral("TypeColumn")));
@@ -136,18 +144,36 @@ void tst_MappingPopin::rowsTakeTheirColumnsByCaptionThenInOrder()
     QCOMPARE(menuKeys(table, 2), (QVariantList{1, -1}));
 }
 
+// A column that no field names or means is proposed as a new field under its caption,
+// one the person may rename or delete; OK hands it back as new.
+void tst_MappingPopin::columnsOfNoFieldAreProposedAsNewFields()
+{
+    auto popin = show({QStringLiteral("E-mail"), QStringLiteral("Ville"), QStringLiteral("Notes")},
+                      {QStringLiteral("City"), QStringLiteral("Street")});
+    MappingColumnFieldGridTableView* table = popin->tableView();
+    QCOMPARE(table->rows().size(), 4);
+    QCOMPARE(selections(table), (QList<int>{0, 1, -1, 2}));
+    QCOMPARE(table->entity(3)->name, QStringLiteral("Notes"));
+    QVERIFY(table->entity(3)->enable);
+    popin->ActionOk();
+    QCOMPARE(captions(m_answer), (QStringList{QStringLiteral("E-mail"), QStringLiteral("City"), QStringLiteral("Notes"),
+                                              QStringLiteral("Street")}));
+    QVERIFY(m_answer.at(2)->isNew);
+    QVERIFY(!m_answer.at(1)->isNew);
+}
+
 void tst_MappingPopin::okHandsBackOneEntryPerColumnThenTheOtherFields()
 {
-    // Column 1 goes to x (the first row choosing it); b, left out, follows.
-    auto popin = show({QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("x"), QStringLiteral("b")});
+    // Column 1 goes to b (its caption); x, left out, follows.
+    auto popin = show({QStringLiteral("Email"), QStringLiteral("B")}, {QStringLiteral("x"), QStringLiteral("b")});
     popin->ActionOk();
     QCOMPARE(m_oks, 1);
-    QCOMPARE(captions(m_answer), (QStringList{QStringLiteral("E-mail"), QStringLiteral("x"), QStringLiteral("b")}));
+    QCOMPARE(captions(m_answer), (QStringList{QStringLiteral("E-mail"), QStringLiteral("b"), QStringLiteral("x")}));
     QCOMPARE(m_answer.first()->id, QStringLiteral("E-mail"));
     QVERIFY(!popin->isDisplayed());
 
     // Three columns and three rows, one column left empty: three entries, no more.
-    auto three = show({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+    auto three = show({QStringLiteral("Email"), QStringLiteral("X"), QStringLiteral("Y")},
                       {QStringLiteral("x"), QStringLiteral("y")});
     auto* cell =
         qobject_cast<QVScrollButtonTableCellView*>(three->tableView()->cellView(2, QStringLiteral("TypeColumn")));

@@ -280,7 +280,8 @@ private slots:
         QVERIFY(!contacts->isLock());
     }
 
-    // Only comma-separated and text files are read; anything else changes nothing.
+    // Only comma-separated and text files and address books are read; anything else
+    // changes nothing and the person is told why.
     void otherFilesAreRefused()
     {
         auto repository = emptyList();
@@ -297,7 +298,61 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QVERIFY(!finished.first().first().toBool());
         QCOMPARE(repository->countContacts(), 0);
-        QVERIFY(m_shown.isEmpty());
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first()->objectName(), QStringLiteral("listImportFailedPopin"));
+    }
+
+    // An address book chosen in the file dialog, or through the address book entry, is
+    // read as on the recipients page (vCard 2.1 quoted-printable decoded); adding one to
+    // a list maps its columns by meaning: the city goes into the city field.
+    void anAddressBookImportsIntoAList()
+    {
+        auto repository = emptyList();
+        auto contacts = screen(repository);
+        contacts->setContacts({}, {});
+        QTemporaryDir folder;
+        const auto writeBook = [&](const QString& name, const QByteArray& cards) {
+            const QString path = folder.filePath(name);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(cards);
+            return path;
+        };
+        const QString first =
+            writeBook(QStringLiteral("first.vcf"),
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\nEMAIL;INTERNET:ann@shop.example\r\n"
+                      "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;1 rue =C3=89mile;Besan=\r\n=C3=A7on;;25000;"
+                      "France\r\nEND:VCARD\r\n");
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        contacts->openFile(first);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(finished.first().first().toBool());
+        QCOMPARE(captions(repository->allContactFields()),
+                 (QStringList{QStringLiteral("Street"), QStringLiteral("City"), QStringLiteral("Country"),
+                              QStringLiteral("ZIP code")}));
+        const QString city = repository->allContactFields().at(1)->ID().toString();
+        QCOMPARE(contacts->includeModel()->tableAllContent().first()->objectForKey(city).toString(),
+                 QStringLiteral("Besan\u00e7on"));
+
+        // The entry asks for a book; its columns come in another order, the city still
+        // goes into the city field.
+        const QString second =
+            writeBook(QStringLiteral("second.vcf"), "BEGIN:VCARD\nVERSION:3.0\nN:Martin;Bob\nEMAIL:bob@shop.example\n"
+                                                    "ADR:;;2 rue Haute;Dole;;39100;France\nEND:VCARD\n");
+        contacts->setAddressBookChooser(
+            [second](const QString&, std::function<void(const QString&)> chosen) { chosen(second); });
+        contacts->selectedItem(Screen_::Menu::Import, Screen_::ImportAddressBook);
+        const auto choice = last<ChoiceAddMoreContactPopinController>();
+        QVERIFY(choice);
+        QTest::mouseClick(choice->completeButton(), Qt::LeftButton);
+        const auto mapping = last<MappingColumnFieldsPopinController>();
+        QVERIFY(mapping);
+        QTest::mouseClick(mapping->okButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
+        QVERIFY(finished.last().first().toBool());
+        const auto added = contacts->includeModel()->tableAllContent().last();
+        QCOMPARE(added->email(), QStringLiteral("bob@shop.example"));
+        QCOMPARE(added->objectForKey(city).toString(), QStringLiteral("Dole"));
     }
 
     // Complete goes through the mapping: the columns land in the fields they were mapped to.
