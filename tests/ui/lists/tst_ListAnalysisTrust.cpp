@@ -11,6 +11,7 @@
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QTest>
 
