@@ -11,8 +11,8 @@
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace std::chrono_literals;
