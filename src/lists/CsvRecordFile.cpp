@@ -519,16 +519,23 @@ QChar RecordFile::firstLineSeparator()
 {
     if (!open(nullptr))
         return {};
-    // Blank lines before the first record say nothing of the separator.
+    // Blank lines before the first record say nothing of the separator; a record whose
+    // quoted field holds a line end is read on to its end.
     Line line;
     QString text;
+    QString record;
     while (readLine(line, nullptr)) {
         if (line.tooLong || !decodeLine(line, text))
             return {};
-        if (!isBlankLine(QStringView(text)))
-            return separatorOfLine(text);
+        if (record.isEmpty() && isBlankLine(QStringView(text)))
+            continue;
+        if (!record.isEmpty())
+            record += u'\n';
+        record += text;
+        if (record.count(u'"') % 2 == 0)
+            return separatorOfLine(record);
     }
-    return {};
+    return record.isEmpty() ? QChar() : separatorOfLine(record);
 }
 
 } // namespace csvtext
