@@ -12,6 +12,7 @@
 #include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/kit/HelpView.h"
 #include "ui/reports/GlobalReportViewController.h"
+#include "ui/screen/popins/PopinContentController.h"
 #include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/screen/popins/PopinWindowController.h"
