@@ -14,16 +14,18 @@ namespace {
 constexpr qsizetype MaximumSecrets = 64;
 constexpr qsizetype MinimumSecretLength = 4;
 
+// Never destroyed: the logging thread masks lines until the process's very end, after
+// static destructors have run.
 std::mutex& secretsMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 QStringList& secrets()
 {
-    static QStringList list;
-    return list;
+    static auto* list = new QStringList;
+    return *list;
 }
 
 } // namespace
@@ -50,21 +52,21 @@ QString masked(const QString& text)
 {
     // An Authorization value is masked whole: its scheme, credentials and parameters,
     // to the end of its quoted string or, bare, to the end of the line.
-    static const QRegularExpression quotedAuthorization(
-        QStringLiteral(R"((\b(?:proxy-)?authorization["']?\s*[:=,]\s*)(["'])[^"'\r\n]*\2)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression bareAuthorization(
-        QStringLiteral(R"((\b(?:proxy-)?authorization["']?\s*[:=]\s*)(?![\["'])[^\r\n]+)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression& quotedAuthorization =
+        *new QRegularExpression(QStringLiteral(R"((\b(?:proxy-)?authorization["']?\s*[:=,]\s*)(["'])[^"'\r\n]*\2)"),
+                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression& bareAuthorization =
+        *new QRegularExpression(QStringLiteral(R"((\b(?:proxy-)?authorization["']?\s*[:=]\s*)(?![\["'])[^\r\n]+)"),
+                                QRegularExpression::CaseInsensitiveOption);
     // Credentials after their scheme wherever they stand ("curl -H 'Bearer …'"); Basic
     // only before what looks like Base64, so that "Basic plan" stays.
-    static const QRegularExpression bearer(QStringLiteral(R"(\b(Bearer)\s+[A-Za-z0-9._~+/=-]{8,})"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression basic(
-        QStringLiteral(R"(\b(Basic)\s+(?=[A-Za-z0-9+/]*[0-9+/=])[A-Za-z0-9+/]{8,}={0,2})"));
+    static const QRegularExpression& bearer = *new QRegularExpression(
+        QStringLiteral(R"(\b(Bearer)\s+[A-Za-z0-9._~+/=-]{8,})"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression& basic =
+        *new QRegularExpression(QStringLiteral(R"(\b(Basic)\s+(?=[A-Za-z0-9+/]*[0-9+/=])[A-Za-z0-9+/]{8,}={0,2})"));
     // key=value, key: value and "key":"value" forms of secret-looking keys, whatever
     // their prefix ("pvw_token", "X-Api-Key", "remember-me").
-    static const QRegularExpression keyed(
+    static const QRegularExpression& keyed = *new QRegularExpression(
         QStringLiteral(R"((\b[\w-]*(?:password|passwd|pwd|token|secret|api[_-]?key|session[_-]?id|cookie|)"
                        R"(jsessionid|remember-me|credential)["']?\s*[:=]\s*["']?)([^\s"',;&|\[\]()]+))"),
         QRegularExpression::CaseInsensitiveOption);
