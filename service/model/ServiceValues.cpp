@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 
 #include <openssl/rand.h>
@@ -57,11 +58,14 @@ bool isIdentifier(const QString& text)
 bool isDomainName(const QString& text)
 {
     // At most 253 characters in two labels or more; each label 1 to 63 letters, digits
-    // or hyphens (internationalised names arrive in their "xn--" form), neither starting
-    // nor ending with a hyphen.
-    if (text.isEmpty() || text.size() > 253)
+    // or hyphens, neither starting nor ending with a hyphen. An internationalised name
+    // is judged in its "xn--" form, as it may arrive either way.
+    if (text.isEmpty())
         return false;
-    const QStringList labels = text.split(u'.');
+    const QString ascii = QString::fromLatin1(QUrl::toAce(text));
+    if (ascii.isEmpty() || ascii.size() > 253)
+        return false;
+    const QStringList labels = ascii.split(u'.');
     if (labels.size() < 2)
         return false;
     for (const QString& label : labels) {

@@ -144,7 +144,8 @@ bool CampaignManager::saveLinksFromHTML(const QString& html, const QString& cont
             url = m_metadata->UnsubscriptionKind() == 3 ? QVariant(m_metadata->UnsubscriptionLinkURL()) : QVariant();
         else if (kind == 20)
             url = m_metadata->WebCopyKind() == 1 ? QVariant(m_metadata->WebCopyLinkURL()) : QVariant();
-        if (row.value(QStringLiteral("URL")) != url) {
+        // A new row has no URL yet: it is always written, even when it stays empty.
+        if (!row.contains(QStringLiteral("URL")) || row.value(QStringLiteral("URL")) != url) {
             row.insert(QStringLiteral("URL"), url);
             changed = true;
         }

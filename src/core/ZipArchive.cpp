@@ -194,9 +194,26 @@ QString safeEntryPath(const QString& entryName)
     return path;
 }
 
+// An archive of no entry is its end record alone; minizip refuses to open it.
+static bool isEmptyArchive(const QString& archivePath)
+{
+    QFile file(archivePath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 22 || file.size() > 22 + 0xFFFF)
+        return false;
+    const QByteArray record = file.read(22);
+    const auto word = [&](int at) { return quint16(quint8(record[at]) | quint8(record[at + 1]) << 8); };
+    return record.startsWith(QByteArrayLiteral("PK\x05\x06")) && word(8) == 0 && word(10) == 0 &&
+           22 + qint64(word(20)) == file.size();
+}
+
 bool extract(const QString& archivePath, const QString& folder, const Limits& limits, Error* error)
 {
     std::unique_ptr<void, ArchiveCloser> archive(unzOpen64(QFile::encodeName(archivePath).constData()));
+    if (!archive && isEmptyArchive(archivePath)) {
+        if (!FilePath::makePath(folder))
+            return fail(error, WriteFailed, QStringLiteral("cannot create %1").arg(folder));
+        return true;
+    }
     if (!archive)
         return fail(error, CannotOpen, QStringLiteral("%1 is not a zip archive").arg(archivePath));
 

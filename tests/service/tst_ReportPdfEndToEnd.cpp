@@ -95,8 +95,9 @@ TEST_F(ReportPdfEndToEnd, PageOneReadsAsAReport)
                               QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
     ASSERT_TRUE(poppler.waitForFinished(WaitMs));
     ASSERT_EQ(poppler.exitCode(), 0) << poppler.readAllStandardError().toStdString();
-    // One blank between words, whatever the layout.
-    const QString page = QString::fromUtf8(poppler.readAllStandardOutput()).simplified();
+    // One blank between words, whatever the layout; ligatures the font drew ("ﬀ") read as their letters.
+    const QString page =
+        QString::fromUtf8(poppler.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
 
     for (const char* shown :
          {"Spring offer report", "Campaign: Spring offer",

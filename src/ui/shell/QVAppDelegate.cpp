@@ -155,9 +155,9 @@ void QVAppDelegate::unzipCK()
                                                      &error))
             QV_LOG_WARN("The rich-text editor could not be unpacked: %1", error.description());
         else if (unpacked)
-            QV_LOG_DEBUG("Rich-text editor unpacked into %1", folder);
+            QV_LOG_INFO("Rich-text editor unpacked into %1", folder);
         else
-            QV_LOG_DEBUG("Rich-text editor already unpacked in %1", folder);
+            QV_LOG_INFO("Rich-text editor already unpacked in %1", folder);
         done->set_value();
     });
 }

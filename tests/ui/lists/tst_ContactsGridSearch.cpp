@@ -155,14 +155,17 @@ private slots:
         {
             const char* what;
             Criteria criteria;
+            bool selectsNobody = false;
         };
         const QList<Case> cases{
             {"A or B", {A(0), B(1)}},
             {"A and B", {A(0), B(0)}},
             {"(A or B) and C", {A(0), B(1), C(0)}},
             {"a first criterion with Or", {A(1), C(0)}},
-            {"a field that no longer exists leaves its input whole",
-             {A(0), criterion(QStringLiteral("gone"), 1, QStringLiteral("x"), 0)}},
+            // Never everyone: a criterion the filter cannot read selects nobody.
+            {"a field that no longer exists selects nobody",
+             {A(0), criterion(QStringLiteral("gone"), 1, QStringLiteral("x"), 0)},
+             true},
         };
         QSignalSpy filtered(&filter, &ListsListTableFilter::filtered);
         for (const Case& c : cases) {
@@ -172,7 +175,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(filtered.size(), 1, 30000);
             QVERIFY(!filter.isFiltering());
             const auto expected = oracle(c.criteria, list.contacts, list.fields);
-            QVERIFY2(!expected.isEmpty(), c.what);
+            QVERIFY2(expected.isEmpty() == c.selectsNobody, c.what);
             QSet<const ListContactEntity*> shown;
             for (const auto& contact : model.tableContent())
                 shown.insert(contact.get());

@@ -140,6 +140,7 @@ public:
     {
         auto send = std::make_shared<CampaignSendEntity>();
         send->setKind(0);
+        send->setState(-101); // a draft, never routed
         send->setCampaignID(campaign.metadata()->getID());
         if (!campaign.repository()->insertSend(*send))
             return false;

@@ -74,9 +74,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
         Home* home = report->homeViewController().get();
         QTRY_VERIFY(!home->isStale());
-        // 700 of 2,000 e-mails opened: 35 %; 133 clicked: 6.65 % cut to 6.6.
+        // 700 of 2,000 e-mails opened: 35 %; 133 clicked: 6.65 % cut to 6.6; one unsubscription is no 0 %.
         QCOMPARE(home->bannerValues(), QStringList({QStringLiteral("2"), QStringLiteral("2,000"), QStringLiteral("35%"),
-                                                    QStringLiteral("6.6%"), QStringLiteral("0%")}));
+                                                    QStringLiteral("6.6%"), QStringLiteral("< 0.1%")}));
         QCOMPARE(home->bannerTitles(),
                  QStringList({QStringLiteral("campaigns sent"), QStringLiteral("e-mails sent"),
                               QStringLiteral("700 recipients opened"), QStringLiteral("133 recipients clicked"),

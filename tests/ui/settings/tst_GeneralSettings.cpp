@@ -170,7 +170,7 @@ private slots:
         for (const Case& c : {Case{page->languageMenu(), "fr"}, Case{page->timeZoneMenu(), "Asia/Tokyo"}}) {
             c.menu->actionOpenMenu();
             QVERIFY(c.menu->isOpen());
-            c.menu->scrollMenuView()->selectItemWithKey(QString::fromLatin1(c.key));
+            c.menu->scrollMenuView()->selectItemWithKeys(QVariantList{QString::fromLatin1(c.key)});
             c.menu->selectedItem();
             QVERIFY(!c.menu->isOpen());
             QVERIFY(page->openMessage());

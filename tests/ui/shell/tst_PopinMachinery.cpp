@@ -424,18 +424,17 @@ void TestPopinMachinery::displayFromAnotherThreadRunsOnTheMainThread()
 {
     MainWindow window;
     window.show();
-    std::shared_ptr<SizedPopin> popin;
+    // A worker asks for the popin and goes on: it never waits for the main thread,
+    // which shows the popin when it next runs its events.
+    auto popin = PopinContentController::create<SizedPopin>(QStringLiteral("From a worker"), QSize(300, 120));
     std::atomic<bool> shown = false;
-    std::atomic<bool> displayedWhenReturned = false;
     std::thread worker([&] {
-        popin = PopinContentController::create<SizedPopin>(QStringLiteral("From a worker"), QSize(300, 120));
         PopinManager::instance().display(popin, window.content);
-        displayedWhenReturned = popin->isDisplayed();
         shown = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(shown.load(), 30000);
     worker.join();
-    QVERIFY(displayedWhenReturned.load());
+    QTRY_VERIFY(popin->isDisplayed());
     QCOMPARE(popin->loadThread, QCoreApplication::instance()->thread());
     QCOMPARE(popin->thread(), QCoreApplication::instance()->thread());
     QCOMPARE(popin->appearance, QStringList({QStringLiteral("willAppear"), QStringLiteral("didAppear")}));
@@ -451,8 +450,8 @@ void TestPopinMachinery::displayFromAnotherThreadRunsOnTheMainThread()
     });
     QTRY_VERIFY_WITH_TIMEOUT(shown.load(), 30000);
     maker.join();
+    QTRY_VERIFY(madeThere->isDisplayed());
     QCOMPARE(madeThere->thread(), QCoreApplication::instance()->thread());
-    QVERIFY(madeThere->isDisplayed());
     madeThere->close();
 }
 

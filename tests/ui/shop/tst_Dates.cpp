@@ -32,10 +32,11 @@ const QTimeZone Paris("Europe/Paris");
 
 std::shared_ptr<Domain> boughtDomain(const QString& name, const QDateTime& expiration)
 {
-    return Domain::fromJsonObject(QJsonObject{{"Id", name},
-                                              {"Validity", qint64(Domain::Valid)},
-                                              {"Purchased", true},
-                                              {"Expiration", expiration.toString(Qt::ISODate)}});
+    return Domain::fromJsonObject(
+        QJsonObject{{"Id", name},
+                    {"Validity", qint64(Domain::Valid)},
+                    {"Purchased", true},
+                    {"Expiration", expiration.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"))}});
 }
 
 } // namespace

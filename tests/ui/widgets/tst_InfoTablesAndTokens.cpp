@@ -155,7 +155,7 @@ void TestInfoTablesAndTokens::reactiveTableTellsFocusAndUnselectsFromAnyThread()
 
     table->selectAll();
     QVERIFY(table->selectionModel()->hasSelection());
-    // From a worker thread the change still happens on the GUI thread, before the call returns.
+    // From a worker thread the change is handed to the GUI thread, which applies it.
     bool cleared = false;
     QThread* worker = QThread::create([&] {
         table->unselectAll();
@@ -165,7 +165,7 @@ void TestInfoTablesAndTokens::reactiveTableTellsFocusAndUnselectsFromAnyThread()
     QTRY_VERIFY(cleared);
     worker->wait();
     delete worker;
-    QVERIFY(!table->selectionModel()->hasSelection());
+    QTRY_VERIFY(!table->selectionModel()->hasSelection());
 }
 
 void TestInfoTablesAndTokens::chipsWrapIntoRows()

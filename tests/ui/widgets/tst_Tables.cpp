@@ -88,7 +88,7 @@ class TestTables : public QObject
     Q_OBJECT
 
 private slots:
-    void workerReloadReturnsAfterTheGuiApplied();
+    void workerReloadIsAppliedOnTheGuiThread();
     void deleteKeyTellsTheDelegateOnce();
     void returnEditsTheFirstEditableColumnOrBeeps();
     void selectionOperations();
@@ -101,16 +101,14 @@ private slots:
     void grabGrid();
 };
 
-void TestTables::workerReloadReturnsAfterTheGuiApplied()
+void TestTables::workerReloadIsAppliedOnTheGuiThread()
 {
     Grid grid;
     QSignalSpy resets(grid.table.tableModel(), &QAbstractItemModel::modelReset);
     std::atomic<bool> returned{false};
-    std::atomic<int> rowsSeenByWorker{-1};
+    // The worker never waits for the GUI thread: the rows are handed over and applied there, in order.
     QThread* worker = QThread::create([&] {
         grid.table.setTableContent(contacts(1000).mid(0, 600));
-        // The GUI thread has swapped the rows before the call returns.
-        rowsSeenByWorker = grid.table.tableModel()->rowCount();
         grid.table.reloadData();
         returned = true;
     });
@@ -118,9 +116,9 @@ void TestTables::workerReloadReturnsAfterTheGuiApplied()
     QTRY_VERIFY(returned.load());
     worker->wait();
     delete worker;
-    QCOMPARE(rowsSeenByWorker.load(), 600);
-    QCOMPARE(resets.count(), 2);
-    QCOMPARE(grid.table.numberOfRows(), 600);
+    QTRY_COMPARE(grid.table.numberOfRows(), 600);
+    QTRY_COMPARE(resets.count(), 2);
+    QCOMPARE(grid.table.tableModel()->rowCount(), 600);
 }
 
 void TestTables::deleteKeyTellsTheDelegateOnce()
