@@ -77,6 +77,9 @@ void Reader::integer(const QString& property, qint64& out)
     if (!value.isDouble())
         return mismatch(property, "a number");
     const double number = value.toDouble();
+    // A number no 64-bit integer can hold is a garbled answer, not a value to wrap.
+    if (!std::isfinite(number) || number < -9.2e18 || number > 9.2e18)
+        return mismatch(property, "a whole number");
     out = value.toInteger(static_cast<qint64>(std::trunc(number)));
 }
 

@@ -11,6 +11,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "core/NumberString.h"
 #include "core/Strings.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -40,7 +41,9 @@ QString countText(const QString& key, qsizetype count)
     // The "_empty" texts hold no number.
     if (count == 0)
         return Strings::text(key + QStringLiteral("_empty"));
-    return Strings::text(key + (count == 1 ? QString() : QStringLiteral("_plural"))).arg(count);
+    // Grouped by thousands in the interface's way, as the lists show their counts.
+    return Strings::text(key + (count == 1 ? QString() : QStringLiteral("_plural")))
+        .arg(NumberString::stringWithThousandAndDecimalFormat(double(count)));
 }
 
 // The selected rows, read from the selection's ranges (never one index per cell).

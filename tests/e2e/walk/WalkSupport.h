@@ -791,15 +791,14 @@ protected:
         // contacts are set aside).
         QVERIFY(!app.waitShown(QStringLiteral("listsIncludeGrid")).isEmpty());
         QVERIFY(!app.isShown(QStringLiteral("listExcludeButton")));
-        // The correction of the excluded addresses: the question, then the proposals.
+        // The correction of the excluded addresses: an empty list has none to propose, and
+        // the person is told so instead of being asked.
         QVERIFY(app.click(QStringLiteral("listCorrectEmailButton")));
-        QVERIFY(!app.waitShown(QStringLiteral("CorrectionQuestionPopin")).isEmpty());
-        app.grab(QStringLiteral("walk_01e_correction_question"));
-        QVERIFY(app.click(QStringLiteral("correctionQuestionOk")));
-        QVERIFY(!app.waitShown(QStringLiteral("CorrectionAutoContactsPopin")).isEmpty());
-        app.grab(QStringLiteral("walk_01f_correction_proposals"));
-        QVERIFY(app.click(QStringLiteral("correctionAutoQuit")));
-        QVERIFY(app.waitGone(QStringLiteral("CorrectionAutoContactsPopin")));
+        QVERIFY(!app.waitShown(QStringLiteral("popinConfirm")).isEmpty());
+        QVERIFY(!app.isShown(QStringLiteral("CorrectionQuestionPopin")));
+        app.grab(QStringLiteral("walk_01e_nothing_to_correct"));
+        QVERIFY(app.click(QStringLiteral("popinConfirm")));
+        QVERIFY(app.waitGone(QStringLiteral("popinConfirm")));
         // The gender generation, left without a value for women.
         QVERIFY(app.click(QStringLiteral("listGenerateGenderButton")));
         QVERIFY(!app.waitShown(QStringLiteral("GenerateGenderPopin")).isEmpty());

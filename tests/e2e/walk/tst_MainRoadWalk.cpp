@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(app->waitShown(QStringLiteral("listsExcludeGrid")).value(QStringLiteral("items")).toArray().size(),
                  InvalidAddresses.size());
         QVERIFY(app->waitText(QStringLiteral("listExcludeButton"), QStringLiteral("4 excluded contacts")));
-        QVERIFY(app->waitText(QStringLiteral("listIncludeButton"), QStringLiteral("99996 contacts")));
+        QVERIFY(app->waitText(QStringLiteral("listIncludeButton"), QStringLiteral("99,996 contacts")));
         endStep(*app, QStringLiteral("walk_road_02d_exclusions"));
 
         // One criterion on the list: the readers of Lyon.
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(app->clickControlWith(QStringLiteral("ScrollMenuButton \u201cVille\u201d")));
         QVERIFY(app->type(QStringLiteral("listCriterionPrimaryOperand"), QStringLiteral("Lyon")));
         const bool narrowed =
-            app->waitText(QStringLiteral("listIncludeButton"), QStringLiteral("10000 contacts match"));
+            app->waitText(QStringLiteral("listIncludeButton"), QStringLiteral("10,000 contacts match"));
         app->grab(QStringLiteral("walk_road_02e_criterion"));
         QVERIFY(narrowed);
         endStep(*app, QStringLiteral("walk_road_02e_criterion"));
@@ -272,7 +272,13 @@ private slots:
         // Home again through the breadcrumb, then the lists, where the list's save ends (a
         // campaign's choice of lists is made as its recipients page opens); the split test
         // switched on among the extensions.
+        // Leaving a list with contacts set aside asks first: the four lines without an
+        // address are left out.
         clickControlStartingWith(*app, QStringLiteral("BreadcrumbHomeButton"));
+        QVERIFY(!app->waitShown(QStringLiteral("SetAsideQuestionPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_road_02g_set_aside_question"));
+        QVERIFY(app->click(QStringLiteral("setAsideLeaveOut")));
+        QVERIFY(app->waitGone(QStringLiteral("SetAsideQuestionPopin")));
         QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut0"), QStringLiteral("listsTable")));
         waitListSaved(*app);
         clickControlStartingWith(*app, QStringLiteral("BreadcrumbHomeButton"));
@@ -297,7 +303,7 @@ private slots:
         QVERIFY(reachRecipients(*app));
         QVERIFY(app->pick(QStringLiteral("recipientsListButton"), QStringLiteral("recipientsList.0.filter.0")));
         QVERIFY(!app->waitShown(QStringLiteral("recipientsIncludedGrid")).isEmpty());
-        QVERIFY(app->waitText(QStringLiteral("recipientsIncludedButton"), QStringLiteral("10000 recipients")));
+        QVERIFY(app->waitText(QStringLiteral("recipientsIncludedButton"), QStringLiteral("10,000 recipients")));
         if (!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin"), 5000).isEmpty()) {
             QVERIFY(app->click(QStringLiteral("recipientsAnalyseCancel")));
             QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));

@@ -45,11 +45,18 @@ private slots:
         QVERIFY(app->click(QStringLiteral("templateStep2")));
         app->grab(QStringLiteral("walk_templates_03_preview"));
 
-        // Home, then the File menu's new template: the gallery again.
+        // Home, then the File menu's new template: the structures to start it from.
         QVERIFY(app->call({{QStringLiteral("home"), true}}).value(QStringLiteral("ok")).toBool());
         QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_NewTemplate")));
-        QVERIFY(!app->waitShown(QStringLiteral("templateItem1")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("structItem1")).isEmpty());
+        app->grab(QStringLiteral("walk_templates_03b_new_template"));
+
+        // Home again, and the gallery, which kept the saved templates: back to the online ones.
+        QVERIFY(app->call({{QStringLiteral("home"), true}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("homeShortcut1")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("tarvonelNetworkButt"), QStringLiteral("templateItem1")));
         QVERIFY(app->waitGone(QStringLiteral("templateLoader1")));
 
         // A campaign of the second online template.
