@@ -112,13 +112,19 @@ void CampaignChoiceViewController::didDuplicateCampaign(const std::shared_ptr<In
 // thread, the campaign then opened on it.
 void CampaignChoiceViewController::makeInBackground(std::function<std::shared_ptr<IndexObject>()> make)
 {
-    if (!m_index)
+    if (!m_index || m_making)
         return;
+    m_making = true;
+    const QPointer<CampaignChoiceViewController> self(this);
     // Not waited for: a pool thread held until the main thread is free can starve the
     // pool, which the main thread's own painting draws on.
-    runInBackground([make = std::move(make), navigator = navigator()] {
+    runInBackground([make = std::move(make), navigator = navigator(), self] {
         const std::shared_ptr<IndexObject> entry = make();
-        runOnMainThreadAsync([navigator, entry] { open(navigator, entry); });
+        runOnMainThreadAsync([navigator, entry, self] {
+            if (self)
+                self->m_making = false;
+            open(navigator, entry);
+        });
     });
 }
 

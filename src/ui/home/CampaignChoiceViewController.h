@@ -58,6 +58,8 @@ private:
     void loadCampaigns();
     void fillGrid();
     void makeInBackground(std::function<std::shared_ptr<IndexObject>()> make);
+    // One campaign made at a time: a second click while the first is being made makes nothing.
+    bool m_making = false;
 
     std::shared_ptr<Indexer> m_index;
     QList<std::shared_ptr<IndexObject>> m_campaigns; // newest creation first

@@ -581,7 +581,10 @@ protected:
             return;
         // Closed back to the new-campaign choice, then home.
         QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));
-        QVERIFY(!app.waitShown(QStringLiteral("newCampButt")).isEmpty());
+        const bool closed = !app.waitShown(QStringLiteral("newCampButt")).isEmpty();
+        if (!closed)
+            app.grab(QStringLiteral("walk_02e_closed"));
+        QVERIFY(closed);
         app.call({{QStringLiteral("home"), true}});
         QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
     }

@@ -97,9 +97,13 @@ private slots:
         QCOMPARE(grid->item(0)->text(), QStringLiteral("Summer news"));
         QVERIFY(!grabScreen(view, QStringLiteral("CampaignChoice")).isEmpty());
 
-        // The empty choice still makes a new campaign.
-        view->findChild<QAbstractButton*>(QStringLiteral("newCampButt"))->click();
+        // The empty choice still makes a new campaign, one however often it is clicked
+        // while it is being made.
+        auto* create = view->findChild<QAbstractButton*>(QStringLiteral("newCampButt"));
+        create->click();
+        create->click();
         QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
+        QTest::qWait(200);
         QCOMPARE(m_index->count(), 4u);
         QCOMPARE(m_opened.size(), 1);
     }
