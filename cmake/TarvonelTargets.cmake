@@ -175,7 +175,8 @@ endfunction()
 set(TARVONEL_WEB_ENGINE_LSAN_SUPPRESSIONS ${CMAKE_BINARY_DIR}/sanitizers/lsan-web-engine.supp)
 function(tarvonel_web_engine_tests)
   foreach(test ${ARGN})
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1")
+    # Without the sandbox the zygote protects nothing; starting it only holds the first page.
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote")
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
       "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0"
       "LSAN_OPTIONS=string_append::suppressions=${TARVONEL_WEB_ENGINE_LSAN_SUPPRESSIONS}")

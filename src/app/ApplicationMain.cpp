@@ -11,11 +11,30 @@
 
 #include <exception>
 
+namespace {
+
+// Without the engine's sandbox its zygote protects nothing, and starting it holds the
+// main thread at the first web view (half a second, seconds on a busy machine) while it
+// waits for the new process: pages are then started directly.
+void startPagesWithoutZygoteWhenUnsandboxed()
+{
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--no-zygote") || flags.contains("--zygote"))
+        return;
+    flags += flags.isEmpty() ? "--no-zygote" : " --no-zygote";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+} // namespace
+
 int runApplication(int argc, char** argv, const ApplicationExtension& extension)
 {
     // Logging first: every later step may log.
     ZKLogManager::instance().initializeLoggers();
     CrashHandler::install();
+    startPagesWithoutZygoteWhenUnsandboxed();
 
     int status = 0;
     try {

@@ -68,16 +68,33 @@ std::shared_ptr<ListMetadata> ListManager::getListMetadataWithID(const QString& 
     return ListMetadata::withPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID);
 }
 
+namespace {
+
+// A count settled in the background and a deletion never meet on one list's files: the
+// count would open the database of a folder being removed, or write its metadata back
+// into it and bring the deleted list back.
+std::mutex& listFilesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
 std::optional<qint64> ListManager::settleCount(ListMetadata& list)
 {
     if (list.getID().isEmpty())
         return std::nullopt;
+    std::lock_guard lock(listFilesMutex());
+    // The file is read again: the count compared is the one every reader will see, and
+    // a list deleted meanwhile is left deleted.
+    const auto stored = getListMetadataWithID(list.getID(), list.accountID());
+    if (!stored || stored->IsInRecycleBin())
+        return std::nullopt;
     const qint64 rows = ListRepository(list.getID(), list.accountID()).countContacts();
     if (rows < 0)
         return std::nullopt;
-    // The file is read again: the count compared is the one every reader will see.
-    const auto stored = getListMetadataWithID(list.getID(), list.accountID());
-    if (stored && stored->Count() != rows) {
+    if (stored->Count() != rows) {
         stored->setCount(rows);
         Error error;
         if (!stored->saveToMetadataWithError(&error))
@@ -90,6 +107,7 @@ std::optional<qint64> ListManager::settleCount(ListMetadata& list)
 bool ListManager::deleteList(ListMetadata& list, const QString& forAccountID)
 {
     Q_UNUSED(forAccountID)
+    std::lock_guard lock(listFilesMutex());
     unlockListMetadataID(list.getID());
     list.setIsInRecycleBin(true);
     // The copy kept in ".Cloud" must say the list is deleted; a failed save is logged by

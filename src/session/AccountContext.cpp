@@ -38,6 +38,7 @@ std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(
     }
     context->sendingEngine = SendingEngine::current();
     context->taskNotifications = Session::shellTaskNotifications();
+    context->savesChanged = [] { Session::savesChanged(); };
     return context;
 }
 

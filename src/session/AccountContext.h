@@ -63,6 +63,9 @@ struct AccountContext
     std::shared_ptr<SendingEngine> sendingEngine;
     // A new notice in the main window's task area; empty (or null notices) without one.
     TaskNotificationFactory taskNotifications;
+    // Tells the session that a save of the account started or ended: a sign-out waiting
+    // for the saves goes on as soon as they end. Empty: nobody waits.
+    std::function<void()> savesChanged;
 
     // The account shows the registration addresses of its lists (setting ApiActivated).
     bool isApiActivated() const;

@@ -602,3 +602,25 @@ TEST(Layers, ATableThatContradictsItselfIsReported)
                                 "line 9: the label screens names no new layer",
                             }));
 }
+
+// Screens and campaign managers are handed the account's context: they never ask the
+// session's process-wide answers for it (a screen kept past a sign-out, or two accounts
+// side by side in the tests, would read the wrong account).
+TEST(Layers, ScreensAndCampaignManagersReadNoSessionWideAnswer)
+{
+    static const QRegularExpression call(QStringLiteral("(^|[^A-Za-z_])(Session|ListSessionFacts)::[a-z]"));
+    QStringList found;
+    for (const QString& area : {QStringLiteral("ui"), QStringLiteral("campaignmanager"), QStringLiteral("campaigns")}) {
+        QDirIterator files(QStringLiteral(TARVONEL_SOURCE_DIR) + u'/' + area,
+                           {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QStringList lines = readText(path).split(u'\n');
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (call.match(lines.at(i)).hasMatch())
+                    found.append(QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines.at(i).trimmed()));
+            }
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}

@@ -17,6 +17,7 @@
 #include "lists/CsvText.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -95,7 +96,9 @@ std::optional<QStringList> checkLines(const QString& path)
     QStringList utf8;
     const bool readUtf8 = File::forEachUtf8Line(path, [&](QByteArrayView line) {
         check(QUtf8StringView(line).isValidUtf8());
-        utf8.append(QString::fromUtf8(line));
+        // As it stands: a U+FEFF that starts a line inside the file is text, not a mark to drop.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        utf8.append(decoder.decode(line));
         return true;
     });
     check(readText == readUtf8);

@@ -3,6 +3,8 @@
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 
+#include <QFileInfo>
+
 using namespace listtest;
 
 namespace {
@@ -51,6 +53,21 @@ TEST_F(ListFixture, ListCountsAreReadFromTheRowsWhereTheMetadataLags)
         // Kept in step on disk: the next reader needs no database.
         EXPECT_EQ(ListManager::getListMetadataWithID(list->getID(), kAccount)->Count(), c.rows) << c.what;
     }
+}
+
+// A count settled in the background for a list the person deleted meanwhile: the list
+// stays deleted, no folder or metadata comes back.
+TEST_F(ListFixture, ACountSettledAfterADeletionLeavesTheListDeleted)
+{
+    const auto list = listOf(2, 5);
+    ASSERT_TRUE(list);
+    const auto shown = ListManager::getListMetadataWithID(list->getID(), kAccount);
+    ASSERT_TRUE(shown);
+    const QString folder = list->path();
+    ASSERT_TRUE(ListManager::deleteList(*list, kAccount));
+    EXPECT_EQ(ListManager::settleCount(*shown), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(ListManager::getListMetadataWithID(list->getID(), kAccount));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "core/Dispatch.h"
 #include "lists/BlacklistSaveQueue.h"
 #include "session/AccountContext.h"
-#include "session/Session.h"
 
 BlacklistsSessionScreens::BlacklistsSessionScreens() = default;
 
@@ -37,8 +36,8 @@ std::shared_ptr<BlacklistsViewController> BlacklistsSessionScreens::blacklistsSc
                     context ? context->accountID : QString(), context ? context->userID : QString(),
                     context ? context->taskNotifications : TaskNotificationFactory());
                 // A sign-out waiting for the saves goes on as soon as they end.
-                QObject::connect(m_saveQueue.get(), &BlacklistSaveQueue::savingChanged,
-                                 [] { Session::savesChanged(); });
+                if (context && context->savesChanged)
+                    QObject::connect(m_saveQueue.get(), &BlacklistSaveQueue::savingChanged, context->savesChanged);
             }
             m_screen = std::make_shared<BlacklistsViewController>(navigator, context, m_saveQueue);
             refresh = m_needRefresh;

@@ -4,7 +4,6 @@
 #include "core/Dispatch.h"
 #include "lists/ListSaveQueue.h"
 #include "session/AccountContext.h"
-#include "session/Session.h"
 
 ListsSessionScreens::ListsSessionScreens() = default;
 
@@ -35,7 +34,8 @@ std::shared_ptr<ListsViewController> ListsSessionScreens::listsScreen(
                     std::make_shared<ListSaveQueue>(context ? context->accountID : QString(),
                                                     context ? context->taskNotifications : TaskNotificationFactory());
                 // A sign-out waiting for the saves goes on as soon as they end.
-                QObject::connect(m_saveQueue.get(), &ListSaveQueue::savingChanged, [] { Session::savesChanged(); });
+                if (context && context->savesChanged)
+                    QObject::connect(m_saveQueue.get(), &ListSaveQueue::savingChanged, context->savesChanged);
             }
             m_screen = std::make_shared<ListsViewController>(navigator, context, m_saveQueue);
             refresh = m_needRefresh;

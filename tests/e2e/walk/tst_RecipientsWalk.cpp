@@ -8,6 +8,8 @@
 // grabbed at each step.
 #include "WalkSupport.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <functional>
 
@@ -17,9 +19,10 @@ const QString CampaignName = QStringLiteral("Walk recipients");
 // The file's lines: the header, the two addresses the walk acts on, then readers.
 constexpr int FileRecipients = 10'000;
 
+// Grouped by thousands, as the interface writes counts in English.
 QString countText(int count)
 {
-    return QStringLiteral("%1 recipients").arg(count);
+    return QStringLiteral("%1 recipients").arg(QLocale(QLocale::English).toString(count));
 }
 
 // The header "email,city", then one line per recipient.
