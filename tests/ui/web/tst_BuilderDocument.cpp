@@ -175,6 +175,8 @@ private slots:
                                                    "\"http://www.w3.org/TR/html4/strict.dtd\">")));
             QVERIFY(file.contains(QStringLiteral("font-family:¤Georgia¤")));
             QVERIFY(!file.contains(QStringLiteral("&quot;")));
+            // The line breaks between the elements are kept, for the code editor's reader.
+            QVERIFY(file.contains(QStringLiteral("</tr>\n<tr><td id=\"tdConteneur\"")));
             QVERIFY(file.contains(QStringLiteral("Price &#164; 5 [[note]]")));
             QVERIFY(file.contains(QStringLiteral("background-color:#FAFAFA"), Qt::CaseInsensitive));
             QVERIFY(!file.contains(QStringLiteral("rgb(")));
