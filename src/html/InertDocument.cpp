@@ -43,13 +43,14 @@ bool isInertOnclick(const QString& name, const QString& value)
 
 void clean(Html5Node* node, QStringList& dropped)
 {
-    for (qsizetype i = node->childCount() - 1; i >= 0; --i) {
+    for (qsizetype i = 0; i < node->childCount(); ++i) {
         Html5Node* child = node->child(i);
         if (!child->isElement())
             continue;
         if (isRunningElement(*child)) {
             dropped.append(child->name() + QStringLiteral(" element"));
             child->remove();
+            --i;
             continue;
         }
         QStringList names;
