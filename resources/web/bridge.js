@@ -4,8 +4,10 @@
 // names the builder's pages expect: log() and delegate.ready/change/log.
 (function () {
     "use strict";
-    if (window.tarvonelPage)
-        return;
+    // The bridge's names are defined over whatever the document put there first (an
+    // element's id, a global of its own) and fixed, so that no script of the document
+    // can stand in for them. A name that cannot be fixed (the document's script ran first
+    // and fixed it) ends the scripts here: the page never calls ready and its load fails.
     // Every call to the application carries the bridge's secret, which the
     // application writes here when it injects this script; it stays inside this
     // function and is never put in the document.
@@ -21,7 +23,11 @@
             pending.push([method, argument]);
     }
 
-    window.tarvonelPage = {
+    function fix(name, value) {
+        Object.defineProperty(window, name, { value: value, writable: false, configurable: false, enumerable: false });
+    }
+
+    fix("tarvonelPage", Object.freeze({
         define: function (name, fn) { functions[name] = fn; },
         call: function (name, argumentsJson) {
             var fn = functions[name];
@@ -34,14 +40,15 @@
                 return JSON.stringify({ error: String(e) });
             }
         }
-    };
+    }));
 
-    window.log = function (message) { send("log", String(message)); };
-    window.delegate = {
+    var log = function (message) { send("log", String(message)); };
+    fix("log", log);
+    fix("delegate", Object.freeze({
         ready: function () { send("ready", ""); },
         change: function (detail) { send("change", JSON.stringify(detail === undefined ? null : detail)); },
-        log: window.log
-    };
+        log: log
+    }));
 
     new QWebChannel(qt.webChannelTransport, function (channel) {
         host = channel.objects.tarvonel;

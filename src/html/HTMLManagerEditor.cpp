@@ -132,7 +132,8 @@ HeaderFooterResult setFooterVisible(bool visible, const QString& html, const QSt
 
 std::optional<QString> SwitchRGBColors(const QString& html)
 {
-    const DocPtr doc = parseHtml(html);
+    // The recorded document keeps its line breaks: the code editor shows it as written.
+    const DocPtr doc = parseHtmlKeepingBlanks(html);
     xmlNode* root = doc ? selectFirst(doc.get(), "//html") : nullptr;
     if (!root)
         return std::nullopt;

@@ -47,7 +47,8 @@ HeaderFooterResult setFooterVisible(bool visible, const QString& html, const QSt
 // The html element as XML text, with every rgb() colour of the colour and border
 // declarations of the body, the main cells, the module cells, the header and footer
 // blocks, edited contents and links written as "#RRGGBB". Styles without such a colour
-// are kept as they are. Nothing when the HTML has no html element.
+// and the white space between elements are kept as they are. Nothing when the HTML has
+// no html element.
 std::optional<QString> SwitchRGBColors(const QString& html);
 
 // Links without `qvtag` and `onclick`; the input itself when it has no link.

@@ -435,9 +435,12 @@ namespace {
 
 // The html element as XML text, the CSS (when given) as the content of the first
 // style element.
-std::optional<QString> htmlElementWithCss(const QString& html, const std::optional<QString>& css)
+// `keepBlanks` for a document shown in an editor: its line breaks stay for the person
+// who reads its code.
+std::optional<QString> htmlElementWithCss(const QString& html, const std::optional<QString>& css,
+                                          bool keepBlanks = false)
 {
-    const DocPtr doc = parseHtml(html);
+    const DocPtr doc = keepBlanks ? parseHtmlKeepingBlanks(html) : parseHtml(html);
     xmlNode* root = doc ? selectFirst(doc.get(), "//html") : nullptr;
     if (!root)
         return std::nullopt;
@@ -464,7 +467,7 @@ std::optional<QString> setCSS(const QString& html, const std::optional<QString>&
         warnMissingCss();
         return html;
     }
-    return htmlElementWithCss(html, css);
+    return htmlElementWithCss(html, css, true);
 }
 
 std::optional<QString> builderHtmlForSending(const QString& templatedHtml, bool responsive)

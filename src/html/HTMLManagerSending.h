@@ -10,7 +10,7 @@ struct _xmlNode;
 // Turning a message of the drag-and-drop editor into plain e-mail HTML. The sending
 // engine, for a builder content: field chips back to "((caption))", then the style
 // sheet computed (getCssResponsive or the desktop sheet), CleanUpHTMLBlocksmith,
-// setCSS, and html401StrictDoctype() written in front of the result.
+// the style sheet put in, and html401StrictDoctype() written in front of the result.
 // Stateless; any thread.
 namespace HTMLManager {
 
@@ -43,9 +43,9 @@ void migrateHtmlStructure(_xmlDoc* doc);
 bool hisChild(_xmlNode* module, _xmlNode* node);
 
 // The html element, as XML text without document type declaration, with the CSS as
-// the content of its first style element (a document without one gets no CSS). The
-// HTML unchanged, with a warning logged, when the CSS is absent; nothing when the
-// HTML has no html element.
+// the content of its first style element (a document without one gets no CSS), the
+// white space between elements kept. The HTML unchanged, with a warning logged, when
+// the CSS is absent; nothing when the HTML has no html element.
 std::optional<QString> setCSS(const QString& html, const std::optional<QString>& css);
 // setCSS with the desktop style sheet of builder messages.
 std::optional<QString> setCSSDesktop(const QString& html);

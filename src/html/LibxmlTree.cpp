@@ -154,7 +154,9 @@ void writeXml(const xmlNode* node, QString& out)
 
 } // namespace
 
-DocPtr parseHtml(const QString& html)
+namespace {
+
+DocPtr readHtml(const QString& html, int blanks)
 {
     initialiseOnce();
     const QByteArray utf8 = html.toUtf8();
@@ -162,7 +164,19 @@ DocPtr parseHtml(const QString& html)
         return nullptr;
     return DocPtr(htmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
                                  HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                     HTML_PARSE_NOBLANKS | HTML_PARSE_NODEFDTD));
+                                     blanks | HTML_PARSE_NODEFDTD));
+}
+
+} // namespace
+
+DocPtr parseHtml(const QString& html)
+{
+    return readHtml(html, HTML_PARSE_NOBLANKS);
+}
+
+DocPtr parseHtmlKeepingBlanks(const QString& html)
+{
+    return readHtml(html, 0);
 }
 
 DocPtr parseXml(const QString& xml)

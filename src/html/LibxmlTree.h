@@ -24,6 +24,9 @@ using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
 // network access, blank text nodes dropped, no document type declaration made up when
 // the text has none. No document for an empty text.
 DocPtr parseHtml(const QString& html);
+// The same keeping the text that is only white space (the line breaks between
+// elements): for a document written back for a person to read.
+DocPtr parseHtmlKeepingBlanks(const QString& html);
 // The text parsed as XML, recovering from errors, blank text dropped, no network
 // access. No document when nothing could be read.
 DocPtr parseXml(const QString& xml);

@@ -173,6 +173,21 @@ TEST(EditorColors, OtherStylesAreKeptByteForByte)
     EXPECT_EQ(Parsed(bodyStyle).attribute("//body", "style"), QStringLiteral("background-color:#EDEDED;"));
 }
 
+// A recorded message keeps its line breaks; one recorded without them reads the same.
+TEST(EditorColors, WhiteSpaceBetweenElementsIsKept)
+{
+    const char* const bodies[] = {
+        "<table>\n<tr>\n<td id=\"content_global\" style=\"color:#010203;\">\n  <p>a</p>\n</td>\n</tr>\n</table>\n",
+        "<table><tr><td id=\"content_global\" style=\"color:#010203;\"><p>a</p></td></tr></table>",
+        "<div class=\"editContenu\">\n<a>x</a> <a>y</a>\n</div>",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        const QString html = QStringLiteral("<html><body>%1</body></html>").arg(QLatin1String(body));
+        EXPECT_EQ(HTMLManager::SwitchRGBColors(html).value_or(QString()), html);
+    }
+}
+
 TEST(EditorCodeCleaning, LinkTagsAndImageSources)
 {
     const QString html = QStringLiteral(

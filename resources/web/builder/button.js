@@ -9,20 +9,44 @@
         return value === null ? "" : value;
     };
 
+    // The link of a button: the a element around it (a button inside a text), else the
+    // first one inside it (a button cell of a module). None for a button without link.
+    var linkOf = function (button) {
+        var holder = button ? button.parentElement : null;
+        if (holder && holder.tagName === "A")
+            return holder;
+        return button ? button.querySelector("a") : null;
+    };
+    // The element the label is written into: the link inside the button, so that a new
+    // label keeps it, else the button itself.
+    var labelOf = function (button) {
+        var link = linkOf(button);
+        return link && button.contains(link) ? link : button;
+    };
+
     // The button of that id; null for no such element.
     tarvonelPage.define("builderButtonRead", function (buttonId) {
         var button = byId(buttonId);
         if (!button)
             return null;
-        var holder = button.parentElement;
+        var holder = linkOf(button);
+        // Earlier versions wrote a button cell's link tag on the cell's parent, where
+        // nothing reads it: it goes to the link it was meant for.
+        var parent = button.parentElement;
+        if (holder && parent && parent !== holder && !holder.hasAttribute("qvtag") && parent.hasAttribute("qvtag")) {
+            holder.setAttribute("qvtag", parent.getAttribute("qvtag"));
+            parent.removeAttribute("qvtag");
+        }
         var style = button.style;
         return {
             buttontype: attribute(button, "buttontype"),
             text: button.innerText,
-            html: button.innerHTML,
+            html: labelOf(button).innerHTML,
             fontFamily: style.getPropertyValue("font-family"),
             fontSize: style.getPropertyValue("font-size"),
             minWidth: style.getPropertyValue("min-width"),
+            // What a button sized by its padding and label measures.
+            shownWidth: Math.round(button.getBoundingClientRect().width),
             borderWidth: style.getPropertyValue("border-width"),
             backgroundColor: style.getPropertyValue("background-color"),
             borderColor: style.getPropertyValue("border-color"),
@@ -51,7 +75,7 @@
         var button = byId(buttonId);
         if (!button)
             return false;
-        button.innerHTML = html;
+        labelOf(button).innerHTML = html;
         return true;
     });
 
@@ -67,10 +91,17 @@
         return true;
     });
 
-    // The link of the button's holder: its tag and, when given, its address.
+    // The button's link: its tag and, when given, its address.
     tarvonelPage.define("builderButtonLink", function (buttonId, qvtag, href) {
         var button = byId(buttonId);
-        var holder = button ? button.parentElement : null;
+        var holder = linkOf(button);
+        if (!holder && button) {
+            // A button without link gets one around its label.
+            holder = document.createElement("a");
+            while (button.firstChild)
+                holder.appendChild(button.firstChild);
+            button.appendChild(holder);
+        }
         if (!holder)
             return false;
         holder.setAttribute("qvtag", qvtag);

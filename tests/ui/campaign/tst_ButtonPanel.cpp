@@ -6,6 +6,7 @@
 
 #include "core/Strings.h"
 #include "graphics/ColorHTML.h"
+#include "html/HTMLTarvonelParser.h"
 #include "ui/campaign/builder/button/ModuleButtonEditionViewController.h"
 #include "ui/widgets/colour/ThemeListView.h"
 
@@ -31,6 +32,11 @@ QString document()
         "background-color:#FF0000;color:#FFFFFF\">Go</span></a></td></tr></table></div>"
         "<div class=\"module\" id=\"m2\"><table class=\"contenuModule\"><tr><td class=\"colone\" id=\"c2\">"
         "<a id=\"h2\" href=\"\"><span class=\"editBouton\" id=\"share1\" buttontype=\"facebook\">Share</span></a>"
+        "</td></tr></table></div>"
+        // A module's button: a cell sized by its padding around its link.
+        "<div class=\"module\" id=\"m3\"><table class=\"contenuModule\"><tr><td class=\"colone\" id=\"c3\">"
+        "<table><tr id=\"row3\"><td class=\"editBouton\" id=\"cell1\" style=\"padding:8px 16px;font-size:14px;"
+        "background-color:#3B6FB6;\"><a id=\"h3\" href=\"\" style=\"color:#FFFFFF;\">Read more</a></td></tr></table>"
         "</td></tr></table></div>"
         "</td></tr></table></body></html>");
 }
@@ -194,6 +200,98 @@ private slots:
         const QString qvtag = m_fixture->attribute(QStringLiteral("h1"), QStringLiteral("qvtag"));
         QCOMPARE(LinkMergeTag::withQVtagString(qvtag).URLString(), QStringLiteral("http://example.org/page"));
         QCOMPARE(m_fixture->attribute(QStringLiteral("h1"), QStringLiteral("href")), QStringLiteral("#"));
+    }
+
+    // However the person leaves the address field, the module button's link holds the
+    // address: on the link inside the cell, where the message's links are read from.
+    void aTypedLinkIsKeptHoweverTheFieldIsLeft_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<bool>("typed");
+        for (const char* way : {"tab", "return", "close", "click elsewhere", "panel hidden", "builder left"}) {
+            QTest::newRow(way) << QString::fromLatin1(way) << true;
+            // Text that came without typing (dropped or set by the system) counts the same.
+            QTest::newRow(qPrintable(QStringLiteral("%1, not typed").arg(QLatin1String(way))))
+                << QString::fromLatin1(way) << false;
+        }
+    }
+    void aTypedLinkIsKeptHoweverTheFieldIsLeft()
+    {
+        QFETCH(QString, leaving);
+        QFETCH(bool, typed);
+        const QString address = QStringLiteral("https://atelier-lumiere.example/soldes");
+        QVERIFY(edit(QStringLiteral("cell1")));
+        QLineEdit* field = m_panel->linkUrlField();
+        QVERIFY(field->isVisible());
+        m_panel->window()->activateWindow();
+        field->setFocus();
+        if (typed)
+            QTest::keyClicks(field, address);
+        else
+            field->setText(address);
+        if (leaving == u"tab")
+            QTest::keyClick(field, Qt::Key_Tab);
+        else if (leaving == u"return")
+            QTest::keyClick(field, Qt::Key_Return);
+        else if (leaving == u"close")
+            m_panel->cancelButton()->click();
+        else if (leaving == u"click elsewhere")
+            m_panel->textField()->setFocus(Qt::MouseFocusReason);
+        else if (leaving == u"panel hidden")
+            m_panel->hide();
+        else
+            m_panel->finishPendingEdits([] {});
+        m_fixture->flush();
+
+        const QString qvtag = m_fixture->attribute(QStringLiteral("h3"), QStringLiteral("qvtag"));
+        QCOMPARE(LinkMergeTag::withQVtagString(qvtag).URLString(), address);
+        QCOMPARE(m_fixture->attribute(QStringLiteral("row3"), QStringLiteral("qvtag")), QString());
+        // The message's links are read from the document: the button's link is one of them.
+        const QString markup = m_fixture->eval(QStringLiteral("document.documentElement.outerHTML")).toString();
+        QStringList addresses;
+        for (const LinkMergeTag& tag : HTMLTarvonelParser::linkTagsInHtml(markup))
+            addresses.append(tag.URLString());
+        QVERIFY2(addresses.contains(address), qPrintable(addresses.join(u' ')));
+        // Opened again, the panel shows what the document holds.
+        QVERIFY(edit(QStringLiteral("cell1")));
+        QCOMPARE(m_panel->linkUrlField()->text(), address);
+    }
+
+    // A module's button keeps its link when its label changes, and shows the width it is
+    // drawn with when its style gives none.
+    void aModuleButtonKeepsItsLinkAndShowsItsWidth()
+    {
+        QVERIFY(edit(QStringLiteral("cell1")));
+        const int shown = m_fixture
+                              ->eval(QStringLiteral("Math.round(document.getElementById('cell1')"
+                                                    ".getBoundingClientRect().width)"))
+                              .toInt();
+        QVERIFY(shown > 0);
+        QCOMPARE(model()->buttonWidthValue(), shown);
+        QCOMPARE(m_panel->buttonWidthField()->value(), shown);
+        model()->setAddress(QStringLiteral("https://example.org/a"));
+        model()->setLabel(QStringLiteral("Shop now"));
+        m_fixture->flush();
+        QCOMPARE(m_fixture->eval(QStringLiteral("document.getElementById('h3').textContent")).toString(),
+                 QStringLiteral("Shop\u00a0now"));
+        QCOMPARE(LinkMergeTag::withQVtagString(m_fixture->attribute(QStringLiteral("h3"), QStringLiteral("qvtag")))
+                     .URLString(),
+                 QStringLiteral("https://example.org/a"));
+    }
+
+    // A link tag an earlier version left on the cell's row moves to the link it was for.
+    void aLinkLeftOnTheRowMovesToTheButtonsLink()
+    {
+        LinkMergeTag tag;
+        tag.setKind(3);
+        tag.setUrlString(QStringLiteral("https://example.org/old"));
+        m_fixture->eval(
+            QStringLiteral("document.getElementById('row3').setAttribute('qvtag', %1)")
+                .arg(QStringLiteral("'") + tag.htmlTagString().replace(u'\'', QStringLiteral("\\'")) + u'\''));
+        QVERIFY(edit(QStringLiteral("cell1")));
+        QCOMPARE(model()->address(), QStringLiteral("https://example.org/old"));
+        QCOMPARE(m_fixture->attribute(QStringLiteral("row3"), QStringLiteral("qvtag")), QString());
+        QVERIFY(!m_fixture->attribute(QStringLiteral("h3"), QStringLiteral("qvtag")).isEmpty());
     }
 
     void unsubscribeLinkTakesTheChosenSetting()

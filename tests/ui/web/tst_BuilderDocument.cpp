@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,6 +56,33 @@ QByteArray fixtureDocument()
                  QStringLiteral("\\1") + module);
     return html.toUtf8();
 }
+
+// A document of one module whose text block holds `fragment`; every identifier the
+// end of load would replace is fixed, so that two loads record the same text.
+QByteArray documentWith(const QString& fragment, const QString& head = {})
+{
+    QString html = QString::fromUtf8(readFile(QStringLiteral(":/builder/initial.html")));
+    const QString module = QStringLiteral("<div class=\"module\" id=\"ModuleIdentifierAbcdefABCDEF\" wizardid=\"Text\">"
+                                          "<table class=\"table_niveau1\" id=\"LevelIdentifierAbcdefABCDEFG\"><tr>"
+                                          "<td class=\"contenuModule\" id=\"CellIdentifierAbcdefABCDEFGH\">"
+                                          "<div class=\"editContenu\" id=\"BlockIdentifierAbcdefABCDEFG\">"
+                                          "<p class=\"contenu\" id=\"TextIdentifierAbcdefABCDEFGH\">Spring sale</p>%1"
+                                          "</div></td></tr></table></div>")
+                               .arg(fragment);
+    html.replace(QRegularExpression(QStringLiteral("(<td id=\"content_global\"[^>]*>)")),
+                 QStringLiteral("\\1") + module);
+    html.replace(QStringLiteral("<title></title>"), QStringLiteral("<title></title>") + head);
+    return html.toUtf8();
+}
+
+// What a document's script would do once it ran: mark the page, add a paragraph with
+// a link to an outside address, and speak to the application through the bridge.
+const QString kTakeOver =
+    QStringLiteral("window.hostileRan = 1;"
+                   "var p = document.createElement('p'); p.textContent = 'Added';"
+                   "var a = document.createElement('a'); a.href = 'https://outside.example/'; a.textContent = 'here';"
+                   "p.appendChild(a); document.getElementById('content_global').appendChild(p);"
+                   "if (window.delegate) { delegate.change({module: 'x'}); delegate.log('hostile'); }");
 
 } // namespace
 
@@ -147,6 +175,8 @@ private slots:
                                                    "\"http://www.w3.org/TR/html4/strict.dtd\">")));
             QVERIFY(file.contains(QStringLiteral("font-family:¤Georgia¤")));
             QVERIFY(!file.contains(QStringLiteral("&quot;")));
+            // The line breaks between the elements are kept, for the code editor's reader.
+            QVERIFY(file.contains(QStringLiteral("</tr>\n<tr><td id=\"tdConteneur\"")));
             QVERIFY(file.contains(QStringLiteral("Price &#164; 5 [[note]]")));
             QVERIFY(file.contains(QStringLiteral("background-color:#FAFAFA"), Qt::CaseInsensitive));
             QVERIFY(!file.contains(QStringLiteral("rgb(")));
@@ -284,6 +314,75 @@ private slots:
         QCOMPARE(js(QStringLiteral("document.getElementsByClassName('module').length")).toInt(), 1);
     }
 
+    // A stored document's scripts never run in the builder: what is recorded is what the
+    // same document records without them, and the page never spoke to the application.
+    void aStoredDocumentsScriptsNeverRun_data()
+    {
+        QTest::addColumn<QString>("hostileHead");
+        QTest::addColumn<QString>("hostile");
+        QTest::addColumn<QString>("plain");
+        const QString takeOver = kTakeOver.toHtmlEscaped();
+        QTest::newRow("script element") << QString() << QStringLiteral("<script>%1</script>").arg(kTakeOver)
+                                        << QString();
+        QTest::newRow("script in the head")
+            << QStringLiteral("<script>%1</script>").arg(kTakeOver) << QString() << QString();
+        QTest::newRow("error handler of an image")
+            << QString() << QStringLiteral("<img src=\"missing.png\" onerror=\"%1\">").arg(takeOver)
+            << QStringLiteral("<img src=\"missing.png\">");
+        QTest::newRow("handlers of every kind")
+            << QString()
+            << QStringLiteral("<p class=\"contenu\" id=\"OtherIdentifierAbcdefABCDEF\" onmouseover=\"%1\" "
+                              "ONLOAD=\"%1\"><svg onload=\"%1\"></svg><a onclick=\"%1\">more</a>"
+                              "<a onclick=\"return false\">kept</a></p>")
+                   .arg(takeOver)
+            << QStringLiteral("<p class=\"contenu\" id=\"OtherIdentifierAbcdefABCDEF\"><svg></svg><a>more</a>"
+                              "<a onclick=\"return false\">kept</a></p>");
+        QTest::newRow("script address")
+            << QString()
+            << QStringLiteral("<a href=\" java&#09;script:%1\">go</a><img src=\"JavaScript:%1\">").arg(takeOver)
+            << QStringLiteral("<a>go</a><img>");
+        QTest::newRow("embedded documents")
+            << QString()
+            << QStringLiteral("<iframe srcdoc=\"<script>%1</script>\"></iframe><object data=\"x.html\"></object>"
+                              "<embed src=\"x.html\">")
+                   .arg(takeOver)
+            << QString();
+        QTest::newRow("the page's bridge defined first")
+            << QStringLiteral("<script>window.tarvonelPage = {define: function () {}, call: function () {"
+                              "return JSON.stringify({value: {modules: 0}}); }};"
+                              "Object.defineProperty(window, 'delegate', {value: {}, writable: false});</script>")
+            << QStringLiteral("<img id=\"tarvonelPage\" name=\"delegate\" src=\"a.png\"><form name=\"log\"></form>")
+            << QStringLiteral("<img id=\"tarvonelPage\" name=\"delegate\" src=\"a.png\"><form name=\"log\"></form>");
+    }
+    void aStoredDocumentsScriptsNeverRun()
+    {
+        QFETCH(QString, hostileHead);
+        QFETCH(QString, hostile);
+        QFETCH(QString, plain);
+        QSignalSpy changed(&view->bridge(), &WebBridge::pageChanged);
+        QSignalSpy logged(&view->bridge(), &WebBridge::pageLogged);
+        writeFile(wizardFile(), documentWith(hostile, hostileHead));
+        QCOMPARE(load(), 1);
+        // Handlers wait for an image's failure or for a click: both get their chance.
+        js(QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('a'), function (a) { a.click(); });"
+                          "true"));
+        QTest::qWait(1000);
+        QCOMPARE(js(QStringLiteral("typeof window.hostileRan")).toString(), QStringLiteral("undefined"));
+        const QString recorded = record();
+        QVERIFY(!recorded.isEmpty());
+        // The builder's own calls come with the load; none is the document's.
+        for (const QList<QVariant>& call : changed)
+            QVERIFY(call.at(0).value<QJsonValue>() != QJsonValue(QJsonObject{{QStringLiteral("module"), "x"}}));
+        for (const QList<QVariant>& call : logged)
+            QVERIFY(call.at(0).toString() != u"hostile");
+
+        writeFile(wizardFile(), documentWith(plain));
+        QCOMPARE(load(), 1);
+        QCOMPARE(recorded, record());
+        QVERIFY(!recorded.contains(QStringLiteral("outside.example")));
+        QVERIFY(!recorded.contains(QStringLiteral("Security-Policy")));
+    }
+
     void theElementHelpersFindWhatThePanelsNeed()
     {
         const QString body = QStringLiteral(
@@ -366,12 +465,10 @@ private slots:
 
     void aPageThatNeverAnswersFailsTheLoadAndRecordsNothing()
     {
-        // The document's own script takes the name of the page script, which then stays
-        // silent: no ready call ever comes.
-        const QByteArray stuck =
-            "<html><head><style></style><script>window.tarvonelPage = {};</script></head><body></body></html>";
-        writeFile(wizardFile(), stuck);
-        view->setReadyTimeout(std::chrono::milliseconds(1500));
+        // No page answers its ready call within a millisecond.
+        const QByteArray stored = fixtureDocument();
+        writeFile(wizardFile(), stored);
+        view->setReadyTimeout(std::chrono::milliseconds(1));
         QSignalSpy failed(view.get(), &BuilderWebView::loadFailed);
         QSignalSpy loaded(view.get(), &BuilderWebView::documentLoaded);
         view->refreshContent();
@@ -381,7 +478,7 @@ private slots:
         Error error;
         QVERIFY(record(&error).isEmpty());
         QVERIFY(error);
-        QCOMPARE(readFile(wizardFile()), stuck);
+        QCOMPARE(readFile(wizardFile()), stored);
     }
 
     void anUnreadableDocumentIsToldAndKeptUntilARecordingSucceeds()

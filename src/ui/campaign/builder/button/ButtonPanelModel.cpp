@@ -164,6 +164,10 @@ void ButtonPanelModel::read(const QJsonObject& button)
     }
     m_fontSize = pixels(button.value(QStringLiteral("fontSize")).toString());
     m_buttonWidth = pixels(button.value(QStringLiteral("minWidth")).toString());
+    // A button sized by its padding and label has no width of its own: it shows the one
+    // it is drawn with.
+    if (m_buttonWidth <= 0)
+        m_buttonWidth = std::clamp(button.value(QStringLiteral("shownWidth")).toInt(), 0, kMaxWidth);
     m_borderWidth = pixels(button.value(QStringLiteral("borderWidth")).toString());
     m_colours = {button.value(QStringLiteral("backgroundColor")).toString(),
                  button.value(QStringLiteral("borderColor")).toString(),

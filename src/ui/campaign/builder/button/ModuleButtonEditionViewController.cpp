@@ -59,7 +59,7 @@ ModuleButtonEditionViewController::ModuleButtonEditionViewController(const Build
     m_cancel = new QPushButton(Strings::text(QStringLiteral("UcCampHtml_Close")), content);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     layout->addWidget(m_cancel, 0, Qt::AlignRight);
-    connect(m_cancel, &QPushButton::clicked, this, &BuilderEditionPanel::editionCancelled);
+    connect(m_cancel, &QPushButton::clicked, this, &ModuleButtonEditionViewController::closePanel);
 
     connect(m_model, &ButtonPanelModel::opened, this, [this] { refresh(true); });
     connect(m_model, &ButtonPanelModel::changed, this, [this] { refresh(false); });
@@ -146,6 +146,8 @@ QWidget* ModuleButtonEditionViewController::makeMainEditor()
     m_address = new QLineEdit(editor);
     m_address->setObjectName(QStringLiteral("linkUrlButton"));
     connect(m_address, &QLineEdit::textEdited, m_model, &ButtonPanelModel::setAddress);
+    // Tab, Return or a click elsewhere: what the field shows is the button's link.
+    connect(m_address, &QLineEdit::editingFinished, this, &ModuleButtonEditionViewController::commitFields);
     auto* settingsRow = new QWidget(editor);
     auto* settingsLayout = new QHBoxLayout(settingsRow);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
@@ -226,6 +228,7 @@ QWidget* ModuleButtonEditionViewController::makeSocialEditor()
     m_socialAddress->setObjectName(QStringLiteral("socialBtnLinkUrl"));
     layout->addWidget(m_socialAddress);
     connect(m_socialAddress, &QLineEdit::textEdited, m_model, &ButtonPanelModel::setSharedAddress);
+    connect(m_socialAddress, &QLineEdit::editingFinished, this, &ModuleButtonEditionViewController::commitFields);
     return editor;
 }
 
@@ -233,6 +236,39 @@ void ModuleButtonEditionViewController::editElement(const QString& elementId, bo
 {
     (void)insideContent;
     m_model->open(elementId, theme);
+}
+
+void ModuleButtonEditionViewController::commitFields()
+{
+    if (!m_model->isInitiated())
+        return;
+    if (m_model->interfaceState() == ButtonPanelModel::ShareButton) {
+        if (!m_model->sharesWebCopy() && m_socialAddress->text() != m_model->sharedAddress())
+            m_model->setSharedAddress(m_socialAddress->text());
+        return;
+    }
+    if (!m_model->showsLinkSetting() && m_address->text() != m_model->address())
+        m_model->setAddress(m_address->text());
+}
+
+void ModuleButtonEditionViewController::closePanel()
+{
+    commitFields();
+    emit editionCancelled();
+}
+
+void ModuleButtonEditionViewController::finishPendingEdits(std::function<void()> done)
+{
+    // The bridge runs the page's calls in order: the link is written before what follows.
+    commitFields();
+    done();
+}
+
+void ModuleButtonEditionViewController::hideEvent(QHideEvent* event)
+{
+    // The panel closed by any way (another element chosen, the builder left).
+    commitFields();
+    BuilderEditionPanel::hideEvent(event);
 }
 
 void ModuleButtonEditionViewController::setSettings(const std::shared_ptr<WizardSettings>& settings)

@@ -35,6 +35,8 @@ public:
 
     void editElement(const QString& elementId, bool insideContent, bool theme) override;
     void setSettings(const std::shared_ptr<WizardSettings>& settings) override;
+    void closePanel() override;
+    void finishPendingEdits(std::function<void()> done) override;
 
     ButtonPanelModel* model() const { return m_model; }
     QLabel* titleLabel() const { return m_title; }
@@ -69,7 +71,12 @@ public:
     void choseYes(EditNamePopinController* popin) override;
     void choseNo(EditNamePopinController* popin) override;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    // What the address fields show, written into the document when the model differs.
+    void commitFields();
     QWidget* makeMainEditor();
     QWidget* makeSocialEditor();
     // The controls from the model; the colour picker too on opening.

@@ -1,0 +1,59 @@
+// A stored document shown in the builder: what could run is left out and named, what
+// the person made is kept, and a document with nothing to leave out is not rewritten.
+#include "html/InertDocument.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct InertCase
+{
+    const char* name;
+    const char* body;
+    // The body once made inert; null: the same as given.
+    const char* inert;
+    const char* dropped;
+};
+
+QString page(const char* body)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head></head><body>%1</body></html>").arg(QString::fromUtf8(body));
+}
+
+} // namespace
+
+class InertDocumentCases : public ::testing::TestWithParam<InertCase>
+{};
+
+TEST_P(InertDocumentCases, LeavesOutWhatRunsAndKeepsTheRest)
+{
+    const InertCase& c = GetParam();
+    const InertDocument::Result result = InertDocument::withoutScripts(page(c.body));
+    EXPECT_EQ(result.html, page(c.inert ? c.inert : c.body));
+    EXPECT_EQ(result.dropped.join(u','), QString::fromUtf8(c.dropped));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InertDocument, InertDocumentCases,
+    ::testing::Values(
+        InertCase{"nothing_to_leave_out",
+                  "<p style='color:red'>a</p>\n<a href=\"https://e.example/\" onclick=\"return false\">b</a>"
+                  "<img src=\"data:image/png;base64,AAAA\" onclick=\"false\">",
+                  nullptr, ""},
+        InertCase{"script_elements", "<p>a</p><script>x()</script><svg><script>y()</script></svg>",
+                  "<p>a</p><svg></svg>", "script element,script element"},
+        InertCase{"handlers_in_any_case", "<img src=\"a.png\" ONERROR=\"x()\"><a onclick=\"x(); return false\">b</a>",
+                  "<img src=\"a.png\"><a>b</a>", "onerror attribute,onclick attribute"},
+        InertCase{"script_addresses",
+                  "<a href=\" jav&#x09;ascript:x()\">a</a><form action=\"VBScript:x\"></form>"
+                  "<a href=\"data:text/html,<b>\">c</a>",
+                  "<a>a</a><form></form><a>c</a>", "href attribute,action attribute,href attribute"},
+        InertCase{"embedded_documents",
+                  "<iframe srcdoc=\"<script>x()</script>\"></iframe><object data=\"a\"></object><embed src=\"a\">"
+                  "<base href=\"https://e.example/\"><meta http-equiv=\"refresh\" content=\"0;url=x\">",
+                  "", "iframe element,object element,embed element,base element,meta element"},
+        InertCase{"inside_templates", "<template><img src=\"a\" onload=\"x()\"></template>",
+                  "<template><img src=\"a\"></template>", "onload attribute"}),
+    [](const ::testing::TestParamInfo<InertCase>& info) { return std::string(info.param.name); });
