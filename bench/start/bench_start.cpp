@@ -1,5 +1,6 @@
 // The application started to its sign-in window, offscreen, beside a bare widgets program
-// started the same way, the two alternated: the time from the start of the process to
+// started the same way and the same program linked to the web engine (unused), the three
+// alternated: the time from the start of the process to
 // the line each writes once its window is shown, and the resident memory and threads of
 // the process at that line (read from /proc). A fresh home folder is a new empty one for
 // every start; a warm one has seen a start before (its data folder and the unpacked
@@ -137,6 +138,7 @@ void startBeside(benchmark::State& state, bool warmHome)
     const QString other = qEnvironmentVariable("TARVONEL_START_PROGRAM");
     const Program application{other.isEmpty() ? QStringLiteral(TARVONEL_PROGRAM) : other, ApplicationShown};
     const Program bare{QStringLiteral(BARE_WINDOW_PROGRAM), BareShown};
+    const Program bareWeb{QStringLiteral(BARE_WEB_WINDOW_PROGRAM), BareShown};
     QTemporaryDir warm;
     // One start of each, not counted: the programs' files are then in the page cache
     // for every counted start, and a warm home folder has been through a start.
@@ -144,22 +146,25 @@ void startBeside(benchmark::State& state, bool warmHome)
         state.SkipWithError("a program did not show its window");
         return;
     }
-    std::vector<double> applicationMs, bareMs, rss, bareRss, threads, bareThreads;
+    std::vector<double> applicationMs, bareMs, rss, bareRss, threads, bareThreads, webMs, webRss;
     for (auto _ : state) {
         for (int round = 0; round < Rounds; ++round) {
             QTemporaryDir fresh;
             const QString home = warmHome ? warm.path() : fresh.path();
             const std::optional<Start> base = startOnce(bare, home);
+            const std::optional<Start> web = startOnce(bareWeb, home);
             // The editor is unpacked in the background after the window: a warm home
             // folder holds it before the next start.
             const std::optional<Start> started = startOnce(application, home, warmHome ? EditorReady : QByteArray());
-            if (!base || !started) {
+            if (!base || !web || !started) {
                 state.SkipWithError("a program did not show its window");
                 return;
             }
             bareMs.push_back(base->ms);
             bareRss.push_back(base->rssMiB);
             bareThreads.push_back(base->threads);
+            webMs.push_back(web->ms);
+            webRss.push_back(web->rssMiB);
             applicationMs.push_back(started->ms);
             rss.push_back(started->rssMiB);
             threads.push_back(started->threads);
@@ -172,6 +177,8 @@ void startBeside(benchmark::State& state, bool warmHome)
     report(state, "threads", threads);
     report(state, "bare_rss_MiB", bareRss);
     report(state, "bare_threads", bareThreads);
+    report(state, "bare_web_window_ms", webMs);
+    report(state, "bare_web_rss_MiB", webRss);
     state.counters["times_bare"] = median(applicationMs) / median(bareMs);
 }
 
