@@ -150,7 +150,7 @@ void LoginSplashScreenController::loadWindow()
     m_crea->creaUser_laptop->setPixmap(QPixmap::fromImage(SplashArtwork::laptop(230)));
     configCGU();
     configLangBox();
-    configureCountryBox();
+    // The country menu (a row per country) is made when the creation window is shown.
     configureErrorMessages();
     m_ui->rememberMe->setChecked(true);
     validateConnection(nullptr);

@@ -89,15 +89,10 @@ void QVAppDelegate::applicationWillFinishLaunching()
 
     m_updater = std::make_unique<SoftwareUpdater>();
     m_updater->setUpdateFoundHandler([this](const SoftwareUpdater::Update& update) { updateFound(update); });
-    QString feed = UserDefaults::value(QStringLiteral("QVFeedURL")).toString();
-    if (feed.isEmpty())
-        feed = BundleFeedURL;
-    SoftwareUpdater::configure(feed, true, 1);
 }
 
 void QVAppDelegate::applicationDidFinishLaunching()
 {
-    checkReachability();
     m_isLogged = false;
 
     m_loginSplashScreenController = std::make_unique<LoginSplashScreenController>();
@@ -108,6 +103,15 @@ void QVAppDelegate::applicationDidFinishLaunching()
     unzipCK();
     m_loginSplashScreenController->centerOnScreenAndSetVisible();
     QV_LOG_INFO("The sign-in window is shown");
+    // Queued behind the window's first paint: none of it is needed to draw the window.
+    QMetaObject::invokeMethod(this, &QVAppDelegate::startAfterFirstWindow, Qt::QueuedConnection);
+}
+
+void QVAppDelegate::startAfterFirstWindow()
+{
+    // Loads the system's network backends (and their threads): the service counts as
+    // reachable until the first probe says otherwise.
+    checkReachability();
 
     // Files that a killed or crashed run was writing when it stopped take room for nothing.
     if (const QString root = FileSystem::homeDirectory(); !root.isEmpty()) {
@@ -117,6 +121,11 @@ void QVAppDelegate::applicationDidFinishLaunching()
         });
     }
 
+    // Three writes of the settings file, read by the first check only.
+    QString feed = UserDefaults::value(QStringLiteral("QVFeedURL")).toString();
+    if (feed.isEmpty())
+        feed = BundleFeedURL;
+    SoftwareUpdater::configure(feed, true, 1);
     if (m_updater)
         m_updater->startScheduledChecks(FirstUpdateCheckDelay);
 }

@@ -67,6 +67,9 @@ public:
     void terminateWithoutAsking();
 
     void checkReachability();
+    // What the start does once the sign-in window is up: the service's probe, the
+    // cleaning of files left by a killed run and the update feed.
+    void startAfterFirstWindow();
     void unzipCK();
     void initCheckList();
     void goWithQuickStart(bool quickStart) override;
