@@ -6,6 +6,7 @@
 #include "ui/lists/ListsListTableModel.h"
 
 #include <QPointer>
+#include <QSet>
 
 OpenedListModel::OpenedListModel(std::shared_ptr<ListMetadata> list, std::shared_ptr<ListRepository> repository)
     : m_list(std::move(list))
@@ -115,9 +116,15 @@ void OpenedListModel::setEdits(const QList<std::shared_ptr<ListContactEntity>>& 
 {
     std::lock_guard lock(m_mutex);
     m_contacts = contacts;
+    QSet<const ListContactEntity*> listed;
+    listed.reserve(m_removed.size() + removed.size());
+    for (const auto& contact : std::as_const(m_removed))
+        listed.insert(contact.get());
     for (const auto& contact : removed) {
-        if (!m_removed.contains(contact))
+        if (!listed.contains(contact.get())) {
+            listed.insert(contact.get());
             m_removed.append(contact);
+        }
     }
 }
 
