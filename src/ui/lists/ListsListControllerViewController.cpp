@@ -258,8 +258,7 @@ void ListsListControllerViewController::finish(Callback done, std::function<void
 {
     // A quit or a sign-out asks nothing: contacts set aside stay in the list rather than
     // being dropped unseen.
-    if (m_contacts && m_contactsFilled && !m_close)
-        m_contacts->keepSetAsideContacts();
+    m_keepSetAside = true;
     leave();
     if (done)
         done();
@@ -306,9 +305,10 @@ void ListsListControllerViewController::viewCouldDisappear(Callback success, Cal
                     fail();
                 return;
             case SetAsideQuestionPopinController::Answer::Keep:
-                self->m_contacts->keepSetAsideContacts();
+                self->m_keepSetAside = true;
                 break;
             case SetAsideQuestionPopinController::Answer::LeaveOut:
+                self->m_keepSetAside = false;
                 break;
             }
             if (success)
@@ -324,11 +324,14 @@ void ListsListControllerViewController::leave()
     m_close = true;
     *m_left = true;
     setLockScreen(false);
-    // The grids' edits are what the save writes.
+    // The grids' edits are what the save writes. They are handed over as they are: the
+    // save merges them on its own thread, so that leaving a large list never stalls here.
     if (m_contacts && m_contactsFilled) {
         m_contacts->includeTableView()->filter()->cancel();
         const ListsListTableModel* include = m_contacts->includeModel();
-        m_model->setEdits(include->tableAllContent(), include->contactsToRemove());
+        m_model->setEdits(include->tableAllContent(), include->contactsToRemove(),
+                          m_keepSetAside ? m_contacts->excludeModel()->tableAllContent()
+                                         : ListsListTableModel::Contacts());
         m_model->attachGrid(nullptr);
     }
     if (m_saveList)

@@ -102,6 +102,9 @@ private:
     QPointer<WindowClickCatcher> m_closeCalendarButton;
     QPointer<ListsFilterCriterionContactsViewController> m_calendarRow;
     bool m_close = false;
+    // The contacts set aside go back in the list when it is left (the person's answer,
+    // or a quit that asks nothing).
+    bool m_keepSetAside = false;
     // Outlives the screen: an import that ends after the list was left tells its model.
     std::shared_ptr<bool> m_left = std::make_shared<bool>(false);
     bool m_isLockScreen = false;

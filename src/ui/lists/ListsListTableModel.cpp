@@ -355,9 +355,16 @@ void ListsListTableModel::removeContacts(const Contacts& contacts, bool toRemove
     }
     m_allContent.removeIf([&](const Contact& contact) { return gone.contains(contact.get()); });
     if (toRemove) {
+        // Looked up in a set: an analysis hands over hundreds of thousands at once.
+        QSet<const ListContactEntity*> listed;
+        listed.reserve(m_toRemove.size());
+        for (const auto& contact : std::as_const(m_toRemove))
+            listed.insert(contact.get());
         for (const auto& contact : contacts) {
-            if (!contact->isNewContact && !m_toRemove.contains(contact))
+            if (!contact->isNewContact && !listed.contains(contact.get())) {
+                listed.insert(contact.get());
                 m_toRemove.append(contact);
+            }
         }
     }
     updateRowsIndexesBeginAtRow(lowest);
@@ -402,7 +409,13 @@ void ListsListTableModel::includeContacts(const Contacts& contacts)
 {
     if (contacts.isEmpty())
         return;
-    m_toRemove.removeIf([&](const Contact& contact) { return contacts.contains(contact); });
+    if (!m_toRemove.isEmpty()) {
+        QSet<const ListContactEntity*> back;
+        back.reserve(contacts.size());
+        for (const auto& contact : contacts)
+            back.insert(contact.get());
+        m_toRemove.removeIf([&](const Contact& contact) { return back.contains(contact.get()); });
+    }
     addContacts(contacts);
 }
 

@@ -120,21 +120,6 @@ void ListsListViewController::analyseFinishNeedTableViewRefresh()
     updateSelectionTitles();
 }
 
-void ListsListViewController::keepSetAsideContacts()
-{
-    const Contacts setAside = excludeModel()->tableAllContent();
-    if (setAside.isEmpty())
-        return;
-    for (const auto& contact : setAside)
-        contact->setObject(0, ListContactEntity::kState());
-    excludeModel()->reincludeContacts(setAside);
-    m_showExcludeGrid = excludeModel()->countContacts() > 0;
-    if (!m_showExcludeGrid)
-        openIncludeTableView();
-    updateSwitchTableViewButton();
-    updateSelectionTitles();
-}
-
 void ListsListViewController::showExclude()
 {
     openExcludeTableView();

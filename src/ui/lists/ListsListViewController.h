@@ -179,8 +179,6 @@ public:
     // The check lists the analysis reads and extends with the domains it decides (the
     // account's shared check lists by default). Set before an analysis runs.
     void setDomainCheckList(DomainCheckList* checkList) { m_domainCheckList = checkList; }
-    // Every contact of the exclude grid back into the list, its cause of exclusion cleared.
-    void keepSetAsideContacts();
     // Why the last analysis could not check the mail servers; empty when it could.
     QString lastAnalysisDoubt() const { return m_lastAnalysisDoubt; }
     // The domains the corrections come from (the shared check list by default).

@@ -6,6 +6,7 @@
 #include "ui/lists/ListsListTableModel.h"
 
 #include <QPointer>
+#include <QSet>
 
 OpenedListModel::OpenedListModel(std::shared_ptr<ListMetadata> list, std::shared_ptr<ListRepository> repository)
     : m_list(std::move(list))
@@ -66,6 +67,7 @@ void OpenedListModel::addContact(const QVariantMap& values)
         return;
     }
     std::lock_guard lock(m_mutex);
+    mergeLeftGrids();
     m_contacts.append(contact);
 }
 
@@ -80,6 +82,7 @@ void OpenedListModel::updateContact(qsizetype row, const QString& key, const QVa
         return;
     }
     std::lock_guard lock(m_mutex);
+    mergeLeftGrids();
     if (row < 0 || row >= m_contacts.size())
         return;
     m_contacts.at(row)->setObject(value, key);
@@ -93,6 +96,7 @@ void OpenedListModel::removeContact(qsizetype row)
         return;
     }
     std::lock_guard lock(m_mutex);
+    mergeLeftGrids();
     if (row < 0 || row >= m_contacts.size())
         return;
     m_removed.append(m_contacts.takeAt(row));
@@ -101,24 +105,58 @@ void OpenedListModel::removeContact(qsizetype row)
 qsizetype OpenedListModel::contactCount() const
 {
     std::lock_guard lock(m_mutex);
+    if (m_left)
+        return m_left->contacts.size() + m_left->keptSetAside.size() + m_left->stored.size();
     return m_contacts.size();
 }
 
-QList<std::shared_ptr<ListContactEntity>> OpenedListModel::contacts() const
+QList<std::shared_ptr<ListContactEntity>> OpenedListModel::contacts()
 {
     std::lock_guard lock(m_mutex);
+    mergeLeftGrids();
     return m_contacts;
 }
 
 void OpenedListModel::setEdits(const QList<std::shared_ptr<ListContactEntity>>& contacts,
-                               const QList<std::shared_ptr<ListContactEntity>>& removed)
+                               const QList<std::shared_ptr<ListContactEntity>>& removed,
+                               const QList<std::shared_ptr<ListContactEntity>>& keptSetAside)
 {
     std::lock_guard lock(m_mutex);
-    m_contacts = contacts;
-    for (const auto& contact : removed) {
-        if (!m_removed.contains(contact))
+    mergeLeftGrids();
+    m_left = LeftGrids{contacts, removed, keptSetAside, {}};
+}
+
+void OpenedListModel::mergeLeftGrids()
+{
+    if (!m_left)
+        return;
+    LeftGrids left = std::move(*m_left);
+    m_left.reset();
+    // Sets, not list look-ups: a list left after an analysis may set aside hundreds of
+    // thousands of its contacts.
+    QSet<const ListContactEntity*> kept;
+    kept.reserve(left.keptSetAside.size());
+    for (const auto& contact : std::as_const(left.keptSetAside))
+        kept.insert(contact.get());
+    QSet<const ListContactEntity*> listed;
+    listed.reserve(m_removed.size() + left.removed.size());
+    for (const auto& contact : std::as_const(m_removed))
+        listed.insert(contact.get());
+    for (const auto& contact : std::as_const(left.removed)) {
+        if (!kept.contains(contact.get()) && !listed.contains(contact.get())) {
+            listed.insert(contact.get());
             m_removed.append(contact);
+        }
     }
+    m_contacts = std::move(left.contacts);
+    m_contacts.reserve(m_contacts.size() + left.keptSetAside.size() + left.stored.size());
+    // Copies: the grid that shows the originals may still paint them.
+    for (const auto& contact : std::as_const(left.keptSetAside)) {
+        auto back = std::make_shared<ListContactEntity>(*contact);
+        back->setObject(int(ListContactEntity::Included), ListContactEntity::kState());
+        m_contacts.append(std::move(back));
+    }
+    m_contacts.append(left.stored);
 }
 
 void OpenedListModel::importEndedAfterLeaving(bool replaced, const QList<std::shared_ptr<ListContactEntity>>& stored,
@@ -126,13 +164,16 @@ void OpenedListModel::importEndedAfterLeaving(bool replaced, const QList<std::sh
 {
     std::lock_guard lock(m_mutex);
     if (replaced) {
+        m_left.reset();
         m_contacts.clear();
         m_removed.clear();
     }
-    m_contacts.reserve(m_contacts.size() + stored.size());
-    for (const auto& contact : stored) {
+    for (const auto& contact : stored)
         contact->update = contact->isNewContact = false;
-        m_contacts.append(contact);
+    if (m_left) {
+        m_left->stored.append(stored);
+    } else {
+        m_contacts.append(stored);
     }
     m_fields = fields;
 }
@@ -140,6 +181,7 @@ void OpenedListModel::importEndedAfterLeaving(bool replaced, const QList<std::sh
 ListSaveData OpenedListModel::contactsDataToSave()
 {
     std::lock_guard lock(m_mutex);
+    mergeLeftGrids();
     return {m_contacts, m_removed};
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class ListsListTableModel;
 
@@ -37,12 +38,16 @@ public:
     void removeContact(qsizetype row);
 
     qsizetype contactCount() const;
-    // Every contact read, and the fields, for the grids.
-    QList<std::shared_ptr<ListContactEntity>> contacts() const;
-    // What the grids hold when the list is left: all the contacts kept and the stored
-    // ones removed (main thread, before the save is queued).
+    // Every contact read (with the edits once the list is left), and the fields, for the grids.
+    QList<std::shared_ptr<ListContactEntity>> contacts();
+    // What the grids hold when the list is left: all the contacts kept, the stored ones
+    // removed, and the contacts set aside that the person keeps in the list (main
+    // thread, before the save is queued). Taken as they are, without a pass over them:
+    // the save merges them off the main thread, the set-aside ones as copies back in the
+    // list (State 0) and no longer removed.
     void setEdits(const QList<std::shared_ptr<ListContactEntity>>& contacts,
-                  const QList<std::shared_ptr<ListContactEntity>>& removed);
+                  const QList<std::shared_ptr<ListContactEntity>>& removed,
+                  const QList<std::shared_ptr<ListContactEntity>>& keptSetAside = {});
 
     // An import that ended after the list was left (main thread, before its lock goes):
     // the contacts it stored join the edits, already saved; a replacement emptied the
@@ -65,6 +70,18 @@ signals:
     void loaded();
 
 private:
+    // The grids as they were left, until merged into m_contacts and m_removed.
+    struct LeftGrids
+    {
+        QList<std::shared_ptr<ListContactEntity>> contacts;
+        QList<std::shared_ptr<ListContactEntity>> removed;
+        QList<std::shared_ptr<ListContactEntity>> keptSetAside;
+        // Stored by an import that ended after the list was left.
+        QList<std::shared_ptr<ListContactEntity>> stored;
+    };
+    // Under m_mutex.
+    void mergeLeftGrids();
+
     const std::shared_ptr<ListMetadata> m_list;
     const std::shared_ptr<ListRepository> m_repository;
     std::weak_ptr<ListSaveQueue> m_queue;
@@ -72,6 +89,7 @@ private:
     mutable std::mutex m_mutex;
     QList<std::shared_ptr<ListContactEntity>> m_contacts;
     QList<std::shared_ptr<ListContactEntity>> m_removed;
+    std::optional<LeftGrids> m_left;
     QList<std::shared_ptr<ListContactFieldEntity>> m_fields;
     std::atomic<bool> m_loaded = false;
     std::atomic<bool> m_importing = false;

@@ -1,0 +1,212 @@
+// Leaving a list while its save is slow: the window goes on turning while the save is
+// held on its own thread, the list shows as being saved, and once the save ends the
+// stored list holds every contact the person kept, with its count right everywhere.
+#include "FakeNavigator.h"
+#include "ListsScreenFixture.h"
+
+#include "core/EmailAddress.h"
+#include "lists/ListManager.h"
+#include "lists/ListSaveQueue.h"
+#include "ui/lists/ListsListControllerViewController.h"
+#include "ui/lists/ListsListTableModel.h"
+#include "ui/lists/ListsListViewController.h"
+#include "ui/lists/ListsTableModel.h"
+#include "ui/lists/ListsViewController.h"
+#include "ui/lists/OpenedListModel.h"
+#include "ui/lists/SetAsideQuestionPopinController.h"
+#include "ui/screen/popins/PopinManager.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+using namespace liststest;
+using Answer = SetAsideQuestionPopinController::Answer;
+
+namespace {
+
+// Holds the save on its thread, at its notice's start, until the test lets it go (or a
+// minute passes, so that a fault ends in a failure rather than a hang).
+struct SaveGate
+{
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<bool> reached = false;
+
+    void hold()
+    {
+        reached = true;
+        std::unique_lock lock(mutex);
+        opened.wait_for(lock, std::chrono::minutes(1), [this] { return open; });
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
+class HeldNotice : public TaskNotification
+{
+public:
+    explicit HeldNotice(std::shared_ptr<SaveGate> gate)
+        : m_gate(std::move(gate))
+    {
+    }
+    void setName(const QString&) override {}
+    void didBegin() override { m_gate->hold(); }
+    void didProgress(float) override {}
+    void didEndSuccessfully(bool) override {}
+    void isProgressEnabled(bool) override {}
+    void setKind(int) override {}
+
+private:
+    std::shared_ptr<SaveGate> m_gate;
+};
+
+enum class Leaving
+{
+    Keep,
+    LeaveOut,
+    NothingSetAside,
+    Quit
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Leaving)
+
+class tst_ListLeaving : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<QWidget> m_window;
+    FakeNavigator m_navigator;
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1000, 600);
+        m_window->show();
+        QWidget* content = m_window.get();
+        PopinManager::instance().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
+        m_navigator.popins.clear();
+    }
+    void cleanup()
+    {
+        PopinManager::instance().setMainWindowHooks({});
+        m_window.reset();
+        m_home.reset();
+    }
+
+    void aSlowSaveNeitherBlocksTheWindowNorLosesContacts_data()
+    {
+        QTest::addColumn<Leaving>("leaving");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("set aside, kept") << Leaving::Keep << 40;
+        QTest::newRow("set aside, left out") << Leaving::LeaveOut << 37;
+        QTest::newRow("nothing set aside") << Leaving::NothingSetAside << 40;
+        QTest::newRow("set aside, quit") << Leaving::Quit << 40;
+    }
+    void aSlowSaveNeitherBlocksTheWindowNorLosesContacts()
+    {
+        QFETCH(Leaving, leaving);
+        QFETCH(int, stored);
+        const auto gate = std::make_shared<SaveGate>();
+        const auto queue = std::make_shared<ListSaveQueue>(
+            kAccount, [gate]() -> std::shared_ptr<TaskNotification> { return std::make_shared<HeldNotice>(gate); });
+        auto lists = std::make_shared<ListsViewController>(m_navigator, makeContext(), queue);
+        const auto list = makeList(QStringLiteral("Customers"), 40);
+        auto screen = std::static_pointer_cast<ListsListControllerViewController>(lists->listScreenFor(list));
+        QVERIFY(screen);
+        QWidget* view = screen->view();
+        view->setParent(m_window.get());
+        view->setGeometry(0, 0, 1000, 600);
+        view->show();
+        screen->viewWillAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
+
+        // Two edits, then the last three contacts (one of them edited) set aside as an
+        // analysis does.
+        ListsListViewController* contacts = screen->contactsView();
+        ListsListTableModel* include = contacts->includeModel();
+        include->endEdit(0, 2, QStringLiteral("Lille"));
+        include->endEdit(39, 2, QStringLiteral("Nice"));
+        if (leaving != Leaving::NothingSetAside) {
+            ListsListTableModel::Contacts rejected = include->tableAllContent().mid(37);
+            for (qsizetype i = 0; i < rejected.size(); ++i)
+                rejected.at(i)->setObject(int(i + 1), ListContactEntity::kState());
+            include->excludeContacts(rejected);
+            contacts->excludeModel()->addContacts(rejected);
+        }
+
+        bool left = false;
+        if (leaving == Leaving::Quit) {
+            screen->finish([&left] { left = true; }, {});
+        } else {
+            screen->viewCouldDisappear([&left] { left = true; }, {});
+            if (leaving != Leaving::NothingSetAside) {
+                QVERIFY(!left);
+                const auto question =
+                    std::dynamic_pointer_cast<SetAsideQuestionPopinController>(m_navigator.popins.value(0));
+                QVERIFY(question);
+                question->answer(leaving == Leaving::Keep ? Answer::Keep : Answer::LeaveOut);
+            }
+            QVERIFY(left);
+            screen->viewWillDisappear();
+        }
+        QVERIFY(left);
+        view->hide();
+        screen.reset();
+        lists->viewWillAppear();
+
+        // The save is held on its thread; the window keeps turning meanwhile and shows
+        // the list as being saved.
+        QTRY_VERIFY_WITH_TIMEOUT(gate->reached, 20000);
+        int turns = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&turns] { ++turns; });
+        ticker.start(1);
+        QTRY_VERIFY(turns >= 5);
+        QVERIFY(lists->isSavingList());
+        QVERIFY(!lists->listScreenFor(list));
+
+        gate->release();
+        QTRY_VERIFY_WITH_TIMEOUT(!lists->isSavingList(), 20000);
+        ListRepository repository(list->getID(), kAccount);
+        QCOMPARE(repository.countContacts(), stored);
+        // Every contact that stays is in the list with its edits, none of them left set aside.
+        const QString city = repository.allContactFields().value(0)->ID().toString();
+        for (int i = 0; i < 40; ++i) {
+            const auto contact = repository.contactWithEmailAddress(EmailAddress(
+                QStringLiteral("person%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("shop.example")));
+            QCOMPARE(bool(contact), i < stored);
+            if (!contact)
+                continue;
+            QCOMPARE(contact->objectForKey(ListContactEntity::kState()).toInt(), 0);
+            const QString expected = i == 0    ? QStringLiteral("Lille")
+                                     : i == 39 ? QStringLiteral("Nice")
+                                               : QStringLiteral("city%1").arg(i % 3);
+            QCOMPARE(contact->objectForKey(city).toString(), expected);
+        }
+        const auto metadata = ListManager::getListMetadataWithID(list->getID(), kAccount);
+        QVERIFY(metadata);
+        QCOMPARE(metadata->Count(), stored);
+        ListsTableModel* table = lists->model();
+        QTRY_COMPARE(table->data(table->index(0, ListsTableModel::ContactsColumn), Qt::DisplayRole).toString(),
+                     QString::number(stored));
+    }
+};
+
+QTEST_MAIN(tst_ListLeaving)
+#include "tst_ListLeaving.moc"
