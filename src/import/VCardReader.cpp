@@ -1189,11 +1189,7 @@ private:
         if (Q_UNLIKELY(m_qpOpen)) {
             // A soft line break: this line goes on with the value.
             m_qp.append(line.toByteArray());
-            m_qpOpen = m_qp.endsWith('=');
-            if (m_qpOpen)
-                m_qp.chop(1);
-            else
-                takeQuotedPrintable(lineStart, inPiece, keeps);
+            continueQuotedPrintable(lineStart, inPiece, keeps);
             return true;
         }
         if (first == line.size())
@@ -1208,15 +1204,22 @@ private:
                        isQuotedPrintable(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd)))) {
             m_qpColon = layout.colon;
             m_qp = line.toByteArray();
-            m_qpOpen = m_qp.endsWith('=');
-            if (m_qpOpen)
-                m_qp.chop(1);
-            else
-                takeQuotedPrintable(lineStart, inPiece, keeps);
+            continueQuotedPrintable(lineStart, inPiece, keeps);
             return true;
         }
         m_card.take(line, lineStart, inPiece, keeps);
         return true;
+    }
+
+    // A line of a quoted-printable value has been added: a final "=" is a soft line break
+    // (the value goes on in the next line), otherwise the property is whole.
+    void continueQuotedPrintable(qsizetype lineStart, bool inPiece, bool* keeps)
+    {
+        m_qpOpen = m_qp.endsWith('=');
+        if (m_qpOpen)
+            m_qp.chop(1);
+        else
+            takeQuotedPrintable(lineStart, inPiece, keeps);
     }
 
     // The property of a quoted-printable value, its soft line breaks joined: its value
