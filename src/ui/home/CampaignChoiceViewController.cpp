@@ -84,6 +84,7 @@ void CampaignChoiceViewController::newCampaign(Navigator& navigator,
 void CampaignChoiceViewController::viewWillAppear()
 {
     Screen::viewWillAppear();
+    m_making = false;
     // Reached again through its crumb: campaigns made meanwhile are offered too.
     if (!m_grid)
         return;
@@ -121,7 +122,9 @@ void CampaignChoiceViewController::makeInBackground(std::function<std::shared_pt
     runInBackground([make = std::move(make), navigator = navigator(), self] {
         const std::shared_ptr<IndexObject> entry = make();
         runOnMainThreadAsync([navigator, entry, self] {
-            if (self)
+            // Made: the choice stays shown while the campaign loads, and makes nothing
+            // more until it is shown again.
+            if (self && !entry)
                 self->m_making = false;
             open(navigator, entry);
         });

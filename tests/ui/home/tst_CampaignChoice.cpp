@@ -103,9 +103,17 @@ private slots:
         create->click();
         create->click();
         QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
+        // Opening the new campaign takes a while more: the choice still shows meanwhile,
+        // and a click then makes no second campaign either.
+        create->click();
         QTest::qWait(200);
         QCOMPARE(m_index->count(), 4u);
         QCOMPARE(m_opened.size(), 1);
+        // Shown again (its crumb), it makes a new campaign again.
+        screen->viewWillAppear();
+        create->click();
+        QVERIFY(waitUntil([this] { return m_opened.size() == 2; }));
+        QCOMPARE(m_index->count(), 5u);
     }
 
     // A card's select button offers the copy popin; its answer copies the campaign and
