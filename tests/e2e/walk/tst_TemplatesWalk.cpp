@@ -87,7 +87,9 @@ private slots:
             app->call({{QStringLiteral("hover"), QStringLiteral("structItem1")}}).value(QStringLiteral("ok")).toBool());
         QVERIFY(app->click(QStringLiteral("structSelect1")));
         QVERIFY(!app->waitShown(QStringLiteral("builderWebView")).isEmpty());
-        QVERIFY(!app->waitShown(QStringLiteral("saveButton")).isEmpty());
+        // Saving comes on once the structure's modules are in the page: before that there
+        // is nothing to keep, and leaving asks nothing.
+        QVERIFY(app->waitEnabled(QStringLiteral("saveButton")));
         // The page paints once its document is in.
         QTest::qWait(1500);
         app->grab(QStringLiteral("walk_templates_06_modelling"));
