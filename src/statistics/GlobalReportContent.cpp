@@ -6,6 +6,7 @@
 #include "ActivityGlobalRepository.h"
 #include "core/Log.h"
 #include "storage/Enums.h"
+#include "storage/QVResultSet.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -92,25 +93,27 @@ void GlobalReportManager::loadContentScreenData()
                 }
             }
         });
-        activity.enumerateClicksUsingBlock([&](const QVariantMap& row) {
-            const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
-            const qint64 clicks = row.value(QStringLiteral("ClickCount")).toLongLong();
-            const qint64 distinct = row.value(QStringLiteral("ClickDistinctCount")).toLongLong();
-            const bool testFree = row.value(QStringLiteral("Test")).toLongLong() == 0;
-            for (size_t variant : {size_t(0), size_t(1)}) {
-                if (variant == 0 && !testFree)
-                    continue;
-                const auto link = figures.urlData[variant].find(urlID);
-                if (link == figures.urlData[variant].end())
-                    continue;
-                addClicks(link->row, clicks, distinct);
-                const auto kind = figures.kindData[variant].find(link->row.kindEnum);
-                if (kind != figures.kindData[variant].end())
-                    addClicks(kind->row, clicks, distinct);
-                figures.click[variant] += clicks;
-                figures.clickDistinct[variant] += distinct;
-            }
-        });
+        // Thousands of rows per campaign: read as numbers, without a map per row.
+        activity.readClicksWithSelection(QStringLiteral("UrlID, ClickCount, ClickDistinctCount, Test"),
+                                         [&](QVResultSet& row) {
+                                             const qint64 urlID = row.longLongIntForColumnIndex(0);
+                                             const qint64 clicks = row.longLongIntForColumnIndex(1);
+                                             const qint64 distinct = row.longLongIntForColumnIndex(2);
+                                             const bool testFree = row.longLongIntForColumnIndex(3) == 0;
+                                             for (size_t variant : {size_t(0), size_t(1)}) {
+                                                 if (variant == 0 && !testFree)
+                                                     continue;
+                                                 const auto link = figures.urlData[variant].find(urlID);
+                                                 if (link == figures.urlData[variant].end())
+                                                     continue;
+                                                 addClicks(link->row, clicks, distinct);
+                                                 const auto kind = figures.kindData[variant].find(link->row.kindEnum);
+                                                 if (kind != figures.kindData[variant].end())
+                                                     addClicks(kind->row, clicks, distinct);
+                                                 figures.click[variant] += clicks;
+                                                 figures.clickDistinct[variant] += distinct;
+                                             }
+                                         });
     }
 
     // Links and kinds that no real send of the period carried go from both variants.

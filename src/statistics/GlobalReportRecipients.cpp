@@ -99,9 +99,8 @@ void GlobalReportManager::loadRecipientScreenData()
     ReportUrlLookups lookups;
     ReportRecipientsLoad load(tables);
     // By address position: the address's technology in each variant (a count of 0: none
-    // yet), and whether it is decided (bits, that stay in the cache).
+    // yet, else decided).
     std::array<std::vector<TechnologyEntry>, 2> technologies;
-    std::array<std::vector<bool>, 2> decided;
     // The campaigns are read a few at a time on reader threads, and added in their order;
     // the buffers of a campaign added are handed to the next read.
     const size_t ahead = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
@@ -119,7 +118,9 @@ void GlobalReportManager::loadRecipientScreenData()
                                        std::move(buffer)));
         }
     };
+    size_t added = 0;
     for (const QString& campaign : campaigns) {
+        ++added;
         readAhead();
         CampaignActivity read = reads.front().get();
         reads.pop_front();
@@ -128,9 +129,13 @@ void GlobalReportManager::loadRecipientScreenData()
         std::vector<quint32> addresses(read.rows.size());
         for (size_t i = 0; i < read.rows.size(); ++i)
             addresses[i] = load.add(read.rows[i]);
-        for (size_t variant = 0; variant < 2; ++variant) {
-            technologies[variant].resize(size_t(load.addressCount()));
-            decided[variant].resize(size_t(load.addressCount()));
+        for (std::vector<TechnologyEntry>& entries : technologies) {
+            // Room for as many new addresses per campaign to come as this one brought, so
+            // that the array is not copied at each growth: fresh memory is dear here and
+            // room never written costs nothing.
+            if (size_t(load.addressCount()) > entries.capacity())
+                entries.reserve(size_t(load.addressCount()) * size_t(campaigns.size()) / added);
+            entries.resize(size_t(load.addressCount()));
         }
         // The first row of an address that names both decides its technology.
         for (const CampaignActivity::Technology& technology : read.technologies) {
@@ -138,10 +143,9 @@ void GlobalReportManager::loadRecipientScreenData()
             for (size_t variant : {size_t(1), size_t(0)}) {
                 if (variant == 0 && technology.test)
                     break;
-                if (decided[variant][address])
-                    continue;
-                decided[variant][address] = true;
-                technologies[variant][address] = {technology.operatingSystem, technology.softwareOrBrowser, 1};
+                TechnologyEntry& entry = technologies[variant][address];
+                if (entry.count == 0)
+                    entry = {technology.operatingSystem, technology.softwareOrBrowser, 1};
             }
         }
 

@@ -43,12 +43,15 @@ std::shared_ptr<QVDatabaseQueue> QVDatabaseQueue::databaseQueueWithPath(const QS
     const QString bundle = migrationsBundle.isEmpty() ? defaultMigrationsBundle(name) : migrationsBundle;
     Error migrationError;
     bool migrated = false;
-    if (auto manager = DBMigrationManager::managerWithDatabaseAtPath(path, bundle, &migrationError)) {
-        migrated = manager->migrateDatabaseToVersion(DBMigrationManager::AllVersions, {}, &migrationError);
-        manager->close();
-    } else {
-        QV_LOG_ERROR("CANNOT MIGRATE DATABASE %1 WITH %2 : %3", path, bundle, migrationError);
-    }
+    // On the queue's own connection: a connection of their own would read the whole
+    // schema once more at every open, and a report opens a file per campaign.
+    queue->m_queue->sync([&] {
+        const std::shared_ptr<QVDatabase> connection(std::shared_ptr<QVDatabase>(), queue->m_database.get());
+        if (auto manager = DBMigrationManager::managerWithDatabase(connection, bundle, &migrationError))
+            migrated = manager->migrateDatabaseToVersion(DBMigrationManager::AllVersions, {}, &migrationError);
+        else
+            QV_LOG_ERROR("CANNOT MIGRATE DATABASE %1 WITH %2 : %3", path, bundle, migrationError);
+    });
     if (!migrated) {
         queue->close();
         if (error)

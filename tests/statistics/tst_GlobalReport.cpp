@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTimeZone>
 
+#include <algorithm>
+
 using namespace statisticstest;
 
 namespace {
@@ -293,6 +295,50 @@ TEST_F(GlobalReport, RecipientsMergedAcrossCampaigns)
     EXPECT_EQ(byID(3).linkIDs, QSet<QString>{"lnk-t"});
     EXPECT_EQ(m_manager.urlForUrlID().size(), 4);
     EXPECT_EQ(technologies(), (QSet<QPair<qint64, qint64>>{{1, 2}, {7, 8}}));
+}
+
+// Each variant takes an address's technology from its own first row that names both: a
+// test row read first decides the address with test sends, never the test-free one.
+TEST_F(GlobalReport, TechnologyOfEachVariantFromItsOwnFirstRow)
+{
+    const QString gamma = QStringLiteral("GammaGammaGammaGamma04");
+    ASSERT_TRUE(
+        m_db->insertCampaignIDsBulk({{{"ShortCampaignID", 4}, {"CampaignID", gamma}, {"DisplayName", "Gamma"}}}));
+    ASSERT_TRUE(m_db->insertOrReplaceStatCampaignsTotalBulk({
+        totals(4, 3, utc(2025, 6, 10, 12), {3, 3, 0, 0, 0, 0, 0}, false),
+        totals(4, 2, utc(2025, 6, 10, 10), {2, 2, 0, 0, 0, 0, 0}, true),
+    }));
+    ActivityCampaignRepository activity(gamma, kAccount);
+    ASSERT_TRUE(activity.insertOrReplaceEmails({
+        emailRow({.emailID = 1, .opens = 1, .test = true, .operatingSystem = 3, .softwareOrBrowser = 4}),
+        emailRow({.emailID = 1, .opens = 1, .operatingSystem = 5, .softwareOrBrowser = 6}),
+        emailRow({.emailID = 2, .opens = 1}), // names none: no entry
+        emailRow({.emailID = 3, .opens = 1, .operatingSystem = 1}), // names one only: no entry
+        emailRow({.emailID = 4, .opens = 1, .test = true, .operatingSystem = 7, .softwareOrBrowser = 8}),
+    }));
+    m_manager.loadCampaignsBetweenDate(utc(2025, 6, 1), utc(2025, 6, 30));
+    m_manager.loadRecipientScreenData();
+    const auto technologies = [this] {
+        QList<std::array<qint64, 3>> entries;
+        for (const auto& entry : m_manager.allTechnologies())
+            entries.append({entry.operatingSystem, entry.softwareOrBrowser, entry.count});
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    struct Case
+    {
+        bool withTest;
+        QList<std::array<qint64, 3>> expected;
+    };
+    const Case cases[] = {
+        {false, {{5, 6, 1}}},
+        {true, {{3, 4, 1}, {7, 8, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withTest);
+        m_manager.setIncludeTest(c.withTest);
+        EXPECT_EQ(technologies(), c.expected);
+    }
 }
 
 TEST_F(GlobalReport, ContentCountsEachCampaignOncePerLinkAndKind)
