@@ -196,6 +196,9 @@ private:
                                      : TextDecoder::forCharset(marked, &reason);
         if (!m_decoder)
             return fail(error, reason.description());
+        // Past the first chunk, a U+FEFF that starts the held bytes is text.
+        if (!m_atStart)
+            m_decoder->startInsideText();
         for (qsizetype offset = 0; offset < held.size() && !m_stopped; offset += kChunkSize) {
             const QByteArrayView slice = QByteArrayView(held).sliced(offset, qMin(kChunkSize, held.size() - offset));
             if (!decodeAndSplit(*m_decoder, slice, false, error))
@@ -267,6 +270,8 @@ public:
 
     bool take(TextDecoder& decoder, bool ascii, QByteArrayView bytes, bool last, bool* goOn, Error* reason) override
     {
+        const bool atFileStart = m_atFileStart;
+        m_atFileStart = m_atFileStart && bytes.isEmpty();
         if (ascii) {
             *goOn = m_onPiece(bytes);
             return true;
@@ -279,10 +284,9 @@ public:
             *goOn = m_onPiece(m_encoded);
             return true;
         }
-        // The decoder drops a byte order mark at the start of what it reads.
-        if (!m_decoderStarted && bytes.startsWith("\xEF\xBB\xBF"))
+        // The decoder drops a byte order mark at the start of the file, and only there.
+        if (atFileStart && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
-        m_decoderStarted = true;
         *goOn = m_onPiece(bytes);
         return true;
     }
@@ -291,7 +295,7 @@ public:
 private:
     const std::function<bool(QByteArrayView piece)>& m_onPiece;
     QByteArray m_encoded;
-    bool m_decoderStarted = false;
+    bool m_atFileStart = true; // no byte handed over yet
 };
 
 } // namespace

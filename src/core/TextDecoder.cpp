@@ -20,10 +20,13 @@ class QtTextDecoder final : public TextDecoder
 public:
     QtTextDecoder(QByteArray name, QStringDecoder::Encoding encoding)
         : TextDecoder(std::move(name))
+        , m_encoding(encoding)
         , m_decoder(encoding)
         , m_checksEnd(encoding == QStringDecoder::Utf8)
     {
     }
+
+    void startInsideText() override { m_decoder = QStringDecoder(m_encoding, QStringDecoder::Flag::ConvertInitialBom); }
 
     bool decode(QByteArrayView bytes, bool last, QStringView* text, Error* error) override
     {
@@ -42,6 +45,7 @@ public:
     }
 
 private:
+    QStringDecoder::Encoding m_encoding;
     QStringDecoder m_decoder;
     bool m_checksEnd;
 };
@@ -55,6 +59,8 @@ public:
     {
     }
     ~IcuTextDecoder() override { ucnv_close(m_converter); }
+
+    void startInsideText() override { m_atStart = false; }
 
     bool decode(QByteArrayView bytes, bool last, QStringView* text, Error* error) override
     {

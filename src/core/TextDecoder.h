@@ -34,6 +34,9 @@ public:
     // error. False (and `error`, InvalidBytes) when the bytes do not belong to the
     // character set.
     virtual bool decode(QByteArrayView bytes, bool last, QStringView* text, Error* error = nullptr) = 0;
+    // The bytes to come are not the start of the text (reading began further on): a
+    // U+FEFF first is a character of the text, not a byte order mark. Before any decode.
+    virtual void startInsideText() = 0;
 
     const QByteArray& name() const { return m_name; }
 

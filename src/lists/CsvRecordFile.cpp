@@ -331,7 +331,9 @@ bool RecordFile::decodeLine(const Line& line, QString& text)
     }
     QStringView decoded;
     if (!m_decoder->decode(line.bytes, false, &decoded)) {
-        m_decoder = TextDecoder::forCharset(m_decoder->name()); // a fresh state for the next line
+        // A fresh state for the next line, which does not start the file.
+        m_decoder = TextDecoder::forCharset(m_decoder->name());
+        m_decoder->startInsideText();
         return false;
     }
     text = decoded.toString();

@@ -191,6 +191,45 @@ TEST_F(FileTest, SequencesAndLineEndsCutByChunkBoundariesAreJoined)
     EXPECT_EQ(File::getAllLinesOfFile(path), expected);
 }
 
+TEST_F(FileTest, OnlyAMarkThatStartsTheFileIsDropped)
+{
+    // A U+FEFF past the start is text, even where the first chunk that is not plain
+    // ASCII begins with it and its decoder starts there.
+    constexpr qsizetype MiB = qsizetype(1) << 20;
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray head = QByteArray(MiB - 1, 'x') + '\n';
+    const QString feff(QChar(0xFEFF));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"at the start", mark + "caf\xC3\xA9", {QStringLiteral("café")}},
+        {"starting the first decoded chunk",
+         head + mark + "caf\xC3\xA9",
+         {QString(MiB - 1, QLatin1Char('x')), feff + QStringLiteral("café")}},
+        {"inside the first decoded chunk",
+         head + "a" + mark + "\xC3\xA9",
+         {QString(MiB - 1, QLatin1Char('x')), QStringLiteral("a") + feff + QStringLiteral("é")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(c.bytes);
+        EXPECT_EQ(streamed(path), c.lines);
+        // As bytes: QString::fromUtf8 would drop the mark itself.
+        QList<QByteArray> utf8Lines;
+        EXPECT_TRUE(File::forEachUtf8Line(path, [&utf8Lines](QByteArrayView line) {
+            utf8Lines.append(line.toByteArray());
+            return true;
+        }));
+        QList<QByteArray> expected;
+        for (const QString& line : c.lines)
+            expected.append(line.toUtf8());
+        EXPECT_EQ(utf8Lines, expected);
+    }
+}
+
 TEST_F(FileTest, StreamingStopsWhenAskedAndMatchesTheWholeList)
 {
     const QString path = write("Zo\xe9\n" + asciiRows(2000));

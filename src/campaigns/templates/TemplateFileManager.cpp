@@ -1,20 +1,16 @@
 #include "TemplateFileManager.h"
 
+#include "TemplateLinkIds.h"
 #include "TemplatePaths.h"
 #include "core/AtomicFile.h"
 #include "core/FileManagerAdditions.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
-#include "core/UUIDShort.h"
-#include "html/TagEscaping.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
 
 namespace TemplateFileManager {
 namespace {
@@ -47,13 +43,6 @@ void writePreview(const QString& path, const QByteArray& png, const char* savedL
         QV_LOG_DEBUG(QString::fromLatin1(savedLine), png.size());
     else
         QV_LOG_ERROR(QString::fromLatin1(failedLine));
-}
-
-// The JSON object of a tag text, stored ("[[{…}]]") or attribute form ("[[{¤…¤}]]").
-QJsonObject tagObject(const QString& tag)
-{
-    const QString inner = TagEscaping::restoreQuotes(tag.mid(2, tag.size() - 4));
-    return QJsonDocument::fromJson(inner.toUtf8()).object();
 }
 
 } // namespace
@@ -175,39 +164,9 @@ void replaceIdsAtPath(const QString& path, QHash<QString, QString>& renewed)
         return;
     const QString original = QString::fromUtf8(file.readAll());
     file.close();
-    if (original.isEmpty())
+    const QString text = TemplateLinkIds::renew(original, renewed);
+    if (text == original)
         return;
-
-    static const QRegularExpression pattern(QStringLiteral("\\[\\[([^\\[\\]]+)\\]\\]"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    QHash<QString, QString> replacements;
-    for (auto it = pattern.globalMatch(original); it.hasNext();) {
-        const QString tag = it.next().captured(0);
-        if (replacements.contains(tag))
-            continue;
-        const QJsonObject object = tagObject(tag);
-        QJsonObject link = object.value(QStringLiteral("link")).toObject();
-        if (link.isEmpty())
-            link = object.value(QStringLiteral("Link")).toObject();
-        const QString id = link.value(QStringLiteral("ID")).toString();
-        if (id.isEmpty()) {
-            if (object.isEmpty())
-                QV_LOG_DEBUG("TemplateFileManager ERROR replaceTokens => WRONG TOKEN");
-            continue;
-        }
-        QString& newID = renewed[id];
-        if (newID.isEmpty())
-            newID = UUIDShort::UUIDShortString();
-        // Only the identifier changes: the rest of the tag keeps its exact text.
-        QString updated = tag;
-        updated.replace(id, newID);
-        replacements.insert(tag, updated);
-    }
-    if (replacements.isEmpty())
-        return;
-    QString text = original;
-    for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
-        text.replace(it.key(), it.value());
     QString reason;
     if (!AtomicFile::write(path, text.toUtf8(), &reason))
         QV_LOG_ERROR("TemplateFileManager : replaceIds : %1", reason);

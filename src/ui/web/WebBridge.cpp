@@ -1,10 +1,10 @@
 #include "WebBridge.h"
 
+#include "PageMessages.h"
 #include "core/Log.h"
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -152,13 +152,11 @@ void WebBridge::call(const QString& function, const QJsonArray& arguments, Resul
     m_page->runJavaScript(script, QWebEngineScript::MainWorld, [self, function, done](const QVariant& result) {
         if (!self || !done)
             return;
-        const QJsonObject answer = QJsonDocument::fromJson(result.toString().toUtf8()).object();
-        if (answer.contains(QStringLiteral("value")))
-            return done(answer.value(QStringLiteral("value")), QString());
-        const QString error = answer.isEmpty() ? QStringLiteral("page scripts not loaded")
-                                               : answer.value(QStringLiteral("error")).toString();
-        QV_LOG_ERROR("WebBridge : %1 failed: %2", function, error);
-        done(QJsonValue::Undefined, error);
+        const PageMessages::Answer answer = PageMessages::callAnswer(result.toString());
+        if (answer.answered)
+            return done(answer.value, QString());
+        QV_LOG_ERROR("WebBridge : %1 failed: %2", function, answer.error);
+        done(QJsonValue::Undefined, answer.error);
     });
 }
 
@@ -170,8 +168,7 @@ void WebBridge::ready()
 
 void WebBridge::change(const QString& json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + json.toUtf8() + ']');
-    emit pageChanged(document.array().at(0));
+    emit pageChanged(PageMessages::changeDetail(json));
 }
 
 void WebBridge::log(const QString& message)

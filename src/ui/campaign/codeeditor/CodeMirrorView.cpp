@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "ui/web/BridgePage.h"
+#include "ui/web/PageMessages.h"
 #include "ui/web/WebBridge.h"
 
 #include <QFile>
@@ -78,12 +79,7 @@ void CodeMirrorView::pageChanged(const QJsonValue& detail)
         emit didChangeContent(m_text);
         return;
     }
-    const qint64 at = change.value(QStringLiteral("at")).toInteger(-1);
-    const qint64 removed = change.value(QStringLiteral("removed")).toInteger(-1);
-    const bool fits = at >= 0 && removed >= 0 && at + removed <= m_text.size();
-    if (fits)
-        m_text.replace(at, removed, change.value(QStringLiteral("text")).toString());
-    if (fits && m_text.size() == change.value(QStringLiteral("length")).toInteger(-1)) {
+    if (PageMessages::applyCodeEdit(m_text, change)) {
         emit didChangeContent(m_text);
         return;
     }
