@@ -10,6 +10,7 @@
 #include "graphics/ModuleColorUtils.h"
 #include "ui/screen/popins/ThreeChoicesPopinController.h"
 #include "ui/web/BuilderWebView.h"
+#include "ui/widgets/colour/ModuleThemeCell.h"
 #include "ui/widgets/colour/ThemeListView.h"
 
 #include <QComboBox>
@@ -174,6 +175,10 @@ void ModuleColorView::refresh()
     m_themeList->setRows(rows);
     m_themeList->setSelectedIndex(m_model->selectedThemeIndex());
     m_themeList->reloadData();
+    for (int row = 0; row < m_themeList->rowCount(); ++row) {
+        if (QWidget* cell = m_themeList->cellAt(row))
+            cell->setObjectName(QStringLiteral("colourThemeRow%1").arg(row));
+    }
 }
 
 void ModuleColorView::colorHasBeenSelected(const QColor& color)
