@@ -16,7 +16,15 @@ QList<WizardTheme> ModuleColorUtils::colorAllThemes()
     QFile file(QStringLiteral(":/themes/themes.xml"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return WizardTheme::themesFromXml(file.readAll());
+    QList<WizardTheme> themes = WizardTheme::themesFromXml(file.readAll());
+    // The file names its themes in one language; the strings table in the user's.
+    for (WizardTheme& theme : themes) {
+        const QString key = QStringLiteral("ColourTheme_Name_%1").arg(theme.themeId);
+        const QString translated = Strings::text(key);
+        if (translated != key)
+            theme.themeName = translated;
+    }
+    return themes;
 }
 
 QString ModuleColorUtils::labelForColorAtIndex(int kind)

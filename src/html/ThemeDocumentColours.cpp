@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <libxml/tree.h>
 #include <libxml/xmlstring.h>
 
 namespace ThemeDocumentColours {
@@ -252,4 +253,19 @@ bool HtmlThemeColourDocument::indexIsCustom(int kind) const
 bool HtmlThemeColourDocument::isDocumentCustomed() const
 {
     return ThemeDocumentColours::isDocumentCustomed(m_doc->doc.get());
+}
+
+void HtmlThemeColourDocument::keepForUndo()
+{
+    // A copy of the tree, not its text: read again, the markers' names would change case.
+    m_kept.push_back(
+        std::make_unique<Doc>(Doc{LibxmlTree::DocPtr(m_doc->doc ? xmlCopyDoc(m_doc->doc.get(), 1) : nullptr)}));
+}
+
+void HtmlThemeColourDocument::undoStep()
+{
+    if (m_kept.empty())
+        return;
+    m_doc = std::move(m_kept.back());
+    m_kept.pop_back();
 }

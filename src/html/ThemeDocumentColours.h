@@ -33,6 +33,7 @@ QString styleWithProperty(const QString& style, const QString& property, const Q
 } // namespace ThemeDocumentColours
 
 #include <memory>
+#include <vector>
 
 // The colour operations on a builder document.
 class ThemeColourDocument
@@ -43,6 +44,10 @@ public:
     virtual void applyCustom(bool custom, int kind) = 0;
     virtual bool indexIsCustom(int kind) const = 0;
     virtual bool isDocumentCustomed() const = 0;
+    // Keeps the colours and markers as they are now, for a later undoStep.
+    virtual void keepForUndo() = 0;
+    // Puts back the colours and markers of the last keepForUndo not yet undone.
+    virtual void undoStep() = 0;
 };
 
 // The colour operations on a document held as a parsed HTML text.
@@ -59,8 +64,11 @@ public:
     void applyCustom(bool custom, int kind) override;
     bool indexIsCustom(int kind) const override;
     bool isDocumentCustomed() const override;
+    void keepForUndo() override;
+    void undoStep() override;
 
 private:
     struct Doc;
     std::unique_ptr<Doc> m_doc;
+    std::vector<std::unique_ptr<Doc>> m_kept;
 };

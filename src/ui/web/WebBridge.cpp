@@ -110,7 +110,8 @@ const QStringList& WebBridge::builderScripts()
                                      QStringLiteral("builder/document.js"), QStringLiteral("builder/operations.js"),
                                      QStringLiteral("builder/overlays.js"), QStringLiteral("builder/content.js"),
                                      QStringLiteral("builder/image.js"),    QStringLiteral("builder/social.js"),
-                                     QStringLiteral("builder/design.js"),   QStringLiteral("builder/button.js")};
+                                     QStringLiteral("builder/design.js"),   QStringLiteral("builder/button.js"),
+                                     QStringLiteral("builder/colours.js")};
     return scripts;
 }
 

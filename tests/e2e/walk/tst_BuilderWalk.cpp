@@ -3,8 +3,11 @@
 // (the image panel, then the photo library from it), a text module dragged in and its
 // text clicked (the content panel, with its menu, the link, image and share-button
 // editors) and its button (the button panel), a social module dragged in and clicked
-// (the social links panel). A picture is grabbed at each step.
+// (the social links panel), then a colour theme chosen in the colours panel, which the
+// message keeps once the application has quit. A picture is grabbed at each step.
 #include "WalkSupport.h"
+
+#include <QDirIterator>
 
 class BuilderWalkTest : public WalkFixture
 {
@@ -81,7 +84,30 @@ private slots:
         QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral("[name=SocialNetworks]"),
                                            QStringLiteral("ModuleSocialEditionViewController")));
         app->grab(QStringLiteral("walk_builder_06_social_panel"));
+
+        // A colour theme: the page takes its colours (its third colour borders the
+        // modules whatever the style), and so does the message once the application ends.
+        QVERIFY(app->backToThePalette());
+        QVERIFY(app->click(QStringLiteral("panel3Butt")));
+        QVERIFY(!app->waitShown(QStringLiteral("ColourThemeList")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("colourThemeRow2")));
+        QVERIFY(app->waitEnabled(QStringLiteral("UndoColours")));
+        app->grab(QStringLiteral("walk_builder_07_colour_theme"));
         endWithSigterm(*app);
+        QStringList messages;
+        for (QDirIterator files(m_home->path(), {QStringLiteral("Content.html")}, QDir::Files,
+                                QDirIterator::Subdirectories);
+             files.hasNext();) {
+            const QString path = files.next();
+            if (path.endsWith(QStringLiteral("/Wizard/Content.html")))
+                messages << path;
+        }
+        QCOMPARE(messages.size(), 1);
+        QFile message(messages.first());
+        QVERIFY(message.open(QIODevice::ReadOnly));
+        const QString stored = QString::fromUtf8(message.readAll());
+        QVERIFY2(stored.contains(QStringLiteral("border-color:#95D5B2"), Qt::CaseInsensitive),
+                 qPrintable(messages.first()));
     }
 };
 

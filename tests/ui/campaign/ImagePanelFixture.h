@@ -8,6 +8,7 @@
 #include "EventLoopWait.h"
 #include "TemporaryHome.h"
 
+#include "campaigns/templates/ModelingData.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
 #include "ui/campaign/builder/image/ImageSpaceStore.h"
@@ -93,12 +94,13 @@ class Fixture
 {
 public:
     // The document loaded, the panel made; false when the document did not load.
+    // Modelling a template: set `modeling` first; its work folder holds the document.
     bool open(const std::shared_ptr<CampaignManager>& campaign = {},
               const std::shared_ptr<CampaignSendEntity>& send = {}, const QString& campaignDocument = {})
     {
         root = std::make_unique<QTemporaryDir>();
         QDir(root->path()).mkpath(QStringLiteral("work"));
-        work = root->path() + QStringLiteral("/work");
+        work = modeling ? modeling->templateObject->workFolder() : root->path() + QStringLiteral("/work");
         settings = std::make_shared<WizardSettings>(WizardSettings::forModeling());
         const QString documentFile = campaign ? campaignDocument : work + QStringLiteral("/Content.html");
         QDir().mkpath(QFileInfo(documentFile).absolutePath());
@@ -127,9 +129,10 @@ public:
         context.campaign = campaign;
         context.send = send;
         context.isModeling = !campaign;
+        context.modeling = modeling;
         panel = new ModuleImageEditionViewController(context, window.get());
         panel->setGeometry(720, 10, 402, 740);
-        if (!campaign)
+        if (!campaign && !modeling)
             panel->setStore(ImageSpaceStore::forFolder(work));
         panel->setCropOpener([this](const QImage& image, std::function<void(const QImage&)> didEdit) {
             cropOpenedOn.append(image.size());
@@ -202,6 +205,7 @@ public:
     std::unique_ptr<QWidget> window;
     BuilderWebView* document = nullptr;
     ModuleImageEditionViewController* panel = nullptr;
+    ModelingData* modeling = nullptr;
     QList<QSize> cropOpenedOn;
     std::function<void(const QImage&)> cropDidEdit;
 };

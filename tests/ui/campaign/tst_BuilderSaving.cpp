@@ -5,6 +5,7 @@
 // backup, which comes back when the write fails.
 #include "BuilderFixtureDocument.h"
 #include "BuilderTestCampaign.h"
+#include "ScreenGrab.h"
 
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
@@ -18,13 +19,20 @@
 #include "ui/campaign/CampaignWizardMenu.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderTemplateSaving.h"
+#include "ui/campaign/builder/LiveThemeColourDocument.h"
+#include "ui/campaign/builder/ModuleColorView.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
+#include "ui/kit/DrawnViews.h"
 #include "ui/web/BuilderWebView.h"
+#include "ui/widgets/colour/ModuleThemeCell.h"
+#include "ui/widgets/colour/ThemeListView.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -134,6 +142,79 @@ private slots:
         m_screen.reset();
         m_campaign.reset();
         m_fixture.reset();
+    }
+
+    // A theme chosen in the colours panel paints the message in the builder; leaving
+    // stores it in the message and the design settings; undo takes it back in both.
+    void aColourThemeIsSavedIntoTheMessageAndUndone()
+    {
+        open();
+        m_screen->openClosePanel(2, true);
+        QVERIFY(waitUntil([&] { return !m_screen->isAnimating(); }, kWait));
+        auto* colours = m_screen->panel(2)->findChild<ModuleColorView*>(QStringLiteral("ModuleColorView"));
+        QVERIFY(colours && colours->isVisible());
+        LiveThemeColourDocument* live = colours->liveDocument();
+        QVERIFY(live);
+        QVERIFY(waitUntil([&] { return !live->isBusy(); }, kWait));
+        const auto& settings = m_campaign->sendAWizardProperties();
+        QVERIFY(settings);
+        const QVariant firstTheme = settings->value(QStringLiteral("Theme_ID"));
+        const auto choose = [&](int row) {
+            ModuleThemeCell* cell = colours->themeList()->cellAt(row);
+            QVERIFY(cell);
+            QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(60, 12));
+            QVERIFY(waitUntil([&] { return !live->isBusy(); }, kWait));
+        };
+        // The module's cell in the stored message.
+        const auto moduleCell = [](const QByteArray& html) {
+            static const QRegularExpression cell(QStringLiteral("<td class=\"contenuModule\"[^>]*>"));
+            return cell.match(QString::fromUtf8(html)).captured(0);
+        };
+        const auto painted = [](const QString& cell, const QString& colour) {
+            return cell.contains(QStringLiteral("background-color:") + colour, Qt::CaseInsensitive);
+        };
+
+        choose(0);
+        QVERIFY(leave());
+        const QByteArray first = m_fixture->readWizardFile();
+        const QString firstModules = settings->value(QStringLiteral("ModulesBackground")).toString();
+        QCOMPARE(settings->value(QStringLiteral("Theme_ID")).toInt(), 1);
+
+        choose(1);
+        QCOMPARE(colours->themeList()->selectedIndex(), 1);
+        QVERIFY(colours->undoButton()->isEnabled());
+        // The picture once two grabs a moment apart agree (the page paints on its own time).
+        QImage previous;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            QTest::qWait(100);
+            const QImage shot = m_screen->view()->grab().toImage();
+            if (!shot.isNull() && shot == previous)
+                break;
+            previous = shot;
+        }
+        QVERIFY(!grabScreen(m_screen->view(), QStringLiteral("builder_colour_theme_applied")).isEmpty());
+        QVERIFY(leave());
+        const QByteArray second = m_fixture->readWizardFile();
+        QCOMPARE(settings->value(QStringLiteral("Theme_ID")).toInt(), 2);
+        const QString secondModules = settings->value(QStringLiteral("ModulesBackground")).toString();
+        QVERIFY2(secondModules != firstModules, qPrintable(secondModules));
+        QVERIFY2(painted(moduleCell(second), secondModules), qPrintable(moduleCell(second)));
+        QVERIFY(painted(moduleCell(first), firstModules));
+        QVERIFY(second.contains("Spring arrivals"));
+
+        // Undo, by the button and by the key: the first theme, then the settings as opened.
+        QTest::mouseClick(colours->undoButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !live->isBusy(); }, kWait));
+        QVERIFY(leave());
+        QCOMPARE(m_fixture->readWizardFile(), first);
+        QCOMPARE(settings->value(QStringLiteral("ModulesBackground")).toString(), firstModules);
+        QCOMPARE(settings->value(QStringLiteral("Theme_ID")).toInt(), 1);
+        QCOMPARE(colours->themeList()->selectedIndex(), 0);
+        colours->themeList()->setFocus();
+        QTest::keySequence(colours->themeList(), QKeySequence::Undo);
+        QVERIFY(waitUntil([&] { return !live->isBusy(); }, kWait));
+        QCOMPARE(settings->value(QStringLiteral("Theme_ID")), firstTheme);
+        QVERIFY(!colours->undoButton()->isEnabled());
     }
 
     void leavingRecordsTheDocumentItsCapturesLinksAndImages()

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 const QByteArray kThemes = R"(<Themes>
@@ -30,6 +32,16 @@ QString tagOf(const QString& html, const QString& id)
 {
     const QRegularExpression tag(QStringLiteral("<[^>]*\\bid=\"%1\"[^>]*>").arg(id));
     return tag.match(html).captured(0);
+}
+
+// Everything the settings hold of the colours, as one text.
+QString coloursOf(const WizardThemeColours& settings)
+{
+    QStringList parts;
+    for (int kind = 0; kind < WizardTheme::KindCount; ++kind)
+        parts << settings.rawValueAtIndex(kind) + (settings.customValueAtIndex(kind) ? u'*' : u' ');
+    parts << QString::number(settings.style()) << QString::number(settings.themeID);
+    return parts.join(u',');
 }
 
 struct Panel
@@ -63,6 +75,8 @@ private slots:
     void termsTextPaintsBothTargetsAndMarksOnlyTheWebCopy();
     void styleChangeOnAPersonalisedDocumentAsksAndCancelRestoresTheButtons();
     void choosingAKindPersonalisesIt();
+    void undoTakesBackOneActionAtATime_data();
+    void undoTakesBackOneActionAtATime();
     void picture();
 };
 
@@ -182,6 +196,71 @@ void tst_ColourThemePanel::choosingAKindPersonalisesIt()
     panel.model.noColorHasBeenSelected();
     QVERIFY(!tagOf(panel.html(), "t1").contains("color:"));
     QCOMPARE(panel.settings.valueAtIndex(8), QString());
+}
+
+void tst_ColourThemePanel::undoTakesBackOneActionAtATime_data()
+{
+    using Action = std::function<void(ColourThemePanelModel&)>;
+    QTest::addColumn<Action>("prepare");
+    QTest::addColumn<Action>("action");
+    const Action nothing = [](ColourThemePanelModel&) {};
+    QTest::newRow("another theme") << nothing
+                                   << Action([](ColourThemePanelModel& model) { QVERIFY(model.shouldSelectRow(1)); });
+    QTest::newRow("a colour by hand") << nothing << Action([](ColourThemePanelModel& model) {
+        model.colorHasBeenSelected(QColor(0xAB, 0xCD, 0xEF));
+    });
+    QTest::newRow("no colour") << nothing
+                               << Action([](ColourThemePanelModel& model) { model.noColorHasBeenSelected(); });
+    QTest::newRow("another style") << nothing << Action([](ColourThemePanelModel& model) { model.styleChanged(3); });
+    // Choosing a kind in the selector personalises it with its colour: one action.
+    QTest::newRow("a kind chosen") << nothing << Action([](ColourThemePanelModel& model) { model.selectedElement(8); });
+    QTest::newRow("a theme over hand-picked colours, kept")
+        << Action([](ColourThemePanelModel& model) { model.selectedElement(5); })
+        << Action([](ColourThemePanelModel& model) {
+               QVERIFY(!model.shouldSelectRow(1));
+               model.answer(ColourThemePanelModel::ForTheme, ColourThemePanelModel::DoNotErase);
+           });
+    QTest::newRow("a style over hand-picked colours, erased")
+        << Action([](ColourThemePanelModel& model) { model.selectedElement(3); })
+        << Action([](ColourThemePanelModel& model) {
+               model.styleChanged(2);
+               model.answer(ColourThemePanelModel::ForStyle, ColourThemePanelModel::Erase);
+           });
+}
+
+void tst_ColourThemePanel::undoTakesBackOneActionAtATime()
+{
+    using Action = std::function<void(ColourThemePanelModel&)>;
+    QFETCH(Action, prepare);
+    QFETCH(Action, action);
+    Panel panel;
+    QVERIFY(!panel.model.canUndo());
+    QVERIFY(!panel.model.undo());
+    const QString original = panel.html();
+    const QString originalColours = coloursOf(panel.settings);
+    QVERIFY(panel.model.shouldSelectRow(0));
+    prepare(panel.model);
+    const QString before = panel.html();
+    const QString beforeColours = coloursOf(panel.settings);
+    const int beforeRow = panel.model.selectedThemeIndex();
+
+    QSignalSpy edited(&panel.model, &ColourThemePanelModel::settingsEdited);
+    action(panel.model);
+    QCOMPARE(edited.count(), 1);
+    QVERIFY(panel.html() != before || coloursOf(panel.settings) != beforeColours);
+    QVERIFY(panel.model.undo());
+    QCOMPARE(panel.html(), before);
+    QCOMPARE(coloursOf(panel.settings), beforeColours);
+    QCOMPARE(panel.model.selectedThemeIndex(), beforeRow);
+    QCOMPARE(panel.model.styleButtonStates(), (std::array<bool, 3>{true, false, false}));
+    QCOMPARE(panel.model.disabledStyle(), 1);
+
+    // Back to the first document, one step at a time; then nothing is left.
+    while (panel.model.canUndo())
+        QVERIFY(panel.model.undo());
+    QCOMPARE(panel.html(), original);
+    QCOMPARE(coloursOf(panel.settings), originalColours);
+    QVERIFY(!panel.model.undo());
 }
 
 void tst_ColourThemePanel::picture()

@@ -268,6 +268,38 @@ private slots:
         QCOMPARE(rows.first()->value(QStringLiteral("URI")).toString(), source);
     }
 
+    // Modelling a template, an imported image gets its Image row in the template's own
+    // database, named as its files are.
+    void modellingImportRecordsAnImageRow()
+    {
+        m_fixture.reset();
+        TemporaryHome home;
+        const TemplateFileManager::Author author{QStringLiteral("acc-1"), QStringLiteral("login-7"), {}};
+        const std::unique_ptr<ModelingData> modeling = ModelingData::withStructure(
+            std::nullopt, [](const QString& folder) { QDir().mkpath(folder + QStringLiteral("/ModifiedImages")); },
+            author);
+        QVERIFY(modeling && modeling->templateObject && modeling->templateObject->repo);
+        Fixture f;
+        f.modeling = modeling.get();
+        QVERIFY(f.open());
+        const QString source = f.writePicture(QStringLiteral("model.jpg"), picture(600, 400), "JPEG");
+        f.panel->setFileChooser([source] { return source; });
+        QVERIFY(f.edit(QStringLiteral("z1")));
+        f.panel->askFile();
+        QVERIFY(f.settle());
+
+        const QString name = f.panel->nakedFilePath();
+        QVERIFY2(name.startsWith(QStringLiteral("obj-")), qPrintable(name));
+        QVERIFY(QFileInfo::exists(modeling->templateObject->workFolder() + u'/' + name));
+        QList<QVariantMap> rows;
+        modeling->templateObject->repo->enumerateImages([&rows](const QVariantMap& row) { rows.append(row); });
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows.first().value(QStringLiteral("ID")).toString(), name.mid(4, 22));
+        QCOMPARE(rows.first().value(QStringLiteral("Filename")).toString(), name);
+        QCOMPARE(rows.first().value(QStringLiteral("TemplateContent_ID")).toString(),
+                 modeling->wizardProperties.settings->ID().toString());
+    }
+
     // The builder screen shows the panel for an image zone the user edits, and the panel
     // fills it through the campaign.
     void theBuilderOpensThePanelOnAnImageZone()

@@ -312,6 +312,8 @@ BuilderPanelContext BlocksmithViewController::panelContext() const
     context.isSendA = isSendA();
     context.store = store();
     context.isModeling = m_isModeling;
+    if (m_isModeling && m_templateSaving)
+        context.modeling = m_templateSaving->modelingData();
     context.navigator = shownOn();
     const QPointer<BlocksmithViewController> self(const_cast<BlocksmithViewController*>(this));
     context.responsiveAsked = [self](bool responsive) {

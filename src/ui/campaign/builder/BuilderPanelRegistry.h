@@ -10,6 +10,7 @@ class BuilderEditionPanel;
 class BuilderWebView;
 class CampaignManager;
 class CampaignSendEntity;
+class ModelingData;
 class Navigator;
 class QWidget;
 class StoreManager;
@@ -23,6 +24,9 @@ struct BuilderPanelContext
     bool isSendA = true;
     std::shared_ptr<StoreManager> store;
     bool isModeling = false;
+    // Modelling mode: the template's working copy, whose database records the images
+    // the panels add (it lives as long as the screen).
+    ModelingData* modeling = nullptr;
     Navigator* navigator = nullptr;
     // The global settings ask the screen to offer, or not, its mobile view.
     std::function<void(bool responsive)> responsiveAsked;

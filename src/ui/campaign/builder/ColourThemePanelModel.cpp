@@ -9,6 +9,66 @@ ColourThemePanelModel::ColourThemePanelModel(QObject* parent)
 {
 }
 
+ColourThemePanelModel::Step::Step(ColourThemePanelModel& model)
+    : m_model(model)
+{
+    if (m_model.m_stepDepth++ == 0 && m_model.m_settings) {
+        m_model.m_stepStart = {*m_model.m_settings, m_model.m_selectedThemeIndex};
+        m_model.m_stepTouched = false;
+    }
+}
+
+ColourThemePanelModel::Step::~Step()
+{
+    if (--m_model.m_stepDepth > 0 || !m_model.m_stepTouched)
+        return;
+    m_model.m_stepTouched = false;
+    emit m_model.settingsEdited();
+    emit m_model.undoAvailable(true);
+}
+
+void ColourThemePanelModel::touch()
+{
+    if (m_stepDepth == 0 || m_stepTouched)
+        return;
+    m_stepTouched = true;
+    m_undo.append(m_stepStart);
+    if (m_document)
+        m_document->keepForUndo();
+}
+
+void ColourThemePanelModel::setDocument(ThemeColourDocument* document)
+{
+    m_document = document;
+    clearUndo();
+}
+
+void ColourThemePanelModel::clearUndo()
+{
+    if (m_undo.isEmpty())
+        return;
+    m_undo.clear();
+    emit undoAvailable(false);
+}
+
+bool ColourThemePanelModel::undo()
+{
+    if (m_undo.isEmpty() || !m_settings)
+        return false;
+    const UndoStep step = m_undo.takeLast();
+    *m_settings = step.colours;
+    m_selectedThemeIndex = step.selectedThemeIndex;
+    m_styleButtons = {m_settings->styleTheme1, m_settings->styleTheme2, m_settings->styleTheme3};
+    m_disabledStyle = m_settings->style();
+    if (m_document)
+        m_document->undoStep();
+    emit pickerColourChanged(m_settings->colorAtIndex(m_currentElementIndex));
+    emit settingsEdited();
+    emit undoAvailable(!m_undo.isEmpty());
+    emit changed();
+    return true;
+}
+
 QColor ColourThemePanelModel::selectorColour(int kind) const
 {
     if (!m_settings)
@@ -33,6 +93,7 @@ bool ColourThemePanelModel::shouldSelectRow(int row)
 {
     if (row < 0 || row >= m_themes.size() || !m_settings || !m_document)
         return false;
+    const Step step(*this);
     if (!m_document->isDocumentCustomed()) {
         chooseThemeAtIndex(row, true, WizardTheme::ReplaceAll);
         return true;
@@ -44,8 +105,9 @@ bool ColourThemePanelModel::shouldSelectRow(int row)
 
 void ColourThemePanelModel::chooseThemeAtIndex(int row, bool erase, qint64 kind)
 {
-    if (row < 0 || row >= m_themes.size())
+    if (row < 0 || row >= m_themes.size() || !m_settings)
         return;
+    const Step step(*this);
     WizardTheme& theme = m_themes[row];
     theme.kind = kind;
     selectTheme(theme, erase);
@@ -55,6 +117,7 @@ void ColourThemePanelModel::chooseThemeAtIndex(int row, bool erase, qint64 kind)
 
 void ColourThemePanelModel::selectTheme(WizardTheme& theme, bool erase)
 {
+    touch();
     m_settings->themeID = theme.themeId;
     m_settings->loadTheme(theme, m_settings->style());
     applyThemeToDocument(erase);
@@ -96,6 +159,7 @@ void ColourThemePanelModel::styleChanged(int style)
 {
     if (!m_settings || style < 1 || style > 3 || m_settings->style() == style)
         return;
+    const Step step(*this);
     m_styleButtons = {style == 1, style == 2, style == 3};
     if (m_document && m_document->isDocumentCustomed()) {
         emit changed();
@@ -107,6 +171,7 @@ void ColourThemePanelModel::styleChanged(int style)
 
 void ColourThemePanelModel::applyPendingStyle(bool erase, qint64 kind, bool keepMarkers)
 {
+    touch();
     m_settings->styleTheme1 = m_styleButtons[0];
     m_settings->styleTheme2 = m_styleButtons[1];
     m_settings->styleTheme3 = m_styleButtons[2];
@@ -128,6 +193,7 @@ void ColourThemePanelModel::answer(EraseQuestion question, EraseAnswer answer)
 {
     if (!m_settings)
         return;
+    const Step step(*this);
     if (question == ForTheme) {
         if (answer == DoNotErase)
             chooseThemeAtIndex(m_pendingThemeRow, false, WizardTheme::KeepCustom);
@@ -154,6 +220,7 @@ void ColourThemePanelModel::selectedElement(int kind)
 {
     if (!m_settings || kind < 0 || kind >= WizardTheme::KindCount)
         return;
+    const Step step(*this);
     m_currentElementIndex = kind;
     if (m_settings->valueAtIndex(kind).isEmpty()) {
         emit pickerColourChanged(QColor());
@@ -169,6 +236,8 @@ void ColourThemePanelModel::colorHasBeenSelected(const QColor& colour)
 {
     if (!m_settings)
         return;
+    const Step step(*this);
+    touch();
     paintKind(colour, m_currentElementIndex, true);
     if (m_document)
         m_document->applyCustom(true, m_currentElementIndex);

@@ -13,7 +13,8 @@ class ThemeColourDocument;
 // design settings' colours and the document. Colours chosen by hand are personalised:
 // the settings flag the kind and the document marks its elements, so that a later theme
 // or style change can keep or erase them; when the document holds any, the panel asks
-// (askErase) and waits for the answer.
+// (askErase) and waits for the answer. Each change the user makes is one step that
+// undo takes back, in the settings and in the document alike.
 class ColourThemePanelModel : public QObject
 {
     Q_OBJECT
@@ -36,7 +37,8 @@ public:
 
     // Neither is owned; both must outlive the model's use of them.
     void setSettings(WizardThemeColours* settings) { m_settings = settings; }
-    void setDocument(ThemeColourDocument* document) { m_document = document; }
+    // A new document: the steps of the previous one cannot be undone in it.
+    void setDocument(ThemeColourDocument* document);
     void setThemes(const QList<WizardTheme>& themes) { m_themes = themes; }
 
     const QList<WizardTheme>& themes() const { return m_themes; }
@@ -69,14 +71,43 @@ public:
 
     void chooseThemeAtIndex(int row, bool erase, qint64 kind);
 
+    // Takes back the last change (a theme, a style, a colour): the settings' colours,
+    // style and theme as they were, and the document's colours and markers. False when
+    // there is nothing to undo.
+    bool undo();
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    // Forgets the steps (the document was loaded again).
+    void clearUndo();
+
 signals:
     void askErase(ColourThemePanelModel::EraseQuestion question);
     // The colour the picker is to show (the current kind's).
     void pickerColourChanged(const QColor& colour);
     // Anything the panel shows changed: rows, style buttons, selector.
     void changed();
+    // The settings' colours, style or theme were changed by the user or by undo.
+    void settingsEdited();
+    void undoAvailable(bool available);
 
 private:
+    struct UndoStep
+    {
+        WizardThemeColours colours;
+        int selectedThemeIndex = -1;
+    };
+    // One user action: the state before it is kept once the action changes something.
+    class Step
+    {
+    public:
+        explicit Step(ColourThemePanelModel& model);
+        ~Step();
+
+    private:
+        ColourThemePanelModel& m_model;
+    };
+    // The action under way changes something now.
+    void touch();
+
     void selectTheme(WizardTheme& theme, bool erase);
     void applyThemeToDocument(bool erase);
     void paintKind(const QColor& colour, int kind, bool erase);
@@ -91,4 +122,8 @@ private:
     int m_pendingThemeRow = -1;
     std::array<bool, 3> m_styleButtons{true, false, false};
     int m_disabledStyle = 1;
+    QList<UndoStep> m_undo;
+    int m_stepDepth = 0;
+    bool m_stepTouched = false;
+    UndoStep m_stepStart;
 };

@@ -1,10 +1,16 @@
 #include "ModuleColorView.h"
 
+#include "BuilderPanelRegistry.h"
 #include "ColourSwatch.h"
+#include "LiveThemeColourDocument.h"
+#include "ThemeColourSettings.h"
+#include "campaigns/templates/WizardSettings.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "graphics/ModuleColorUtils.h"
 #include "ui/screen/popins/ThreeChoicesPopinController.h"
+#include "ui/web/BuilderWebView.h"
+#include "ui/widgets/colour/ModuleThemeCell.h"
 #include "ui/widgets/colour/ThemeListView.h"
 
 #include <QComboBox>
@@ -12,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,6 +57,7 @@ ModuleColorView::ModuleColorView(QWidget* parent)
     , m_elementSelector(new QComboBox(this))
     , m_picker(new ColorPicker(this))
     , m_themeList(new ThemeListView(this))
+    , m_undoButton(new QPushButton(Strings::text(QStringLiteral("UcCampHtml_UndoColours")), this))
     , m_opener(&openOverMainWindow)
 {
     setObjectName(QStringLiteral("ModuleColorView"));
@@ -71,6 +79,17 @@ ModuleColorView::ModuleColorView(QWidget* parent)
         m_styleButtons[style - 1] = button;
         styles->addWidget(button);
     }
+    styles->addStretch(1);
+    m_undoButton->setObjectName(QStringLiteral("UndoColours"));
+    m_undoButton->setToolTip(Strings::text(QStringLiteral("UcCampHtml_UndoColoursHelp")));
+    m_undoButton->setCursor(Qt::PointingHandCursor);
+    m_undoButton->setEnabled(false);
+    connect(m_undoButton, &QPushButton::clicked, m_model, &ColourThemePanelModel::undo);
+    connect(m_model, &ColourThemePanelModel::undoAvailable, m_undoButton, &QPushButton::setEnabled);
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    undoKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(undoKey, &QShortcut::activated, m_model, &ColourThemePanelModel::undo);
+    styles->addWidget(m_undoButton);
     layout->addLayout(styles);
     auto* selectorRow = new QHBoxLayout;
     selectorRow->addWidget(title(QStringLiteral("UcCampHtml_ColorsTitle"), this));
@@ -102,6 +121,45 @@ ModuleColorView::ModuleColorView(QWidget* parent)
     });
 }
 
+ModuleColorView::ModuleColorView(const BuilderPanelContext& context, QWidget* parent)
+    : ModuleColorView(parent)
+{
+    m_view = context.webView;
+    m_model->setThemes(ModuleColorUtils::colorAllThemes());
+    m_model->setSettings(&m_colours);
+    if (!m_view)
+        return;
+    m_live = new LiveThemeColourDocument(m_view, this);
+    m_model->setDocument(m_live);
+    connect(m_view, &BuilderWebView::documentLoaded, this, [this] { reload(true); });
+    // The user's changes go into the screen's settings, which the campaign saves.
+    connect(m_model, &ColourThemePanelModel::settingsEdited, this, [this] {
+        if (m_view && m_view->settings())
+            ThemeColourSettings::write(m_colours, *m_view->settings());
+    });
+    if (m_view->isLoaded())
+        reload(true);
+}
+
+void ModuleColorView::reload(bool newDocument)
+{
+    if (!m_view || !m_live)
+        return;
+    if (newDocument)
+        m_model->clearUndo();
+    if (const std::shared_ptr<WizardSettings>& settings = m_view->settings(); settings && newDocument)
+        m_colours = ThemeColourSettings::read(*settings);
+    m_model->refreshValues();
+    // Other panels mark the colours they set: the markers are read again.
+    m_live->refresh();
+}
+
+void ModuleColorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    reload(false);
+}
+
 void ModuleColorView::refresh()
 {
     for (int style = 1; style <= 3; ++style) {
@@ -117,6 +175,10 @@ void ModuleColorView::refresh()
     m_themeList->setRows(rows);
     m_themeList->setSelectedIndex(m_model->selectedThemeIndex());
     m_themeList->reloadData();
+    for (int row = 0; row < m_themeList->rowCount(); ++row) {
+        if (QWidget* cell = m_themeList->cellAt(row))
+            cell->setObjectName(QStringLiteral("colourThemeRow%1").arg(row));
+    }
 }
 
 void ModuleColorView::colorHasBeenSelected(const QColor& color)

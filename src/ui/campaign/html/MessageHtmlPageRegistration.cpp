@@ -44,9 +44,10 @@ void registerMessageHtmlPage()
     BuilderPanelRegistry::registerGeneralPanel(
         BuilderPanelRegistry::Slot::Palette,
         [](const BuilderPanelContext&, QWidget* parent) -> QWidget* { return new ModulePalette(parent); });
-    BuilderPanelRegistry::registerGeneralPanel(
-        BuilderPanelRegistry::Slot::Colours,
-        [](const BuilderPanelContext&, QWidget* parent) -> QWidget* { return new ModuleColorView(parent); });
+    BuilderPanelRegistry::registerGeneralPanel(BuilderPanelRegistry::Slot::Colours,
+                                               [](const BuilderPanelContext& context, QWidget* parent) -> QWidget* {
+                                                   return new ModuleColorView(context, parent);
+                                               });
     BuilderPanelRegistry::registerEditionPanel(
         BuilderPanelRegistry::Edition::Content,
         [](const BuilderPanelContext& context, QWidget* parent) { return new ContentEditionPanel(context, parent); });

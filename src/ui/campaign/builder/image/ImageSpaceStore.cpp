@@ -61,7 +61,7 @@ ImageSpaceStore ImageSpaceStore::forPanel(const BuilderPanelContext& context)
 {
     if (context.campaign)
         return forCampaign(context.campaign, context.send);
-    return forFolder(context.webView ? context.webView->getFolder().toLocalFile() : QString());
+    return forFolder(context.webView ? context.webView->getFolder().toLocalFile() : QString(), context.modeling);
 }
 
 QString ImageSpaceStore::plainImageName(const QString& name)

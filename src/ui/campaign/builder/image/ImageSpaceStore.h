@@ -41,7 +41,7 @@ public:
                                        std::shared_ptr<CampaignSendEntity> send, qint64 editorUsed = 0);
     static ImageSpaceStore forFolder(const QString& folder, ModelingData* modeling = nullptr);
     // The store of a builder panel's document: its campaign's send, or, without a
-    // campaign, the document's folder.
+    // campaign, the document's folder and the working copy of the template modelled.
     static ImageSpaceStore forPanel(const BuilderPanelContext& context);
 
     // The name decoded from percent escapes, or empty when it is not one plain file name.
