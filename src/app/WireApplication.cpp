@@ -259,11 +259,23 @@ void wireSettings(TarvonelWindowController* window)
         const int* screen = std::any_cast<int>(&argument);
         openPanel(screen ? *screen : 0);
     });
-    // With a bought domain's name (the expiry notice), its renewal.
-    window->setOpener(Destination::DomainSettings, [window, openPanel](const std::any& argument) {
+    // With a bought domain's name (the expiry notice), its renewal; with `true` (a
+    // campaign's page), the domains tab with the way back to the campaign.
+    window->setOpener(Destination::DomainSettings, [window, openPanel, kept](const std::any& argument) {
         if (std::any_cast<QString>(&argument) && window->canOpen(Destination::BuyDomain))
             return window->open(Destination::BuyDomain, argument);
         openPanel(3);
+        const auto panel = kept->lock();
+        const auto domains =
+            panel ? std::dynamic_pointer_cast<DomainsSettingsViewController>(panel->screen(3, -1)) : nullptr;
+        if (!domains)
+            return;
+        const bool* fromCampaign = std::any_cast<bool>(&argument);
+        const std::weak_ptr<SettingsPanelViewController> weak = panel;
+        domains->showReturnCampaignButton(fromCampaign && *fromCampaign, [weak] {
+            if (const auto shown = weak.lock())
+                shown->close();
+        });
     });
     window->setSettingsHooks(
         [kept] {

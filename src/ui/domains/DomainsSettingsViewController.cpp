@@ -1,5 +1,6 @@
 #include "DomainsSettingsViewController.h"
 
+#include "core/Log.h"
 #include "core/Strings.h"
 #include "graphics/ImageColor.h"
 #include "ui/kit/FontManager.h"
@@ -254,7 +255,23 @@ QWidget* DomainsSettingsViewController::buildHome()
             navigator()->open(Navigator::Destination::BuyDomain);
     });
     connect(m_ownButton, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::chooseOwnDomain);
+    m_returnCampaign = linkButton(home, QStringLiteral("domainsBackCampaign"), "UcSettingsDomainsHome_BackCampaign",
+                                  QRect(Left, 276, 320, 28));
+    m_returnCampaign->setImage(ImageColor::colorizedToGrey(KitImages::imageNamed(QStringLiteral("left-1"))));
+    m_returnCampaign->hide();
+    connect(m_returnCampaign, &QAbstractButton::clicked, this, [this] {
+        QV_LOG_INFO("Go back to Campaign");
+        if (m_goBackCampaign)
+            m_goBackCampaign();
+    });
     return home;
+}
+
+void DomainsSettingsViewController::showReturnCampaignButton(bool shown, std::function<void()> goBack)
+{
+    m_goBackCampaign = std::move(goBack);
+    view();
+    m_returnCampaign->setVisible(shown);
 }
 
 QWidget* DomainsSettingsViewController::buildOwnDomainMode()

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <memory>
 
 struct AccountContext;
@@ -40,6 +42,12 @@ public:
     void refreshData() override;
 
     DomainsSettingsModel& model() { return m_model; }
+
+    // A campaign's page opens the domain settings with `true` as argument: the screen
+    // then offers the way back to that campaign. Shows or hides the way back to the campaign; `goBack` is what it does
+    // (the panel closes).
+    void showReturnCampaignButton(bool shown, std::function<void()> goBack = {});
+    PointingHandCursorButton* returnCampaignButton() const { return m_returnCampaign; }
 
     // Home.
     ScrollButton* domainList() const { return m_domainList; }
@@ -104,6 +112,8 @@ private:
     PointingHandCursorButton* m_renewButton = nullptr;
     PointingHandCursorButton* m_buyButton = nullptr;
     PointingHandCursorButton* m_ownButton = nullptr;
+    PointingHandCursorButton* m_returnCampaign = nullptr;
+    std::function<void()> m_goBackCampaign;
     QCheckBox* m_alwaysAsk = nullptr;
     std::shared_ptr<ChoicePopinController> m_removeSheet;
 

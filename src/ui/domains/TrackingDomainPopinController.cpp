@@ -242,5 +242,6 @@ void TrackingDomainPopinController::actionGoToSettings()
     const std::shared_ptr<PopinContentController> keep = shared_from_this();
     m_chosen = nullptr;
     close();
-    m_navigator.open(Navigator::Destination::DomainSettings);
+    // From a campaign: the settings offer the way back to it.
+    m_navigator.open(Navigator::Destination::DomainSettings, true);
 }

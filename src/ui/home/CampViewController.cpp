@@ -9,8 +9,10 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
+#include "ui/kit/HelpView.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/shell/popins/SupportPopinController.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -176,10 +178,56 @@ QWidget* CampViewController::loadView()
                                     QStringLiteral("UcHome_NoCampInFilter"), add);
     m_container->installEventFilter(new CentringFilter(m_container, [this] { layoutEmptyStates(); }));
 
+    // The help icon at the right end of the state column's header.
+    QHeaderView* header = m_campScroll->horizontalHeader();
+    m_stateHelp = new HelpButtonView(header);
+    m_stateHelp->setObjectName(QStringLiteral("campaignsStateHelp"));
+    m_stateHelp->setToolTip(Strings::text(QStringLiteral("UcCampManage_SessionStateHeaderHelpTitle")));
+    m_stateHelp->setFixedSize(16, 16);
+    m_stateHelp->setDelegate(this);
+    connect(header, &QHeaderView::sectionResized, this, &CampViewController::placeStateHelp);
+    connect(header, &QHeaderView::geometriesChanged, this, &CampViewController::placeStateHelp);
+    header->installEventFilter(new CentringFilter(header, [this] { placeStateHelp(); }));
+    m_helpView = new HelpView(view);
+    m_helpView->hide();
+
     configureDatePicker();
     rowsChanged();
     applyEmptyStates();
     return view;
+}
+
+HelpView* CampViewController::helpView() const
+{
+    return m_helpView;
+}
+
+void CampViewController::placeStateHelp()
+{
+    if (!m_stateHelp || !m_campScroll)
+        return;
+    QHeaderView* header = m_campScroll->horizontalHeader();
+    const int column = int(CampaignsListing::StateColumn);
+    const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+    m_stateHelp->move(right - m_stateHelp->width() - 6, (header->height() - m_stateHelp->height()) / 2);
+    m_stateHelp->setVisible(!header->isSectionHidden(column));
+}
+
+void CampViewController::actionHelpFormat(HelpButtonView* sender)
+{
+    if (!m_helpView || !sender || !m_campScroll)
+        return;
+    if (m_helpView->bubble())
+        m_helpView->closeHelpView();
+    QWidget* host = view()->window();
+    // Level with the icon, well inside the table.
+    const QPoint table = m_campScroll->mapTo(host, QPoint(0, 0));
+    const QPointF point(sender->mapTo(host, QPoint(0, 0)).x(), table.y() + m_campScroll->height() - 100);
+    const auto text = [](const char* key) { return Strings::text(QString::fromLatin1(key)); };
+    m_helpView->buildHelpView(text("UcCampManage_SessionStateHeaderHelpMessage"),
+                              text("UcCampManage_SessionStateHeaderHelpTitle"),
+                              text("UcCampManage_SessionStateHeaderHelpLinkText"),
+                              text("UcCampManage_SessionStateHeaderHelpLinkURL"), false, point, false, host);
 }
 
 void CampViewController::buildTopBar(QWidget* view)
@@ -288,6 +336,7 @@ QTableView* CampViewController::makeTable(QWidget* parent, CampaignsTableModel* 
         connect(delegate, &CampaignCellDelegate::actionClicked, this,
                 [this](int row, int action) { campaignAction(row, Action(action)); });
         connect(delegate, &CampaignCellDelegate::cellClicked, this, &CampViewController::cellClicked);
+        connect(delegate, &CampaignCellDelegate::supportAsked, this, &CampViewController::showSupport);
     } else {
         connect(delegate, &CampaignCellDelegate::actionClicked, this,
                 [this](int row, int action) { sendAction(row, Action(action)); });
@@ -466,6 +515,23 @@ void CampViewController::askSplit(int row)
 {
     if (navigator() && navigator()->canOpen(Destination::SplitDecision))
         navigator()->open(Destination::SplitDecision, m_model->campaigns().at(row).uid);
+}
+
+void CampViewController::showSupport(int row)
+{
+    if (row < 0 || row >= m_model->campaigns().size() || !navigator())
+        return;
+    const CampaignRow& campaign = m_model->campaigns().at(row);
+    SupportPopinController::Account account;
+    account.campaignsFolder = m_context ? m_context->folders.campaigns : QString();
+    if (Navigator* navigator = this->navigator(); navigator->canOpen(Destination::RebuildStatistics)) {
+        account.rebuildStatistics = [navigator](const QString& campaignId) {
+            navigator->open(Destination::RebuildStatistics, campaignId);
+        };
+    }
+    auto popin = PopinContentController::create<SupportPopinController>(campaign.name.value_or(QString()), campaign.uid,
+                                                                        std::move(account));
+    navigator()->showPopin(popin);
 }
 
 void CampViewController::askRename(int row)

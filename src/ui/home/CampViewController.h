@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CampaignCells.h"
+#include "ui/kit/HelpButtonView.h"
 #include "ui/screen/Screen.h"
 #include "ui/screen/popins/EditNamePopinController.h"
 #include "ui/widgets/DatePickerButton.h"
@@ -12,6 +13,7 @@
 struct AccountContext;
 class CampaignsScreenModel;
 class CampaignsTableModel;
+class HelpView;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -22,7 +24,10 @@ class QWidget;
 // and limited to a remembered period, with the actions on each row; an empty view when
 // the account has no campaign and a not-found view when the filters keep no row. One
 // per open account: the campaigns section of the breadcrumb's menu.
-class CampViewController : public Screen, public DatePickerButtonDelegate, public EditNamePopinDelegate
+class CampViewController : public Screen,
+                           public DatePickerButtonDelegate,
+                           public EditNamePopinDelegate,
+                           public HelpButtonViewDelegate
 {
     Q_OBJECT
 
@@ -52,12 +57,19 @@ public:
     void askDuplication(int row);
     void askSplit(int row);
     void askSendCancel(const QString& sendID, const QString& campaignID);
+    // The support toolbox of a campaign (its name or subject clicked with Shift and
+    // Control held).
+    void showSupport(int row);
 
     // DatePickerButtonDelegate
     void selectedDates(const QVariantMap& dates) override;
     // EditNamePopinDelegate
     void choseYes(EditNamePopinController* popin) override;
     void choseNo(EditNamePopinController*) override {}
+    // HelpButtonViewDelegate: the state column's help bubble.
+    void actionHelpFormat(HelpButtonView* sender) override;
+    HelpButtonView* stateHelpButton() const { return m_stateHelp; }
+    HelpView* helpView() const;
 
 protected:
     QWidget* loadView() override;
@@ -74,6 +86,7 @@ private:
     bool canDo(CampaignCells::Action action) const;
     void showFailure(const QString& failure);
     void layoutEmptyStates();
+    void placeStateHelp();
 
     std::shared_ptr<const AccountContext> m_context;
     CampaignsScreenModel* m_model = nullptr;
@@ -89,4 +102,6 @@ private:
     QPointer<QAbstractButton> m_createButton;
     QPointer<QWidget> m_noCampaignView;
     QPointer<QWidget> m_notFoundView;
+    QPointer<HelpButtonView> m_stateHelp;
+    QPointer<HelpView> m_helpView;
 };

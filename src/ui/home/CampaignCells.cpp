@@ -2,9 +2,11 @@
 
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "html/TagTemplate.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 
 #include <set>
 
@@ -267,6 +269,34 @@ QColor stripe(int row)
 QColor separator()
 {
     return QColor(0, 0, 0, int(0.22 * 255));
+}
+
+QList<SubjectPiece> subjectPieces(const QString& subject)
+{
+    // A typed "((Caption))" stands for a field as a stored tag does.
+    static const QRegularExpression typed(QStringLiteral("\\(\\(([^()]+)\\)\\)"));
+    QList<SubjectPiece> pieces;
+    const auto addText = [&pieces](const QString& text) {
+        qsizetype from = 0;
+        for (auto it = typed.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.capturedStart(0) > from)
+                pieces.append({text.mid(from, match.capturedStart(0) - from), false});
+            pieces.append({match.captured(1).trimmed(), true});
+            from = match.capturedEnd(0);
+        }
+        if (from < text.size())
+            pieces.append({text.mid(from), false});
+    };
+    for (const TagToken& token : TagTemplate::tokenizedArrayWithString(subject)) {
+        if (const auto* text = std::get_if<QString>(&token)) {
+            addText(*text);
+            continue;
+        }
+        const TaggablePtr& tag = std::get<TaggablePtr>(token);
+        pieces.append({tag->caption().value_or(tag->tagString()), true});
+    }
+    return pieces;
 }
 
 } // namespace CampaignCells

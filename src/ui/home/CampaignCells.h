@@ -51,6 +51,16 @@ QPixmap kindImage(const QString& name, int side);
 QString actionKey(Action action);
 QPixmap actionImage(Action action, int side, bool enabled);
 
+// A subject as it reads: its text, and each merge tag (stored, or typed as
+// "((Caption))") as a token showing the tag's caption.
+struct SubjectPiece
+{
+    QString text;
+    bool tag = false;
+    bool operator==(const SubjectPiece&) const = default;
+};
+QList<SubjectPiece> subjectPieces(const QString& subject);
+
 // Even rows white, odd rows light grey; the separator at the right of every column but
 // the last.
 QColor stripe(int row);

@@ -25,8 +25,11 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -216,6 +219,8 @@ QWidget* CampaignChoiceViewController::loadView()
     m_grid->setMouseTracking(true);
     // The grey layer with the card's buttons follows the pointer.
     m_grid->viewport()->installEventFilter(this);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CampaignChoiceViewController::loadVisibleThumbnails);
     connect(cards, &CampaignPickerDelegate::selectCamp, this, [this](int row) {
         if (row >= 0 && row < m_campaigns.size())
             selectCamp(m_campaigns.at(row));
@@ -230,6 +235,8 @@ QWidget* CampaignChoiceViewController::loadView()
 }
 
 namespace {
+
+std::atomic<int> decodedThumbnails{0};
 
 // Thumbnails decoded once each, off the GUI thread; a file written again since is
 // decoded again.
@@ -250,6 +257,7 @@ public:
                 return found->second;
         }
         QImage image(path);
+        ++decodedThumbnails;
         std::lock_guard lock(mutex);
         decoded.insert(path, {modified, image});
         return image;
@@ -258,28 +266,52 @@ public:
 
 } // namespace
 
+int CampaignChoiceViewController::thumbnailsDecoded()
+{
+    return decodedThumbnails;
+}
+
 void CampaignChoiceViewController::fillGrid()
 {
     m_grid->clear();
+    ++m_filling;
     const QString account = CampaignEntries::accountOf(m_index);
-    QStringList paths;
+    m_thumbnails.clear();
     for (const auto& entry : m_campaigns) {
         auto* item = new QListWidgetItem(CampaignEntries::nameOf(entry), m_grid);
         item->setSizeHint(QSize(CampaignPickerDelegate::CardWidth, CampaignPickerDelegate::CardHeight));
-        paths.append(CampaignManager::thumbnailPathForCampaign(CampaignEntries::uidOf(entry), account, true));
+        m_thumbnails.append(CampaignManager::thumbnailPathForCampaign(CampaignEntries::uidOf(entry), account, true));
     }
-    // The cards show at once; each thumbnail joins its card once decoded.
-    const QPointer<QListWidget> grid(m_grid.get());
-    runInBackground([grid, paths] {
-        for (qsizetype row = 0; row < paths.size(); ++row) {
-            const QImage image = ThumbnailCache::load(paths.at(row));
+    m_thumbnailAsked = QList<bool>(m_thumbnails.size(), false);
+    // The cards show at once; the thumbnails of those in sight follow once laid out.
+    QTimer::singleShot(0, this, &CampaignChoiceViewController::loadVisibleThumbnails);
+}
+
+void CampaignChoiceViewController::loadVisibleThumbnails()
+{
+    if (!m_grid || !m_grid->isVisible())
+        return;
+    const QRect sight = m_grid->viewport()->rect();
+    QList<std::pair<int, QString>> wanted;
+    for (int row = 0; row < m_grid->count() && row < m_thumbnailAsked.size(); ++row) {
+        if (m_thumbnailAsked.at(row) || !m_grid->visualItemRect(m_grid->item(row)).intersects(sight))
+            continue;
+        m_thumbnailAsked[row] = true;
+        wanted.append({row, m_thumbnails.at(row)});
+    }
+    if (wanted.isEmpty())
+        return;
+    const QPointer<CampaignChoiceViewController> self(this);
+    runInBackground([self, wanted, filling = m_filling] {
+        for (const auto& [row, path] : wanted) {
+            const QImage image = ThumbnailCache::load(path);
             if (image.isNull())
                 continue;
-            runOnMainThreadAsync([grid, row, image, count = paths.size()] {
+            runOnMainThreadAsync([self, row, image, filling] {
                 // A grid filled again since shows other cards.
-                if (!grid || grid->count() != count)
+                if (!self || !self->m_grid || self->m_filling != filling || row >= self->m_grid->count())
                     return;
-                grid->item(int(row))->setData(CampaignPickerDelegate::ThumbnailRole, QPixmap::fromImage(image));
+                self->m_grid->item(row)->setData(CampaignPickerDelegate::ThumbnailRole, QPixmap::fromImage(image));
             });
         }
     });
@@ -288,6 +320,9 @@ void CampaignChoiceViewController::fillGrid()
 bool CampaignChoiceViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_grid && watched == m_grid->viewport()) {
+        // More cards may come in sight.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, &CampaignChoiceViewController::loadVisibleThumbnails);
         auto* cards = static_cast<CampaignPickerDelegate*>(m_grid->itemDelegate());
         int hovered = cards->hoveredRow();
         if (event->type() == QEvent::MouseMove)

@@ -36,6 +36,9 @@ public:
 
     QString title() const override;
     const QList<std::shared_ptr<IndexObject>>& campaigns() const { return m_campaigns; }
+    // Thumbnail files decoded so far by every choice screen (a file read again after
+    // it was written again counts again).
+    static int thumbnailsDecoded();
 
     // The actions of the screen: each makes a campaign in the background, then opens
     // it on the main thread (nothing opens when the index made none).
@@ -57,6 +60,9 @@ protected:
 private:
     void loadCampaigns();
     void fillGrid();
+    // The thumbnails of the cards in sight that never asked for theirs, decoded in the
+    // background; each card asks once.
+    void loadVisibleThumbnails();
     void makeInBackground(std::function<std::shared_ptr<IndexObject>()> make);
     // One campaign made at a time: a second click while the first is being made makes nothing.
     bool m_making = false;
@@ -65,4 +71,8 @@ private:
     QList<std::shared_ptr<IndexObject>> m_campaigns; // newest creation first
     // Null from the start of its destruction: its viewport, still filtered, goes after it.
     LivePointer<QListWidget> m_grid;
+    QStringList m_thumbnails;
+    QList<bool> m_thumbnailAsked;
+    // Counts the fillings: a thumbnail decoded for an earlier one is dropped.
+    quint64 m_filling = 0;
 };

@@ -195,6 +195,54 @@ QVariant CampaignsTableModel::sendData(int row, int column, int role) const
 
 // ---- Delegate
 
+namespace {
+
+// A subject in bold, its merge tags as rounded tokens; what does not fit ends in an
+// ellipsis.
+void drawSubject(QPainter* painter, const QRect& room, const QString& subject, QFont font, bool enabled)
+{
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter->setFont(font);
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QFontMetrics metrics(font);
+    const QColor ink = enabled ? QColor(60, 60, 60) : QColor(180, 180, 180);
+    const int middle = room.center().y();
+    int x = room.left();
+    const int end = room.right();
+    for (const CampaignCells::SubjectPiece& piece : CampaignCells::subjectPieces(subject)) {
+        if (piece.tag) {
+            // A token short of room shows the start of its caption, down to a few letters.
+            const int width = std::min(metrics.horizontalAdvance(piece.text) + 12, end - x);
+            if (width < 30) {
+                painter->setPen(ink);
+                painter->drawText(QRect(x, room.top(), end - x, room.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                                  QStringLiteral("…"));
+                return;
+            }
+            const QRectF token(x + 0.5, middle - 9 + 0.5, width - 1, 18);
+            painter->setPen(enabled ? QColor(241, 132, 52) : QColor(220, 220, 220));
+            painter->setBrush(enabled ? QColor(253, 234, 218) : QColor(245, 245, 245));
+            painter->drawRoundedRect(token, 9, 9);
+            painter->setPen(ink);
+            const QString caption = metrics.elidedText(piece.text, Qt::ElideRight, width - 12);
+            painter->drawText(token, Qt::AlignCenter, caption);
+            if (caption != piece.text)
+                return;
+            x += width + 2;
+            continue;
+        }
+        const QString shown = metrics.elidedText(piece.text, Qt::ElideRight, end - x);
+        painter->setPen(ink);
+        painter->drawText(QRect(x, room.top(), end - x, room.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+        if (shown != piece.text)
+            return;
+        x += metrics.horizontalAdvance(piece.text);
+    }
+}
+
+} // namespace
+
 void CampaignCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
@@ -235,6 +283,14 @@ void CampaignCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         textLeft += 24;
     }
     const QString text = index.data(Qt::DisplayRole).toString();
+    const auto* table = qobject_cast<const CampaignsTableModel*>(index.model());
+    if (table && table->kind() == CampaignsTableModel::Kind::Campaigns &&
+        table->columnId(index.column()) == CampaignsListing::SubjectColumn) {
+        drawSubject(painter, QRect(textLeft, rect.top(), rect.right() - textLeft - 6, rect.height()), text, option.font,
+                    enabled);
+        painter->restore();
+        return;
+    }
     if (!text.isEmpty()) {
         const bool bold = index.data(CampaignsTableModel::BoldRole).toBool();
         QFont font = option.font;
@@ -288,6 +344,14 @@ bool CampaignCellDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
         const int action = actionAt(option, index, mouse->position().toPoint());
         if (action >= 0)
             emit actionClicked(index.row(), action);
+        return true;
+    }
+    // Shift and Control held over a campaign's name or subject: its support toolbox.
+    const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+    const auto* table = qobject_cast<const CampaignsTableModel*>(index.model());
+    if ((mouse->modifiers() & both) == both && table && table->kind() == CampaignsTableModel::Kind::Campaigns &&
+        index.column() <= CampaignsListing::SubjectColumn) {
+        emit supportAsked(index.row());
         return true;
     }
     emit cellClicked(index.row(), index.column());

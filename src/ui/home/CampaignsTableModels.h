@@ -82,4 +82,6 @@ public:
 signals:
     void actionClicked(int row, int action);
     void cellClicked(int row, int column);
+    // A campaign's name or subject clicked with Shift and Control held.
+    void supportAsked(int row);
 };

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 #include <QStringList>
 
@@ -29,6 +30,19 @@ QImage imageNamed(const QString& name)
     for (const QString& folder : std::as_const(folders)) {
         if (image.load(folder + fileName))
             break;
+    }
+    // Without a PNG, a drawing kept as SVG renders at twice its size, as the kit's own
+    // drawings do.
+    if (image.isNull() && QFileInfo(name).suffix().isEmpty()) {
+        for (const QString& folder : std::as_const(folders)) {
+            QImageReader svg(folder + name + QStringLiteral(".svg"), "svg");
+            if (!svg.canRead())
+                continue;
+            svg.setScaledSize(svg.size() * 2);
+            image = svg.read();
+            image.setDevicePixelRatio(2);
+            break;
+        }
     }
     // Images without a file are the kit's own drawings.
     if (image.isNull())

@@ -1,5 +1,7 @@
 #include "RecipientRowModel.h"
 
+#include "RecipientCells.h"
+
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "core/FirstTouch.h"
@@ -80,21 +82,7 @@ bool RecipientRowModel::isBound(const BaseRecipientObject& recipient)
 
 QString RecipientRowModel::causeOfState(qint64 state)
 {
-    switch (state) {
-    case 1:
-        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseBounce"));
-    case 2:
-    case 3:
-        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseBlacklist"));
-    case 5:
-        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseDuplicate"));
-    case 6:
-        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseSyntax"));
-    case 7:
-        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseDomain"));
-    default:
-        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseExcluded"));
-    }
+    return Strings::text(RecipientCells::causeOfState(state).key);
 }
 
 int RecipientRowModel::rowCount(const QModelIndex& parent) const
@@ -104,7 +92,7 @@ int RecipientRowModel::rowCount(const QModelIndex& parent) const
 
 int RecipientRowModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : FirstFieldColumn + int(m_fieldKeys.size());
+    return parent.isValid() ? 0 : buttonsColumn() + 1;
 }
 
 QVariant RecipientRowModel::data(const QModelIndex& index, int role) const
@@ -120,7 +108,12 @@ QVariant RecipientRowModel::data(const QModelIndex& index, int role) const
         const QString text = data(index, Qt::DisplayRole).toString();
         return text.contains(m_findText, Qt::CaseInsensitive) ? QVariant(QBrush(QColor(0xff, 0xe0, 0x8a))) : QVariant();
     }
+    if (role == StateRole)
+        return recipient.objectForColumnKey(m_stateKey).toLongLong();
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
+        return {};
+    // The buttons draw themselves and say what they do.
+    if (index.column() == buttonsColumn())
         return {};
     switch (index.column()) {
     case NumberColumn:
@@ -154,7 +147,8 @@ QVariant RecipientRowModel::headerData(int section, Qt::Orientation orientation,
     case EmailColumn:
         return Strings::text(QStringLiteral("UcCampImportMapping_Email"));
     default:
-        return m_fieldCaptions.value(section - FirstFieldColumn);
+        // The buttons' column has no title.
+        return section == buttonsColumn() ? QString() : m_fieldCaptions.value(section - FirstFieldColumn);
     }
 }
 
@@ -165,7 +159,7 @@ Qt::ItemFlags RecipientRowModel::flags(const QModelIndex& index) const
     if (isBound(*m_rows.at(index.row())))
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return index.column() >= EmailColumn ? flags | Qt::ItemIsEditable : flags;
+    return index.column() >= EmailColumn && index.column() < buttonsColumn() ? flags | Qt::ItemIsEditable : flags;
 }
 
 namespace {
@@ -237,7 +231,7 @@ void RecipientRowModel::restoreAddress(const std::shared_ptr<BaseRecipientObject
 
 void RecipientRowModel::sort(int column, Qt::SortOrder order)
 {
-    if (column <= NumberColumn || column >= columnCount() || m_rows.size() < 2)
+    if (column <= NumberColumn || column >= buttonsColumn() || m_rows.size() < 2)
         return;
     // Each row's text is read once, then the rows are ordered by it.
     QList<std::pair<QString, std::shared_ptr<BaseRecipientObject>>> keyed;

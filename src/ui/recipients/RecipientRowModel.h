@@ -14,7 +14,8 @@ class CampaignRecipientFieldEntity;
 // The rows of one recipients grid: each row is the campaign's own record (never a
 // copy), read column by column when the view paints it, so that a million recipients
 // cost one pointer each here. Columns: the row number, the kind (the cause of an
-// exclusion), the address, then one column per recipient field in field order.
+// exclusion, shown by the excluded grid only), the address, one column per recipient
+// field in field order, and last the row's buttons (exclude; or include and delete).
 // Recipients bound to a send (a "Send_ID") show disabled: they can be neither selected
 // nor edited. The address and the field cells of the others take typed text: the record
 // is changed in place and marked updated, so that the next campaign save writes it.
@@ -33,6 +34,8 @@ public:
         EmailColumn = 2,
         FirstFieldColumn = 3
     };
+    // The exclusion state of a row ("State", 0 when none), as a number.
+    static constexpr int StateRole = Qt::UserRole + 1;
 
     explicit RecipientRowModel(bool excluded, QObject* parent = nullptr);
 
@@ -47,6 +50,9 @@ public:
     QStringList fieldIDs() const { return m_fieldIDs; }
 
     QList<int> fieldKeys() const { return m_fieldKeys; }
+    // The last column, after the fields: the row's buttons.
+    int buttonsColumn() const { return FirstFieldColumn + int(m_fieldKeys.size()); }
+    bool isExcludedGrid() const { return m_excluded; }
 
     // Orders the rows by one column's text (the row number column keeps the order); the
     // campaign's collections keep theirs.
@@ -56,7 +62,7 @@ public:
     QString findText() const { return m_findText; }
 
     static bool isBound(const BaseRecipientObject& recipient);
-    // The localised cause of an excluded recipient's "State".
+    // The localised cause of an excluded recipient's "State" (its cause icon's tooltip).
     static QString causeOfState(qint64 state);
 
     int rowCount(const QModelIndex& parent = {}) const override;

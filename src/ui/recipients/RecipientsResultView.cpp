@@ -1,5 +1,6 @@
 #include "RecipientsResultView.h"
 
+#include "RecipientCells.h"
 #include "RecipientsAddressCorrection.h"
 #include "RecipientsAnalysis.h"
 #include "RecipientsFind.h"
@@ -271,13 +272,29 @@ QTableView* RecipientsResultView::makeGrid(RecipientRowModel* model, const QStri
     grid->verticalHeader()->setDefaultSectionSize(24);
     QHeaderView* header = grid->horizontalHeader();
     header->setSectionsMovable(true);
-    header->setStretchLastSection(true);
+    header->setStretchLastSection(false);
     header->setDefaultSectionSize(160);
     header->setSectionsClickable(true);
     connect(header, &QHeaderView::sectionClicked, this, [this, grid](int column) { sortBy(grid, column); });
     // Stored once the header finished its move.
     connect(header, &QHeaderView::sectionMoved, this,
             [this, grid] { QTimer::singleShot(0, this, [this, grid] { storeColumnOrder(grid); }); });
+    auto* cells = new RecipientCellDelegate(grid);
+    grid->setItemDelegate(cells);
+    connect(cells, &RecipientCellDelegate::numberClicked, this,
+            [this, grid](int row, Qt::KeyboardModifiers modifiers) { selectFromNumber(grid, row, modifiers); });
+    connect(cells, &RecipientCellDelegate::buttonClicked, this,
+            [this, model](int row, RecipientCellDelegate::Button button) {
+                const auto recipient = model->recipientAt(row);
+                if (!recipient)
+                    return;
+                if (button == RecipientCellDelegate::Button::Exclude)
+                    move({recipient}, true);
+                else if (button == RecipientCellDelegate::Button::Include)
+                    move({recipient}, false);
+                else if (button == RecipientCellDelegate::Button::Delete)
+                    deleteExcluded({recipient});
+            });
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RecipientsResultView::updateSelectionTitle);
     return grid;
@@ -351,9 +368,7 @@ void RecipientsResultView::reload()
         for (int column = 0; column < header->count(); ++column)
             if (header->visualIndex(column) != column)
                 header->moveSection(header->visualIndex(column), column);
-        grid->setColumnWidth(RecipientRowModel::NumberColumn, 70);
-        grid->setColumnWidth(RecipientRowModel::KindColumn, 150);
-        grid->setColumnWidth(RecipientRowModel::EmailColumn, 260);
+        fitColumns(grid);
     }
     if (m_sortColumn > RecipientRowModel::NumberColumn) {
         m_included->sort(m_sortColumn, m_sortOrder);
@@ -364,6 +379,32 @@ void RecipientsResultView::reload()
     const QVariant state = metadata ? metadata->value(QStringLiteral("State")) : QVariant();
     m_resetButton->setEnabled(state.isValid() && !state.toString().isEmpty() && state.toLongLong() == 0);
     updateTitleBar();
+}
+
+void RecipientsResultView::fitColumns(QTableView* grid)
+{
+    auto* model = static_cast<RecipientRowModel*>(grid->model());
+    QHeaderView* header = grid->horizontalHeader();
+    // The number column fits the largest number; the cause and the buttons keep their
+    // width; the last data column takes what is left.
+    const QFontMetrics metrics(grid->font());
+    const int numbers = std::max(40, metrics.horizontalAdvance(QString::number(model->rowCount())) + 10);
+    const int cause =
+        metrics.horizontalAdvance(
+            model->headerData(RecipientRowModel::KindColumn, Qt::Horizontal, Qt::DisplayRole).toString()) +
+        30;
+    const int buttons = model->isExcludedGrid() ? 70 : 50;
+    for (int column = 0; column < model->columnCount(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+    for (const auto& [column, width] :
+         {std::pair{int(RecipientRowModel::NumberColumn), numbers},
+          std::pair{int(RecipientRowModel::KindColumn), cause}, std::pair{model->buttonsColumn(), buttons}}) {
+        grid->setColumnWidth(column, width);
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+    }
+    grid->setColumnHidden(RecipientRowModel::KindColumn, !model->isExcludedGrid());
+    grid->setColumnWidth(RecipientRowModel::EmailColumn, 260);
+    header->setSectionResizeMode(model->buttonsColumn() - 1, QHeaderView::Stretch);
 }
 
 void RecipientsResultView::showExcluded(bool excluded)
@@ -460,7 +501,34 @@ void RecipientsResultView::move(RecipientRowModel::Rows rows, bool toExcluded)
 
 void RecipientsResultView::deleteExcludedSelection()
 {
-    RecipientRowModel::Rows rows = selectedRows(m_excludedGrid, m_excluded);
+    deleteExcluded(selectedRows(m_excludedGrid, m_excluded));
+}
+
+void RecipientsResultView::selectFromNumber(QTableView* grid, int row, Qt::KeyboardModifiers modifiers)
+{
+    auto* model = static_cast<RecipientRowModel*>(grid->model());
+    if (row < 0 || row >= model->rowCount())
+        return;
+    int first = row;
+    int last = row;
+    QItemSelectionModel* selection = grid->selectionModel();
+    // Shift alone: the range from the first selected row to this one.
+    if (modifiers == Qt::ShiftModifier && selection->hasSelection()) {
+        int firstSelected = model->rowCount();
+        for (const QItemSelectionRange& range : selection->selection())
+            firstSelected = std::min(firstSelected, range.top());
+        first = std::min(row, firstSelected);
+        last = std::max(row, firstSelected);
+    }
+    const QItemSelection rows(model->index(first, 0), model->index(last, model->columnCount() - 1));
+    // Control alone adds to the selection; anything else replaces it.
+    selection->select(rows, modifiers == Qt::ControlModifier ? QItemSelectionModel::Select
+                                                             : QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(model->index(row, RecipientRowModel::EmailColumn), QItemSelectionModel::NoUpdate);
+}
+
+void RecipientsResultView::deleteExcluded(RecipientRowModel::Rows rows)
+{
     rows.removeIf([](const auto& recipient) { return RecipientRowModel::isBound(*recipient); });
     if (rows.isEmpty() || m_moving)
         return;
@@ -595,7 +663,8 @@ bool RecipientsResultView::addTypedRecipient(const QString& address)
 
 void RecipientsResultView::sortBy(QTableView* grid, int column)
 {
-    if (column <= RecipientRowModel::NumberColumn)
+    if (column <= RecipientRowModel::NumberColumn ||
+        column >= static_cast<RecipientRowModel*>(grid->model())->buttonsColumn())
         return;
     m_sortOrder =
         (m_sortColumn == column && m_sortOrder == Qt::AscendingOrder) ? Qt::DescendingOrder : Qt::AscendingOrder;

@@ -171,6 +171,11 @@ public:
     void includeExceptSelection();
     // Asks to confirm, then deletes the excluded rows selected.
     void deleteExcludedSelection();
+    // Asks to confirm, then deletes these excluded rows (bound ones are kept).
+    void deleteExcluded(RecipientRowModel::Rows rows);
+    // A click on a row's number: that row alone, the range from the first selected row
+    // with Shift, added to the selection with Control.
+    void selectFromNumber(QTableView* grid, int row, Qt::KeyboardModifiers modifiers);
     // The selection menu's actions, by key.
     void selectionMenuChosen(int key);
 
@@ -224,6 +229,7 @@ protected:
 private:
     QTableView* makeGrid(RecipientRowModel* model, const QString& name);
     QMenu* makeContextMenu(QTableView* grid, bool excluded);
+    void fitColumns(QTableView* grid);
     void updateTitleBar();
     void updateSelectionTitle();
     void updateSelectionMenu();

@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(campaign->repository()->countRecipient(QString()), 3);
         QVERIFY(!campaign->recipientObjects().first()->isNewRecipient());
         RecipientRowModel* rows = recipients->resultView()->includedModel();
-        QCOMPARE(rows->columnCount(), RecipientRowModel::FirstFieldColumn + 1);
+        QCOMPARE(rows->buttonsColumn(), RecipientRowModel::FirstFieldColumn + 1);
         QStringList cities;
         for (int row = 0; row < rows->rowCount(); ++row)
             cities << rows->data(rows->index(row, RecipientRowModel::FirstFieldColumn), Qt::DisplayRole).toString();
@@ -390,7 +390,7 @@ private slots:
         result->showExcluded(true);
         QCOMPARE(result->excludedModel()->data(result->excludedModel()->index(0, RecipientRowModel::KindColumn),
                                                Qt::DisplayRole),
-                 QVariant(Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseExcluded"))));
+                 QVariant(Strings::text(QStringLiteral("RecipientStateKindEnum_EXCLUDE"))));
         // The title bar laid out for its new titles before the picture.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         grabScreen(recipients->view(), QStringLiteral("recipients_result_excluded"));

@@ -447,6 +447,35 @@ private slots:
         // Going back kept what was typed.
         QCOMPARE(model.manualDomainText(), QStringLiteral("mail.example.org"));
     }
+
+    // Opened from a campaign, the home offers the way back to it with the back arrow's
+    // image; opened from the settings, it does not.
+    void theWayBackToTheCampaignShowsWhenACampaignOpenedTheTab_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("French") << "fr";
+    }
+    void theWayBackToTheCampaignShowsWhenACampaignOpenedTheTab()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        giveDomains({record("zeta.example", Domain::Valid, Now.addDays(90))});
+        const auto screen = openScreen();
+        PointingHandCursorButton* back = screen->returnCampaignButton();
+        QVERIFY(back && !back->isVisible());
+        int wentBack = 0;
+        screen->showReturnCampaignButton(true, [&wentBack] { ++wentBack; });
+        QVERIFY(back->isVisible());
+        QVERIFY(!back->image().isNull());
+        QVERIFY(!screen->backButton()->image().isNull());
+        grabScreen(screen->view(), QStringLiteral("domains_back_to_campaign_") + language);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(wentBack, 1);
+        screen->showReturnCampaignButton(false);
+        QVERIFY(!back->isVisible());
+        Strings::setLanguage(QStringLiteral("en"));
+    }
 };
 
 QTEST_MAIN(tst_DomainsScreen)

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 
+#include "html/FieldMergeTag.h"
 #include "ui/home/CampaignCells.h"
 
 #include <QTest>
@@ -8,6 +9,7 @@ using CampaignCells::Action;
 
 Q_DECLARE_METATYPE(QList<Action>)
 Q_DECLARE_METATYPE(std::optional<SendRow>)
+Q_DECLARE_METATYPE(QList<CampaignCells::SubjectPiece>)
 
 namespace {
 
@@ -28,6 +30,14 @@ SendRow send(quint64 state, std::optional<qint64> kind = 1)
     row.state = state;
     row.kind = kind;
     return row;
+}
+
+QString storedField(const QString& caption)
+{
+    FieldMergeTag tag;
+    tag.setCaption(caption);
+    tag.setID(QStringLiteral("id-") + caption);
+    return tag.tagString();
 }
 
 } // namespace
@@ -129,6 +139,38 @@ private slots:
         QCOMPARE(CampaignCells::stripe(0), QColor(Qt::white));
         QCOMPARE(CampaignCells::stripe(1).redF(), 0.959f);
         QCOMPARE(CampaignCells::stripe(2), QColor(Qt::white));
+    }
+
+    void subjectsShowTheirTagsAsTokens_data()
+    {
+        using Pieces = QList<CampaignCells::SubjectPiece>;
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<Pieces>("pieces");
+        QTest::newRow("no subject") << QString() << Pieces{};
+        QTest::newRow("plain") << QStringLiteral("Last days") << Pieces{{QStringLiteral("Last days"), false}};
+        QTest::newRow("two stored fields") << QStringLiteral("Hello ") + storedField(QStringLiteral("Firstname")) +
+                                                  QStringLiteral(" from ") + storedField(QStringLiteral("City"))
+                                           << Pieces{{QStringLiteral("Hello "), false},
+                                                     {QStringLiteral("Firstname"), true},
+                                                     {QStringLiteral(" from "), false},
+                                                     {QStringLiteral("City"), true}};
+        QTest::newRow("typed field, tag first")
+            << QStringLiteral("((Firstname)), our news")
+            << Pieces{{QStringLiteral("Firstname"), true}, {QStringLiteral(", our news"), false}};
+        QTest::newRow("unclosed parentheses stay text")
+            << QStringLiteral("Sale ((50% off") << Pieces{{QStringLiteral("Sale ((50% off"), false}};
+        QTest::newRow("brackets that are no tag stay text")
+            << QStringLiteral("[[not a tag]] now") << Pieces{{QStringLiteral("[[not a tag]] now"), false}};
+    }
+    void subjectsShowTheirTagsAsTokens()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QList<CampaignCells::SubjectPiece>, pieces);
+        const QList<CampaignCells::SubjectPiece> found = CampaignCells::subjectPieces(subject);
+        QStringList shown;
+        for (const auto& piece : found)
+            shown << (piece.tag ? QStringLiteral("<%1>").arg(piece.text) : piece.text);
+        QVERIFY2(found == pieces, qPrintable(shown.join(QLatin1Char('|'))));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "ui/home/CampaignPicker.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace campaignstest;
@@ -99,6 +100,58 @@ private slots:
         QVERIFY(preview);
         QCOMPARE(preview->currentCamp()->uid(), autumn->uid());
         QVERIFY(!preview->displayBreabcrumItem());
+    }
+
+    // Only the cards in sight decode their thumbnails, each once: a card scrolled to
+    // decodes its own, a card scrolled back to reads nothing again.
+    void thumbnailsDecodeForTheCardsInSightOnce()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        constexpr int Cards = 24;
+        for (int i = 0; i < Cards; ++i) {
+            const auto campaign = m_account->addCampaign(QStringLiteral("Letter %1").arg(i), now.addDays(-i));
+            QVERIFY(addPictures(campaign->uid(), QColor(40 + 8 * i, 120, 160), QStringLiteral("No. %1").arg(i)));
+        }
+        const auto screen = CampaignChoiceViewController::choiceFor(*m_navigator, m_account->index());
+        QVERIFY(screen);
+        QWidget* view = screen->view();
+        const int before = CampaignChoiceViewController::thumbnailsDecoded();
+        view->resize(900, 600);
+        view->show();
+        QListWidget* cards = grid(screen);
+        const auto inSight = [cards] {
+            QList<int> rows;
+            for (int row = 0; row < cards->count(); ++row)
+                if (cards->visualItemRect(cards->item(row)).intersects(cards->viewport()->rect()))
+                    rows.append(row);
+            return rows;
+        };
+        const auto shown = [cards] {
+            QList<int> rows;
+            for (int row = 0; row < cards->count(); ++row)
+                if (!cards->item(row)->data(CampaignPickerDelegate::ThumbnailRole).value<QPixmap>().isNull())
+                    rows.append(row);
+            return rows;
+        };
+        QTRY_VERIFY(!shown().isEmpty());
+        QTRY_COMPARE(shown(), inSight());
+        QVERIFY2(inSight().size() < Cards, "every card in sight: the grid is too large for the test");
+        QCOMPARE(CampaignChoiceViewController::thumbnailsDecoded() - before, inSight().size());
+
+        // The last cards come in sight and decode theirs.
+        const QList<int> first = inSight();
+        cards->verticalScrollBar()->setValue(cards->verticalScrollBar()->maximum());
+        QTRY_VERIFY(shown().contains(Cards - 1));
+        const int afterScroll = CampaignChoiceViewController::thumbnailsDecoded();
+        QVERIFY(afterScroll - before < Cards);
+
+        // Back at the top, the first cards keep theirs and nothing is read again.
+        cards->verticalScrollBar()->setValue(0);
+        QTest::qWait(50);
+        QCOMPARE(CampaignChoiceViewController::thumbnailsDecoded(), afterScroll);
+        for (const int row : first)
+            QVERIFY(shown().contains(row));
+        QVERIFY(!grabScreen(view, QStringLiteral("campaign_choice_cards_scrolled")).isEmpty());
     }
 };
 

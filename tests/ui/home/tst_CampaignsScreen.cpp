@@ -8,8 +8,10 @@
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/CampaignsScreenModel.h"
 #include "ui/home/CampaignsTableModels.h"
+#include "ui/kit/HelpView.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/EditNamePopinController.h"
+#include "ui/shell/popins/SupportPopinController.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -47,11 +49,11 @@ private:
         return widget && widget->isVisible();
     }
     // The click of a person on a cell of the visible table.
-    void clickCell(const char* table, int row, int column, int x = -1)
+    void clickCell(const char* table, int row, int column, int x = -1, Qt::KeyboardModifiers modifiers = {})
     {
         auto* view = child<QTableView>(table);
         const QRect rect = view->visualRect(view->model()->index(row, column));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
                           x < 0 ? rect.center() : QPoint(rect.left() + x, rect.center().y()));
     }
     std::shared_ptr<ChoicePopinController> lastChoicePopin()
@@ -257,6 +259,90 @@ private slots:
         }
         QLocale::setDefault(before);
         Strings::setLanguage(QStringLiteral("en"));
+    }
+
+    // The help icon sits inside the state column's header, follows its resizing, and
+    // opens the one bubble that explains the states, in the interface's language.
+    void theStateColumnExplainsItselfInABubble_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("French") << "fr";
+    }
+    void theStateColumnExplainsItselfInABubble()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        m_account->addCampaign(QStringLiteral("Spring draft"), QDateTime::currentDateTimeUtc());
+        m_screen = std::make_shared<CampViewController>(*m_navigator, m_account->context);
+        QWidget* view = m_screen->view();
+        view->resize(1024, 640);
+        view->show();
+        m_screen->viewDidAppear();
+        auto* table = child<QTableView>("campaignsTable");
+        QHeaderView* header = table->horizontalHeader();
+        HelpButtonView* help = m_screen->stateHelpButton();
+        QVERIFY(help && help->isVisible());
+        const auto inStateHeader = [&] {
+            const int left = header->sectionViewportPosition(CampaignsListing::StateColumn);
+            return help->x() > left &&
+                   help->geometry().right() < left + header->sectionSize(CampaignsListing::StateColumn);
+        };
+        QVERIFY(inStateHeader());
+        header->resizeSection(CampaignsListing::SentColumn, header->sectionSize(CampaignsListing::SentColumn) + 30);
+        QVERIFY(inStateHeader());
+
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTest::mouseClick(help, Qt::LeftButton);
+        HelpView* bubbles = m_screen->helpView();
+        QVERIFY(bubbles->bubble() && bubbles->bubble()->isVisible());
+        QCOMPARE(view->findChildren<HelpView*>().size(), 1);
+        QCOMPARE(bubbles->linkButton()->link(),
+                 Strings::text(QStringLiteral("UcCampManage_SessionStateHeaderHelpLinkURL")));
+        QVERIFY(!grabScreen(view, QStringLiteral("campaigns_state_help_") + language).isEmpty());
+        bubbles->closeHelpView();
+        QTRY_VERIFY(!bubbles->bubble());
+        Strings::setLanguage(QStringLiteral("en"));
+    }
+
+    // Shift and Control held over a name or a subject open the campaign's support
+    // toolbox instead of the campaign; either key alone, or another column, does not.
+    void shiftControlClickOpensTheSupportToolbox_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("support");
+        const int both = int(Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::newRow("name") << int(CampaignsListing::NameColumn) << both << true;
+        QTest::newRow("subject") << int(CampaignsListing::SubjectColumn) << both << true;
+        QTest::newRow("with Alt too") << int(CampaignsListing::NameColumn) << (both | int(Qt::AltModifier)) << true;
+        QTest::newRow("shift alone") << int(CampaignsListing::NameColumn) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("control alone") << int(CampaignsListing::SubjectColumn) << int(Qt::ControlModifier) << false;
+        QTest::newRow("count column") << int(CampaignsListing::CountColumn) << both << false;
+    }
+    void shiftControlClickOpensTheSupportToolbox()
+    {
+        QFETCH(int, column);
+        QFETCH(int, modifiers);
+        QFETCH(bool, support);
+        bool opened = false;
+        m_navigator->setOpener(Navigator::Destination::OpenCampaign, [&opened](const std::any&) { opened = true; });
+        const auto draft = m_account->addCampaign(QStringLiteral("Spring draft"), QDateTime::currentDateTimeUtc(), 0,
+                                                  QStringLiteral("Hello ((Firstname))"), 12);
+        QWidget* view = show();
+        if (QTest::currentDataTag() == QLatin1String("name"))
+            QVERIFY(!grabScreen(view, QStringLiteral("campaigns_subject_token")).isEmpty());
+        clickCell("campaignsTable", 0, column, -1, Qt::KeyboardModifiers(modifiers));
+        const auto popin = m_navigator->popins.isEmpty()
+                               ? nullptr
+                               : std::dynamic_pointer_cast<SupportPopinController>(m_navigator->popins.last());
+        QCOMPARE(bool(popin), support);
+        if (support) {
+            QVERIFY(popin->view());
+            QCOMPARE(popin->campaignNameTextField()->text(), QStringLiteral("Spring draft"));
+            QVERIFY(popin->campaignIDTextField()->text().contains(draft->uid()));
+            QVERIFY(!opened);
+        }
     }
 
     void withoutCampaignsTheEmptyViewShowsAndCreateOpensACampaign()

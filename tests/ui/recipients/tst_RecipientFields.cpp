@@ -41,7 +41,7 @@ QStringList storedCaptions(CampaignManager& campaign)
 QStringList columnTitles(RecipientRowModel* model)
 {
     QStringList titles;
-    for (int column = RecipientRowModel::FirstFieldColumn; column < model->columnCount(); ++column)
+    for (int column = RecipientRowModel::FirstFieldColumn; column < model->buttonsColumn(); ++column)
         titles << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     return titles;
 }

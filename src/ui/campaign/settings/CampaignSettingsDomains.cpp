@@ -187,7 +187,8 @@ void CampaignSettingsViewController::actionAddDomainName()
         break;
     case 0:
         QV_LOG_INFO("Open Domains settings");
-        navigator->open(Navigator::Destination::DomainSettings);
+        // From a campaign: the settings offer the way back to it.
+        navigator->open(Navigator::Destination::DomainSettings, true);
         break;
     default:
         break;
