@@ -75,6 +75,18 @@ bool EventsTask::beginFirstConsolidation()
     return m_beginFirstConsolidation.exchange(false);
 }
 
+void EventsTask::firstConsolidationBegan()
+{
+    m_inFirstConsolidation = true;
+    m_beginFirstConsolidation = true;
+}
+
+void EventsTask::firstConsolidationEnded()
+{
+    m_inFirstConsolidation = false;
+    m_observers.send(&EventsTaskObserver::firstConsolidationEnded);
+}
+
 void EventsTask::execute()
 {
     const std::shared_ptr<EventsManager> events = eventsManager();
@@ -108,10 +120,13 @@ void EventsTask::execute()
         const EventsManager::Containers containers =
             factory && !tempPath.isEmpty() ? factory->makeWithEvents(queue, tempPath) : EventsManager::Containers();
         if (!containers.isEmpty()) {
-            if (events->eventsGlobal() && !events->eventsGlobal()->isCampaigns())
-                m_beginFirstConsolidation = true;
+            const bool first = events->eventsGlobal() && !events->eventsGlobal()->isCampaigns();
+            if (first)
+                firstConsolidationBegan();
             // Returns once every container has ended.
             events->consolidate(containers);
+            if (first)
+                firstConsolidationEnded();
         }
         m_beginFirstConsolidation = false;
         for (auto it = containers.constBegin(); it != containers.constEnd(); ++it)

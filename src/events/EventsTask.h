@@ -36,6 +36,13 @@ public:
     // True once after a consolidation into a global activity store that held no
     // campaign began (read and cleared).
     bool beginFirstConsolidation();
+    // True while a consolidation into a global activity store that held no campaign
+    // runs: the account's statistics are being made for the first time.
+    bool isInFirstConsolidation() const { return m_inFirstConsolidation; }
+    // What a run does around such a consolidation: the flags above are raised, then the
+    // running one lowered and the observers told (on the task's queue) at its end.
+    void firstConsolidationBegan();
+    void firstConsolidationEnded();
 
     void addObserver(const MultiDelegate<EventsTaskObserver>::Ref& observer);
     void removeObserver(const EventsTaskObserver* observer);
@@ -56,6 +63,7 @@ private:
     EventsAccount m_account;
     MultiDelegate<EventsTaskObserver> m_observers;
     std::atomic<bool> m_beginFirstConsolidation{false};
+    std::atomic<bool> m_inFirstConsolidation{false};
     std::mutex m_mutex;
     QDateTime m_lastUpdateDate;
 };
