@@ -15,6 +15,7 @@
 #include "WalkSupport.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -203,14 +204,14 @@ class MainRoadWalkTest : public WalkFixture
         return kinds;
     }
 
-    // The identifiers a sent message's links are known by: those of the stored message's
-    // tags and of its text version's, in order (a merge tag's among them), and the
-    // campaign's Link rows (identifier, kind, address, content). The service's clicks name
-    // them: none may change once the message went out.
+    // The identifiers a sent message's links are known by: those of the tags of each
+    // stored copy of the message and of its text version (each send keeps its own, under
+    // its folder), in order, a merge tag's among them; and the campaign's Link rows
+    // (identifier, kind, address, content). The service's clicks name them: once a copy
+    // went out, none may change.
     struct LinkIdentifiers
     {
-        QStringList message;
-        QStringList text;
+        QMap<QString, QStringList> documents; // by path
         QStringList rows;
     };
     static QStringList identifiersIn(const QByteArray& document, const QRegularExpression& pattern)
@@ -246,29 +247,38 @@ class MainRoadWalkTest : public WalkFixture
     {
         static const QRegularExpression stored(QStringLiteral("\u00a4ID\u00a4:\u00a4([^\u00a4]*)\u00a4"));
         static const QRegularExpression text(QStringLiteral("\"ID\":\"([^\"]*)\""));
-        return {identifiersIn(campaignFile(QStringLiteral("Content.html")), stored),
-                identifiersIn(campaignFile(QStringLiteral("Content.txt")), text), linkRows()};
+        LinkIdentifiers found;
+        for (const auto& [name, pattern] :
+             {std::pair{QStringLiteral("Content.html"), &stored}, std::pair{QStringLiteral("Content.txt"), &text}}) {
+            for (const QString& path : filesNamed(name)) {
+                QFile file(path);
+                if (path.contains(QStringLiteral("/Campaigns/")) && file.open(QIODevice::ReadOnly))
+                    found.documents.insert(path, identifiersIn(file.readAll(), *pattern));
+            }
+        }
+        found.rows = linkRows();
+        return found;
     }
-    // The identifiers now are those the message went out with: the same in the message
-    // and its text version, and every Link row seen so far still there as it was (each
-    // send adds the rows of its own copy of the message; none is ever rewritten).
+    // Every copy of the message and every Link row seen so far is still there as it was;
+    // a send adds the copies and rows of its own.
     void compareLinkIdentifiers(LinkIdentifiers& seen, const QString& step)
     {
         const LinkIdentifiers now = linkIdentifiers();
-        QVERIFY2(now.message == seen.message, qPrintable(step + QStringLiteral(": message ") + now.message.join(u',') +
-                                                         QStringLiteral(" went out as ") + seen.message.join(u',')));
-        QVERIFY2(now.text == seen.text, qPrintable(step + QStringLiteral(": text ") + now.text.join(u',') +
-                                                   QStringLiteral(" went out as ") + seen.text.join(u',')));
-        QStringList lost;
+        QStringList changed;
+        for (auto document = seen.documents.cbegin(); document != seen.documents.cend(); ++document) {
+            if (now.documents.value(document.key()) != document.value())
+                changed << document.key() + QStringLiteral(": ") + document.value().join(u',') +
+                               QStringLiteral(" now ") + now.documents.value(document.key()).join(u',');
+        }
         for (const QString& row : std::as_const(seen.rows)) {
             if (!now.rows.contains(row))
-                lost << row;
+                changed << QStringLiteral("Link row ") + row;
         }
-        QVERIFY2(lost.isEmpty(), qPrintable(step + QStringLiteral(": Link rows changed or gone: ") + lost.join(u' ')));
-        qInfo().noquote() << "link identifiers equal after" << step << "(message" << now.message.size() << "text"
-                          << now.text.size() << "rows" << seen.rows.size() << "kept,"
-                          << now.rows.size() - seen.rows.size() << "added)";
-        seen.rows = now.rows;
+        QVERIFY2(changed.isEmpty(), qPrintable(step + QStringLiteral(": changed ") + changed.join(u' ')));
+        qInfo().noquote() << "link identifiers equal after" << step << "(documents" << seen.documents.size() << "kept,"
+                          << now.documents.size() - seen.documents.size() << "added; rows" << seen.rows.size()
+                          << "kept," << now.rows.size() - seen.rows.size() << "added)";
+        seen = now;
     }
 
 private slots:
@@ -481,9 +491,7 @@ private slots:
         // The campaign sent: its two test groups and the rest, which waits for the winner.
         // Its links as they go out.
         LinkIdentifiers sentLinks = linkIdentifiers();
-        QVERIFY(!sentLinks.rows.isEmpty() && !sentLinks.message.isEmpty() && !sentLinks.text.isEmpty());
-        qInfo().noquote() << "links sent: message" << sentLinks.message.join(u',') << "text"
-                          << sentLinks.text.join(u',') << "rows" << sentLinks.rows.join(u' ');
+        QVERIFY(!sentLinks.rows.isEmpty() && !sentLinks.documents.isEmpty());
         QVERIFY(app->click(QStringLiteral("campaignSenderButt")));
         QVERIFY(!app->waitShown(QStringLiteral("SendConfirmationPopinController")).isEmpty());
         app->grab(QStringLiteral("walk_road_06a_send_confirmation"));
