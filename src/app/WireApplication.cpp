@@ -13,7 +13,6 @@
 #include "session/Session.h"
 #include "session/StoreManager.h"
 #include "shop/ShopPurchase.h"
-#include "statistics/GlobalReportManager.h"
 #include "storage/BaseRepository.h"
 #include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
@@ -53,6 +52,7 @@
 #include "ui/reports/GlobalReportViewController.h"
 #include "ui/reports/ReportContentViewController.h"
 #include "ui/reports/ReportTechnologyViewController.h"
+#include "ui/reports/StatisticsRebuild.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -421,15 +421,13 @@ void wireScreens(TarvonelWindowController* window)
         if (const auto& context = window->accountContext())
             DomainExpirationViewController::checkExpiredDomains(*window, *context, QDateTime::currentDateTimeUtc());
     });
-    // The campaign's statistics are removed and fetched again by the events road.
+    // The campaign's statistics are removed and fetched again by the events road, a
+    // notice in the task area meanwhile.
     window->setOpener(Destination::RebuildStatistics, [window](const std::any& argument) {
-        const auto* campaignID = std::any_cast<QString>(&argument);
+        const auto* request = std::any_cast<Navigator::RebuildStatisticsRequest>(&argument);
         const auto& context = window->accountContext();
-        const auto reports = context && context->storeManager ? context->storeManager->globalReportManager() : nullptr;
-        if (!campaignID || !reports)
-            return;
-        if (!reports->deleteDataFromCampaignID(*campaignID))
-            QV_LOG_WARN("The statistics of the campaign %1 could not be removed", *campaignID);
+        if (request && context && !StatisticsRebuild::start(*window, *context, *request))
+            QV_LOG_WARN("The statistics of the campaign %1 cannot be rebuilt: no events task", request->campaignID);
     });
     // A sent campaign's report, from the campaigns list, with its recipients, content
     // and technologies tabs.

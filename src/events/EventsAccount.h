@@ -25,4 +25,7 @@ struct EventsAccount
     std::function<std::shared_ptr<CampaignIndexer>()> campaignIndexer;
     // Records that the account's activity was synchronised now.
     std::function<void()> synchronized;
+    // Removes a campaign's statistics (figures, items, activity database); false when
+    // they were not.
+    std::function<bool(const QString& campaignID)> removeCampaignStatistics;
 };

@@ -97,7 +97,8 @@ EventsItemFactory::Containers EventsItemFactory::makeWithEvents(const QVariantMa
     return containers;
 }
 
-void EventsItemFactory::getAllEventsVersions(std::function<void(const QVariantMap&)> success) const
+void EventsItemFactory::getAllEventsVersions(std::function<void(const QVariantMap&)> success,
+                                             std::function<void()> failure) const
 {
     QV_LOG_DEBUG("%1 All events pulling...", m_context.prefix());
     m_exchange.getAllVersions(
@@ -106,8 +107,10 @@ void EventsItemFactory::getAllEventsVersions(std::function<void(const QVariantMa
             if (success)
                 success(versions);
         },
-        [context = m_context](const QString& error) {
+        [context = m_context, failure = std::move(failure)](const QString& error) {
             QV_LOG_DEBUG("%1 Error all events pulling :  failure = %2", context.prefix(), error);
+            if (failure)
+                failure();
         });
 }
 

@@ -40,8 +40,9 @@ public:
     Containers makeWithEvents(const QVariantMap& queue, const QString& tempPath);
 
     // The versions of every item (see EventsExchange); the answer on the main thread, a
-    // failure only logged.
-    void getAllEventsVersions(std::function<void(const QVariantMap&)> success) const;
+    // failure logged and told to `failure` when given.
+    void getAllEventsVersions(std::function<void(const QVariantMap&)> success,
+                              std::function<void()> failure = {}) const;
 
     // Downloads the changes of the records that are behind; false when none is (nothing
     // asked) or when the session stopped the tries.

@@ -243,15 +243,25 @@ std::shared_ptr<EventsContainer> EventsManager::makeContainer(qint64 type, const
     }
 }
 
-void EventsManager::requestDataManually()
+void EventsManager::requestDataManually(std::function<void(bool answered)> answered)
 {
     const std::shared_ptr<EventsItemFactory> made = factory();
-    if (!made)
+    if (!made) {
+        if (answered)
+            answered(false);
         return;
-    made->getAllEventsVersions([queuer = m_eventsQueuer](const QVariantMap& versions) {
-        if (!versions.isEmpty())
-            queuer->push(versions);
-    });
+    }
+    made->getAllEventsVersions(
+        [queuer = m_eventsQueuer, answered](const QVariantMap& versions) {
+            if (!versions.isEmpty())
+                queuer->push(versions);
+            if (answered)
+                answered(true);
+        },
+        [answered] {
+            if (answered)
+                answered(false);
+        });
 }
 
 void EventsManager::consolidate(const Containers& containers)

@@ -45,8 +45,9 @@ public:
     std::shared_ptr<EventsMetadataWatcher> metadataWatcher() const;
     const EventsLogContext& logContext() const { return m_context; }
 
-    // Asks the service for every item's version; the answer goes into the queue.
-    void requestDataManually();
+    // Asks the service for every item's version; the answer goes into the queue. Then
+    // `answered` is told whether the service answered.
+    void requestDataManually(std::function<void(bool answered)> answered = {});
 
     using Containers = QMap<QString, std::shared_ptr<EventsContainer>>;
     // Consolidates the containers on workers of the global pool, at most two at once,

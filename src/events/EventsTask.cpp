@@ -9,6 +9,7 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -75,11 +76,52 @@ bool EventsTask::beginFirstConsolidation()
     return m_beginFirstConsolidation.exchange(false);
 }
 
+void EventsTask::firstConsolidationBegan()
+{
+    m_inFirstConsolidation = true;
+    m_beginFirstConsolidation = true;
+}
+
+void EventsTask::firstConsolidationEnded()
+{
+    m_inFirstConsolidation = false;
+    m_observers.send(&EventsTaskObserver::firstConsolidationEnded);
+}
+
+void EventsTask::rebuildCampaignStatistics(const QString& campaignID, RebuildEnded ended)
+{
+    std::lock_guard lock(m_mutex);
+    m_rebuildsAsked.append({campaignID, std::move(ended), nullptr});
+}
+
+bool EventsTask::beginRebuilds()
+{
+    QList<Rebuild> asked;
+    {
+        std::lock_guard lock(m_mutex);
+        asked.swap(m_rebuildsAsked);
+    }
+    bool removed = false;
+    for (Rebuild& rebuild : asked) {
+        // Between two runs: no container of the campaign is being consolidated.
+        if (!m_account.removeCampaignStatistics || !m_account.removeCampaignStatistics(rebuild.campaignID)) {
+            QV_LOG_WARN("The statistics of the campaign %1 could not be removed for their rebuild", rebuild.campaignID);
+            if (rebuild.ended)
+                rebuild.ended(false);
+            continue;
+        }
+        removed = true;
+        m_rebuilding.append(std::move(rebuild));
+    }
+    return removed;
+}
+
 void EventsTask::execute()
 {
     const std::shared_ptr<EventsManager> events = eventsManager();
     if (!events || events->isClosed())
         return;
+    const bool rebuilt = beginRebuilds();
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     {
@@ -96,11 +138,26 @@ void EventsTask::execute()
         EventsMetadataChanges changes;
         if (watcher)
             changes = watcher->takeChanges();
-        else
+        // The removed campaigns' sends are registered again, with no version yet.
+        if (!watcher || rebuilt)
             changes.everything = true;
         parentIDs = step(m_account, changes);
     }
+    if (rebuilt) {
+        // Their events come back with the versions of every item, from the start.
+        const auto pull = std::make_shared<std::atomic<int>>(0);
+        for (Rebuild& rebuild : m_rebuilding) {
+            if (!rebuild.pull)
+                rebuild.pull = pull;
+        }
+        events->requestDataManually([pull](bool answered) { *pull = answered ? 1 : 2; });
+    }
+    // A pull answered before the queue is read below has its versions in it.
+    QHash<QString, int> pulled;
+    for (const Rebuild& rebuild : std::as_const(m_rebuilding))
+        pulled.insert(rebuild.campaignID, rebuild.pull->load());
 
+    QStringList consolidated;
     const QVariantMap queue = events->eventsQueuer()->pop();
     if (!queue.isEmpty()) {
         const QString tempPath = FileSystem::tempEventsDirectory(m_account.accountID);
@@ -108,16 +165,32 @@ void EventsTask::execute()
         const EventsManager::Containers containers =
             factory && !tempPath.isEmpty() ? factory->makeWithEvents(queue, tempPath) : EventsManager::Containers();
         if (!containers.isEmpty()) {
-            if (events->eventsGlobal() && !events->eventsGlobal()->isCampaigns())
-                m_beginFirstConsolidation = true;
+            const bool first = events->eventsGlobal() && !events->eventsGlobal()->isCampaigns();
+            if (first)
+                firstConsolidationBegan();
             // Returns once every container has ended.
             events->consolidate(containers);
+            if (first)
+                firstConsolidationEnded();
         }
         m_beginFirstConsolidation = false;
         for (auto it = containers.constBegin(); it != containers.constEnd(); ++it)
             parentIDs.insert(it.key());
         if (!tempPath.isEmpty())
             EventsManager::removeTempDirectoryAtPath(tempPath);
+        consolidated = containers.keys();
+    }
+    // A rebuild ends with its campaign's consolidation, or with a pull that brought
+    // nothing of it.
+    for (auto rebuild = m_rebuilding.begin(); rebuild != m_rebuilding.end();) {
+        const int pull = pulled.value(rebuild->campaignID);
+        if (!consolidated.contains(rebuild->campaignID) && pull == 0) {
+            ++rebuild;
+            continue;
+        }
+        if (rebuild->ended)
+            rebuild->ended(consolidated.contains(rebuild->campaignID) || pull == 1);
+        rebuild = m_rebuilding.erase(rebuild);
     }
 
     if (!parentIDs.isEmpty()) {

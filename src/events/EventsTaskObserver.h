@@ -11,4 +11,7 @@ public:
     // After new events were applied: the parent identifiers of the items that changed.
     // Sent on the events task's own queue, not the main thread.
     virtual void newEventsWithParentIDs(const QStringList& /*parentIDs*/) {}
+    // A consolidation into a global activity store that held no campaign has ended.
+    // Sent on the events task's own queue.
+    virtual void firstConsolidationEnded() {}
 };

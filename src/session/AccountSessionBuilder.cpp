@@ -90,6 +90,11 @@ template <typename Hold> EventsAccount eventsAccountOf(const StoreManager& manag
             local->saveToLocal();
         }
     };
+    account.removeCampaignStatistics = [hold](const QString& campaignID) {
+        const std::shared_ptr<StoreManager> manager = reach(hold);
+        const std::shared_ptr<GlobalReportManager> reports = manager ? manager->globalReportManager() : nullptr;
+        return reports && reports->deleteDataFromCampaignID(campaignID);
+    };
     return account;
 }
 

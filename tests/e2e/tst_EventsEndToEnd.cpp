@@ -35,13 +35,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString Campaign = QStringLiteral("camp-e2e");
+// A campaign identifier of the short form, which a rebuild requires.
+const QString Campaign = QStringLiteral("CampE2eAbCdEfGhIjKlMnO");
 
 // Records what the events task tells its observers.
 struct ObserverRecord : EventsTaskObserver
@@ -112,34 +114,49 @@ protected:
     {
         const std::shared_ptr<EventsGlobal> global = m_events->eventsGlobal();
         ASSERT_TRUE(global && global->repository());
-        ASSERT_TRUE(global->repository()->insertItemsBulk({
-            {{"ItemID", "srv-list"}, {"ParentID", m_listID}, {"ServerID", "srv-list"}, {"Type", 4}},
-            {{"ItemID", "send1"}, {"ParentID", Campaign}, {"ServerID", "srv-send"}, {"Type", 1}},
-        }));
+        ASSERT_TRUE(global->repository()->insertItemsBulk(
+            {{{"ItemID", "srv-list"}, {"ParentID", m_listID}, {"ServerID", "srv-list"}, {"Type", 4}}}));
+        ASSERT_TRUE(registerCampaign());
+    }
+    // The campaign's part of it, as the import of a sent campaign records it.
+    bool registerCampaign()
+    {
+        const std::shared_ptr<EventsGlobal> global = m_events->eventsGlobal();
+        if (!global->repository()->insertItemsBulk(
+                {{{"ItemID", "send1"}, {"ParentID", Campaign}, {"ServerID", "srv-send"}, {"Type", 1}}}))
+            return false;
         const qint64 shortCampaign = *global->createIfNeedNewCampaignIDWithCampaignID(Campaign, "Spring");
-        ASSERT_TRUE(global->createIfNeedSendIDForSendID("send1", 1, shortCampaign));
+        if (!global->createIfNeedSendIDForSendID("send1", 1, shortCampaign))
+            return false;
         global->statCampaignsTotalWithShortCampaignID(shortCampaign, QDateTime::currentDateTimeUtc(), 1, false);
         m_emailID = global->emailIDForEmail(QStringLiteral("reader@x.fr"));
-        ASSERT_TRUE(global->saveData());
+        if (!global->saveData())
+            return false;
         ActivityCampaignRepository activity(Campaign, m_account);
-        ASSERT_TRUE(activity.insertOrReplaceRecipients({{{"RecipientID", "r1"}, {"EmailID", m_emailID}}}));
-        ASSERT_TRUE(activity.insertOrReplaceEmails({{{"EmailID", m_emailID},
-                                                     {"ShortSendID", global->sendIDForSendID("send1")->shortSendID},
-                                                     {"OpenCount", 0},
-                                                     {"LastOpenDate", QVariant()},
-                                                     {"ClickCount", 0},
-                                                     {"LastClickDate", QVariant()},
-                                                     {"Unsubscribe", false},
-                                                     {"Bounce", false},
-                                                     {"Abuse", false},
-                                                     {"OpenDesktop", false},
-                                                     {"OpenMobile", false},
-                                                     {"ShortGeolocationID", QVariant()},
-                                                     {"ShortListID", QVariant()},
-                                                     {"OpenDurationCount", 0},
-                                                     {"OperatingSystem", QVariant()},
-                                                     {"SoftwareOrBrowser", QVariant()},
-                                                     {"Test", false}}}));
+        return activity.insertOrReplaceRecipients({{{"RecipientID", "r1"}, {"EmailID", m_emailID}}}) && writeOpens(0);
+    }
+    // The reader's activity row with that many opens.
+    bool writeOpens(qint64 opens)
+    {
+        const std::shared_ptr<EventsGlobal> global = m_events->eventsGlobal();
+        ActivityCampaignRepository activity(Campaign, m_account);
+        return activity.insertOrReplaceEmails({{{"EmailID", m_emailID},
+                                                {"ShortSendID", global->sendIDForSendID("send1")->shortSendID},
+                                                {"OpenCount", opens},
+                                                {"LastOpenDate", QVariant()},
+                                                {"ClickCount", 0},
+                                                {"LastClickDate", QVariant()},
+                                                {"Unsubscribe", false},
+                                                {"Bounce", false},
+                                                {"Abuse", false},
+                                                {"OpenDesktop", false},
+                                                {"OpenMobile", false},
+                                                {"ShortGeolocationID", QVariant()},
+                                                {"ShortListID", QVariant()},
+                                                {"OpenDurationCount", 0},
+                                                {"OperatingSystem", QVariant()},
+                                                {"SoftwareOrBrowser", QVariant()},
+                                                {"Test", false}}});
     }
 
     int pushEvents(const QJsonArray& events)
@@ -307,6 +324,46 @@ TEST_F(EventsEndToEnd, TheImportStepIsToldWhatChangedAndItsParentsReachTheObserv
             return calls.last().folders == QSet<QString>{folder} && !calls.last().everything;
         },
         WaitMs));
+}
+
+// A rebuilt campaign drops the figures it had and counts its events again from the
+// service's store: a figure gone wrong on this computer comes back as the events say.
+TEST_F(EventsEndToEnd, ARebuiltCampaignCountsItsEventsAgainFromTheService)
+{
+    openShop();
+    addChanges({{"srv-send", QJsonArray{QJsonObject{
+                                 {"id", "e1"}, {"kind", 1}, {"date", "20240301T100000Z"}, {"recipient", "r1"}}}}});
+    ASSERT_TRUE(waitUntil([&] { return opens() == 1; }, WaitMs));
+    ASSERT_TRUE(writeOpens(7));
+    ASSERT_EQ(opens(), 7);
+    // The import of sent campaigns registers the campaign again once its statistics are
+    // gone, as it does for a send it does not know.
+    const auto registered = std::make_shared<std::atomic<int>>(0);
+    EventsTask::setImportStep([this, registered](const EventsAccount&, const EventsMetadataChanges& changes) {
+        if (!changes.everything || m_events->eventsGlobal()->sendIDForSendID("send1"))
+            return QSet<QString>{};
+        ++*registered;
+        return registerCampaign() ? QSet<QString>{Campaign} : QSet<QString>{};
+    });
+    std::shared_ptr<EventsTask> task;
+    for (const std::shared_ptr<Task>& each : m_manager->taskManager()->tasks()) {
+        if (auto events = std::dynamic_pointer_cast<EventsTask>(each))
+            task = events;
+    }
+    ASSERT_TRUE(task);
+    const auto ended = std::make_shared<std::atomic<int>>(0); // 1 rebuilt, 2 not
+    task->rebuildCampaignStatistics(Campaign, [ended](bool rebuilt) { *ended = rebuilt ? 1 : 2; });
+    ASSERT_TRUE(waitUntil([&] { return *ended != 0; }, WaitMs));
+    EXPECT_EQ(*ended, 1);
+    EXPECT_EQ(*registered, 1);
+    EXPECT_EQ(opens(), 1);
+
+    // Not a campaign identifier: nothing is removed and the rebuild says so.
+    *ended = 0;
+    task->rebuildCampaignStatistics(QStringLiteral(".."), [ended](bool rebuilt) { *ended = rebuilt ? 1 : 2; });
+    ASSERT_TRUE(waitUntil([&] { return *ended != 0; }, WaitMs));
+    EXPECT_EQ(*ended, 2);
+    EXPECT_EQ(opens(), 1);
 }
 
 TEST(EventsArchive, AnEntryLeavingItsFolderWritesNothingOutside)

@@ -161,8 +161,10 @@ void CampaignsViewController::showSupport()
     account.campaignsFolder = m_store ? m_store->pathForCampaigns() : QString();
     if (Navigator* navigator = this->navigator();
         navigator && navigator->canOpen(Navigator::Destination::RebuildStatistics)) {
-        account.rebuildStatistics = [navigator](const QString& campaignId) {
-            navigator->open(Navigator::Destination::RebuildStatistics, campaignId);
+        account.rebuildStatistics = [navigator,
+                                     name = m_campaign->metadata()->DisplayName()](const QString& campaignId) {
+            navigator->open(Navigator::Destination::RebuildStatistics,
+                            Navigator::RebuildStatisticsRequest{campaignId, name});
         };
     }
     SupportPopinController::displayWithCampaignName(m_campaign->metadata()->DisplayName(), m_campaign->indexKey(),
@@ -203,6 +205,9 @@ void CampaignsViewController::show(const std::shared_ptr<CampaignRightViewContro
     m_leftMenu->raise();
     if (m_leftMenu->arrow())
         m_leftMenu->arrow()->raise();
+    // The support link sits over the menu's foot: above it on every page.
+    if (m_supportButton)
+        m_supportButton->raise();
     page->viewDidAppear();
 }
 
@@ -240,6 +245,9 @@ void CampaignsViewController::switchMenuDisplay()
         m_leftMenu->arrow()->setHidden(m_menuHidden);
     if (m_contentPanel)
         m_contentPanel->setGeometry(getFrameForVC());
+    // The link goes with the menu's column: a full-width page has no foot to hold it.
+    if (m_supportButton)
+        m_supportButton->setVisible(!m_menuHidden);
     if (m_currentController)
         m_currentController->didResize();
 }

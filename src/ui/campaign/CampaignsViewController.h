@@ -55,6 +55,8 @@ public:
     CampaignLeftMenu* leftMenu() const { return m_leftMenu; }
     CampaignLeftInfoPanelViewController* infoPanel() const { return m_infoPanel; }
     QWidget* leftInfoPanelView() const { return m_leftInfoPanelView; }
+    // The link to the campaign's support popin, over the foot of the menu's column.
+    QPushButton* supportButton() const { return m_supportButton; }
     const std::shared_ptr<CampaignRightViewController>& currentController() const { return m_currentController; }
 
     // Puts the page in the content panel in place of the page shown.

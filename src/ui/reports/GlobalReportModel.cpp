@@ -4,10 +4,12 @@
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "events/EventsManager.h"
+#include "events/EventsTask.h"
 #include "session/AccountContext.h"
 #include "session/ReportSynchronization.h"
 #include "session/StatisticsSettings.h"
 #include "session/StoreManager.h"
+#include "session/TaskManager.h"
 #include "statistics/GlobalReportManager.h"
 
 #include <QPointer>
@@ -23,7 +25,15 @@ GlobalReportModel::GlobalReportModel(std::shared_ptr<const AccountContext> conte
     if (m_manager)
         m_manager->setIncludeTest(isTestIncluded());
     // Newer statistics wait until the user refreshes: nothing loads on its own.
-    m_events = std::make_unique<ReportEventsListener>(m_context, [this](const QStringList&) { setCouldRefresh(true); });
+    // The first statistics are shown as soon as they are made.
+    m_events = std::make_unique<ReportEventsListener>(
+        m_context, [this](const QStringList&) { setCouldRefresh(true); },
+        [this] {
+            setCouldRefresh(false);
+            emit synchroMessageChanged();
+            reloadPeriod();
+            emit firstConsolidationEnded();
+        });
 }
 
 GlobalReportModel::~GlobalReportModel() = default;
@@ -165,10 +175,30 @@ void GlobalReportModel::actionRefreshDataButton()
         events->requestDataManually();
     }
     // A campaign sent since the last load belongs to the period too.
+    reloadPeriod();
+}
+
+void GlobalReportModel::reloadPeriod()
+{
     ++m_period;
     m_periodKnown = false;
     if (!m_loading.at(Period) && m_first.isValid())
         startLoad(Period);
+}
+
+bool GlobalReportModel::showConsolidationPopin()
+{
+    const std::shared_ptr<TaskManager> tasks =
+        m_context && m_context->storeManager ? m_context->storeManager->taskManager() : nullptr;
+    if (!tasks)
+        return false;
+    for (const auto& task : tasks->tasks()) {
+        // Only a consolidation under way is told: the flag alone is also up before any
+        // statistics arrive, when nothing is being made.
+        if (const auto events = std::dynamic_pointer_cast<EventsTask>(task))
+            return events->isInFirstConsolidation() && events->beginFirstConsolidation();
+    }
+    return false;
 }
 
 bool GlobalReportModel::isTestIncluded() const

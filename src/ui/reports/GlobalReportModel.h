@@ -94,6 +94,12 @@ public:
     // How many times the service was asked for new events.
     int manualRequests() const { return m_manualRequests; }
 
+    // --- First consolidation ------------------------------------------------------------
+    // True while the account's statistics are being made for the first time, once per
+    // such consolidation: the report says why it is still empty. Its end loads the period
+    // again and is told by firstConsolidationEnded.
+    bool showConsolidationPopin();
+
 signals:
     void loadingChanged(int family, bool loading);
     // The family's load has ended and its figures may be read.
@@ -101,10 +107,12 @@ signals:
     void couldRefreshChanged(bool couldRefresh);
     void synchroMessageChanged();
     void includeTestChanged(bool included);
+    void firstConsolidationEnded();
 
 private:
     void startLoad(Family family);
     void loadEnded(Family family, quint64 period, qint64 campaigns);
+    void reloadPeriod();
 
     std::shared_ptr<const AccountContext> m_context;
     std::shared_ptr<GlobalReportManager> m_manager;

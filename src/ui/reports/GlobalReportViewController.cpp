@@ -4,6 +4,7 @@
 #include "GlobalReportModel.h"
 #include "ReportNoDataViewController.h"
 #include "ReportTechnologyViewController.h"
+#include "StatInConsolidationPopinController.h"
 #include "StatisticsTopBarButton.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -70,6 +71,12 @@ GlobalReportViewController::GlobalReportViewController(Navigator& navigator,
     });
     connect(m_model.get(), &GlobalReportModel::synchroMessageChanged, this,
             &GlobalReportViewController::updateSynchroMessage);
+    // The first statistics are made: the popin that waited for them goes.
+    connect(m_model.get(), &GlobalReportModel::firstConsolidationEnded, this, [this] {
+        if (const auto popin = m_consolidationPopin.lock())
+            popin->close();
+        m_consolidationPopin.reset();
+    });
 }
 
 GlobalReportViewController::~GlobalReportViewController() = default;
@@ -139,6 +146,13 @@ void GlobalReportViewController::viewDidAppear()
         configureButton();
     }
     updateSynchroMessage();
+    // Opened while the account's first statistics are being made: the report is empty
+    // for a reason, and says so until they are.
+    if (navigator() && m_consolidationPopin.expired() && m_model->showConsolidationPopin()) {
+        const auto popin = PopinContentController::create<StatInConsolidationPopinController>();
+        m_consolidationPopin = popin;
+        navigator()->showPopin(popin);
+    }
 }
 
 void GlobalReportViewController::viewWillDisappear()

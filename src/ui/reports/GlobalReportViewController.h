@@ -16,6 +16,7 @@ class QLabel;
 class QStackedWidget;
 class ReportNoDataViewController;
 class ReportTechnologyViewController;
+class StatInConsolidationPopinController;
 class StatisticsTopBarButton;
 struct AccountContext;
 
@@ -86,6 +87,11 @@ public:
     StatisticsTopBarButton* topBarButton(Tab tab) const { return m_buttons.at(tab); }
     DatePickerButton* datePicker() const { return m_datePicker; }
     QLabel* synchroLabel() const { return m_synchro; }
+    // The popin saying that the first statistics are being made, while it is shown.
+    std::shared_ptr<StatInConsolidationPopinController> consolidationPopin() const
+    {
+        return m_consolidationPopin.lock();
+    }
 
 protected:
     QWidget* loadView() override;
@@ -112,4 +118,5 @@ private:
     QPointer<DatePickerButton> m_datePicker;
     QLabel* m_synchro = nullptr;
     QStackedWidget* m_content = nullptr;
+    std::weak_ptr<StatInConsolidationPopinController> m_consolidationPopin;
 };

@@ -13,9 +13,10 @@
 class ReportEventsListener::Observer : public EventsTaskObserver
 {
 public:
-    explicit Observer(Handler handler)
+    Observer(Handler handler, std::function<void()> ended)
         : m_guard(new QObject)
         , m_handler(std::move(handler))
+        , m_ended(std::move(ended))
     {
     }
     ~Observer() override { delete m_guard.data(); }
@@ -27,16 +28,27 @@ public:
                 handler(parentIDs);
         });
     }
+    void firstConsolidationEnded() override
+    {
+        if (!m_ended)
+            return;
+        runOnMainThreadAsync([guard = m_guard, ended = m_ended] {
+            if (guard)
+                ended();
+        });
+    }
     void stop() { delete m_guard.data(); }
 
 private:
     QPointer<QObject> m_guard;
     Handler m_handler;
+    std::function<void()> m_ended;
 };
 
-ReportEventsListener::ReportEventsListener(std::shared_ptr<const AccountContext> context, Handler handler)
+ReportEventsListener::ReportEventsListener(std::shared_ptr<const AccountContext> context, Handler handler,
+                                           std::function<void()> firstConsolidationEnded)
     : m_context(std::move(context))
-    , m_observer(std::make_shared<Observer>(std::move(handler)))
+    , m_observer(std::make_shared<Observer>(std::move(handler), std::move(firstConsolidationEnded)))
 {
     observe(true);
 }

@@ -16,8 +16,10 @@ class ReportEventsListener
 public:
     using Handler = std::function<void(const QStringList& parentIDs)>;
 
-    // The handler runs on the GUI thread, and never once the listener is gone.
-    ReportEventsListener(std::shared_ptr<const AccountContext> context, Handler handler);
+    // The handlers run on the GUI thread, and never once the listener is gone; the
+    // second, when given, at the end of the account's first consolidation.
+    ReportEventsListener(std::shared_ptr<const AccountContext> context, Handler handler,
+                         std::function<void()> firstConsolidationEnded = {});
     ~ReportEventsListener();
     ReportEventsListener(const ReportEventsListener&) = delete;
     ReportEventsListener& operator=(const ReportEventsListener&) = delete;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <any>
+#include <QString>
 
+#include <any>
 #include <functional>
 #include <memory>
 
@@ -33,7 +34,7 @@ public:
         DomainSettings, // the sending-domain settings
         DomainChoice, // argument: a callback answering the chosen domain
         BuyCredits, // the credits shop
-        RebuildStatistics, // argument: the campaign's identifier
+        RebuildStatistics, // argument: the campaign (RebuildStatisticsRequest)
         PhotoLibrary, // argument: what to do with the chosen photo (PhotoLibraryChoice)
         CropImage, // argument: the image and what to do with the crop (CropImageRequest)
         ImportMapping, // argument: the imported columns, the fields and the answers (ImportMappingRequest)
@@ -46,6 +47,13 @@ public:
         DestinationCount
     };
     using Opener = std::function<void(const std::any& argument)>;
+
+    // The campaign whose statistics are rebuilt (RebuildStatistics' argument).
+    struct RebuildStatisticsRequest
+    {
+        QString campaignID;
+        QString campaignName;
+    };
 
     // The windows of the paid cloud offer (CloudOffer's argument).
     enum class CloudOfferWindow

@@ -4,18 +4,22 @@
 // subject, its header typed, its message built with modules, a merge tag and an
 // unsubscribe link typed into its text, its text version made from it, its links and
 // test-and-send page; a test to two testers, then the campaign sent and followed on the
-// service's clock until its winner went to the rest; signed out and in again, the list
-// and the campaign are still there, the campaign keeps the message that went out; opened
-// again from home, its message is reached while its recipients load, and the
-// application quits from there without waiting anything out. A picture at each step,
-// and each step's time in the test's output.
+// service's clock until its winner went to the rest, whose readers the report counts; the
+// identifiers of the message's links never change from the send on; signed out and in
+// again, the list and the campaign are still there, the campaign keeps the message that
+// went out; opened again from home, its message is reached while its recipients load,
+// and the application quits from there without waiting anything out. A picture at each
+// step, and each step's time in the test's output.
 #include "SendReaders.h"
 #include "StandInRoute.h"
 #include "WalkSupport.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -198,6 +202,83 @@ class MainRoadWalkTest : public WalkFixture
         for (auto found = kind.globalMatch(QString::fromUtf8(html)); found.hasNext();)
             kinds << found.next().captured(1);
         return kinds;
+    }
+
+    // The identifiers a sent message's links are known by: those of the tags of each
+    // stored copy of the message and of its text version (each send keeps its own, under
+    // its folder), in order, a merge tag's among them; and the campaign's Link rows
+    // (identifier, kind, address, content). The service's clicks name them: once a copy
+    // went out, none may change.
+    struct LinkIdentifiers
+    {
+        QMap<QString, QStringList> documents; // by path
+        QStringList rows;
+    };
+    static QStringList identifiersIn(const QByteArray& document, const QRegularExpression& pattern)
+    {
+        QStringList found;
+        for (auto match = pattern.globalMatch(QString::fromUtf8(document)); match.hasNext();)
+            found << match.next().captured(1);
+        return found;
+    }
+    QStringList linkRows() const
+    {
+        QStringList rows;
+        for (const QString& path : filesNamed(QStringLiteral("Campaign.db"))) {
+            if (!path.contains(QStringLiteral("/Campaigns/")))
+                continue;
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+                sqlite3_stmt* statement = nullptr;
+                if (sqlite3_prepare_v2(db,
+                                       "SELECT ID || '|' || ifnull(Kind, '') || '|' || ifnull(URL, '') || '|' || "
+                                       "ifnull(Content_ID, '') FROM Link ORDER BY ID",
+                                       -1, &statement, nullptr) == SQLITE_OK) {
+                    while (sqlite3_step(statement) == SQLITE_ROW)
+                        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+                }
+                sqlite3_finalize(statement);
+            }
+            sqlite3_close(db);
+        }
+        return rows;
+    }
+    LinkIdentifiers linkIdentifiers() const
+    {
+        static const QRegularExpression stored(QStringLiteral("\u00a4ID\u00a4:\u00a4([^\u00a4]*)\u00a4"));
+        static const QRegularExpression text(QStringLiteral("\"ID\":\"([^\"]*)\""));
+        LinkIdentifiers found;
+        for (const auto& [name, pattern] :
+             {std::pair{QStringLiteral("Content.html"), &stored}, std::pair{QStringLiteral("Content.txt"), &text}}) {
+            for (const QString& path : filesNamed(name)) {
+                QFile file(path);
+                if (path.contains(QStringLiteral("/Campaigns/")) && file.open(QIODevice::ReadOnly))
+                    found.documents.insert(path, identifiersIn(file.readAll(), *pattern));
+            }
+        }
+        found.rows = linkRows();
+        return found;
+    }
+    // Every copy of the message and every Link row seen so far is still there as it was;
+    // a send adds the copies and rows of its own.
+    void compareLinkIdentifiers(LinkIdentifiers& seen, const QString& step)
+    {
+        const LinkIdentifiers now = linkIdentifiers();
+        QStringList changed;
+        for (auto document = seen.documents.cbegin(); document != seen.documents.cend(); ++document) {
+            if (now.documents.value(document.key()) != document.value())
+                changed << document.key() + QStringLiteral(": ") + document.value().join(u',') +
+                               QStringLiteral(" now ") + now.documents.value(document.key()).join(u',');
+        }
+        for (const QString& row : std::as_const(seen.rows)) {
+            if (!now.rows.contains(row))
+                changed << QStringLiteral("Link row ") + row;
+        }
+        QVERIFY2(changed.isEmpty(), qPrintable(step + QStringLiteral(": changed ") + changed.join(u' ')));
+        qInfo().noquote() << "link identifiers equal after" << step << "(documents" << seen.documents.size() << "kept,"
+                          << now.documents.size() - seen.documents.size() << "added; rows" << seen.rows.size()
+                          << "kept," << now.rows.size() - seen.rows.size() << "added)";
+        seen = now;
     }
 
 private slots:
@@ -408,6 +489,9 @@ private slots:
         endStep(*app, QStringLiteral("walk_road_05b_test_sent"));
 
         // The campaign sent: its two test groups and the rest, which waits for the winner.
+        // Its links as they go out.
+        LinkIdentifiers sentLinks = linkIdentifiers();
+        QVERIFY(!sentLinks.rows.isEmpty() && !sentLinks.documents.isEmpty());
         QVERIFY(app->click(QStringLiteral("campaignSenderButt")));
         QVERIFY(!app->waitShown(QStringLiteral("SendConfirmationPopinController")).isEmpty());
         app->grab(QStringLiteral("walk_road_06a_send_confirmation"));
@@ -425,6 +509,7 @@ private slots:
         const QByteArray sentMessage = campaignFile(QStringLiteral("Content.html"));
         const QByteArray sentText = campaignFile(QStringLiteral("Content.txt"));
         QVERIFY(sentMessage.contains(FirstNameTag) && sentText.contains(FirstNameTag));
+        compareLinkIdentifiers(sentLinks, QStringLiteral("the send"));
         // The service's clock runs on: the groups finish, a day later the winner is picked
         // by its opens and the rest goes with it.
         const auto states = [this] {
@@ -440,6 +525,7 @@ private slots:
         QVERIFY2(states() == finished, qPrintable(states().join(u',')));
         QCOMPARE(m_service->queryRows("SELECT count(*) FROM routing_splits WHERE ifnull(winner, '') != ''"),
                  QStringList{"1"});
+        compareLinkIdentifiers(sentLinks, QStringLiteral("the split test's rest"));
         endStep(*app, QStringLiteral("walk_road_06c_split_finished"));
 
         // The readers' events, announced by the service on the send that went to the rest
@@ -488,6 +574,7 @@ private slots:
                               QStringLiteral("1 unsubscription or complaint")));
         QVERIFY(app->waitText(QStringLiteral("reportDesktopPercentage"), QStringLiteral("67%")));
         QVERIFY(app->waitText(QStringLiteral("reportMobilePercentage"), QStringLiteral("33%")));
+        compareLinkIdentifiers(sentLinks, QStringLiteral("the readers' events"));
         endStep(*app, QStringLiteral("walk_road_07a_report_home"));
 
         // The openers, from the opens' details: the recipients tab narrowed to them.
@@ -557,6 +644,7 @@ private slots:
         QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
         QCOMPARE(saved.read(5), QByteArray("%PDF-"));
         QVERIFY(renderFirstPage(saved.fileName(), QStringLiteral("walk_road_07h_pdf_page1")));
+        compareLinkIdentifiers(sentLinks, QStringLiteral("the report's export"));
         endStep(*app, QStringLiteral("walk_road_07h_pdf_exported"));
 
         // Home; signed out and in again: the list, its filter and the campaign are there.
@@ -572,6 +660,7 @@ private slots:
         QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut0"), QStringLiteral("listsTable")));
         QVERIFY(
             app->waitShown(QStringLiteral("listsTable")).value(QStringLiteral("items")).toArray().contains(ListName));
+        compareLinkIdentifiers(sentLinks, QStringLiteral("signing in again"));
         endStep(*app, QStringLiteral("walk_road_08a_signed_in_again"));
 
         // The campaign from the campaigns table: sent, it opens on its report (the row of a
@@ -593,6 +682,7 @@ private slots:
         QCOMPARE(shownText(kept), shownText(sentMessage));
         QCOMPARE(linkKinds(kept), linkKinds(sentMessage));
         QCOMPARE(shownText(campaignFile(QStringLiteral("Content.txt"))), shownText(sentText));
+        compareLinkIdentifiers(sentLinks, QStringLiteral("the campaign reopened on its report"));
         endStep(*app, QStringLiteral("walk_road_08b_campaign_reopened"));
 
         // Home's list of campaigns opens it on a double click; its recipients page loads
@@ -614,6 +704,7 @@ private slots:
         app->grab(QStringLiteral("walk_road_08c_recipients_reopened"));
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.messageA"), QStringLiteral("campaignPage.htmlA")));
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.htmlA"), QStringLiteral("builderWebView")));
+        compareLinkIdentifiers(sentLinks, QStringLiteral("the message reopened"));
         endStep(*app, QStringLiteral("walk_road_08d_message_reopened"));
 
         // Quit from the user menu, with the campaign open on its message: the screens
@@ -634,6 +725,7 @@ private slots:
         }
         // What is stored has not moved.
         QCOMPARE(shownText(campaignFile(QStringLiteral("Content.html"))), shownText(sentMessage));
+        compareLinkIdentifiers(sentLinks, QStringLiteral("quitting"));
         qInfo().noquote() << "walk_road_08e_quit" << m_step.elapsed() << "ms";
     }
 };

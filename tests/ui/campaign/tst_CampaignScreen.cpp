@@ -31,6 +31,7 @@
 #include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -379,6 +380,40 @@ private slots:
         QVERIFY(screen->leftInfoPanelView()->isHidden());
         screen->switchMenuDisplay();
         QCOMPARE(screen->currentController()->view()->geometry(), QRect(200, 0, 824, 628));
+    }
+
+    // The link to the support popin shows on every page beside the menu, drawn over the
+    // menu's foot, and goes with the menu's column for a full-width page.
+    void theSupportLinkIsOnEveryPage()
+    {
+        const auto screen = open([](CampaignManager& c) {
+            c.metadata()->setCount(3);
+            addEntries(c, 3);
+        });
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        QPushButton* link = screen->supportButton();
+        QVERIFY(link);
+        const auto onTop = [&] {
+            return link->isVisible() && screen->view()->childAt(link->geometry().center()) == link;
+        };
+        const QList<std::pair<qint64, WizardPage>> pages{{Settings, WizardPage::Settings},
+                                                         {Recipients, WizardPage::Recipients},
+                                                         {HeaderA, WizardPage::HeaderA},
+                                                         {Preview, WizardPage::Preview}};
+        for (const auto& [flag, page] : pages) {
+            // The message's pages are reached through their group.
+            if (flag == HeaderA)
+                screen->goTo(flag);
+            else
+                screen->leftMenu()->forceButtonFiredWithFlag(flag);
+            QVERIFY2(waitShown(*screen, page), qPrintable(QString::number(flag, 16)));
+            QVERIFY2(onTop(), qPrintable(QString::number(flag, 16)));
+        }
+        QVERIFY(!grabScreen(screen->view(), QStringLiteral("campaign_screen_support_link")).isEmpty());
+        screen->switchMenuDisplay();
+        QVERIFY(link->isHidden());
+        screen->switchMenuDisplay();
+        QVERIFY(onTop());
     }
 
     void theSaveButtonComesBackAfterASaveAndAfterARefusal()

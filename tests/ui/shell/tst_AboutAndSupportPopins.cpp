@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -82,7 +83,7 @@ private slots:
         QStringList rebuilt;
         auto popin = PopinContentController::create<SupportPopinController>(
             QStringLiteral("Spring sale"), CampaignId,
-            SupportPopinController::Account{campaigns.path(), [&rebuilt](const QString& id) { rebuilt << id; }});
+            SupportPopinController::Account{campaigns.path(), [&rebuilt](const QString& id) { rebuilt << id; }, {}});
         QWidget* view = popin->view();
         view->show();
         QCOMPARE(popin->campaignIDTextField()->text(), CampaignId);
@@ -101,6 +102,58 @@ private slots:
         QCOMPARE(empty->campaignNameTextField()->text(), QString());
         empty->ActionCopy();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    }
+
+    // The archive's action says where the archive went and offers to show its folder, or
+    // says why there is none and offers nothing; nothing is opened before the person asks.
+    void archivingSaysWhereAndOffersToShowIt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("campaignFolder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("made") << QStringLiteral("en") << true << QStringLiteral("Archived as %1.zip").arg(CampaignId);
+        QTest::newRow("made, in French") << QStringLiteral("fr") << true
+                                         << QStringLiteral("Archiv\u00e9e sous %1.zip").arg(CampaignId);
+        QTest::newRow("no folder of the campaign")
+            << QStringLiteral("en") << false
+            << QStringLiteral("The campaign could not be archived: the campaign has no folder on this computer");
+        QTest::newRow("no folder of the campaign, in French")
+            << QStringLiteral("fr") << false
+            << QStringLiteral("La campagne n'a pas pu \u00eatre archiv\u00e9e\u00a0: la campagne n'a pas de dossier "
+                              "sur cet ordinateur");
+    }
+    void archivingSaysWhereAndOffersToShowIt()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, campaignFolder);
+        QFETCH(QString, said);
+        Strings::setLanguage(language);
+        QTemporaryDir campaigns;
+        if (campaignFolder)
+            QVERIFY(QDir(campaigns.path()).mkpath(CampaignId + QStringLiteral("/Messages")));
+        QStringList shown;
+        SupportPopinController::Account account{
+            campaigns.path(), {}, [&shown](const QString& folder) { shown << folder; }};
+        auto popin = PopinContentController::create<SupportPopinController>(QStringLiteral("Spring sale"), CampaignId,
+                                                                            std::move(account));
+        QWidget* view = popin->view();
+        view->show();
+        QVERIFY(popin->showArchiveButton()->isHidden());
+        popin->ActionZipCampaign();
+        QCOMPARE(popin->archiveTextField()->text().section(QLatin1Char('\n'), 0, 0), said);
+        QCOMPARE(QFile::exists(campaigns.filePath(CampaignId + QStringLiteral(".zip"))), campaignFolder);
+        QCOMPARE(popin->showArchiveButton()->isVisible(), campaignFolder);
+        QVERIFY(shown.isEmpty());
+        if (campaignFolder) {
+            // The folder on the second line, and shown in the file browser when asked.
+            QCOMPARE(popin->archiveTextField()->text().section(QLatin1Char('\n'), 1),
+                     QDir::toNativeSeparators(QFileInfo(campaigns.path()).absoluteFilePath()));
+            popin->showArchiveButton()->click();
+            QCOMPARE(shown, QStringList{QFileInfo(campaigns.path()).absoluteFilePath()});
+        }
+        grabScreen(view, QStringLiteral("popin_campaign_support_archive_%1%2")
+                             .arg(campaignFolder ? QStringLiteral("made") : QStringLiteral("failed"), language));
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void identifiersOfAnotherShapeNeverReachAPath_data()

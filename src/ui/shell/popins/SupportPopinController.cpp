@@ -71,7 +71,7 @@ bool SupportPopinController::isShortIdentifier(const QString& text)
 QWidget* SupportPopinController::loadView()
 {
     auto* view = new QWidget;
-    view->resize(460, 170);
+    view->resize(460, 216);
     m_campaignNameTextField = styledLabel(view, m_campaignName, 250);
     m_campaignNameTextField->setGeometry(20, 14, 420, 22);
     m_caption = styledLabel(view, Strings::text(QStringLiteral("UcModalSupport_CampaignId")), 2);
@@ -84,8 +84,18 @@ QWidget* SupportPopinController::loadView()
     m_statButton->setFrame(QRectF(20, 90, 200, 26));
     m_zipButton = actionButton(view, QStringLiteral("UcModalSupport_Zip"), this, "ActionZipCampaign");
     m_zipButton->setFrame(QRectF(240, 90, 200, 26));
+    m_archiveTextField = new QLabel(view);
+    m_archiveTextField->setObjectName(QStringLiteral("supportArchiveText"));
+    m_archiveTextField->setTextFormat(Qt::PlainText);
+    m_archiveTextField->setWordWrap(true);
+    m_archiveTextField->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_archiveTextField->setGeometry(20, 124, 420, 36);
+    m_showArchiveButton = actionButton(view, QStringLiteral("UcModalSupport_ShowArchive"), this, "ActionShowArchive");
+    m_showArchiveButton->setObjectName(QStringLiteral("supportShowArchive"));
+    m_showArchiveButton->setFrame(QRectF(20, 176, 200, 26));
+    m_showArchiveButton->hide();
     auto* closeButton = actionButton(view, QStringLiteral("UcModalSupport_Close"), this, "ActionClose");
-    closeButton->setFrame(QRectF(340, 132, 100, 26));
+    closeButton->setFrame(QRectF(340, 176, 100, 26));
     return view;
 }
 
@@ -119,16 +129,43 @@ void SupportPopinController::ActionRebuildStat()
 
 void SupportPopinController::ActionZipCampaign()
 {
-    if (m_account.campaignsFolder.isEmpty())
-        return;
     QString error;
-    m_lastArchivePath = zipCampaignWithID(m_account.campaignsFolder, m_campaignId, &error);
-    if (m_lastArchivePath.isEmpty()) {
+    m_lastArchivePath = m_account.campaignsFolder.isEmpty()
+                            ? QString()
+                            : zipCampaignWithID(m_account.campaignsFolder, m_campaignId, &error);
+    if (m_lastArchivePath.isEmpty() && error.isEmpty())
+        error = Strings::text(QStringLiteral("UcModalSupport_ArchiveNoFolder"));
+    if (m_lastArchivePath.isEmpty())
         QV_LOG_ERROR("Campaign archive not made: %1", error);
+    if (!isViewLoaded())
         return;
+    if (m_lastArchivePath.isEmpty()) {
+        m_archiveTextField->setText(
+            Strings::text(QStringLiteral("UcModalSupport_ArchiveFailed")).replace(QStringLiteral("%@"), error));
+        m_archiveTextField->setToolTip(QString());
+    } else {
+        // The file's name, then its folder on a line of its own, shortened in its middle
+        // when it is longer than the line.
+        const QFileInfo archive(m_lastArchivePath);
+        const QString folder = m_archiveTextField->fontMetrics().elidedText(
+            QDir::toNativeSeparators(archive.absolutePath()), Qt::ElideMiddle, m_archiveTextField->width());
+        m_archiveTextField->setText(
+            Strings::text(QStringLiteral("UcModalSupport_Archived")).replace(QStringLiteral("%@"), archive.fileName()) +
+            QLatin1Char('\n') + folder);
+        m_archiveTextField->setToolTip(QDir::toNativeSeparators(m_lastArchivePath));
     }
-    // Shows the folder holding the archive.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_lastArchivePath).absolutePath()));
+    m_showArchiveButton->setVisible(!m_lastArchivePath.isEmpty());
+}
+
+void SupportPopinController::ActionShowArchive()
+{
+    if (m_lastArchivePath.isEmpty())
+        return;
+    const QString folder = QFileInfo(m_lastArchivePath).absolutePath();
+    if (m_account.showFolder)
+        m_account.showFolder(folder);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        QV_LOG_WARN("The folder %1 could not be shown", folder);
 }
 
 void SupportPopinController::ActionClose()
@@ -146,15 +183,16 @@ QString SupportPopinController::zipCampaignWithID(const QString& campaignsFolder
     };
     // Checked before it becomes part of any path.
     if (!isShortIdentifier(campaignId))
-        return fail(QStringLiteral("\"%1\" is not a campaign identifier").arg(campaignId));
+        return fail(Strings::text(QStringLiteral("UcModalSupport_ArchiveNotCampaign"))
+                        .replace(QStringLiteral("%@"), campaignId));
     const QDir campaigns(campaignsFolder);
     const QString source = campaigns.filePath(campaignId);
     if (!QFileInfo(source).isDir())
-        return fail(QStringLiteral("No folder for the campaign %1").arg(campaignId));
+        return fail(Strings::text(QStringLiteral("UcModalSupport_ArchiveNoFolder")));
     const QString target = campaigns.filePath(campaignId + QStringLiteral(".zip"));
     Error written;
     if (!ZipArchive::writeFolder(source, target, &written))
-        return fail(
-            QStringLiteral("Cannot write the archive of the campaign %1: %2").arg(campaignId, written.description()));
+        return fail(Strings::text(QStringLiteral("UcModalSupport_ArchiveNotWritten"))
+                        .replace(QStringLiteral("%@"), written.description()));
     return target;
 }

@@ -10,9 +10,10 @@ class PointingHandCursorButton;
 class QLabel;
 
 // The support toolbox of one campaign: its name and identifier, copying the identifier,
-// rebuilding its statistics and archiving its folder as "<id>.zip" beside it. None of
-// the actions closes the popin. Identifiers that do not have the short-identifier shape
-// never reach a path or a request.
+// rebuilding its statistics and archiving its folder as "<id>.zip" beside it, after which
+// it says where the archive went (or why there is none) and offers to show it in its
+// folder. None of the actions closes the popin. Identifiers that do not have the
+// short-identifier shape never reach a path or a request.
 class SupportPopinController : public PopinContentController
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     {
         QString campaignsFolder;
         std::function<void(const QString& campaignId)> rebuildStatistics;
+        // Shows a folder in the system's file browser (the desktop's by default).
+        std::function<void(const QString& folder)> showFolder;
     };
 
     SupportPopinController(const QString& campaignName, const QString& campaignId, Account account);
@@ -39,9 +42,14 @@ public:
     Q_INVOKABLE void ActionCopy();
     Q_INVOKABLE void ActionRebuildStat();
     Q_INVOKABLE void ActionZipCampaign();
+    // Shows the folder of the archive just made.
+    Q_INVOKABLE void ActionShowArchive();
     Q_INVOKABLE void ActionClose();
 
     QString lastArchivePath() const { return m_lastArchivePath; }
+    // What the archive's action said, and the offer to show it (shown once there is one).
+    QLabel* archiveTextField() const { return m_archiveTextField; }
+    PointingHandCursorButton* showArchiveButton() const { return m_showArchiveButton; }
     QLabel* campaignNameTextField() const { return m_campaignNameTextField; }
     QLabel* campaignIDTextField() const { return m_campaignIDTextField; }
     PointingHandCursorButton* copyButton() const { return m_copyButton; }
@@ -61,4 +69,6 @@ private:
     PointingHandCursorButton* m_copyButton = nullptr;
     PointingHandCursorButton* m_statButton = nullptr;
     PointingHandCursorButton* m_zipButton = nullptr;
+    QLabel* m_archiveTextField = nullptr;
+    PointingHandCursorButton* m_showArchiveButton = nullptr;
 };
