@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -342,16 +343,23 @@ void ListsListTableModel::removeContacts(const Contacts& contacts, bool toRemove
             lowest = std::min(lowest, row);
         }
     }
-    // Removed from the bottom up, in runs.
-    for (qsizetype i = rows.size() - 1; i >= 0;) {
-        const int last = rows.at(i);
-        int first = last;
-        while (i > 0 && rows.at(i - 1) == first - 1)
-            first = rows.at(--i);
-        --i;
-        beginRemoveRows({}, first, last);
-        m_content.remove(first, last - first + 1);
-        endRemoveRows();
+    qsizetype runs = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        runs += i == 0 || rows.at(i - 1) != rows.at(i) - 1 ? 1 : 0;
+    if (runs <= kRunsRemovedOneByOne) {
+        // Removed from the bottom up, in runs.
+        for (qsizetype i = rows.size() - 1; i >= 0;) {
+            const int last = rows.at(i);
+            int first = last;
+            while (i > 0 && rows.at(i - 1) == first - 1)
+                first = rows.at(--i);
+            --i;
+            beginRemoveRows({}, first, last);
+            m_content.remove(first, last - first + 1);
+            endRemoveRows();
+        }
+    } else {
+        removeRowsAtOnce(rows);
     }
     m_allContent.removeIf([&](const Contact& contact) { return gone.contains(contact.get()); });
     if (toRemove) {
@@ -369,6 +377,36 @@ void ListsListTableModel::removeContacts(const Contacts& contacts, bool toRemove
     }
     updateRowsIndexesBeginAtRow(lowest);
     emit rowsCountChanged();
+}
+
+void ListsListTableModel::removeRowsAtOnce(const QList<int>& rows)
+{
+    // Every later row moves once, and the views hear of it once: the selected and the
+    // current contacts that stay keep being so, wherever their rows went.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> moved(size_t(m_content.size()), -1);
+    int kept = 0;
+    qsizetype next = 0;
+    for (int row = 0; row < m_content.size(); ++row) {
+        if (next < rows.size() && rows.at(next) == row) {
+            ++next;
+            continue;
+        }
+        moved[size_t(row)] = kept;
+        if (kept != row)
+            m_content[kept] = std::move(m_content[row]);
+        ++kept;
+    }
+    m_content.resize(kept);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& before : from) {
+        const int row = before.row() >= 0 && size_t(before.row()) < moved.size() ? moved[size_t(before.row())] : -1;
+        to.append(row < 0 ? QModelIndex() : index(row, before.column()));
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void ListsListTableModel::deleteContact(const Contact& contact)

@@ -203,6 +203,11 @@ private:
     void rebuildColumns();
     void applyFieldOrder(bool storePositions);
     void removeContacts(const Contacts& contacts, bool toRemove);
+    // The rows (ascending) out of the shown ones in one change of the layout: removing
+    // scattered rows run by run moves the rows below each run again, quadratic on a big
+    // list. A few runs are still removed as such.
+    void removeRowsAtOnce(const QList<int>& rows);
+    static constexpr qsizetype kRunsRemovedOneByOne = 8;
     void recordCorrection(const QString& to);
 
     Kind m_kind;

@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace ListsListCellGeometry {
 
@@ -92,6 +93,12 @@ ListsListTableView::ListsListTableView(ListsListTableModel* model, QWidget* pare
             [this](int column, bool ascending) { m_grid->orderColumn(column, ascending); });
     connect(m_grid, &ListsListTableModel::columnsChanged, this, [this] { syncColumns(); });
     connect(m_grid, &ListsListTableModel::rowsCountChanged, this, [this] { fitIndexColumn(); });
+    // Rows removed, in runs or all at once: the contact shown at the top stays there, or
+    // the next one shown that stays.
+    connect(m_grid, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { noteShownRows(); });
+    connect(m_grid, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { noteShownRows(); });
+    connect(m_grid, &QAbstractItemModel::rowsRemoved, this, [this] { showNotedRows(); });
+    connect(m_grid, &QAbstractItemModel::layoutChanged, this, [this] { showNotedRows(); });
     connect(m_grid, &ListsListTableModel::contactAdded, this, [this](int row) {
         scrollRowToVisible(row);
         applySelection({row}, false);
@@ -110,6 +117,30 @@ ListsListTableView::ListsListTableView(ListsListTableModel* model, QWidget* pare
 }
 
 ListsListTableView::~ListsListTableView() = default;
+
+void ListsListTableView::noteShownRows()
+{
+    m_shownBeforeRemoval.clear();
+    const int top = rowAt(0);
+    if (top < 0)
+        return;
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = m_grid->rowCount() - 1;
+    for (int row = top; row <= bottom; ++row)
+        m_shownBeforeRemoval.append(QPersistentModelIndex(m_grid->index(row, 0)));
+}
+
+void ListsListTableView::showNotedRows()
+{
+    const QList<QPersistentModelIndex> shown = std::exchange(m_shownBeforeRemoval, {});
+    const auto kept =
+        std::find_if(shown.cbegin(), shown.cend(), [](const QPersistentModelIndex& index) { return index.isValid(); });
+    if (kept == shown.cend())
+        return;
+    executeDelayedItemsLayout();
+    scrollTo(m_grid->index(kept->row(), std::max(0, columnAt(0))), QAbstractItemView::PositionAtTop);
+}
 
 void ListsListTableView::syncColumns()
 {

@@ -78,8 +78,13 @@ protected:
 
 private:
     void syncColumns();
+    // The rows shown before rows are removed; after, the first of them still there goes
+    // back to the top.
+    void noteShownRows();
+    void showNotedRows();
 
     ListsListTableModel* m_grid;
+    QList<QPersistentModelIndex> m_shownBeforeRemoval;
     ListsListTableFilter* m_filter;
     ListsListTableViewDelegate* m_delegate = nullptr;
     bool m_syncing = false;

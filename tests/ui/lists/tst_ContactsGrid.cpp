@@ -1,13 +1,16 @@
 // The contacts grids of a list: ordering by a column over a stored list of 100,000
 // contacts, column moves kept in the frame with the fields' positions stored, the
-// cells' button geometry and cause icons, number column width, export captions.
+// cells' button geometry and cause icons, number column width, export captions; rows
+// removed in runs or scattered, the selection and the shown contacts kept.
 #include "ContactsGridFixture.h"
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
 #include "ui/lists/ListsListTableView.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QRegularExpression>
 
 using namespace gridtest;
@@ -243,6 +246,92 @@ private slots:
         QCOMPARE(grid.columnWidth(0), wide);
         QCOMPARE(grid.columnWidth(1), email - (wide - 40));
         QCOMPARE(model.data(model.index(999'999, 0), Qt::DisplayRole).toString(), QStringLiteral("1000000"));
+    }
+
+    // Rows leave the grid as an analysis or a deletion takes them: in a few runs, or
+    // scattered over the whole grid (one change for all of them). Either way the grid
+    // holds the others in their order, numbered; the selected contacts that stay are
+    // still selected, the current one still current, and the first contact shown at the
+    // top that stays is still shown at the top.
+    void removedRowsKeepTheOthersSelectedAndShown_data()
+    {
+        QTest::addColumn<int>("every");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        // A block of rows: one run.
+        QTest::newRow("one run") << 1 << 0 << 300 << 340;
+        // Three runs, fewer than the grid removes one by one.
+        QTest::newRow("a few runs") << 1000 << 3 << 0 << 2999;
+        // Every 7th row: thousands of runs, the top shown contact among those that stay.
+        QTest::newRow("scattered") << 7 << 6 << 0 << 2999;
+        // Every 2nd row, the top shown contact among those that leave.
+        QTest::newRow("scattered from the top shown") << 2 << 0 << 0 << 2999;
+    }
+    void removedRowsKeepTheOthersSelectedAndShown()
+    {
+        QFETCH(int, every);
+        QFETCH(int, offset);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        constexpr int count = 3000;
+        Model model(Model::Kind::Include, nullptr);
+        model.setContactFields(twoFields());
+        Contacts all;
+        for (int i = 0; i < count; ++i)
+            all.append(contact(QStringLiteral("p%1").arg(i), QStringLiteral("x.example")));
+        model.addContacts(all);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ListsListTableView grid(&model);
+        grid.resize(800, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        // Rows 1000 to 1099 selected, row 1050 current, row 1200 at the top.
+        grid.selectionModel()->select(QItemSelection(model.index(1000, 0), model.index(1099, model.columnCount() - 1)),
+                                      QItemSelectionModel::ClearAndSelect);
+        grid.selectionModel()->setCurrentIndex(model.index(1050, 1), QItemSelectionModel::NoUpdate);
+        grid.scrollTo(model.index(1200, 1), QAbstractItemView::PositionAtTop);
+        QCOMPARE(grid.rowAt(0), 1200);
+
+        const auto leaves = [&](int i) { return i >= first && i <= last && (i - first) % every == offset; };
+        Contacts gone;
+        for (int i = 0; i < count; ++i) {
+            if (leaves(i))
+                gone.append(all.at(i));
+        }
+        model.excludeContacts(gone);
+        QCoreApplication::processEvents();
+
+        Contacts stay;
+        QList<ListsListTableModel::Contact> selected;
+        for (int i = 0; i < count; ++i) {
+            if (leaves(i))
+                continue;
+            stay.append(all.at(i));
+            if (i >= 1000 && i <= 1099)
+                selected.append(all.at(i));
+        }
+        QCOMPARE(model.tableContent(), stay);
+        QCOMPARE(model.tableAllContent(), stay);
+        QCOMPARE(model.rowCount(), int(stay.size()));
+        QCOMPARE(grid.verticalHeader()->count(), int(stay.size()));
+        QVERIFY(numbered(model));
+        QCOMPARE(model.contactsToRemove().size(), gone.size());
+
+        QList<ListsListTableModel::Contact> shownSelected;
+        for (const QModelIndex& index : grid.selectionModel()->selectedRows())
+            shownSelected.append(model.contactAt(index.row()));
+        std::sort(shownSelected.begin(), shownSelected.end());
+        std::sort(selected.begin(), selected.end());
+        QCOMPARE(shownSelected, selected);
+        const QModelIndex current = grid.selectionModel()->currentIndex();
+        QCOMPARE(current.isValid(), !leaves(1050));
+        if (current.isValid())
+            QCOMPARE(model.contactAt(current.row()), all.at(1050));
+        int top = 1200;
+        while (leaves(top))
+            ++top;
+        QCOMPARE(model.contactAt(grid.rowAt(0)), all.at(top));
     }
 };
 

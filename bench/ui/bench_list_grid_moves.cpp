@@ -1,0 +1,157 @@
+// Contacts moved between the include and exclude grids of a list's contacts screen, as
+// an analysis hands its rejected contacts over (every 7th contact of the list, scattered)
+// and as a person puts back a selection of scattered excluded rows (every 7th row of the
+// exclude grid). Both grids are shown, with a selection of 100 rows in the include grid.
+//
+//   bench_list_grid_moves --benchmark_filter=MovingScatteredContacts
+//
+// Goal: the GUI thread never stalls over 100 ms on a 1,000,000-contact list. The counter
+// longest_stall_ms is the longest gap between two turns of its event loop from the move to
+// the repaint of both grids after it (GuiGapProbe), with its own CPU time beside it;
+// moved is the number of contacts the move took over.
+//
+// Arguments: the list's contacts; 0 moves from the include grid to the exclude grid, 1
+// from the exclude grid back.
+#include "GuiGapProbe.h"
+#include "OffscreenBench.h"
+
+#include "lists/ListContactEntity.h"
+#include "lists/ListEntities.h"
+#include "ui/lists/ListsListTableModel.h"
+#include "ui/lists/ListsListTableView.h"
+#include "ui/lists/ListsListViewController.h"
+
+#include <QItemSelectionModel>
+#include <QTimer>
+
+namespace {
+
+constexpr int Every = 7;
+
+ListsListTableModel::Fields fields()
+{
+    ListsListTableModel::Fields made;
+    for (const char* caption : {"City", "Plan", "Age"}) {
+        auto field = std::make_shared<ListContactFieldEntity>();
+        field->setCaption(QString::fromLatin1(caption));
+        field->setIndex(made.size() + 2);
+        made.append(field);
+    }
+    return made;
+}
+
+// Contacts as a list read from its database holds them.
+ListsListTableModel::Contacts makeContacts(const ListsListTableModel::Fields& fields, qint64 count)
+{
+    static const char* cities[] = {"Paris", "Lyon", "Nantes", "Brest", "Lille", "Nice", "Metz"};
+    ListsListTableModel::Contacts contacts;
+    contacts.reserve(count);
+    for (qint64 i = 0; i < count; ++i) {
+        QVariantMap values{{ListContactEntity::kID(), QStringLiteral("id%1").arg(i)},
+                           {ListContactEntity::kLocalPart(), QStringLiteral("user%1").arg(i)},
+                           {ListContactEntity::kDomain(), QStringLiteral("d%1.example").arg(i % 1000)},
+                           {ListContactEntity::kState(), 0},
+                           {fields.at(0)->ID().toString(), QString::fromLatin1(cities[i % 7])},
+                           {fields.at(1)->ID().toString(), QStringLiteral("plan%1").arg(i % 3)},
+                           {fields.at(2)->ID().toString(), QString::number(18 + i % 60)}};
+        contacts.append(std::make_shared<ListContactEntity>(values));
+    }
+    return contacts;
+}
+
+// The stall of the move itself and of the event loop's turns until both grids painted.
+template <typename Move> void measure(GuiGapProbe& probe, QWidget& screen, Move move)
+{
+    probe.start();
+    // The move runs from the event loop, as a click or an analysis's end does.
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        move();
+        screen.repaint();
+        done = true;
+    });
+    spinUntil([&] { return done; });
+    // A few more turns: whatever the move left queued runs and is measured.
+    bool settled = false;
+    QTimer::singleShot(50, [&settled] { settled = true; });
+    spinUntil([&] { return settled; });
+    probe.stop();
+}
+
+void MovingScatteredContacts(benchmark::State& state)
+{
+    const qint64 count = state.range(0);
+    const bool back = state.range(1) == 1;
+    const auto columns = fields();
+    GuiGapProbe probe;
+    qint64 moved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListsListViewController screen(nullptr, {});
+        screen.resize(1200, 800);
+        screen.setContacts(columns, makeContacts(columns, count));
+        screen.show();
+        ListsListTableModel* include = screen.includeModel();
+        ListsListTableModel* exclude = screen.excludeModel();
+        ListsListTableModel::Contacts setAside;
+        if (back) {
+            // The exclude grid holds a seventh of the list, shown.
+            for (qint64 i = 0; i < count; i += Every)
+                setAside.append(include->tableAllContent().at(i));
+            include->excludeContacts(setAside);
+            exclude->addContacts(setAside);
+            screen.openExcludeTableView();
+        } else {
+            for (qint64 i = Every - 1; i < count; i += Every)
+                setAside.append(include->tableAllContent().at(i));
+        }
+        if (auto* grid = screen.findChild<ListsListTableView*>(QStringLiteral("listsIncludeGrid"))) {
+            grid->selectionModel()->select(
+                QItemSelection(include->index(0, 0), include->index(99, include->columnCount() - 1)),
+                QItemSelectionModel::ClearAndSelect);
+        }
+        QList<int> rows;
+        for (int row = 0; back && row < exclude->rowCountOfContent(); row += Every)
+            rows.append(row);
+        QApplication::processEvents();
+        const qint64 includedBefore = include->countContacts();
+        state.ResumeTiming();
+
+        if (back) {
+            measure(probe, screen, [&] { exclude->reincludeRows(rows); });
+            moved = include->countContacts() - includedBefore;
+        } else {
+            measure(probe, screen, [&] {
+                include->excludeContacts(setAside);
+                exclude->addContacts(setAside);
+            });
+            moved = exclude->countContacts();
+        }
+
+        state.PauseTiming();
+        const qint64 expected = back ? qint64(rows.size()) : qint64(setAside.size());
+        if (moved != expected || include->countContacts() + exclude->countContacts() != count) {
+            state.SkipWithError("the grids lost or doubled contacts");
+            return;
+        }
+        setAside.clear();
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = probe.longestMs();
+    state.counters["longest_stall_cpu_ms"] = probe.longestCpuMs();
+    state.counters["moved"] = double(moved);
+}
+BENCHMARK(MovingScatteredContacts)
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runOffscreenBenchmarks(argc, argv);
+}
