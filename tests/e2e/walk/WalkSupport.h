@@ -56,8 +56,11 @@ inline QByteArray readWhenWritten(const QString& path, qsizetype newlines)
 class RunningApplication
 {
 public:
-    explicit RunningApplication(const QString& home)
+    // `environment`: variables given to the application on top of the test's (its
+    // language, as a person's system sets it).
+    explicit RunningApplication(const QString& home, const QMap<QString, QString>& environment = {})
         : m_socketName(home + QStringLiteral("/ui-driver.socket"))
+        , m_environment(environment)
     {
     }
     ~RunningApplication()
@@ -77,6 +80,8 @@ public:
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
         // The builder's web engine, without its sandbox: CI runs as root.
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        for (auto variable = m_environment.cbegin(); variable != m_environment.cend(); ++variable)
+            environment.insert(variable.key(), variable.value());
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(TARVONEL_EXECUTABLE), {QStringLiteral("--ui-driver"), m_socketName});
@@ -425,6 +430,7 @@ private:
     }
 
     QString m_socketName;
+    QMap<QString, QString> m_environment;
     QProcess m_process;
     QLocalSocket m_socket;
     QString m_step;
@@ -444,9 +450,9 @@ protected:
     std::unique_ptr<QTemporaryDir> m_serviceData;
     std::unique_ptr<ServiceProcess> m_service;
 
-    std::unique_ptr<RunningApplication> launch()
+    std::unique_ptr<RunningApplication> launch(const QMap<QString, QString>& environment = {})
     {
-        auto application = std::make_unique<RunningApplication>(m_home->path());
+        auto application = std::make_unique<RunningApplication>(m_home->path(), environment);
         if (!application->start())
             return nullptr;
         return application;

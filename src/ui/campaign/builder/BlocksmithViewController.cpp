@@ -1,5 +1,6 @@
 #include "BlocksmithViewController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "BuilderEditionPanel.h"
@@ -24,6 +25,7 @@
 #include "ui/campaign/storage/StoragePopinOpener.h"
 #include "ui/kit/DrawnViews.h"
 #include "ui/kit/FontManager.h"
+#include "ui/kit/OverflowRow.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
@@ -536,6 +538,18 @@ QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
     blockTitles.insert(1, FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_Footer")), 2301));
     m_headerFooterButton->setMenuTitles(blockTitles, QVariantList{0, 1});
     m_headerFooterButton->selectItemWithKeys(QVariantList{0, 1});
+    // Against the toolbar's right end; without room, the least used leave first.
+    m_actionsRow = new OverflowRow(toolbar);
+    m_actionsRow->setObjectName(QStringLiteral("builderActionsRow"));
+    m_actionsRow->setSpacing(10);
+    m_actionsRow->addStretch();
+    m_actionsRow->add(m_fullscreenButton, 6);
+    m_actionsRow->add(m_resetButton, 5);
+    m_actionsRow->add(m_headerFooterButton);
+    m_actionsRow->add(m_storageButton, 3);
+    m_actionsRow->add(m_attachmentButton, 4);
+    m_actionsRow->add(m_saveAsTemplateButton, 2);
+    m_actionsRow->add(m_saveButton);
     configureControlToolBar();
     return toolbar;
 }
@@ -546,8 +560,8 @@ void BlocksmithViewController::configureControlToolBar()
     // Modelling: the reset and the save menu; a campaign's message: its own controls.
     for (QWidget* control : std::initializer_list<QWidget*>{m_fullscreenButton, m_storageButton, m_attachmentButton,
                                                             m_saveAsTemplateButton})
-        control->setVisible(!m_isModeling);
-    m_saveButton->setVisible(m_isModeling);
+        m_actionsRow->setShown(control, !m_isModeling);
+    m_actionsRow->setShown(m_saveButton, m_isModeling);
     QV_LOG_DEBUG("Toolbar configuration ended");
 }
 
@@ -569,6 +583,17 @@ void BlocksmithViewController::layoutView()
     } else {
         m_webView->setGeometry(m_webviewContainer->rect());
     }
+    fitPage();
+}
+
+void BlocksmithViewController::fitPage()
+{
+    // A message is made for a reader's width: a narrower window shows it whole, smaller,
+    // rather than cut on the right.
+    constexpr double messageWidth = 640;
+    const double zoom = m_mobile ? 1.0 : std::clamp(m_webviewContainer->width() / messageWidth, 0.5, 1.0);
+    if (m_webView && !qFuzzyCompare(m_webView->zoomFactor(), zoom))
+        m_webView->setZoomFactor(zoom);
 }
 
 int BlocksmithViewController::layoutToolbar(int width)
@@ -577,41 +602,41 @@ int BlocksmithViewController::layoutToolbar(int width)
     constexpr int gap = 10;
     constexpr int rowHeight = kToolbarHeight;
     const std::array<QAbstractButton*, 2> views{m_desktopButton, m_mobileButton};
-    QList<QAbstractButton*> actions;
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             m_fullscreenButton, m_resetButton, m_headerFooterButton, m_storageButton, m_attachmentButton,
-             m_saveAsTemplateButton, m_saveButton}) {
-        if (!button->isHidden())
-            actions.append(button);
-    }
-    const auto rowWidth = [](const auto& buttons) {
-        int total = 0;
-        for (QAbstractButton* button : buttons)
-            total += button->sizeHint().width() + gap;
-        return total;
-    };
-    // Right to left from `right`, vertically centred in the row at `top`; answers the
-    // left edge reached.
-    const auto place = [](const auto& buttons, int right, int top) {
-        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    int viewsWidth = 0;
+    for (QAbstractButton* button : views)
+        viewsWidth += button->sizeHint().width() + gap;
+    // Right to left from `right`, vertically centred in the row; answers the left edge
+    // reached.
+    const auto place = [&views](int right) {
+        for (auto it = views.rbegin(); it != views.rend(); ++it) {
             const QSize size = (*it)->sizeHint();
             right -= size.width();
-            (*it)->setGeometry(right, top + (rowHeight - size.height()) / 2, size.width(), size.height());
+            (*it)->setGeometry(right, (rowHeight - size.height()) / 2, size.width(), size.height());
             right -= gap;
         }
         return right;
     };
-    const int title = m_titleLabel->sizeHint().width();
-    // One row when everything fits; else the actions go to a second row.
-    const bool oneRow = margin + title + 2 * gap + rowWidth(views) + 2 * gap + rowWidth(actions) + margin <= width;
+    m_titleLabel->ensurePolished();
+    const QString title = this->title();
+    const QFontMetrics metrics = m_titleLabel->fontMetrics();
+    const int actions = m_actionsRow->sizeHint().width();
+    // One row when everything fits; else the actions get a row of their own.
+    const bool oneRow =
+        margin + metrics.horizontalAdvance(title) + 2 * gap + viewsWidth + 2 * gap + actions + margin <= width;
     int left = 0;
     if (oneRow) {
-        left = place(views, place(actions, width - margin, 0) - 2 * gap, 0);
+        m_actionsRow->setGeometry(width - margin - actions, 0, actions, rowHeight);
+        left = place(width - margin - actions - 2 * gap);
     } else {
-        left = place(views, width - margin, 0);
-        place(actions, width - margin, rowHeight - gap);
+        left = place(width - margin);
+        m_actionsRow->setGeometry(margin, rowHeight - gap, std::max(0, width - 2 * margin), rowHeight);
     }
-    m_titleLabel->setGeometry(margin, 0, std::max(0, left - margin - gap), rowHeight);
+    // A long name is elided, whole in the tool tip.
+    const int titleWidth = std::max(0, left - margin - gap);
+    const QString shown = metrics.elidedText(title, Qt::ElideRight, titleWidth);
+    m_titleLabel->setText(shown);
+    m_titleLabel->setToolTip(shown == title ? QString() : title);
+    m_titleLabel->setGeometry(margin, 0, titleWidth, rowHeight);
     return oneRow ? rowHeight : 2 * rowHeight - gap;
 }
 
@@ -820,6 +845,8 @@ void BlocksmithViewController::didLoadDocument(int modules)
     if (m_htmlKind == 2)
         m_htmlKind = 1;
     m_moduleCount = modules;
+    // A new page may come at the engine's own zoom.
+    fitPage();
     didValidity(modules > 0);
     m_operations->setDropEnabled(!m_model->isReadOnly());
     readHeaderFooter();
@@ -894,6 +921,7 @@ void BlocksmithViewController::setIsMobile(bool mobile)
         m_webView->setCSSmobile(false, [this] { refreshHovers(); });
     }
     m_mobile = mobile;
+    fitPage();
     m_desktopButton->setChecked(!mobile);
     m_mobileButton->setChecked(mobile);
 }
@@ -1134,7 +1162,7 @@ void BlocksmithViewController::followSave()
 void BlocksmithViewController::refreshTitle()
 {
     if (m_titleLabel)
-        m_titleLabel->setText(title());
+        layoutView();
     if (Navigator* navigator = shownOn(); navigator && m_isModeling)
         navigator->refreshBreadcrumbTitles();
 }
