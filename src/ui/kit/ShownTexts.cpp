@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "ButtonCell.h"
+#include "StyledLabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -111,6 +112,29 @@ void checkLabel(const QLabel* label, Faults& faults)
         !mayElideOnPurpose(label, plain))
         faults.add(label, plain,
                    QStringLiteral("cut: %1 points of text high in %2").arg(neededHeight).arg(room.height()));
+}
+
+// A drawn caption wraps when its style lets it and its height holds the lines; any other
+// text wider than its room is clipped or elided, which only a tool tip holding it makes
+// whole.
+void checkStyledLabel(const StyledLabel* label, Faults& faults)
+{
+    const AttributedString value = label->attributedStringValue();
+    const QString text = value.string();
+    if (text.isEmpty())
+        return;
+    faults.checkWords(label, text);
+    const int natural = int(std::ceil(value.size().width()));
+    if (natural <= label->width() + Slack || label->toolTip().contains(text))
+        return;
+    const LineBreakMode mode = value.attributesAt(0).paragraphStyle.value_or(ParagraphStyle{}).lineBreakMode;
+    const bool wraps = mode == LineBreakMode::WordWrapping || mode == LineBreakMode::CharWrapping;
+    const int height = int(std::ceil(value.heightForWidth(label->width())));
+    if (wraps && height <= label->height() + Slack)
+        return;
+    faults.add(label, text,
+               wraps ? QStringLiteral("cut: %1 points of text high in %2").arg(height).arg(label->height())
+                     : QStringLiteral("cut: %1 points of text in %2").arg(natural).arg(label->width()));
 }
 
 int textWidth(const QWidget* widget, const QString& text)
@@ -257,6 +281,8 @@ QList<ShownTextFault> shownTextFaults(QWidget* window)
             continue;
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             checkLabel(label, faults);
+        else if (const auto* caption = qobject_cast<const StyledLabel*>(widget))
+            checkStyledLabel(caption, faults);
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
             checkButton(button, faults);
         else if (const auto* header = qobject_cast<const QHeaderView*>(widget))

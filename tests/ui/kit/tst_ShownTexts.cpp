@@ -1,6 +1,7 @@
 // The interface driver's reading of shown texts: what it calls cut, a key or a
 // placeholder is what a person would read wrong, and a text shown whole is left alone.
 #include "ui/kit/ShownTexts.h"
+#include "ui/kit/StyledLabel.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -29,6 +30,14 @@ QLabel* label(QWidget* parent, const QString& text, int width)
 {
     auto* shown = new QLabel(text, parent);
     shown->setGeometry(10, 10, width, shown->sizeHint().height());
+    return shown;
+}
+
+StyledLabel* caption(QWidget* parent, const QString& text, int width, int height)
+{
+    auto* shown = new StyledLabel(parent);
+    shown->setAttributedStringValue(AttributedString(text, TextAttributes{}));
+    shown->setGeometry(10, 10, width, height);
     return shown;
 }
 
@@ -94,6 +103,10 @@ private slots:
              QStringLiteral("cut")},
             {"a column title with room", [&](QWidget* w) { table(w, QStringLiteral("Received"), 200); }, {}},
             {"a column title too narrow", [&](QWidget* w) { table(w, QStringLiteral("Received"), 30); },
+             QStringLiteral("cut")},
+            {"a drawn caption with room", [&](QWidget* w) { caption(w, longText, 400, 20); }, {}},
+            {"a drawn caption wrapped in its height", [&](QWidget* w) { caption(w, longText, 120, 80); }, {}},
+            {"a drawn caption too narrow for one line", [&](QWidget* w) { caption(w, longText, 60, 16); },
              QStringLiteral("cut")},
             {"a key shown as it is", [&](QWidget* w) { label(w, QStringLiteral("UcCampHtml_FullScreen"), 400); },
              QStringLiteral("a strings-table key")},
