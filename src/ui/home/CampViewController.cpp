@@ -277,7 +277,7 @@ QTableView* CampViewController::makeTable(QWidget* parent, CampaignsTableModel* 
         if (column == stretched) {
             header->setSectionResizeMode(column, QHeaderView::Stretch);
         } else {
-            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            const QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
             const int titleWidth = titleMetrics.horizontalAdvance(title) + 3 * margin + arrow;
             header->setSectionResizeMode(column, QHeaderView::Interactive);
             header->resizeSection(column, std::max(widths.at(column), titleWidth));

@@ -69,7 +69,7 @@ int OverflowRow::widthOf(const QWidget* widget)
 {
     if (qobject_cast<const QLineEdit*>(widget) && widget->minimumWidth() > 0)
         return widget->minimumWidth();
-    return std::max(widget->minimumWidth(), widget->sizeHint().width());
+    return std::min(widget->maximumWidth(), std::max(widget->minimumWidth(), widget->sizeHint().width()));
 }
 
 QSize OverflowRow::sizeHint() const

@@ -26,9 +26,19 @@ namespace {
 // A pixel of slack for the rounding of text advances.
 constexpr int Slack = 1;
 
+// Shown and at least partly inside each of its parents (a scroll area's viewport clips
+// what scrolled off).
 bool shown(const QWidget* widget)
 {
-    return widget->isVisible() && widget->width() > 0 && widget->height() > 0 && !widget->visibleRegion().isEmpty();
+    if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+        return false;
+    QRect area = widget->rect();
+    for (const QWidget* child = widget; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        area = area.translated(child->pos()) & child->parentWidget()->rect();
+        if (area.isEmpty())
+            return false;
+    }
+    return true;
 }
 
 QString nameOf(const QWidget* widget, const QString& text)

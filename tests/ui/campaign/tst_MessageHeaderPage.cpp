@@ -445,7 +445,8 @@ private slots:
     {
         QFETCH(QString, language);
         Strings::setLanguage(language);
-        auto page = showPage(true, QSize(824, 700));
+        // Tall enough to show the whole preview.
+        auto page = showPage(true, QSize(824, 1400));
         QWidget* preview = page->previewFieldsViewController()->view();
         QVERIFY(preview->isVisible());
         QStringList faults;

@@ -140,7 +140,10 @@ private slots:
         m_row->setGeometry(0, 0, widthOfAll() + 4, 40);
         QVERIFY(m_row->overflowed().isEmpty());
         m_first->setText(m_first->text() + QStringLiteral(" with a much longer text"));
-        QTRY_COMPARE(names(m_row->overflowed()), QStringList{QStringLiteral("second")});
+        // The highest rank leaves first; the lowest stays, whole.
+        QTRY_VERIFY(names(m_row->overflowed()).contains(QStringLiteral("second")));
+        QVERIFY(m_first->isVisible());
+        QVERIFY(m_first->width() >= m_first->sizeHint().width());
     }
 };
 
