@@ -15,6 +15,7 @@
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/ShownTexts.h"
 #include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QAbstractButton>
