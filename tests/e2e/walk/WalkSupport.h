@@ -56,11 +56,8 @@ inline QByteArray readWhenWritten(const QString& path, qsizetype newlines)
 class RunningApplication
 {
 public:
-    // `environment`: variables given to the application on top of the test's (its
-    // language, as a person's system sets it).
-    explicit RunningApplication(const QString& home, const QMap<QString, QString>& environment = {})
+    explicit RunningApplication(const QString& home)
         : m_socketName(home + QStringLiteral("/ui-driver.socket"))
-        , m_environment(environment)
     {
     }
     ~RunningApplication()
@@ -80,8 +77,6 @@ public:
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
         // The builder's web engine, without its sandbox: CI runs as root.
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        for (auto variable = m_environment.cbegin(); variable != m_environment.cend(); ++variable)
-            environment.insert(variable.key(), variable.value());
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(TARVONEL_EXECUTABLE), {QStringLiteral("--ui-driver"), m_socketName});
@@ -430,7 +425,6 @@ private:
     }
 
     QString m_socketName;
-    QMap<QString, QString> m_environment;
     QProcess m_process;
     QLocalSocket m_socket;
     QString m_step;
@@ -450,9 +444,9 @@ protected:
     std::unique_ptr<QTemporaryDir> m_serviceData;
     std::unique_ptr<ServiceProcess> m_service;
 
-    std::unique_ptr<RunningApplication> launch(const QMap<QString, QString>& environment = {})
+    std::unique_ptr<RunningApplication> launch()
     {
-        auto application = std::make_unique<RunningApplication>(m_home->path(), environment);
+        auto application = std::make_unique<RunningApplication>(m_home->path());
         if (!application->start())
             return nullptr;
         return application;
