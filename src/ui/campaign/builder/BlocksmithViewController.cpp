@@ -1,6 +1,7 @@
 #include "BlocksmithViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "BuilderEditionPanel.h"
@@ -538,6 +539,9 @@ QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
     blockTitles.insert(1, FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_Footer")), 2301));
     m_headerFooterButton->setMenuTitles(blockTitles, QVariantList{0, 1});
     m_headerFooterButton->selectItemWithKeys(QVariantList{0, 1});
+    // The menu buttons' titles stay on one line, beside their arrow.
+    for (ScrollButton* menu : {m_saveButton, m_headerFooterButton})
+        menu->setMinimumWidth(int(std::ceil(menu->attributedTitle().size().width())) + 40);
     // Against the toolbar's right end; without room, the least used leave first.
     m_actionsRow = new OverflowRow(toolbar);
     m_actionsRow->setObjectName(QStringLiteral("builderActionsRow"));
@@ -607,11 +611,11 @@ int BlocksmithViewController::layoutToolbar(int width)
         viewsWidth += button->sizeHint().width() + gap;
     // Right to left from `right`, vertically centred in the row; answers the left edge
     // reached.
-    const auto place = [&views](int right) {
+    const auto place = [&views](int right, int top) {
         for (auto it = views.rbegin(); it != views.rend(); ++it) {
             const QSize size = (*it)->sizeHint();
             right -= size.width();
-            (*it)->setGeometry(right, (rowHeight - size.height()) / 2, size.width(), size.height());
+            (*it)->setGeometry(right, top + (rowHeight - size.height()) / 2, size.width(), size.height());
             right -= gap;
         }
         return right;
@@ -619,25 +623,33 @@ int BlocksmithViewController::layoutToolbar(int width)
     m_titleLabel->ensurePolished();
     const QString title = this->title();
     const QFontMetrics metrics = m_titleLabel->fontMetrics();
+    const int titleWidth = metrics.horizontalAdvance(title);
     const int actions = m_actionsRow->sizeHint().width();
-    // One row when everything fits; else the actions get a row of their own.
-    const bool oneRow =
-        margin + metrics.horizontalAdvance(title) + 2 * gap + viewsWidth + 2 * gap + actions + margin <= width;
+    const int nextRow = rowHeight - gap;
+    // One row when everything fits; else the actions get a row of their own; narrower
+    // still, the views get one too, below the title.
+    int rows = 1;
     int left = 0;
-    if (oneRow) {
+    if (margin + titleWidth + 2 * gap + viewsWidth + 2 * gap + actions + margin <= width) {
         m_actionsRow->setGeometry(width - margin - actions, 0, actions, rowHeight);
-        left = place(width - margin - actions - 2 * gap);
+        left = place(width - margin - actions - 2 * gap, 0);
+    } else if (margin + titleWidth + 2 * gap + viewsWidth + margin <= width) {
+        rows = 2;
+        left = place(width - margin, 0);
+        m_actionsRow->setGeometry(margin, nextRow, std::max(0, width - 2 * margin), rowHeight);
     } else {
-        left = place(width - margin);
-        m_actionsRow->setGeometry(margin, rowHeight - gap, std::max(0, width - 2 * margin), rowHeight);
+        rows = 3;
+        place(width - margin, nextRow);
+        left = width - margin + gap;
+        m_actionsRow->setGeometry(margin, 2 * nextRow, std::max(0, width - 2 * margin), rowHeight);
     }
     // A long name is elided, whole in the tool tip.
-    const int titleWidth = std::max(0, left - margin - gap);
-    const QString shown = metrics.elidedText(title, Qt::ElideRight, titleWidth);
+    const int titleRoom = std::max(0, left - margin - gap);
+    const QString shown = metrics.elidedText(title, Qt::ElideRight, titleRoom);
     m_titleLabel->setText(shown);
     m_titleLabel->setToolTip(shown == title ? QString() : title);
-    m_titleLabel->setGeometry(margin, 0, titleWidth, rowHeight);
-    return oneRow ? rowHeight : 2 * rowHeight - gap;
+    m_titleLabel->setGeometry(margin, 0, titleRoom, rowHeight);
+    return rows * nextRow + gap;
 }
 
 bool BlocksmithViewController::eventFilter(QObject* watched, QEvent* event)
