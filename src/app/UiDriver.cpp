@@ -13,7 +13,9 @@
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/LinkOpening.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QAbstractButton>
@@ -513,6 +515,25 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             names.append(QJsonObject{{QStringLiteral("name"), controlName}, {QStringLiteral("chosen"), chosen}});
         }
         reply.insert(QStringLiteral("controls"), names);
+    } else if (command.contains(QStringLiteral("shownTextFaults"))) {
+        QJsonArray faults;
+        for (QWidget* window : windowsFrontFirst()) {
+            if (window->windowType() == Qt::ToolTip)
+                continue;
+            for (const ShownTextFault& fault : shownTextFaults(window))
+                faults.append(QJsonObject{{QStringLiteral("widget"), fault.widget},
+                                          {QStringLiteral("text"), fault.text},
+                                          {QStringLiteral("why"), fault.why}});
+        }
+        reply.insert(QStringLiteral("faults"), faults);
+    } else if (command.contains(QStringLiteral("resize"))) {
+        QVAppDelegate* application = QVAppDelegate::instance();
+        TarvonelWindowController* window = application ? application->tarvonelWindowController() : nullptr;
+        if (!window || !window->window())
+            reply = failure(QStringLiteral("no main window"));
+        else
+            window->window()->resize(command.value(QStringLiteral("resize")).toInt(),
+                                     command.value(QStringLiteral("height")).toInt());
     } else if (command.contains(QStringLiteral("clickControl"))) {
         QAbstractButton* target = nullptr;
         for (const auto& [controlName, button] : visibleControls()) {

@@ -42,6 +42,10 @@ class QWidget;
 //   {"controls": true}             → the front window's shown, enabled buttons, each
 //                                    {"name", "chosen" (checked: a choice made)}
 //   {"clickControl": name}         → a click on one of them
+//   {"shownTextFaults": true}      → the texts a person would read wrong in the shown
+//                                    windows, each {"widget", "text", "why"}: cut, a
+//                                    strings-table key, an unfilled placeholder
+//   {"resize": width, "height": h} → the main window to that size
 //   {"state": true}                → what a person sees: a digest of the windows'
 //                                    pictures, the windows, the open menu,
 //                                    the web pages opened (a driven run opens no

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -316,12 +317,18 @@ QTableView* CampViewController::makeTable(QWidget* parent, CampaignsTableModel* 
     const QList<int> widths =
         campaigns ? QList<int>{0, 130, 80, date, date, date, 96, actions} : QList<int>{date, 60, 70, 0, 90, 160, 90};
     const int stretched = campaigns ? 0 : 3;
+    // Nor narrower than its title beside the sort arrow, in the interface's language.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const QFontMetrics titleMetrics(header->font());
     for (int column = 0; column < widths.size(); ++column) {
         if (column == stretched) {
             header->setSectionResizeMode(column, QHeaderView::Stretch);
         } else {
+            const QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int titleWidth = titleMetrics.horizontalAdvance(title) + 3 * margin + arrow;
             header->setSectionResizeMode(column, QHeaderView::Interactive);
-            header->resizeSection(column, widths.at(column));
+            header->resizeSection(column, std::max(widths.at(column), titleWidth));
         }
     }
     header->setSortIndicator(campaigns ? int(CampaignsListing::CreationColumn) : -1, Qt::DescendingOrder);

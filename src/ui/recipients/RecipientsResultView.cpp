@@ -15,11 +15,11 @@
 #include "core/NumberString.h"
 #include "core/Strings.h"
 #include "ui/kit/LockScreenView.h"
+#include "ui/kit/OverflowRow.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -95,7 +95,14 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     m_correction->watch(m_included, false);
     m_correction->watch(m_excluded, true);
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
+    // Three rows of controls, each keeping its controls' whole texts: what the grid shows
+    // and what acts on its selection; adding and importing; the tools and the search.
+    m_selectionRow = new OverflowRow(this);
+    m_selectionRow->setObjectName(QStringLiteral("recipientsSelectionRow"));
+    m_addRow = new OverflowRow(this);
+    m_addRow->setObjectName(QStringLiteral("recipientsAddRow"));
+    m_toolsRow = new OverflowRow(this);
+    m_toolsRow->setObjectName(QStringLiteral("recipientsToolsRow"));
     m_includedButton = new QPushButton(this);
     m_includedButton->setObjectName(QStringLiteral("recipientsIncludedButton"));
     m_excludedButton = new QPushButton(this);
@@ -104,7 +111,7 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     for (QPushButton* button : {m_includedButton, m_excludedButton}) {
         button->setCheckable(true);
         group->addButton(button);
-        bar->addWidget(button);
+        m_selectionRow->add(button);
     }
     m_includedButton->setChecked(true);
 
@@ -134,8 +141,8 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     }
     connect(m_selectionButton, &QPushButton::clicked, this,
             [this] { m_selectionMenu->popup(m_selectionButton->mapToGlobal(QPoint(0, m_selectionButton->height()))); });
-    bar->addWidget(m_selectionButton);
-    bar->addStretch();
+    m_selectionRow->add(m_selectionButton);
+    m_selectionRow->addStretch();
 
     m_addField = new QLineEdit(this);
     m_addField->setObjectName(QStringLiteral("recipientsAddField"));
@@ -143,8 +150,9 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     m_addField->setMinimumWidth(200);
     m_addButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_AddRecipient")), this);
     m_addButton->setObjectName(QStringLiteral("recipientsAddButton"));
-    bar->addWidget(m_addField);
-    bar->addWidget(m_addButton);
+    m_addRow->add(m_addField);
+    m_addRow->add(m_addButton, 1);
+    m_addRow->addStretch();
     m_excludeButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipientsGrid_Exclude")), this);
     m_excludeButton->setObjectName(QStringLiteral("recipientsExcludeButton"));
     m_includeButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipientsGrid_Include")), this);
@@ -153,7 +161,6 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     importButton->setObjectName(QStringLiteral("recipientsImportMoreButton"));
     m_resetButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_ResetTitle")), this);
     m_resetButton->setObjectName(QStringLiteral("recipientsResetButton"));
-    m_resetButton->hide();
     m_analyseButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_Analyse")), this);
     m_analyseButton->setObjectName(QStringLiteral("recipientsAnalyseButton"));
     m_correctButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_Correct")), this);
@@ -178,17 +185,19 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     connect(m_exportButton, &QPushButton::clicked, this,
             [this] { m_exportMenu->popup(m_exportButton->mapToGlobal(QPoint(0, m_exportButton->height()))); });
     setExportHooks({});
-    bar->addWidget(m_excludeButton);
-    bar->addWidget(m_includeButton);
-    bar->addWidget(importButton);
-    bar->addWidget(m_resetButton);
-    layout->addLayout(bar);
+    m_selectionRow->add(m_excludeButton, 1);
+    m_selectionRow->add(m_includeButton, 1);
+    m_addRow->add(importButton, 2);
+    m_addRow->add(m_resetButton, 3);
+    m_addRow->setShown(m_resetButton, false);
+    layout->addWidget(m_selectionRow);
+    layout->addWidget(m_addRow);
 
-    // The actions on the recipients as a whole, left of the search.
-    auto* searchBar = new QHBoxLayout;
+    // The actions on the recipients as a whole, left of the search; the last leave first.
+    int rank = 2;
     for (QPushButton* button : {m_analyseButton, m_correctButton, m_columnsButton, m_genderButton, m_exportButton})
-        searchBar->addWidget(button);
-    searchBar->addStretch();
+        m_toolsRow->add(button, rank++);
+    m_toolsRow->addStretch();
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("recipientsSearchField"));
     m_searchField->setPlaceholderText(Strings::text(QStringLiteral("UcCampRecipients_SearchPlaceholder")));
@@ -202,10 +211,10 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     next->setToolTip(Strings::text(QStringLiteral("UcCampRecipients_SearchNext")));
     for (QPushButton* button : {previous, next})
         button->setFixedWidth(32);
-    searchBar->addWidget(m_searchField);
-    searchBar->addWidget(previous);
-    searchBar->addWidget(next);
-    layout->addLayout(searchBar);
+    m_toolsRow->add(m_searchField);
+    m_toolsRow->add(previous);
+    m_toolsRow->add(next);
+    layout->addWidget(m_toolsRow);
 
     m_emptyNotice = new QLabel(Strings::text(QStringLiteral("UcCampRecipientsGrid_Empty")), this);
     m_emptyNotice->setObjectName(QStringLiteral("recipientsEmptyNotice"));
@@ -351,7 +360,7 @@ bool RecipientsResultView::eventFilter(QObject* watched, QEvent* event)
 void RecipientsResultView::setResetHandler(std::function<void()> handler)
 {
     m_resetHandler = std::move(handler);
-    m_resetButton->setVisible(bool(m_resetHandler));
+    m_addRow->setShown(m_resetButton, bool(m_resetHandler));
 }
 
 void RecipientsResultView::reload()
@@ -412,12 +421,12 @@ void RecipientsResultView::showExcluded(bool excluded)
     m_grids->setCurrentWidget(excluded ? m_excludedGrid : m_includedGrid);
     m_includedButton->setChecked(!excluded);
     m_excludedButton->setChecked(excluded);
-    m_excludeButton->setVisible(!excluded);
-    m_includeButton->setVisible(excluded);
-    m_addField->setVisible(!excluded);
-    m_addButton->setVisible(!excluded);
-    m_analyseButton->setVisible(!excluded);
-    m_correctButton->setVisible(excluded);
+    m_selectionRow->setShown(m_excludeButton, !excluded);
+    m_selectionRow->setShown(m_includeButton, excluded);
+    m_addRow->setShown(m_addField, !excluded);
+    m_addRow->setShown(m_addButton, !excluded);
+    m_toolsRow->setShown(m_analyseButton, !excluded);
+    m_toolsRow->setShown(m_correctButton, excluded);
     updateSelectionMenu();
     updateTitleBar();
     // The correction is offered once, the first time the excluded recipients show.

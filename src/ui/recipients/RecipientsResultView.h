@@ -16,6 +16,7 @@
 class CampaignManager;
 class ChoicePopinController;
 class LockScreenView;
+class OverflowRow;
 class QAction;
 class RecipientsAddressCorrection;
 class QLabel;
@@ -269,6 +270,9 @@ private:
     QMenu* m_includedMenu = nullptr;
     QMenu* m_excludedMenu = nullptr;
     QStackedWidget* m_grids = nullptr;
+    OverflowRow* m_selectionRow = nullptr;
+    OverflowRow* m_addRow = nullptr;
+    OverflowRow* m_toolsRow = nullptr;
     QPushButton* m_includedButton = nullptr;
     QPushButton* m_excludedButton = nullptr;
     QPushButton* m_selectionButton = nullptr;

@@ -21,6 +21,8 @@
 #include "ui/campaign/builder/design/ModuleModuleEditionViewController.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/kit/DrawnViews.h"
+#include "ui/kit/OverflowRow.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/shell/RichTextEditorArchive.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
@@ -28,6 +30,9 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -183,6 +188,53 @@ private slots:
         QCOMPARE(m_campaign->sendAhtmlContent()->EditorUsed(), std::optional<qint64>(0));
         QVERIFY(m_campaign->sendAHtmlContentValid());
         grabWhenSettled(QStringLiteral("builder_screen_desktop"));
+    }
+
+    // The campaign's page at the smallest window leaves the builder 824 points by 700:
+    // its toolbar keeps every text whole, the actions without room wait in its "More"
+    // menu, and the message shows whole, smaller.
+    void atTheSmallestWindowNothingIsCutAndEveryActionIsReached_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void atTheSmallestWindowNothingIsCutAndEveryActionIsReached()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        open(6, QSize(824, 700));
+        QWidget* toolbar = m_screen->view()->findChild<QWidget*>(QStringLiteral("templateToolbar"));
+        QVERIFY(toolbar);
+        QStringList faults;
+        for (const ShownTextFault& fault : shownTextFaults(toolbar))
+            faults << fault.widget + QStringLiteral(" \u201c") + fault.text + QStringLiteral("\u201d ") + fault.why;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        auto* row = m_screen->view()->findChild<OverflowRow*>(QStringLiteral("builderActionsRow"));
+        QVERIFY(row);
+        QVERIFY(!row->overflowed().isEmpty());
+        for (const char* name :
+             {"fullscreenButton", "resetButton", "storageButton", "attachmentButton", "saveButtonFromCampaign"}) {
+            auto* button = m_screen->view()->findChild<QAbstractButton*>(QLatin1String(name));
+            QVERIFY2(button, name);
+            QVERIFY2(button->isVisible() != row->overflowed().contains(button), name);
+            QVERIFY2(toolbar->rect().contains(QRect(button->mapTo(toolbar, QPoint()), button->size())) ||
+                         !button->isVisible(),
+                     name);
+        }
+        auto* title = m_screen->view()->findChild<QLabel*>(QStringLiteral("titleViewLabel"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), Strings::text(QStringLiteral("UcCampMsg_WizardHtml")));
+        // The message's width fits the page's, smaller.
+        QVERIFY(m_screen->webView()->zoomFactor() < 1.0);
+        QVERIFY(m_screen->webView()->zoomFactor() * 640 <= m_screen->webView()->width() + 1);
+        grabWhenSettled(QStringLiteral("builder_1024_%1").arg(language));
+        // The "More" menu lists the actions without room, and runs them.
+        row->moreButton()->menu()->popup(row->moreButton()->mapToGlobal(QPoint(0, row->moreButton()->height())));
+        QVERIFY(row->moreButton()->menu()->actions().size() == row->overflowed().size());
+        QVERIFY(!grabScreen(row->moreButton()->menu(), QStringLiteral("builder_1024_more_%1").arg(language)).isEmpty());
+        row->moreButton()->menu()->hide();
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void togglingEachPanelGivesItsGeometry_data()

@@ -14,6 +14,7 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
+#include "core/Strings.h"
 #include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
 #include "storage/MainEntities.h"
@@ -28,6 +29,7 @@
 #include "ui/campaign/header/MessageHeaderReplyFieldsViewController.h"
 #include "ui/campaign/header/MessageHeaderSymbols.h"
 #include "ui/campaign/header/MessageHeaderViewController.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/widgets/QVTokenFieldView.h"
 #include "ui/widgets/ScrollButton.h"
@@ -429,6 +431,36 @@ private slots:
         page->viewWillDisappear();
         QCOMPARE(m_campaign->sendConfigurationB()->Subject(), QStringLiteral("Version B"));
         QCOMPARE(m_campaign->metadata()->Subject(), QStringLiteral("Version A"));
+    }
+
+    // At the smallest window the campaign's page is 824 points wide: the preview's list
+    // keeps its column titles and the whole date of reception.
+    void atTheSmallestWindowThePreviewCutsNoText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void atTheSmallestWindowThePreviewCutsNoText()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        // Tall enough to show the whole preview.
+        auto page = showPage(true, QSize(824, 1400));
+        QWidget* preview = page->previewFieldsViewController()->view();
+        QVERIFY(preview->isVisible());
+        QStringList faults;
+        for (const ShownTextFault& fault : shownTextFaults(preview))
+            faults << fault.widget + QStringLiteral(" \u201c") + fault.text + QStringLiteral("\u201d ") + fault.why;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // Every caption of the preview stands inside the page.
+        for (const StyledLabel* caption : preview->findChildren<StyledLabel*>()) {
+            if (caption->isVisible() && !caption->attributedStringValue().string().isEmpty())
+                QVERIFY2(caption->x() + caption->width() <= preview->width(),
+                         qPrintable(caption->attributedStringValue().string()));
+        }
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("MessageHeaderPage_1024_%1").arg(language)).isEmpty());
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void theSenderAddressFollowsTheSendingDomain_data()

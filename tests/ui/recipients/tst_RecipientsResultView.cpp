@@ -5,6 +5,8 @@
 #include "RecipientsFixture.h"
 #include "ScreenGrab.h"
 #include "core/Strings.h"
+#include "ui/kit/OverflowRow.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/recipients/RecipientRowModel.h"
 #include "ui/recipients/RecipientsResultView.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -343,6 +345,44 @@ private slots:
         result->showExcluded(false);
         QCOMPARE(result->selectionButton()->text(),
                  Strings::text(QStringLiteral("UcCampRecipients_SelectedRecipients_empty")));
+    }
+
+    // At the smallest window the campaign's page gives its recipients 800 points: every
+    // control's text shows whole, on the included and on the excluded recipients, and an
+    // action without room waits in its row's "More" menu.
+    void atTheSmallestWindowEveryControlReadsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void atTheSmallestWindowEveryControlReadsWhole()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        const auto campaign = m_fixture.openCampaign({.included = 12, .excluded = 0}, 0);
+        QVERIFY(campaign);
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        view->setResetHandler([] {});
+        view->resize(800, 560);
+        for (const bool excluded : {false, true}) {
+            view->showExcluded(excluded);
+            QCoreApplication::processEvents();
+            QStringList faults;
+            for (const ShownTextFault& fault : shownTextFaults(view.get()))
+                faults << fault.widget + QStringLiteral(" \u201c") + fault.text + QStringLiteral("\u201d ") + fault.why;
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+            for (const OverflowRow* row : view->findChildren<OverflowRow*>()) {
+                for (const QWidget* control : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (control->isVisible())
+                        QVERIFY2(row->rect().contains(control->geometry()), qPrintable(control->objectName()));
+                }
+            }
+            grabScreen(view.get(), QStringLiteral("recipients_1024_%1%2")
+                                       .arg(language, excluded ? QStringLiteral("_excluded") : QString()));
+        }
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void theTitleBar_data()

@@ -1,5 +1,7 @@
 #include "BlocksmithViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "BuilderEditionPanel.h"
@@ -24,6 +26,7 @@
 #include "ui/campaign/storage/StoragePopinOpener.h"
 #include "ui/kit/DrawnViews.h"
 #include "ui/kit/FontManager.h"
+#include "ui/kit/OverflowRow.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
@@ -538,6 +541,21 @@ QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
     blockTitles.insert(1, FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_Footer")), 2301));
     m_headerFooterButton->setMenuTitles(blockTitles, QVariantList{0, 1});
     m_headerFooterButton->selectItemWithKeys(QVariantList{0, 1});
+    // The menu buttons' titles stay on one line, beside their arrow.
+    for (ScrollButton* menu : {m_saveButton, m_headerFooterButton})
+        menu->setMinimumWidth(int(std::ceil(menu->attributedTitle().size().width())) + 40);
+    // Against the toolbar's right end; without room, the least used leave first.
+    m_actionsRow = new OverflowRow(toolbar);
+    m_actionsRow->setObjectName(QStringLiteral("builderActionsRow"));
+    m_actionsRow->setSpacing(10);
+    m_actionsRow->addStretch();
+    m_actionsRow->add(m_fullscreenButton, 6);
+    m_actionsRow->add(m_resetButton, 5);
+    m_actionsRow->add(m_headerFooterButton);
+    m_actionsRow->add(m_storageButton, 3);
+    m_actionsRow->add(m_attachmentButton, 4);
+    m_actionsRow->add(m_saveAsTemplateButton, 2);
+    m_actionsRow->add(m_saveButton);
     configureControlToolBar();
     return toolbar;
 }
@@ -548,8 +566,8 @@ void BlocksmithViewController::configureControlToolBar()
     // Modelling: the reset and the save menu; a campaign's message: its own controls.
     for (QWidget* control : std::initializer_list<QWidget*>{m_fullscreenButton, m_storageButton, m_attachmentButton,
                                                             m_saveAsTemplateButton})
-        control->setVisible(!m_isModeling);
-    m_saveButton->setVisible(m_isModeling);
+        m_actionsRow->setShown(control, !m_isModeling);
+    m_actionsRow->setShown(m_saveButton, m_isModeling);
     QV_LOG_DEBUG("Toolbar configuration ended");
 }
 
@@ -571,6 +589,17 @@ void BlocksmithViewController::layoutView()
     } else {
         m_webView->setGeometry(m_webviewContainer->rect());
     }
+    fitPage();
+}
+
+void BlocksmithViewController::fitPage()
+{
+    // A message is made for a reader's width: a narrower window shows it whole, smaller,
+    // rather than cut on the right.
+    constexpr double messageWidth = 640;
+    const double zoom = m_mobile ? 1.0 : std::clamp(m_webviewContainer->width() / messageWidth, 0.5, 1.0);
+    if (m_webView && !qFuzzyCompare(m_webView->zoomFactor(), zoom))
+        m_webView->setZoomFactor(zoom);
 }
 
 int BlocksmithViewController::layoutToolbar(int width)
@@ -579,23 +608,13 @@ int BlocksmithViewController::layoutToolbar(int width)
     constexpr int gap = 10;
     constexpr int rowHeight = kToolbarHeight;
     const std::array<QAbstractButton*, 2> views{m_desktopButton, m_mobileButton};
-    QList<QAbstractButton*> actions;
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             m_fullscreenButton, m_resetButton, m_headerFooterButton, m_storageButton, m_attachmentButton,
-             m_saveAsTemplateButton, m_saveButton}) {
-        if (!button->isHidden())
-            actions.append(button);
-    }
-    const auto rowWidth = [](const auto& buttons) {
-        int total = 0;
-        for (QAbstractButton* button : buttons)
-            total += button->sizeHint().width() + gap;
-        return total;
-    };
-    // Right to left from `right`, vertically centred in the row at `top`; answers the
-    // left edge reached.
-    const auto place = [](const auto& buttons, int right, int top) {
-        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    int viewsWidth = 0;
+    for (QAbstractButton* button : views)
+        viewsWidth += button->sizeHint().width() + gap;
+    // Right to left from `right`, vertically centred in the row; answers the left edge
+    // reached.
+    const auto place = [&views](int right, int top) {
+        for (auto it = views.rbegin(); it != views.rend(); ++it) {
             const QSize size = (*it)->sizeHint();
             right -= size.width();
             (*it)->setGeometry(right, top + (rowHeight - size.height()) / 2, size.width(), size.height());
@@ -603,18 +622,36 @@ int BlocksmithViewController::layoutToolbar(int width)
         }
         return right;
     };
-    const int title = m_titleLabel->sizeHint().width();
-    // One row when everything fits; else the actions go to a second row.
-    const bool oneRow = margin + title + 2 * gap + rowWidth(views) + 2 * gap + rowWidth(actions) + margin <= width;
+    m_titleLabel->ensurePolished();
+    const QString title = this->title();
+    const QFontMetrics metrics = m_titleLabel->fontMetrics();
+    const int titleWidth = metrics.horizontalAdvance(title);
+    const int actions = m_actionsRow->sizeHint().width();
+    const int nextRow = rowHeight - gap;
+    // One row when everything fits; else the actions get a row of their own; narrower
+    // still, the views get one too, below the title.
+    int rows = 1;
     int left = 0;
-    if (oneRow) {
-        left = place(views, place(actions, width - margin, 0) - 2 * gap, 0);
+    if (margin + titleWidth + 2 * gap + viewsWidth + 2 * gap + actions + margin <= width) {
+        m_actionsRow->setGeometry(width - margin - actions, 0, actions, rowHeight);
+        left = place(width - margin - actions - 2 * gap, 0);
+    } else if (margin + titleWidth + 2 * gap + viewsWidth + margin <= width) {
+        rows = 2;
+        left = place(width - margin, 0);
+        m_actionsRow->setGeometry(margin, nextRow, std::max(0, width - 2 * margin), rowHeight);
     } else {
-        left = place(views, width - margin, 0);
-        place(actions, width - margin, rowHeight - gap);
+        rows = 3;
+        place(width - margin, nextRow);
+        left = width - margin + gap;
+        m_actionsRow->setGeometry(margin, 2 * nextRow, std::max(0, width - 2 * margin), rowHeight);
     }
-    m_titleLabel->setGeometry(margin, 0, std::max(0, left - margin - gap), rowHeight);
-    return oneRow ? rowHeight : 2 * rowHeight - gap;
+    // A long name is elided, whole in the tool tip.
+    const int titleRoom = std::max(0, left - margin - gap);
+    const QString shown = metrics.elidedText(title, Qt::ElideRight, titleRoom);
+    m_titleLabel->setText(shown);
+    m_titleLabel->setToolTip(shown == title ? QString() : title);
+    m_titleLabel->setGeometry(margin, 0, titleRoom, rowHeight);
+    return rows * nextRow + gap;
 }
 
 bool BlocksmithViewController::eventFilter(QObject* watched, QEvent* event)
@@ -822,6 +859,8 @@ void BlocksmithViewController::didLoadDocument(int modules)
     if (m_htmlKind == 2)
         m_htmlKind = 1;
     m_moduleCount = modules;
+    // A new page may come at the engine's own zoom.
+    fitPage();
     didValidity(modules > 0);
     m_operations->setDropEnabled(!m_model->isReadOnly());
     readHeaderFooter();
@@ -896,6 +935,7 @@ void BlocksmithViewController::setIsMobile(bool mobile)
         m_webView->setCSSmobile(false, [this] { refreshHovers(); });
     }
     m_mobile = mobile;
+    fitPage();
     m_desktopButton->setChecked(!mobile);
     m_mobileButton->setChecked(mobile);
 }
@@ -1136,7 +1176,7 @@ void BlocksmithViewController::followSave()
 void BlocksmithViewController::refreshTitle()
 {
     if (m_titleLabel)
-        m_titleLabel->setText(title());
+        layoutView();
     if (Navigator* navigator = shownOn(); navigator && m_isModeling)
         navigator->refreshBreadcrumbTitles();
 }

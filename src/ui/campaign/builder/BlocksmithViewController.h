@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class OverflowRow;
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -208,6 +210,8 @@ private:
     void layoutView();
     // Places the toolbar's controls in its width; answers its height (one or two rows).
     int layoutToolbar(int width);
+    // The page's zoom for the width it is given.
+    void fitPage();
     void layoutPanels(bool animated);
     void fillOpenPanel();
     void updatePanels();
@@ -255,6 +259,8 @@ private:
     QPushButton* m_backButton = nullptr;
     QWidget* m_toolbar = nullptr;
     QLabel* m_titleLabel = nullptr;
+    // The message's actions; those without room go to its "More" menu.
+    OverflowRow* m_actionsRow = nullptr;
     QPushButton* m_fullscreenButton = nullptr;
     QPushButton* m_resetButton = nullptr;
     QPushButton* m_saveAsTemplateButton = nullptr;

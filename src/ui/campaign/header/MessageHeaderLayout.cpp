@@ -86,9 +86,10 @@ void MessageHeaderViewController::layoutPage()
         place(m_previewFieldsViewController->view(), preview);
 }
 
-float MessageHeaderViewController::layoutPreviewView(int)
+float MessageHeaderViewController::layoutPreviewView(int width)
 {
     QWidget* view = m_previewFieldsViewController->view();
+    m_previewFieldsViewController->layoutColumns(width);
     return view->isHidden() ? 0 : float(view->height());
 }
 

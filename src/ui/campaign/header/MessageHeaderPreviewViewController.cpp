@@ -22,6 +22,9 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace MessageHeaderFields;
 
 namespace {
@@ -98,6 +101,7 @@ QWidget* MessageHeaderPreviewViewController::loadView()
 
     // The desktop client's message list: column titles, then the message's row.
     auto* listHeader = new CustomColoredView(view);
+    m_listHeader = listHeader;
     listHeader->setGeometry(20, 76, 968, 24);
     // The column titles are white: they stand on the list's grey header band.
     listHeader->setBackgroundColor(QColor(130, 130, 130));
@@ -179,6 +183,34 @@ void MessageHeaderPreviewViewController::viewDidAppear()
     m_previousRecipientButton->setEnabled(count > 0);
     m_nextRecipientButton->setEnabled(count > 0);
     updateFields();
+    layoutColumns(view()->width());
+}
+
+void MessageHeaderPreviewViewController::layoutColumns(int width)
+{
+    if (!isViewLoaded() || !m_listHeader)
+        return;
+    constexpr int left = 28;
+    constexpr int gap = 12;
+    const int right = std::max(width, 600) - 20;
+    m_listHeader->setGeometry(20, m_listHeader->y(), right - 20, m_listHeader->height());
+    const auto textWidth = [](const StyledLabel* label) {
+        return int(std::ceil(label->attributedStringValue().size().width()));
+    };
+    const int dateWidth = std::max({120, textWidth(m_dateTitle), textWidth(m_dateHeader)}) + 8;
+    const int dateX = right - 8 - dateWidth;
+    const int fromWidth = std::min(220, (dateX - left - gap) / 3);
+    const int subjectX = left + fromWidth + gap;
+    const int subjectWidth = std::max(0, dateX - gap - subjectX);
+    const auto column = [](StyledLabel* label, int x, int w) { label->setGeometry(x, label->y(), w, label->height()); };
+    column(m_fromTitle, left, fromWidth);
+    column(m_fromHeader, left, fromWidth);
+    column(m_subjectTitle, subjectX, subjectWidth);
+    column(m_subjectHeader, subjectX, subjectWidth);
+    column(m_dateTitle, dateX, dateWidth);
+    column(m_dateHeader, dateX, dateWidth);
+    column(m_subjectComputer, left, right - left);
+    column(m_fromComputer, left, right - left);
 }
 
 bool MessageHeaderPreviewViewController::showsVersionB() const

@@ -41,6 +41,9 @@ public:
 
     // Redraws every preview text.
     void updateFields();
+    // The message list's columns and the reading pane fitted to the page's width: the
+    // date column keeps its title and a whole date, the subject takes what is left.
+    void layoutColumns(int width);
     // Collapses or expands the panel, then asks the page for a layout.
     void actionShow();
     Q_INVOKABLE void actionChangeGroup();
@@ -103,6 +106,7 @@ private:
     QPointer<StyledLabel> m_fromTitle;
     QPointer<StyledLabel> m_subjectTitle;
     QPointer<StyledLabel> m_dateTitle;
+    QPointer<QWidget> m_listHeader;
     QPointer<StyledLabel> m_fromHeader;
     QPointer<StyledLabel> m_subjectHeader;
     QPointer<StyledLabel> m_dateHeader;

@@ -1,0 +1,308 @@
+#include "ShownTexts.h"
+
+#include "Button.h"
+#include "ButtonCell.h"
+#include "StyledLabel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStyleOptionHeader>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+// A pixel of slack for the rounding of text advances.
+constexpr int Slack = 1;
+
+// Shown and at least partly inside each of its parents (a scroll area's viewport clips
+// what scrolled off).
+bool shown(const QWidget* widget)
+{
+    if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+        return false;
+    QRect area = widget->rect();
+    for (const QWidget* child = widget; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        area = area.translated(child->pos()) & child->parentWidget()->rect();
+        if (area.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString nameOf(const QWidget* widget, const QString& text)
+{
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    return QStringLiteral("%1 \u201c%2\u201d").arg(QString::fromLatin1(widget->metaObject()->className()), text);
+}
+
+// A widget of one of Qt's own classes draws its text as it is, clipped when too wide: only
+// a class of the application's may elide on purpose.
+bool mayElideOnPurpose(const QWidget* widget, const QString& text)
+{
+    const QString className = QString::fromLatin1(widget->metaObject()->className());
+    return !className.startsWith(u'Q') && widget->toolTip().contains(text);
+}
+
+class Faults
+{
+public:
+    void add(const QWidget* widget, const QString& text, const QString& why)
+    {
+        m_faults.append({nameOf(widget, text), text, why});
+    }
+    // A key or a placeholder shown as it is.
+    void checkWords(const QWidget* widget, const QString& text)
+    {
+        if (const QString why = unfinishedTextReason(text); !why.isEmpty())
+            add(widget, text, why);
+    }
+    void checkFits(const QWidget* widget, const QString& text, int needed, int room)
+    {
+        if (needed > room + Slack && !mayElideOnPurpose(widget, text))
+            add(widget, text, QStringLiteral("cut: %1 points of text in %2").arg(needed).arg(room));
+    }
+    QList<ShownTextFault> take() { return std::move(m_faults); }
+
+private:
+    QList<ShownTextFault> m_faults;
+};
+
+bool isRich(const QLabel* label)
+{
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+void checkLabel(const QLabel* label, Faults& faults)
+{
+    const QString text = label->text();
+    if (text.isEmpty())
+        return;
+    QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    if (label->indent() > 0)
+        room.setWidth(room.width() - label->indent());
+    QString plain = text;
+    int neededWidth = 0;
+    int neededHeight = 0;
+    if (isRich(label)) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(label->font());
+        document.setHtml(text);
+        plain = document.toPlainText();
+        if (label->wordWrap())
+            document.setTextWidth(room.width());
+        neededWidth = int(std::ceil(document.idealWidth()));
+        neededHeight = int(std::ceil(document.size().height()));
+    } else if (label->wordWrap()) {
+        const QRect bounds = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                               Qt::TextWordWrap | label->alignment(), text);
+        neededWidth = bounds.width();
+        neededHeight = bounds.height();
+    } else {
+        neededWidth = label->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+    }
+    faults.checkWords(label, plain);
+    faults.checkFits(label, plain, neededWidth, room.width());
+    // A wrapped text cut at the bottom.
+    if (label->wordWrap() && neededHeight > room.height() + label->fontMetrics().descent() &&
+        !mayElideOnPurpose(label, plain))
+        faults.add(label, plain,
+                   QStringLiteral("cut: %1 points of text high in %2").arg(neededHeight).arg(room.height()));
+}
+
+// A drawn caption wraps when its style lets it and its height holds the lines; any other
+// text wider than its room is clipped or elided, which only a tool tip holding it makes
+// whole.
+void checkStyledLabel(const StyledLabel* label, Faults& faults)
+{
+    const AttributedString value = label->attributedStringValue();
+    const QString text = value.string();
+    if (text.isEmpty())
+        return;
+    faults.checkWords(label, text);
+    const int natural = int(std::ceil(value.size().width()));
+    if (natural <= label->width() + Slack || label->toolTip().contains(text))
+        return;
+    const LineBreakMode mode = value.attributesAt(0).paragraphStyle.value_or(ParagraphStyle{}).lineBreakMode;
+    const bool wraps = mode == LineBreakMode::WordWrapping || mode == LineBreakMode::CharWrapping;
+    const int height = int(std::ceil(value.heightForWidth(label->width())));
+    if (wraps && height <= label->height() + Slack)
+        return;
+    faults.add(label, text,
+               wraps ? QStringLiteral("cut: %1 points of text high in %2").arg(height).arg(label->height())
+                     : QStringLiteral("cut: %1 points of text in %2").arg(natural).arg(label->width()));
+}
+
+int textWidth(const QWidget* widget, const QString& text)
+{
+    return widget->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+}
+
+void checkButton(const QAbstractButton* button, Faults& faults)
+{
+    if (const auto* kit = qobject_cast<const Button*>(button)) {
+        const QString title = kit->title();
+        if (title.isEmpty())
+            return;
+        faults.checkWords(button, title);
+        int needed = int(std::ceil(kit->attributedTitle().size().width()));
+        const QImage image = kit->cell() ? kit->cell()->image() : QImage();
+        if (!image.isNull())
+            needed += int(image.deviceIndependentSize().width());
+        faults.checkFits(button, title, needed, button->width());
+        return;
+    }
+    const QString text = button->text();
+    if (text.isEmpty())
+        return;
+    faults.checkWords(button, text);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    int iconRoom = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    QRect contents;
+    if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        if (push->menu()) {
+            option.features |= QStyleOptionButton::HasMenu;
+            iconRoom += button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+        }
+        contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    } else if (qobject_cast<const QCheckBox*>(button)) {
+        contents = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+        iconRoom = 0;
+    } else if (qobject_cast<const QRadioButton*>(button)) {
+        contents = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+        iconRoom = 0;
+    } else if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        if (tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+            iconRoom = 0;
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        contents = button->rect().adjusted(margin / 2, 0, -margin / 2, 0);
+    } else {
+        return;
+    }
+    faults.checkFits(button, text, textWidth(button, text), contents.width() - iconRoom);
+}
+
+void checkHeader(const QHeaderView* header, Faults& faults)
+{
+    const QAbstractItemModel* model = header->model();
+    if (!model || header->orientation() != Qt::Horizontal)
+        return;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const int size = header->sectionSize(logical);
+        const int at = header->sectionViewportPosition(logical);
+        if (header->isSectionHidden(logical) || size <= 0 || at + size <= 0 || at >= header->viewport()->width())
+            continue;
+        const QString text = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            continue;
+        faults.checkWords(header, text);
+        if (model->headerData(logical, Qt::Horizontal, Qt::ToolTipRole).toString().contains(text))
+            continue;
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(at, 0, size, header->height());
+        option.section = logical;
+        option.text = text;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+            option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                      : QStyleOptionHeader::SortUp;
+        const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        const QVariant fontData = model->headerData(logical, Qt::Horizontal, Qt::FontRole);
+        const QFont font = fontData.isValid() ? qvariant_cast<QFont>(fontData) : header->font();
+        const int needed = QFontMetrics(font).size(0, text).width();
+        if (needed > label.width() + Slack)
+            faults.add(header, text, QStringLiteral("cut: %1 points of text in %2").arg(needed).arg(label.width()));
+    }
+}
+
+// The cells on screen: a key or a placeholder is a fault wherever it shows.
+void checkCells(const QAbstractItemView* view, Faults& faults)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    const QRect viewport = view->viewport()->rect();
+    const int rows = std::min(model->rowCount(view->rootIndex()), 500);
+    const int columns = model->columnCount(view->rootIndex());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QModelIndex index = model->index(row, column, view->rootIndex());
+            if (view->visualRect(index).intersects(viewport))
+                faults.checkWords(view, index.data(Qt::DisplayRole).toString());
+        }
+    }
+}
+
+void checkMenu(const QMenu* menu, Faults& faults)
+{
+    for (const QAction* action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator())
+            faults.checkWords(menu, action->text());
+    }
+}
+
+} // namespace
+
+QString unfinishedTextReason(const QString& text)
+{
+    static const QRegularExpression key(QStringLiteral("^[A-Z][a-z0-9]+[A-Z][A-Za-z0-9]*_[A-Za-z0-9_]+$"));
+    static const QRegularExpression path(QStringLiteral("^/[A-Z][A-Za-z]*$"));
+    static const QRegularExpression argument(QStringLiteral("%[1-9]"));
+    const QString trimmed = text.trimmed();
+    if (key.match(trimmed).hasMatch())
+        return QStringLiteral("a strings-table key");
+    if (path.match(trimmed).hasMatch())
+        return QStringLiteral("a placeholder path");
+    if (argument.match(trimmed).hasMatch())
+        return QStringLiteral("an unfilled placeholder");
+    return {};
+}
+
+QList<ShownTextFault> shownTextFaults(QWidget* window)
+{
+    Faults faults;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        if (!shown(widget))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            checkLabel(label, faults);
+        else if (const auto* caption = qobject_cast<const StyledLabel*>(widget))
+            checkStyledLabel(caption, faults);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            checkButton(button, faults);
+        else if (const auto* header = qobject_cast<const QHeaderView*>(widget))
+            checkHeader(header, faults);
+        else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
+            checkCells(view, faults);
+        else if (const auto* menu = qobject_cast<const QMenu*>(widget))
+            checkMenu(menu, faults);
+        else if (const auto* field = qobject_cast<const QLineEdit*>(widget); field && field->text().isEmpty())
+            faults.checkWords(field, field->placeholderText());
+    }
+    return faults.take();
+}

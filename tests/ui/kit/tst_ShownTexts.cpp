@@ -1,0 +1,160 @@
+// The interface driver's reading of shown texts: what it calls cut, a key or a
+// placeholder is what a person would read wrong, and a text shown whole is left alone.
+#include "ui/kit/ShownTexts.h"
+#include "ui/kit/StyledLabel.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A label of the application's that elides its text itself and shows it whole in its
+// tool tip.
+class ElidingLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+};
+
+QLabel* label(QWidget* parent, const QString& text, int width)
+{
+    auto* shown = new QLabel(text, parent);
+    shown->setGeometry(10, 10, width, shown->sizeHint().height());
+    return shown;
+}
+
+StyledLabel* caption(QWidget* parent, const QString& text, int width, int height)
+{
+    auto* shown = new StyledLabel(parent);
+    shown->setAttributedStringValue(AttributedString(text, TextAttributes{}));
+    shown->setGeometry(10, 10, width, height);
+    return shown;
+}
+
+QTableView* table(QWidget* parent, const QString& title, int columnWidth)
+{
+    auto* view = new QTableView(parent);
+    auto* model = new QStandardItemModel(1, 2, view);
+    model->setHorizontalHeaderLabels({title, QStringLiteral("Name")});
+    view->setModel(model);
+    view->setGeometry(0, 0, 600, 200);
+    view->horizontalHeader()->resizeSection(0, columnWidth);
+    return view;
+}
+
+} // namespace
+
+class ShownTextsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theFaultsOfAWindowAreWhatAPersonReadsWrong()
+    {
+        const QString longText = QStringLiteral("Header and footer of the message");
+        const struct
+        {
+            const char* name;
+            std::function<void(QWidget*)> make;
+            QString why; // the start of the one fault expected; none when empty
+        } cases[] = {
+            {"a label with room", [&](QWidget* w) { label(w, longText, 400); }, {}},
+            {"a label too narrow", [&](QWidget* w) { label(w, longText, 60); }, QStringLiteral("cut")},
+            {"a hidden label too narrow", [&](QWidget* w) { label(w, longText, 60)->hide(); }, {}},
+            {"a label that elides itself, its text whole in its tool tip",
+             [&](QWidget* w) {
+                 auto* shown = new ElidingLabel(longText, w);
+                 shown->setToolTip(longText);
+                 shown->setGeometry(10, 10, 60, 20);
+             },
+             {}},
+            {"a plain label too narrow, its tool tip saying it all",
+             [&](QWidget* w) { label(w, longText, 60)->setToolTip(longText); }, QStringLiteral("cut")},
+            {"a rich label too narrow",
+             [&](QWidget* w) { label(w, QStringLiteral("<b>") + longText + QStringLiteral("</b>"), 60); },
+             QStringLiteral("cut")},
+            {"a wrapped label too short",
+             [&](QWidget* w) {
+                 QLabel* shown = label(w, longText + QLatin1Char(' ') + longText, 80);
+                 shown->setWordWrap(true);
+             },
+             QStringLiteral("cut")},
+            {"a wrapped label with room",
+             [&](QWidget* w) {
+                 QLabel* shown = label(w, longText, 80);
+                 shown->setWordWrap(true);
+                 shown->resize(80, shown->heightForWidth(80));
+             },
+             {}},
+            {"a button at its size", [&](QWidget* w) { new QPushButton(longText, w); }, {}},
+            {"a button too narrow", [&](QWidget* w) { (new QPushButton(longText, w))->setGeometry(0, 0, 70, 30); },
+             QStringLiteral("cut")},
+            {"a check box too narrow", [&](QWidget* w) { (new QCheckBox(longText, w))->setGeometry(0, 0, 70, 30); },
+             QStringLiteral("cut")},
+            {"a column title with room", [&](QWidget* w) { table(w, QStringLiteral("Received"), 200); }, {}},
+            {"a column title too narrow", [&](QWidget* w) { table(w, QStringLiteral("Received"), 30); },
+             QStringLiteral("cut")},
+            {"a drawn caption with room", [&](QWidget* w) { caption(w, longText, 400, 20); }, {}},
+            {"a drawn caption wrapped in its height", [&](QWidget* w) { caption(w, longText, 120, 80); }, {}},
+            {"a drawn caption too narrow for one line", [&](QWidget* w) { caption(w, longText, 60, 16); },
+             QStringLiteral("cut")},
+            {"a key shown as it is", [&](QWidget* w) { label(w, QStringLiteral("UcCampHtml_FullScreen"), 400); },
+             QStringLiteral("a strings-table key")},
+            {"a placeholder path", [&](QWidget* w) { label(w, QStringLiteral("/FileLocation"), 400); },
+             QStringLiteral("a placeholder path")},
+            {"a count left unfilled", [&](QWidget* w) { label(w, QStringLiteral("%1 contacts"), 400); },
+             QStringLiteral("an unfilled placeholder")},
+        };
+        for (const auto& test : cases) {
+            auto window = std::make_unique<QWidget>();
+            window->resize(640, 240);
+            test.make(window.get());
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            const QList<ShownTextFault> faults = shownTextFaults(window.get());
+            QStringList read;
+            for (const ShownTextFault& fault : faults)
+                read << fault.widget + QStringLiteral(": ") + fault.why;
+            const QString said = QStringLiteral("%1: %2").arg(QLatin1String(test.name), read.join(u';'));
+            if (test.why.isEmpty()) {
+                QVERIFY2(faults.isEmpty(), qPrintable(said));
+            } else {
+                QVERIFY2(faults.size() == 1, qPrintable(said));
+                QVERIFY2(faults.first().why.startsWith(test.why), qPrintable(said));
+            }
+        }
+    }
+
+    void aPersonsWordsAreNotTakenForKeysOrPlaceholders()
+    {
+        const struct
+        {
+            QString text;
+            QString why;
+        } cases[] = {
+            {QStringLiteral("Full screen"), {}},
+            {QStringLiteral("Spring_2026"), {}},
+            {QStringLiteral("Import from /home/ana/contacts.csv"), {}},
+            {QStringLiteral("100 %"), {}},
+            {QStringLiteral("UcCampHtml_FullScreen"), QStringLiteral("a strings-table key")},
+            {QStringLiteral(" DynGridActions_Default "), QStringLiteral("a strings-table key")},
+            {QStringLiteral("/FileLocation"), QStringLiteral("a placeholder path")},
+            {QStringLiteral("Sent on %2"), QStringLiteral("an unfilled placeholder")},
+        };
+        for (const auto& test : cases)
+            QCOMPARE(unfinishedTextReason(test.text), test.why);
+    }
+};
+
+QTEST_MAIN(ShownTextsTest)
+#include "tst_ShownTexts.moc"
