@@ -6,7 +6,6 @@
 #include "campaignmanager/CampaignLoan.h"
 #include "core/Log.h"
 #include "core/Strings.h"
-#include "domains/Domain.h"
 #include "lists/ListManager.h"
 #include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
@@ -68,7 +67,6 @@
 #include "ui/shell/window/TarvonelWindowController.h"
 #include "ui/shop/CreditsBuyingPopinController.h"
 #include "ui/shop/DiscoverNimbaraWindowController.h"
-#include "ui/shop/DomainBuyingPopinController.h"
 #include "ui/shop/InAppShopPopinController.h"
 #include "ui/shop/MultiNimbaraWindowController.h"
 #include "ui/shop/NotEnoughCreditPopinController.h"
@@ -259,17 +257,17 @@ void wireSettings(TarvonelWindowController* window)
         const int* screen = std::any_cast<int>(&argument);
         openPanel(screen ? *screen : 0);
     });
-    // With a bought domain's name (the expiry notice), its renewal; with `true` (a
-    // campaign's page), the domains tab with the way back to the campaign.
-    window->setOpener(Destination::DomainSettings, [window, openPanel, kept](const std::any& argument) {
-        if (std::any_cast<QString>(&argument) && window->canOpen(Destination::BuyDomain))
-            return window->open(Destination::BuyDomain, argument);
+    // With a bought domain's name (the expiry notice), the domains tab on its renewal;
+    // with `true` (a campaign's page), the domains tab with the way back to the campaign.
+    window->setOpener(Destination::DomainSettings, [openPanel, kept](const std::any& argument) {
         openPanel(3);
         const auto panel = kept->lock();
         const auto domains =
             panel ? std::dynamic_pointer_cast<DomainsSettingsViewController>(panel->screen(3, -1)) : nullptr;
         if (!domains)
             return;
+        if (const QString* renewed = std::any_cast<QString>(&argument))
+            domains->renewDomain(*renewed);
         const bool* fromCampaign = std::any_cast<bool>(&argument);
         const std::weak_ptr<SettingsPanelViewController> weak = panel;
         domains->showReturnCampaignButton(fromCampaign && *fromCampaign, [weak] {
@@ -337,22 +335,6 @@ void wireShop(TarvonelWindowController* window)
     window->setOpener(Destination::BuyCredits, [window](const std::any&) {
         if (const auto& context = window->accountContext())
             CreditsBuyingPopinController::displayPopin(*window, context);
-    });
-    // A sending domain bought, or a bought one renewed.
-    window->setOpener(Destination::BuyDomain, [window](const std::any& argument) {
-        const auto& context = window->accountContext();
-        if (!context)
-            return;
-        std::shared_ptr<Domain> renewed;
-        if (const auto* name = std::any_cast<QString>(&argument); name && context->storeManager) {
-            for (const std::shared_ptr<Domain>& domain : context->storeManager->domains()) {
-                if (domain && domain->uid() == *name)
-                    renewed = domain;
-            }
-            if (!renewed)
-                return;
-        }
-        DomainBuyingPopinController::display(*window, context, renewed);
     });
     // Domain credits bought with the card on file, from the account's offer page.
     window->setOpener(Destination::BuyDomainCredits, [window](const std::any&) {

@@ -2,11 +2,13 @@
 
 #include "SelectedAccountRecord.h"
 #include "StoreManager.h"
+#include "TaskManager.h"
 
 #include "account/Account.h"
 #include "account/Store.h"
 #include "core/Log.h"
 #include "domains/Domain.h"
+#include "domains/DomainCheckTask.h"
 #include "storage/MainEntities.h"
 #include "storage/MainMetadata.h"
 #include "storage/MainRepository.h"
@@ -96,6 +98,18 @@ bool setDefaultDomain(StoreManager& manager, const Domain* domain)
     if (!domain)
         return saveDefaults(*metadata, QString(), QString(), QString());
     return saveDefaults(*metadata, domain->uid(), domain->effectiveTrackingDomain(), domain->effectiveImgDomain());
+}
+
+void checkAll(StoreManager& manager)
+{
+    const std::shared_ptr<TaskManager> tasks = manager.taskManager();
+    if (!tasks)
+        return;
+    for (const std::shared_ptr<Task>& task : tasks->tasks()) {
+        // The check only starts requests; their answers come back on the main thread.
+        if (const auto check = std::dynamic_pointer_cast<DomainCheckTask>(task); check && check->isStarted())
+            check->execute();
+    }
 }
 
 std::optional<bool> alwaysAsk(const StoreManager& manager)

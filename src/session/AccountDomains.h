@@ -33,6 +33,11 @@ QString defaultDomain(const StoreManager& manager);
 // the account's default. False (logged) when it could not be stored.
 bool setDefaultDomain(StoreManager& manager, const Domain* domain);
 
+// Has the service check every sending domain of the account now, as the periodic
+// check does (a domain just bought or renewed moves on without waiting a minute).
+// Nothing while the account's tasks are not running.
+void checkAll(StoreManager& manager);
+
 // Whether every new campaign asks which domain to send from; none when never chosen.
 std::optional<bool> alwaysAsk(const StoreManager& manager);
 bool setAlwaysAsk(StoreManager& manager, bool ask);

@@ -83,10 +83,17 @@ void DomainsSettingsModel::goBack()
         setState(ManualDomain);
         return;
     default:
-        reload();
-        setState(homeState());
+        goHome();
         return;
     }
+}
+
+void DomainsSettingsModel::goHome()
+{
+    if (m_busy)
+        return;
+    reload();
+    setState(homeState());
 }
 
 void DomainsSettingsModel::endRequest()

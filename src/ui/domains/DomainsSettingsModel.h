@@ -1,12 +1,15 @@
 #pragma once
 
+#include "domains/DomainPurchase.h"
 #include "domains/OwnDomain.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <memory>
 
@@ -16,10 +19,10 @@ struct AccountContext;
 
 // The domains tab of the settings, without its views: the account's sending domains
 // with their state and expiry, the default one, whether campaigns always ask, the
-// removal of a domain the user set up, and the two ways of adding a domain of the
-// user's own (delegating a subdomain, or configuring the hosts by hand) as numbered
-// steps. Requests go through the account's clients; their answers come back on the
-// main thread and the model tells `changed`. Main thread only.
+// removal of a domain the user set up, the purchase of a domain from the service and
+// the renewal of a bought one, and the two ways of adding a domain of the user's own
+// (delegating a subdomain, or configuring the hosts by hand) as numbered steps. Requests go through the account's
+// clients; their answers come back on the main thread and the model tells `changed`. Main thread only.
 class DomainsSettingsModel : public QObject
 {
     Q_OBJECT
@@ -30,6 +33,11 @@ public:
     {
         Home = 1,
         HomeWithCredits = 2, // home, the account holds domain credits
+        VendorName = 3, // buying: the name and its top-level domain
+        VendorOrder = 4, // buying: the name is free, the order
+        OrderDone = 5,
+        Renewal = 6, // the selected bought domain renewed
+        RenewalDone = 7,
         OwnDomainMode = 8, // choose delegation or manual set-up
         DelegationSubdomain = 9,
         DelegationNameServers = 10,
@@ -71,6 +79,8 @@ public:
     State state() const { return m_state; }
     // Back one step; nothing at home.
     void goBack();
+    // Straight back home; nothing while a request runs.
+    void goHome();
     // The step home is now (with or without domain credits).
     State homeState() const;
     qint64 domainCredits() const;
@@ -91,6 +101,49 @@ public:
     void setAlwaysAsk(bool ask);
     // Removes the selected domain on the service, then from the account.
     void removeSelected();
+
+    // Buying a domain from the service: a name, a top-level domain of the account's
+    // shop, whether the name is free, then the order.
+    void chooseVendor();
+    // The shop's top-level domains, leading dots included.
+    QStringList topLevelDomains() const { return m_topLevelDomains; }
+    QString topLevelDomain() const { return m_topLevelDomain; }
+    void selectTopLevelDomain(const QString& topLevelDomain);
+    // Lower-cased as typed.
+    void setVendorName(const QString& text);
+    QString vendorName() const { return m_vendorName; }
+    // The text key of the name's error; empty without one.
+    QString vendorNameError() const;
+    bool canCheckAvailability() const;
+    QString fullName() const;
+    void checkAvailability();
+    enum class Availability
+    {
+        Unknown,
+        Free,
+        Taken
+    };
+    Availability availability() const { return m_availability; }
+    // How an order or a renewal is paid now: with a domain credit the request is sent;
+    // otherwise the screen hands over to the purchase of domain credits or the web shop.
+    DomainPurchase::Route paymentRoute() const;
+    // The web shop's domain pages an order may open, in the order to try them: those of
+    // the account's currency, else the first shop's.
+    QList<QUrl> orderShopPages() const;
+    // The page a renewal opens: the account's currency only.
+    QList<QUrl> renewalShopPages() const;
+    // Sends the order of the free name; nothing without a domain credit.
+    void order();
+    // The domain just bought or renewed.
+    QString paidDomain() const { return m_paidDomain; }
+    // The selected bought domain's renewal.
+    void chooseRenewal();
+    QString renewedDomain() const { return m_renewed; }
+    // Sends the renewal; nothing without a domain credit.
+    void renew();
+    // What went wrong with the last availability check, order or renewal, as a text
+    // key whose argument is the name (renewedDomain or fullName); empty without.
+    QString purchaseError() const { return m_purchaseError; }
 
     // Own domain.
     void chooseOwnDomain();
@@ -157,6 +210,7 @@ private:
     void refreshImageError();
     OwnDomain::Owner owner() const;
     void ended(const OwnDomain::Outcome& outcome, State next);
+    void paid(bool accepted, const QString& domain, State next, const QString& refusalKey);
     void endRequest();
     std::shared_ptr<APIClient> client() const;
     QDateTime now() const;
@@ -171,6 +225,15 @@ private:
     QList<Entry> m_entries;
     QString m_selectedKey;
     bool m_alwaysAsk = false;
+
+    QStringList m_topLevelDomains;
+    QString m_topLevelDomain;
+    QString m_vendorName;
+    bool m_vendorNameEdited = false;
+    Availability m_availability = Availability::Unknown;
+    QString m_paidDomain;
+    QString m_renewed;
+    QString m_purchaseError;
 
     QString m_subdomain;
     Mark m_subdomainMark = Mark::None;

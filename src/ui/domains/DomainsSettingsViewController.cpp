@@ -193,6 +193,9 @@ QWidget* DomainsSettingsViewController::loadView()
     m_steps->setGeometry(0, StepsTop, Width, StepsHeight);
     const QList<QPair<int, QWidget*>> steps{
         {DomainsSettingsModel::Home, buildHome()},
+        {DomainsSettingsModel::VendorName, buildVendor()},
+        {DomainsSettingsModel::Renewal, buildRenewal()},
+        {DomainsSettingsModel::OrderDone, buildPaid()},
         {DomainsSettingsModel::OwnDomainMode, buildOwnDomainMode()},
         {DomainsSettingsModel::DelegationSubdomain, buildDelegationSubdomain()},
         {DomainsSettingsModel::DelegationNameServers, buildDelegationNameServers()},
@@ -206,6 +209,9 @@ QWidget* DomainsSettingsViewController::loadView()
         m_stepViews.insert(state, step);
     }
     m_stepViews.insert(DomainsSettingsModel::HomeWithCredits, m_stepViews.value(DomainsSettingsModel::Home));
+    // The order shows below the name form; a renewal ends on the same panel as an order.
+    m_stepViews.insert(DomainsSettingsModel::VendorOrder, m_stepViews.value(DomainsSettingsModel::VendorName));
+    m_stepViews.insert(DomainsSettingsModel::RenewalDone, m_stepViews.value(DomainsSettingsModel::OrderDone));
     m_model.reload();
     return view;
 }
@@ -235,10 +241,7 @@ QWidget* DomainsSettingsViewController::buildHome()
     m_renewButton->setToolTip(text("UcSettingsDomainsHome_RenewDomainTooltip"));
     connect(m_defaultButton, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::setAsDefault);
     connect(m_removeButton, &QAbstractButton::clicked, this, &DomainsSettingsViewController::actionRemoveDomain);
-    connect(m_renewButton, &QAbstractButton::clicked, this, [this] {
-        if (navigator())
-            navigator()->open(Navigator::Destination::BuyDomain, m_model.selectedKey());
-    });
+    connect(m_renewButton, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::chooseRenewal);
     m_alwaysAsk = new QCheckBox(text("UcSettingsDomainsHome_AlwaysAsk"), home);
     m_alwaysAsk->setObjectName(QStringLiteral("domainsAlwaysAsk"));
     m_alwaysAsk->setGeometry(Left, 112, Inner, 26);
@@ -250,10 +253,7 @@ QWidget* DomainsSettingsViewController::buildHome()
         linkButton(home, QStringLiteral("domainsBuy"), "UcSettingsDomainsHome_BuyDomain", QRect(Left, 204, 320, 28));
     m_ownButton =
         linkButton(home, QStringLiteral("domainsOwn"), "UcSettingsDomainsHome_SetMyDomain", QRect(Left, 240, 320, 28));
-    connect(m_buyButton, &QAbstractButton::clicked, this, [this] {
-        if (navigator())
-            navigator()->open(Navigator::Destination::BuyDomain);
-    });
+    connect(m_buyButton, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::chooseVendor);
     connect(m_ownButton, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::chooseOwnDomain);
     m_returnCampaign = linkButton(home, QStringLiteral("domainsBackCampaign"), "UcSettingsDomainsHome_BackCampaign",
                                   QRect(Left, 276, 320, 28));
@@ -272,6 +272,76 @@ void DomainsSettingsViewController::showReturnCampaignButton(bool shown, std::fu
     m_goBackCampaign = std::move(goBack);
     view();
     m_returnCampaign->setVisible(shown);
+}
+
+QWidget* DomainsSettingsViewController::buildVendor()
+{
+    auto* step = new QWidget;
+    step->setObjectName(QStringLiteral("domainsVendor"));
+    setText(label(step, QStringLiteral("domainsVendorInfo"), QRect(Left, 0, Inner, 40)),
+            text("UcSettingsDomainsPurchase_Info"), 2502);
+    setText(label(step, QStringLiteral("domainsVendorPrompt"), QRect(Left, 48, Inner, 22)),
+            text("UcSettingsDomainsPurchase_Selection"), 240);
+    m_vendorName = field(step, QStringLiteral("domainsVendorName"), "UcSettingsDomainsPurchase_NameWatermark",
+                         QRect(Left, 76, 300, 30));
+    m_topLevelDomains = new ScrollButton(step);
+    m_topLevelDomains->setObjectName(QStringLiteral("domainsVendorTLD"));
+    m_topLevelDomains->setDynamicTitle(true);
+    m_topLevelDomains->setDelegate(this);
+    m_topLevelDomains->setAutoresizing(false);
+    m_topLevelDomains->setFrame(QRectF(Left + 310, 74, 110, 34), true);
+    m_availabilityButton =
+        stepButton(step, QStringLiteral("domainsVendorAvailability"), "UcSettingsDomainsPurchase_CheckAvailability",
+                   QRect(Left + 434, 76, 220, 30), false);
+    m_availabilitySpinner = new SpinnerView(step);
+    m_availabilitySpinner->setGeometry(Left + 662, 81, 20, 20);
+    m_availabilitySpinner->setVisible(false);
+    m_availabilityText = label(step, QStringLiteral("domainsVendorAnswer"), QRect(Left, 116, Inner, 22));
+
+    m_orderPanel = new QWidget(step);
+    m_orderPanel->setObjectName(QStringLiteral("domainsVendorOrderPanel"));
+    m_orderPanel->setGeometry(0, 150, Width, 150);
+    m_orderDescription = label(m_orderPanel, QStringLiteral("domainsVendorOrderText"), QRect(Left, 0, Inner, 40));
+    m_orderButton = stepButton(m_orderPanel, QStringLiteral("domainsVendorOrder"),
+                               "UcSettingsDomainsPurchase_PaymentConfirm", QRect(Left, 48, 220, 30));
+    m_orderSpinner = new SpinnerView(m_orderPanel);
+    m_orderSpinner->setGeometry(Left + 228, 53, 20, 20);
+    m_orderSpinner->setVisible(false);
+    m_orderError = label(m_orderPanel, QStringLiteral("domainsVendorOrderError"), QRect(Left, 88, Inner, 44));
+
+    connect(m_vendorName, &QLineEdit::textEdited, &m_model, &DomainsSettingsModel::setVendorName);
+    connect(m_vendorName, &QLineEdit::returnPressed, &m_model, &DomainsSettingsModel::checkAvailability);
+    PopinButtons::setAnswersReturn(m_vendorName);
+    connect(m_availabilityButton, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::checkAvailability);
+    connect(m_orderButton, &QAbstractButton::clicked, this, &DomainsSettingsViewController::actionOrder);
+    return step;
+}
+
+QWidget* DomainsSettingsViewController::buildRenewal()
+{
+    auto* step = new QWidget;
+    step->setObjectName(QStringLiteral("domainsRenewal"));
+    m_renewalHeading = label(step, QStringLiteral("domainsRenewalInfo"), QRect(Left, 0, Inner, 24));
+    m_renewalContent = label(step, QStringLiteral("domainsRenewalContent"), QRect(Left, 32, Inner, 40));
+    m_renewalButton = stepButton(step, QStringLiteral("domainsRenewalButton"), "UcSettingsDomainsRenew_Renew",
+                                 QRect(Left, 82, 240, 30));
+    m_renewalSpinner = new SpinnerView(step);
+    m_renewalSpinner->setGeometry(Left + 248, 87, 20, 20);
+    m_renewalSpinner->setVisible(false);
+    m_renewalError = label(step, QStringLiteral("domainsRenewalError"), QRect(Left, 124, Inner, 44));
+    connect(m_renewalButton, &QAbstractButton::clicked, this, &DomainsSettingsViewController::actionRenew);
+    return step;
+}
+
+QWidget* DomainsSettingsViewController::buildPaid()
+{
+    auto* step = new QWidget;
+    step->setObjectName(QStringLiteral("domainsPaid"));
+    m_paidTitle = label(step, QStringLiteral("domainsPaidTitle"), QRect(Left, 0, Inner, 28));
+    StyledLabel* info = label(step, QStringLiteral("domainsPaidInfo"), QRect(Left, 36, Inner, 60));
+    info->setAttributedStringValue(FontManager::styledText(text("UcSettingsDomainsResult_SuccessfulPaymentInfo"), 13,
+                                                           false, QColor(110, 110, 110)));
+    return step;
 }
 
 QWidget* DomainsSettingsViewController::buildOwnDomainMode()
@@ -464,6 +534,8 @@ void DomainsSettingsViewController::show()
         setText(m_creditText, text(key).arg(credits), 237);
     }
     showHome();
+    showVendor();
+    showRenewal();
     showDelegation();
     showManual();
 }
@@ -476,8 +548,6 @@ void DomainsSettingsViewController::showHome()
     m_defaultButton->setEnabled(m_model.canSetDefault());
     m_removeButton->setEnabled(m_model.canRemove());
     m_renewButton->setEnabled(m_model.canRenew());
-    m_renewButton->setVisible(navigator() && navigator()->canOpen(Navigator::Destination::BuyDomain));
-    m_buyButton->setVisible(navigator() && navigator()->canOpen(Navigator::Destination::BuyDomain));
     m_alwaysAsk->setVisible(any);
     m_alwaysAsk->setChecked(m_model.alwaysAsk());
 }
@@ -525,6 +595,163 @@ void DomainsSettingsViewController::fillDomainList()
     }
     m_domainList->setMenuTitles(titles, rightTitles, keys, icons);
     m_domainList->selectItemWithKey(m_model.selectedKey());
+}
+
+namespace {
+
+void spin(SpinnerView* spinner, bool shown)
+{
+    spinner->setVisible(shown);
+    if (shown)
+        spinner->startAnimation();
+    else
+        spinner->stopAnimation();
+}
+
+void showError(StyledLabel* label, const QString& key, const QString& name)
+{
+    label->setVisible(!key.isEmpty());
+    // The messages without the name's place read the same with it given.
+    const QString message = key.isEmpty() ? QStringLiteral("") : text(key).replace(QStringLiteral("%1"), name);
+    label->setAttributedStringValue(FontManager::styledText(message, 224));
+}
+
+} // namespace
+
+void DomainsSettingsViewController::showVendor()
+{
+    using Availability = DomainsSettingsModel::Availability;
+    const DomainsSettingsModel::State state = m_model.state();
+    const bool busy = m_model.isBusy();
+    if (m_vendorName->text() != m_model.vendorName()) {
+        const int cursor = m_vendorName->cursorPosition();
+        m_vendorName->setText(m_model.vendorName());
+        m_vendorName->setCursorPosition(cursor);
+    }
+    showFieldError(m_vendorName, m_model.vendorNameError());
+    const QStringList offered = m_model.topLevelDomains();
+    if (m_offeredTopLevelDomains != offered) {
+        m_offeredTopLevelDomains = offered;
+        KeyedValues<AttributedString> titles;
+        QVariantList keys;
+        for (const QString& offer : offered) {
+            titles.insert(offer, FontManager::styledText(offer, 243));
+            keys.append(offer);
+        }
+        m_topLevelDomains->setMenuTitles(titles, keys);
+    }
+    if (!m_model.topLevelDomain().isEmpty())
+        m_topLevelDomains->selectItemWithKey(m_model.topLevelDomain());
+    const bool asking = busy && state == DomainsSettingsModel::VendorName;
+    m_vendorName->setEnabled(!busy);
+    m_topLevelDomains->setEnabled(!busy && !offered.isEmpty());
+    m_availabilityButton->setEnabled(m_model.canCheckAvailability());
+    spin(m_availabilitySpinner, asking);
+
+    const Availability answer = m_model.availability();
+    const bool failed = state == DomainsSettingsModel::VendorName && !m_model.purchaseError().isEmpty();
+    if (failed) {
+        showError(m_availabilityText, m_model.purchaseError(), m_model.fullName());
+    } else {
+        m_availabilityText->setVisible(answer != Availability::Unknown);
+        setText(m_availabilityText,
+                text(answer == Availability::Free ? "UcSettingsDomainsPurchase_Available"
+                                                  : "UcSettingsDomainsPurchase_AlreadyExists"),
+                answer == Availability::Free ? 223 : 224);
+    }
+
+    m_orderPanel->setVisible(state == DomainsSettingsModel::VendorOrder);
+    const qint64 credits = m_model.domainCredits();
+    if (credits > 1)
+        setText(m_orderDescription, text("UcSettingsDomainsPurchase_UseDomainCredit_plural").arg(credits), 243);
+    else if (credits == 1)
+        setText(m_orderDescription, text("UcSettingsDomainsPurchase_UseDomainCredit"), 243);
+    else
+        setText(m_orderDescription, text("UcSettingsDomainsPurchase_SinglePayment1"), 246);
+    m_orderButton->setEnabled(!busy);
+    spin(m_orderSpinner, busy && state == DomainsSettingsModel::VendorOrder);
+    showError(m_orderError, state == DomainsSettingsModel::VendorOrder ? m_model.purchaseError() : QString(),
+              m_model.fullName());
+
+    setText(m_paidTitle,
+            QStringLiteral("%1%2%3").arg(text("UcSettingsDomainsResult_SuccessfulPaymentTitle1"), m_model.paidDomain(),
+                                         text("UcSettingsDomainsResult_SuccessfulPaymentTitle2")),
+            248);
+}
+
+void DomainsSettingsViewController::showRenewal()
+{
+    const QString renewed = m_model.renewedDomain();
+    setText(m_renewalHeading,
+            text("UcSettingsDomainsRenew_Info").arg(renewed.isEmpty() ? QStringLiteral("NULL") : renewed), 246);
+    const qint64 credits = m_model.domainCredits();
+    if (credits > 1)
+        setText(m_renewalContent, text("UcSettingsDomainsRenew_InfoContentRenew_plural").arg(credits), 243);
+    else if (credits == 1)
+        setText(m_renewalContent, text("UcSettingsDomainsRenew_InfoContentRenew"), 243);
+    else
+        setText(m_renewalContent, text("UcSettingsDomainsRenew_InfoContent"), 243);
+    m_renewalButton->setAttributedTitle(FontManager::styledText(
+        text(credits > 0 ? "UcSettingsDomainsRenew_Renew" : "UcSettingsDomainsRenew_Order"), 97));
+    const bool busy = m_model.isBusy();
+    m_renewalButton->setEnabled(!busy);
+    spin(m_renewalSpinner, busy && m_model.state() == DomainsSettingsModel::Renewal);
+    showError(m_renewalError, m_model.purchaseError(), renewed);
+}
+
+void DomainsSettingsViewController::actionOrder()
+{
+    switch (m_model.paymentRoute()) {
+    case DomainPurchase::Route::UseCredit:
+        return m_model.order();
+    case DomainPurchase::Route::BuyCredits:
+        if (navigator() && navigator()->canOpen(Navigator::Destination::BuyDomainCredits))
+            return navigator()->open(Navigator::Destination::BuyDomainCredits);
+        break;
+    case DomainPurchase::Route::WebShop:
+        break;
+    }
+    payElsewhere(m_model.orderShopPages());
+}
+
+void DomainsSettingsViewController::actionRenew()
+{
+    switch (m_model.paymentRoute()) {
+    case DomainPurchase::Route::UseCredit:
+        return m_model.renew();
+    case DomainPurchase::Route::BuyCredits:
+        if (navigator() && navigator()->canOpen(Navigator::Destination::BuyDomainCredits))
+            return navigator()->open(Navigator::Destination::BuyDomainCredits);
+        break;
+    case DomainPurchase::Route::WebShop:
+        break;
+    }
+    payElsewhere(m_model.renewalShopPages());
+}
+
+void DomainsSettingsViewController::payElsewhere(const QList<QUrl>& pages)
+{
+    // The first page the browser takes; the bought credits show when the tab is next
+    // refreshed.
+    for (const QUrl& page : pages) {
+        if (LinkOpening::open(page))
+            return;
+    }
+}
+
+void DomainsSettingsViewController::renewDomain(const QString& uid)
+{
+    view();
+    if (m_model.isBusy())
+        return;
+    m_model.reload();
+    m_model.select(uid);
+    // A domain the renewal does not take (expired, or set up by the user) stays
+    // selected on the home step.
+    if (m_model.selectedKey() == uid && m_model.canRenew())
+        m_model.chooseRenewal();
+    else
+        m_model.goHome();
 }
 
 void DomainsSettingsViewController::showDelegation()
@@ -602,7 +829,10 @@ void DomainsSettingsViewController::showManual()
 
 void DomainsSettingsViewController::selectedItem(ScrollButton* button)
 {
-    m_model.select(button->selectedKey().toString());
+    if (button == m_topLevelDomains)
+        m_model.selectTopLevelDomain(button->selectedKey().toString());
+    else
+        m_model.select(button->selectedKey().toString());
 }
 
 void DomainsSettingsViewController::actionRemoveDomain()

@@ -24,9 +24,10 @@ class TarvonelTextfield;
 
 // The domains tab of the settings panel: the account's sending domains with their state
 // and expiry, the default domain of new campaigns, whether campaigns always ask, the
-// removal of a domain the user set up, the purchase and renewal of a domain (the shop's
-// domain popin, through the navigator), and the set-up of a domain of the user's own by
-// delegation or by hand, one step at a time below a back row. Main thread only.
+// removal of a domain the user set up, the purchase of a domain and the renewal of a
+// bought one (paid with a domain credit, else through the purchase of domain credits or
+// the web shop), and the set-up of a domain of the user's own by delegation or by hand,
+// one step at a time below a back row. Main thread only.
 class DomainsSettingsViewController : public Screen, public ScrollButtonDelegate
 {
     Q_OBJECT
@@ -63,6 +64,26 @@ public:
     void actionRemoveDomain();
     void selectedItem(ScrollButton* button) override;
 
+    // Buying and renewing.
+    TarvonelTextfield* vendorNameField() const { return m_vendorName; }
+    ScrollButton* topLevelDomainList() const { return m_topLevelDomains; }
+    PointingHandCursorButton* availabilityButton() const { return m_availabilityButton; }
+    StyledLabel* availabilityText() const { return m_availabilityText; }
+    QWidget* orderPanel() const { return m_orderPanel; }
+    StyledLabel* orderDescription() const { return m_orderDescription; }
+    PointingHandCursorButton* orderButton() const { return m_orderButton; }
+    StyledLabel* orderError() const { return m_orderError; }
+    StyledLabel* renewalContent() const { return m_renewalContent; }
+    PointingHandCursorButton* renewalButton() const { return m_renewalButton; }
+    StyledLabel* renewalError() const { return m_renewalError; }
+    StyledLabel* paidTitle() const { return m_paidTitle; }
+    // The order and renewal buttons: the request with a domain credit; without, the
+    // purchase of domain credits (a card on file) or the web shop's domain page.
+    void actionOrder();
+    void actionRenew();
+    // The renewal of a bought domain, opened from its expiry notice.
+    void renewDomain(const QString& uid);
+
     // Own domain.
     PointingHandCursorButton* delegationPickButton() const { return m_delegationPick; }
     PointingHandCursorButton* manualPickButton() const { return m_manualPick; }
@@ -87,6 +108,9 @@ protected:
 
 private:
     QWidget* buildHome();
+    QWidget* buildVendor();
+    QWidget* buildRenewal();
+    QWidget* buildPaid();
     QWidget* buildOwnDomainMode();
     QWidget* buildDelegationSubdomain();
     QWidget* buildDelegationNameServers();
@@ -96,6 +120,9 @@ private:
     QWidget* buildManualSaved();
     void show();
     void showHome();
+    void showVendor();
+    void showRenewal();
+    void payElsewhere(const QList<QUrl>& pages);
     void showDelegation();
     void showManual();
     void fillDomainList();
@@ -116,6 +143,24 @@ private:
     std::function<void()> m_goBackCampaign;
     QCheckBox* m_alwaysAsk = nullptr;
     std::shared_ptr<ChoicePopinController> m_removeSheet;
+
+    TarvonelTextfield* m_vendorName = nullptr;
+    ScrollButton* m_topLevelDomains = nullptr;
+    QStringList m_offeredTopLevelDomains;
+    PointingHandCursorButton* m_availabilityButton = nullptr;
+    SpinnerView* m_availabilitySpinner = nullptr;
+    StyledLabel* m_availabilityText = nullptr;
+    QWidget* m_orderPanel = nullptr;
+    StyledLabel* m_orderDescription = nullptr;
+    PointingHandCursorButton* m_orderButton = nullptr;
+    SpinnerView* m_orderSpinner = nullptr;
+    StyledLabel* m_orderError = nullptr;
+    StyledLabel* m_renewalHeading = nullptr;
+    StyledLabel* m_renewalContent = nullptr;
+    PointingHandCursorButton* m_renewalButton = nullptr;
+    SpinnerView* m_renewalSpinner = nullptr;
+    StyledLabel* m_renewalError = nullptr;
+    StyledLabel* m_paidTitle = nullptr;
 
     PointingHandCursorButton* m_delegationPick = nullptr;
     PointingHandCursorButton* m_manualPick = nullptr;

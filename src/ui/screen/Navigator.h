@@ -31,7 +31,7 @@ public:
         NewTemplate, // a new template
         OpenCampaign, // argument: the campaign's index entry (IndexObject)
         GeneralSettings, // the settings panel
-        DomainSettings, // the sending-domain settings
+        DomainSettings, // argument: `true` from a campaign's page, or a bought domain to renew (QString)
         DomainChoice, // argument: a callback answering the chosen domain
         BuyCredits, // the credits shop
         RebuildStatistics, // argument: the campaign (RebuildStatisticsRequest)
@@ -41,7 +41,6 @@ public:
         PasteContacts, // argument: the answers of the paste popin (PasteContactsRequest)
         CampaignReport, // argument: the campaign's identifier (QString)
         SplitDecision, // argument: the campaign's identifier (QString)
-        BuyDomain, // a sending domain bought; argument: the bought domain to renew (QString), if any
         BuyDomainCredits, // domain credits bought with the card on file
         CloudOffer, // a window of the paid cloud offer; argument: which (CloudOfferWindow)
         DestinationCount

@@ -1,7 +1,7 @@
 // A person's walk through the domains tab: the application menu's Settings, the domains
 // tab with the account's domain; a subdomain of the company's domain is delegated (its
 // TXT record shown, then the name servers, then the service's checks) and shows in the
-// list; the buy button opens the shop's domain popin. A picture is grabbed at each step.
+// list; the buy button opens the tab's buying step. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 class DomainsWalkTest : public WalkFixture
@@ -34,7 +34,7 @@ private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
 
-    void aPersonDelegatesASubdomainAndOpensTheDomainShop()
+    void aPersonDelegatesASubdomainAndOpensTheBuyingStep()
     {
         const QString subdomain = QStringLiteral("promo.atelier-lumiere.example");
         auto app = launch();
@@ -67,13 +67,12 @@ private slots:
         QVERIFY(waitFor(*app, QStringLiteral("domainsList"), showing(subdomain)));
         app->grab(QStringLiteral("walk_domains_05_listed"));
 
-        // Buying a new domain: the shop's domain popin.
+        // Buying a new domain: the tab's own step, and back.
         QVERIFY(app->click(QStringLiteral("domainsBuy")));
-        QVERIFY(!app->waitShown(QStringLiteral("domainBuyingName")).isEmpty());
-        app->grab(QStringLiteral("walk_domains_06_buy_popin"));
-        QVERIFY(app->click(QStringLiteral("domainBuyingClose")));
-        QVERIFY(app->waitGone(QStringLiteral("domainBuyingName")));
-        // The settings are still there, on the domains tab.
+        QVERIFY(!app->waitShown(QStringLiteral("domainsVendorName")).isEmpty());
+        app->grab(QStringLiteral("walk_domains_06_buy_step"));
+        QVERIFY(app->click(QStringLiteral("domainsBack")));
+        QVERIFY(app->waitGone(QStringLiteral("domainsVendorName")));
         QVERIFY(!app->waitShown(QStringLiteral("domainsList")).isEmpty());
         endWithSigterm(*app);
     }

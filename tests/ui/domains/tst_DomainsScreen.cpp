@@ -2,6 +2,7 @@
 // list with states, expiry and the default, the buttons each domain allows, the default
 // and always-ask choices, the removal, and the delegation and manual set-up driven
 // through the screen's controls.
+#include "DomainShopAccount.h"
 #include "FakeNavigator.h"
 #include "LogCapture.h"
 #include "ScreenGrab.h"
@@ -10,6 +11,7 @@
 #include "core/Strings.h"
 #include "domains/Domain.h"
 #include "ui/domains/DomainsSettingsViewController.h"
+#include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<settingstest::SignedInAccount> m_account;
     std::shared_ptr<MainCampSettingsEntity> m_campSettings;
     FakeNavigator m_navigator;
+    QList<QUrl> m_opened;
 
     // The account holds these domains (and domain credits), as its record gives them.
     void giveDomains(const QJsonArray& records, qint64 credits = 0)
@@ -97,10 +100,16 @@ private slots:
         m_account->repository->insertCampSetting(*m_campSettings);
         m_account->manager->setSessionObject(&StoreManager::SessionObjects::mainCampSettingsEntity, m_campSettings);
         m_navigator.opened.clear();
-        m_navigator.setOpener(Navigator::Destination::BuyDomain, [](const std::any&) {});
+        m_navigator.setOpener(Navigator::Destination::BuyDomainCredits, [](const std::any&) {});
+        m_opened.clear();
+        LinkOpening::setOpener([this](const QUrl& url) {
+            m_opened.append(url);
+            return true;
+        });
     }
     void cleanup()
     {
+        LinkOpening::setOpener({});
         m_account.reset();
         m_home.reset();
     }
@@ -175,13 +184,16 @@ private slots:
             QVERIFY2(screen->removeButton()->isEnabled() == test.remove, test.key);
             QVERIFY2(screen->renewButton()->isEnabled() == test.renew, test.key);
         }
-        // Renewing and buying go to the shop's domain popin.
+        // Renewing and buying are steps of the tab itself.
         model.select("zeta.example");
         QTest::mouseClick(screen->renewButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::Renewal);
+        QCOMPARE(screen->shownStep()->objectName(), QStringLiteral("domainsRenewal"));
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
         QTest::mouseClick(screen->buyButton(), Qt::LeftButton);
-        QCOMPARE(m_navigator.opened.size(), 2);
-        QCOMPARE(std::any_cast<QString>(m_navigator.opened.at(0).second), QStringLiteral("zeta.example"));
-        QVERIFY(!m_navigator.opened.at(1).second.has_value());
+        QCOMPARE(model.state(), Model::VendorName);
+        QCOMPARE(screen->shownStep()->objectName(), QStringLiteral("domainsVendor"));
+        QVERIFY(m_navigator.opened.isEmpty());
     }
 
     // In either language a bought domain's end reads in the interface's one short date,
@@ -475,6 +487,158 @@ private slots:
         screen->showReturnCampaignButton(false);
         QVERIFY(!back->isVisible());
         Strings::setLanguage(QStringLiteral("en"));
+    }
+
+    // A person buys a domain and renews a bought one without leaving the tab, in
+    // either language; a picture of each step at the window's smallest size.
+    void aDomainIsBoughtAndRenewedInTheTab_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("French") << "fr";
+    }
+    void aDomainIsBoughtAndRenewedInTheTab()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        LogCapture log;
+        domainshop::Figures figures;
+        figures.domains = {record("zeta.example", Domain::Valid, QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC))};
+        figures.credits = 2;
+        domainshop::give(*m_account, figures);
+        const auto screen = openScreen();
+        screen->view()->resize(1024, 768);
+        Model& model = screen->model();
+        const auto grab = [&](const char* step) {
+            QVERIFY(!grabScreen(screen->view(), QStringLiteral("domains_%1_%2").arg(QLatin1String(step), language))
+                         .isEmpty());
+        };
+
+        QTest::mouseClick(screen->buyButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::VendorName);
+        QVERIFY(!screen->backButton()->isHidden());
+        QVERIFY(!screen->availabilityButton()->isEnabled());
+        QVERIFY(screen->orderPanel()->isHidden());
+        QTest::keyClicks(screen->vendorNameField(), QStringLiteral("a_b"));
+        QVERIFY(screen->vendorNameField()->isError());
+        QVERIFY(!screen->availabilityButton()->isEnabled());
+        grab("buy_name_error");
+
+        // Taken: said, and no order offered.
+        screen->vendorNameField()->clear();
+        QTest::keyClicks(screen->vendorNameField(), QStringLiteral("Taken"));
+        QCOMPARE(screen->vendorNameField()->text(), QStringLiteral("taken"));
+        QVERIFY(!screen->vendorNameField()->isError());
+        m_account->server.answer("/re/api/domains/taken" + model.topLevelDomain() + "/availability", 200, "false",
+                                 "text/plain");
+        QTest::mouseClick(screen->availabilityButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 30000);
+        QVERIFY(!screen->availabilityText()->isHidden());
+        QCOMPARE(screen->availabilityText()->attributedStringValue().string(),
+                 Strings::text(QStringLiteral("UcSettingsDomainsPurchase_AlreadyExists")));
+        QVERIFY(screen->orderPanel()->isHidden());
+        grab("buy_taken");
+
+        // Free: the order, refused once, then accepted.
+        screen->vendorNameField()->clear();
+        QTest::keyClicks(screen->vendorNameField(), QStringLiteral("atelier"));
+        const QString bought = QStringLiteral("atelier") + model.topLevelDomain();
+        m_account->server.answer("/re/api/domains/" + bought + "/availability", 200, "true", "text/plain");
+        QTest::mouseClick(screen->availabilityButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(model.state(), Model::VendorOrder, 30000);
+        QVERIFY(!screen->orderPanel()->isHidden());
+        QCOMPARE(screen->orderDescription()->attributedStringValue().string(),
+                 Strings::text(QStringLiteral("UcSettingsDomainsPurchase_UseDomainCredit_plural")).arg(2));
+        grab("buy_order");
+        m_account->server.answer("/re/api/domains/" + bought, 409, R"({"Message": "The domain is not free"})");
+        QTest::mouseClick(screen->orderButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 30000);
+        QVERIFY(!screen->orderError()->isHidden());
+        QVERIFY(screen->orderError()->attributedStringValue().string().contains(bought));
+        QVERIFY(screen->orderButton()->isEnabled());
+        QVERIFY(screen->backButton()->isEnabled());
+        QCOMPARE(m_account->manager->domains().size(), 1);
+        grab("buy_order_refused");
+
+        m_account->server.answer("/re/api/domains/" + bought, 200, R"({"Code": 0})");
+        domainshop::Figures after = figures;
+        after.domains.append(record(bought, Domain::Invalid, Now.addYears(1)));
+        after.credits = 1;
+        domainshop::answerRefresh(*m_account, after);
+        QTest::mouseClick(screen->orderButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(model.state(), Model::OrderDone, 30000);
+        QCOMPARE(screen->shownStep()->objectName(), QStringLiteral("domainsPaid"));
+        QVERIFY(screen->paidTitle()->attributedStringValue().string().contains(bought));
+        grab("buy_done");
+
+        // Home: the bought domain is listed and selected.
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::HomeWithCredits);
+        QCOMPARE(model.selectedKey(), bought);
+        QCOMPARE(model.entries().size(), 3);
+
+        // The renewal of the domain that ends soon.
+        screen->selectedItem([&] {
+            screen->domainList()->selectItemWithKey(QStringLiteral("zeta.example"));
+            return screen->domainList();
+        }());
+        QTest::mouseClick(screen->renewButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::Renewal);
+        QCOMPARE(screen->renewalContent()->attributedStringValue().string(),
+                 Strings::text(QStringLiteral("UcSettingsDomainsRenew_InfoContentRenew")));
+        grab("renew");
+        m_account->server.answer("/re/api/domains/zeta.example/renew", 500, "<html>garbled");
+        QTest::mouseClick(screen->renewalButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 30000);
+        QVERIFY(!screen->renewalError()->isHidden());
+        QVERIFY(screen->renewalError()->attributedStringValue().string().contains(QStringLiteral("zeta.example")));
+        grab("renew_refused");
+        m_account->server.answer("/re/api/domains/zeta.example/renew", 200, R"({"Code": 0})");
+        after.domains.replace(
+            0, record("zeta.example", Domain::Valid, QDateTime(QDate(2028, 1, 1), QTime(0, 0), Qt::UTC)));
+        after.credits = 0;
+        domainshop::answerRefresh(*m_account, after);
+        QTest::mouseClick(screen->renewalButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(model.state(), Model::RenewalDone, 30000);
+        QVERIFY(screen->paidTitle()->attributedStringValue().string().contains(QStringLiteral("zeta.example")));
+        grab("renew_done");
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::Home);
+
+        const QStringList errors = log.messages(QVLog::Error);
+        Strings::setLanguage(QStringLiteral("en"));
+        QVERIFY2(errors.filter(QStringLiteral("nil string")).isEmpty(), qPrintable(errors.join(u'\n')));
+        QVERIFY(m_navigator.opened.isEmpty());
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    // Without a domain credit the tab sends nothing: a card on file buys domain credits,
+    // otherwise the web shop's page opens.
+    void withoutACreditTheTabHandsOverThePayment()
+    {
+        domainshop::Figures figures;
+        figures.domains = {record("zeta.example", Domain::Valid, QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC))};
+        figures.credits = 0;
+        domainshop::give(*m_account, figures);
+        const auto screen = openScreen();
+        Model& model = screen->model();
+        model.select(QStringLiteral("zeta.example"));
+        QTest::mouseClick(screen->renewButton(), Qt::LeftButton);
+        QCOMPARE(screen->renewalButton()->attributedTitle().string(),
+                 Strings::text(QStringLiteral("UcSettingsDomainsRenew_Order")));
+        QTest::mouseClick(screen->renewalButton(), Qt::LeftButton);
+        QCOMPARE(m_navigator.opened.size(), 1);
+        QCOMPARE(m_navigator.opened.first().first, Navigator::Destination::BuyDomainCredits);
+
+        figures.card.reset();
+        domainshop::give(*m_account, figures);
+        QTest::mouseClick(screen->renewalButton(), Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().toString(QUrl::FullyEncoded),
+                 QStringLiteral("https://shop.example/domains?c=EUR&n=a%20b"));
+        QCOMPARE(model.state(), Model::Renewal);
+        QTest::qWait(50);
+        QVERIFY(domainshop::requestsTo(*m_account, "/re/api/domains/zeta.example/renew").isEmpty());
     }
 };
 
