@@ -1,7 +1,7 @@
 // A person's walk through the domains tab: the application menu's Settings, the domains
 // tab with the account's domain; a subdomain of the company's domain is delegated (its
 // TXT record shown, then the name servers, then the service's checks) and shows in the
-// list; the buy button opens the tab's buying step. A picture is grabbed at each step.
+// list; a new domain is bought in the tab with a domain credit and listed. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 class DomainsWalkTest : public WalkFixture
@@ -34,7 +34,7 @@ private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
 
-    void aPersonDelegatesASubdomainAndOpensTheBuyingStep()
+    void aPersonDelegatesASubdomainAndBuysADomain()
     {
         const QString subdomain = QStringLiteral("promo.atelier-lumiere.example");
         auto app = launch();
@@ -67,13 +67,23 @@ private slots:
         QVERIFY(waitFor(*app, QStringLiteral("domainsList"), showing(subdomain)));
         app->grab(QStringLiteral("walk_domains_05_listed"));
 
-        // Buying a new domain: the tab's own step, and back.
+        // Buying a new domain in the tab with one of the account's domain credits: the
+        // name, the service's answer, the order; back home it is listed.
         QVERIFY(app->click(QStringLiteral("domainsBuy")));
         QVERIFY(!app->waitShown(QStringLiteral("domainsVendorName")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("domainsVendorName"), QStringLiteral("lumiere-neuve")));
         app->grab(QStringLiteral("walk_domains_06_buy_step"));
+        QVERIFY(waitFor(*app, QStringLiteral("domainsVendorAvailability"), enabled));
+        QVERIFY(app->click(QStringLiteral("domainsVendorAvailability")));
+        QVERIFY(waitFor(*app, QStringLiteral("domainsVendorOrder"), enabled));
+        app->grab(QStringLiteral("walk_domains_07_buy_order"));
+        QVERIFY(app->click(QStringLiteral("domainsVendorOrder")));
+        QVERIFY(!app->waitShown(QStringLiteral("domainsPaidTitle")).isEmpty());
+        app->grab(QStringLiteral("walk_domains_08_bought"));
         QVERIFY(app->click(QStringLiteral("domainsBack")));
         QVERIFY(app->waitGone(QStringLiteral("domainsVendorName")));
-        QVERIFY(!app->waitShown(QStringLiteral("domainsList")).isEmpty());
+        QVERIFY(waitFor(*app, QStringLiteral("domainsList"), showing(QStringLiteral("lumiere-neuve."))));
+        app->grab(QStringLiteral("walk_domains_09_bought_listed"));
         endWithSigterm(*app);
     }
 };
