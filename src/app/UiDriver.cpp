@@ -8,6 +8,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Log.h"
+#include "lists/DomainCheck.h"
 #include "session/AccountContext.h"
 #include "storage/MainEntities.h"
 #include "ui/campaign/CampaignsViewController.h"
@@ -612,6 +613,9 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             screen->reloadLeftInfoPanel();
             screen->refreshMenu();
         }
+    } else if (command.contains(QStringLiteral("resolver"))) {
+        // The domain checks ask the walk's own DNS responder instead of the system's.
+        DomainCheck::setResolverServer(command.value(QStringLiteral("resolver")).toString());
     } else {
         reply = failure(QStringLiteral("unknown command"));
     }

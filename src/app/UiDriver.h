@@ -64,6 +64,8 @@ class QWidget;
 //                                    sender and reply address, and its creation mode
 //                                    chose the builder, or the editor "editorUsed"
 //                                    names (until that page exists)
+//   {"resolver": "host:port"}      → the domain checks' DNS questions go to that server
+//                                    (empty: the system's resolvers again)
 // Every answer is one JSON line with "ok" and, on failure, "error". Each direct answer
 // also carries "stallMs", the longest time the event loop stood still since the previous
 // answer, and "stallStack", where the GUI thread stood in that stall when it was long

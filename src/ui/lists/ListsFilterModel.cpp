@@ -1,36 +1,8 @@
 #include "ListsFilterModel.h"
 
 #include "core/Log.h"
-#include "core/QVThreadManager.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
-
-#include <mutex>
-
-// What the recount thread holds: the criteria read on the main thread when the recount
-// was asked for, and the recount to run with them. The thread never waits for the main
-// thread: what it needs is handed to it before it starts.
-struct ListsFilterModel::RecountTarget
-{
-    std::mutex mutex;
-    Criteria criteria;
-    std::function<void(const Criteria&)> recount;
-
-    void run()
-    {
-        QVThreadManager::currentThreadIsCancelled();
-        Criteria taken;
-        std::function<void(const Criteria&)> counting;
-        {
-            std::lock_guard lock(mutex);
-            taken = criteria;
-            counting = recount;
-        }
-        QVThreadManager::currentThreadIsCancelled();
-        if (counting)
-            counting(taken);
-    }
-};
 
 ListsFilterModel::ListsFilterModel(const QString& accountID, const QString& author, std::function<QString()> listID,
                                    QObject* parent)
@@ -38,16 +10,11 @@ ListsFilterModel::ListsFilterModel(const QString& accountID, const QString& auth
     , m_accountID(accountID)
     , m_author(author)
     , m_listID(std::move(listID))
-    , m_recountTarget(std::make_shared<RecountTarget>())
 {
-    m_threadID = QVThreadManager::threadManager().configThreadWithTarget(m_recountTarget, &RecountTarget::run);
     connect(&m_recountTimer, &ClockTimer::timeout, this, &ListsFilterModel::startRecount);
 }
 
-ListsFilterModel::~ListsFilterModel()
-{
-    QVThreadManager::threadManager().cancelThread(m_threadID);
-}
+ListsFilterModel::~ListsFilterModel() = default;
 
 void ListsFilterModel::setRecount(std::function<Criteria()> criteria, std::function<void(const Criteria&)> recount)
 {
@@ -131,10 +98,8 @@ void ListsFilterModel::criteriaChanged()
 
 void ListsFilterModel::startRecount()
 {
-    {
-        std::lock_guard lock(m_recountTarget->mutex);
-        m_recountTarget->criteria = m_criteria && m_recount ? m_criteria() : Criteria{};
-        m_recountTarget->recount = m_criteria ? m_recount : nullptr;
-    }
-    QVThreadManager::threadManager().startThread(m_threadID);
+    // Handed over here, on the main thread, the requests reach the grid in the order they
+    // were typed: the grid filters off this thread and keeps only the latest one's rows.
+    if (m_criteria && m_recount)
+        m_recount(m_criteria());
 }

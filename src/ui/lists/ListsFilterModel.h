@@ -15,8 +15,8 @@ class ListRepository;
 
 // The work of a list's targeting panel, without its widgets: the list's saved filters
 // (read, saved, removed in the list's database), the filter being edited, and the recount
-// that runs on a worker thread one second (on the core clock) after the last change of
-// the criteria, so that only the last of a burst of changes counts the contacts.
+// that runs one second (on the core clock) after the last change of the criteria, so that
+// only the last of a burst of changes counts the contacts.
 class ListsFilterModel : public QObject
 {
     Q_OBJECT
@@ -32,8 +32,8 @@ public:
                      QObject* parent = nullptr);
     ~ListsFilterModel() override;
 
-    // What a recount reads, on the main thread (the criteria in screen order), and what it
-    // hands them to, on its own thread (which stops at QVThreadManager's cancellation checks).
+    // What a recount reads (the criteria in screen order) and what it hands them to, both on
+    // the main thread: the grid filters off it and keeps only the latest request's rows.
     void setRecount(std::function<Criteria()> criteria, std::function<void(const Criteria&)> recount);
 
     // Reads the list's saved filters; none is current.
@@ -63,8 +63,6 @@ signals:
     void filtersChanged();
 
 private:
-    struct RecountTarget;
-
     std::unique_ptr<ListRepository> openRepository() const;
     void startRecount();
 
@@ -76,6 +74,4 @@ private:
     QList<Filter> m_filters;
     Filter m_currentFilter;
     ClockTimer m_recountTimer;
-    std::shared_ptr<RecountTarget> m_recountTarget;
-    QString m_threadID;
 };

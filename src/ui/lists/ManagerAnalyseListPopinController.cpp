@@ -60,6 +60,7 @@ QWidget* ManagerAnalyseListPopinController::loadView()
     }
     m_view->resize(kViewWidth, kViewHeight);
     m_infoTextField = new QLabel(Strings::text(QStringLiteral("UcListContactsAnalyse_Info")), m_view);
+    m_infoTextField->setObjectName(QStringLiteral("analyseInfo"));
     m_infoTextField->setWordWrap(true);
     m_infoTextField->setGeometry(24, 12, kViewWidth - 48, 36);
     for (int check = 0; check < CheckCount; ++check) {

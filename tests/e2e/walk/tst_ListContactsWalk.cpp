@@ -3,6 +3,7 @@
 // added to them through the replace-or-add question and the column mapping, a CSV file
 // chosen in the file dialog and added the same way, a search, the fields manager, and
 // the contacts exported to a CSV file. A picture is grabbed at each step.
+#include "TestDnsResponder.h"
 #include "WalkSupport.h"
 
 class ListContactsWalkTest : public WalkFixture
@@ -207,6 +208,122 @@ private slots:
         }
         QVERIFY2(francoise.split(separator.front()).value(city) == "Besan\xc3\xa7on", francoise.constData());
         app->grab(QStringLiteral("walk_listcontacts_12_exported"));
+        endWithSigterm(*app);
+    }
+
+    // A network whose DNS server says "no such domain" for every name (a captive portal, a
+    // machine without outside DNS): the analysis of an imported file says the mail servers
+    // could not be checked and sets nobody aside for it; the duplicate and the badly
+    // written address it does set aside are kept when the list is left, and the list
+    // reopens with every contact, filtered on the address as on any field.
+    void aListAnalysedOnALyingResolverKeepsEveryContact()
+    {
+        listtest::TestDnsResponder dns;
+        dns.answerNXDomainForEverything();
+        const QStringList addresses{QStringLiteral("ann@atelier-lumiere.fr"), QStringLiteral("bob@atelier-lumiere.fr"),
+                                    QStringLiteral("carl@maison-dupont.com"), QStringLiteral("dora@maison-dupont.com"),
+                                    QStringLiteral("erin@verger-bleu.net")};
+        const QString csv = m_home->path() + QStringLiteral("/walk-resolver.csv");
+        {
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray content = "Email;City\r\n";
+            for (const QString& address : addresses)
+                content += address.toUtf8() + ";Lyon\r\n";
+            // A duplicate of the first contact and a line without an address.
+            content += "ann@atelier-lumiere.fr;Paris\r\nno-at-sign.example;Lille\r\n";
+            file.write(content);
+        }
+        const int lines = int(addresses.size()) + 2;
+        const QString allContacts = QStringLiteral("%1 contacts").arg(lines);
+
+        auto app = launch();
+        QVERIFY(app);
+        QVERIFY(app->call({{QStringLiteral("resolver"), dns.server()}}).value(QStringLiteral("ok")).toBool());
+        signIn(*app, false);
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut0"), QStringLiteral("listsAddButton")));
+        QVERIFY(app->click(QStringLiteral("listsAddButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("EditNamePopinController")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Walk resolver")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("listNoContactView")).isEmpty());
+        QVERIFY(app->pick(QStringLiteral("listNoContactImportButton"), QStringLiteral("listNoContactImportMenu.0")));
+        QVERIFY(!app->waitShown(QStringLiteral("listImportFileDialog")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), csv));
+        QVERIFY(app->click(QStringLiteral("listImportFileDialogAccept")));
+        QVERIFY(app->waitGone(QStringLiteral("listImportFileDialog")));
+
+        // The analysis the import offers, its three checks ticked.
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
+        for (int check = 0; check < 3; ++check) {
+            const QString box = QStringLiteral("listAnalyseCheck%1").arg(check);
+            if (!app->waitShown(box).value(QStringLiteral("checked")).toBool())
+                QVERIFY(app->click(box));
+        }
+        QVERIFY(app->click(QStringLiteral("analyseOkButton")));
+        const bool told =
+            app->waitText(QStringLiteral("analyseInfo"), QStringLiteral("The mail servers could not be checked"));
+        app->grab(QStringLiteral("walk_listcontacts_20_resolver_not_believed"));
+        QVERIFY2(told,
+                 qPrintable(app->waitShown(QStringLiteral("analyseInfo")).value(QStringLiteral("text")).toString()));
+        // The resolver was asked (the well-known domains first), and nobody is set aside for
+        // a domain: only the duplicate and the badly written address are.
+        QVERIFY(dns.totalQuestions() > 0);
+        QVERIFY(app->waitText(QStringLiteral("analyseOkButton"), QStringLiteral("See the exclusions")));
+        QVERIFY(app->click(QStringLiteral("analyseOkButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
+        QVERIFY(app->waitText(QStringLiteral("listExcludeButton"), QStringLiteral("2 excluded contacts")));
+        QVERIFY(app->waitText(QStringLiteral("listIncludeButton"), QStringLiteral("%1 contacts").arg(lines - 2)));
+        app->grab(QStringLiteral("walk_listcontacts_21_set_aside"));
+
+        // Leaving asks about the contacts set aside: they are kept in the list.
+        clickControlStartingWith(*app, QStringLiteral("BreadcrumbHomeButton"));
+        QVERIFY(!app->waitShown(QStringLiteral("SetAsideQuestionPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_listcontacts_22_set_aside_question"));
+        QVERIFY(app->click(QStringLiteral("setAsideKeep")));
+        QVERIFY(app->waitGone(QStringLiteral("SetAsideQuestionPopin")));
+        QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
+
+        // The list again, from the lists: every contact in it.
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut0"), QStringLiteral("listsTable")));
+        waitListSaved(*app);
+        app->grab(QStringLiteral("walk_listcontacts_23_lists"));
+        QVERIFY(app->click(QStringLiteral("listEdit")));
+        QVERIFY(!app->waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty());
+        const bool reopened = app->waitText(QStringLiteral("listPanelTitle"), allContacts);
+        app->grab(QStringLiteral("walk_listcontacts_24_reopened"));
+        QVERIFY2(reopened,
+                 qPrintable(app->waitShown(QStringLiteral("listPanelTitle")).value(QStringLiteral("text")).toString()));
+        // Nobody is set aside any more: the grids' switch is gone, the title counts.
+        QVERIFY(!app->isShown(QStringLiteral("listExcludeButton")));
+        for (const QString& address : addresses) {
+            QVERIFY2(app->call({{QStringLiteral("clickCell"), QStringLiteral("listsIncludeGrid")},
+                                {QStringLiteral("text"), address}})
+                         .value(QStringLiteral("ok"))
+                         .toBool(),
+                     qPrintable(address));
+        }
+
+        // A criterion on the address: the duplicate kept counts twice, then a part of the
+        // address narrows to its domain's contacts.
+        QVERIFY(app->click(QStringLiteral("listFilterHeader")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("listFilterAddCriterion"),
+                                     QStringLiteral("listCriterionPrimaryOperand")));
+        QVERIFY(app->type(QStringLiteral("listCriterionPrimaryOperand"), addresses.first()));
+        const bool narrowed =
+            app->waitText(QStringLiteral("listPanelTitle"), QStringLiteral("2 contacts match, out of %1").arg(lines));
+        app->grab(QStringLiteral("walk_listcontacts_25_email_criterion"));
+        QVERIFY2(narrowed,
+                 qPrintable(app->waitShown(QStringLiteral("listPanelTitle")).value(QStringLiteral("text")).toString()));
+        QVERIFY(app->clickControlWith(QStringLiteral("ScrollButton \u201cis\u201d")));
+        QVERIFY(app->clickControlWith(QStringLiteral("ScrollMenuButton \u201ccontains\u201d")));
+        QVERIFY(app->type(QStringLiteral("listCriterionPrimaryOperand"), QStringLiteral("lumiere")));
+        QVERIFY(
+            app->waitText(QStringLiteral("listPanelTitle"), QStringLiteral("3 contacts match, out of %1").arg(lines)));
+        QVERIFY(app->type(QStringLiteral("listCriterionPrimaryOperand"), QStringLiteral("verger")));
+        QVERIFY(
+            app->waitText(QStringLiteral("listPanelTitle"), QStringLiteral("1 contact matches, out of %1").arg(lines)));
+        app->grab(QStringLiteral("walk_listcontacts_26_email_contains"));
         endWithSigterm(*app);
     }
 };

@@ -6,6 +6,7 @@
 
 #include <QMutex>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 
@@ -13,16 +14,21 @@ namespace {
 
 const QDateTime kMorning(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
 
-// The recounts a model hands on, from its recount thread.
+// The recounts a model hands on.
 struct Recounts
 {
     std::atomic<int> count{0};
     QMutex mutex;
     QStringList lastOperands;
+    // The grid's filtering state lives on the main thread: a recount handed to another
+    // thread raced the next one and could leave the grid on an older text.
+    std::atomic<bool> offTheMainThread{false};
 
     void operator()(const ListsFilterModel::Criteria& criteria)
     {
         QMutexLocker lock(&mutex);
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            offTheMainThread = true;
         lastOperands.clear();
         for (const auto& criterion : criteria)
             lastOperands.append(criterion->PrimaryOperand());
@@ -89,6 +95,7 @@ void tst_ListsFilterModel::recountsOnceASecondAfterTheLastChange()
     QTRY_COMPARE_WITH_TIMEOUT(recounts.count.load(), 2, 5000);
     QMutexLocker lock(&recounts.mutex);
     QCOMPARE(recounts.lastOperands, QStringList{QStringLiteral("abcd")});
+    QVERIFY(!recounts.offTheMainThread);
 }
 
 void tst_ListsFilterModel::aModelGoneBeforeItsRecountCountsNothing()

@@ -103,6 +103,7 @@ private slots:
     void maskKeepsTheMouseAwayFromTheHost();
     void keyboardFocusStaysOutOfTheHost();
     void displayFromAnotherThreadRunsOnTheMainThread();
+    void aPopinMadeByAWorkerLivesOnTheMainThreadWithoutWaitingForIt();
     void hostGoingAwayTakesItsPopinWindow();
     void aPopinIsShownOnceAtATime();
     void headShowsTitleSpinnerAndCloseButton();
@@ -418,6 +419,18 @@ void TestPopinMachinery::keyboardFocusStaysOutOfTheHost()
     popin->close();
     field->setFocus();
     QVERIFY(field->hasFocus());
+}
+
+void TestPopinMachinery::aPopinMadeByAWorkerLivesOnTheMainThreadWithoutWaitingForIt()
+{
+    // The main thread runs no events while the worker makes the popin: a worker that
+    // waited for the main thread would never end.
+    std::shared_ptr<SizedPopin> made;
+    std::thread worker(
+        [&] { made = PopinContentController::create<SizedPopin>(QStringLiteral("By a worker"), QSize(200, 100)); });
+    worker.join();
+    QVERIFY(made);
+    QCOMPARE(made->thread(), QCoreApplication::instance()->thread());
 }
 
 void TestPopinMachinery::displayFromAnotherThreadRunsOnTheMainThread()

@@ -1,6 +1,5 @@
 #include "ui/screen/popins/PopinContentController.h"
 
-#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -22,14 +21,15 @@ bool onMainThread()
 
 namespace PopinContentSupport {
 
-void makeOnMainThread(const std::function<void()>& maker)
+void adoptOnMainThread(QObject* made)
 {
-    // Popins are widgets: they are made where the window lives. A worker that needs one
-    // hands its result to the main thread first; waiting here for the main thread is
-    // the last resort, and a fault in every test run.
-    if (!onMainThread())
-        QV_LOG_ERROR("A popin was made off the main thread");
-    runOnMainThreadSync(maker);
+    // Popins live where the window lives. A worker that needs one hands its result to the
+    // main thread first; one made elsewhere is a fault (said in the log) and is moved to
+    // the main thread, so that nothing ever waits for that thread.
+    if (onMainThread() || !made)
+        return;
+    QV_LOG_ERROR("A popin was made off the main thread");
+    made->moveToThread(QCoreApplication::instance()->thread());
 }
 
 void display(const std::shared_ptr<PopinContentController>& content)

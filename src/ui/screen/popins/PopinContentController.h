@@ -31,7 +31,7 @@ public:
     PopinContentController(const PopinContentController&) = delete;
     PopinContentController& operator=(const PopinContentController&) = delete;
 
-    // A new popin of class T, made on the main thread and deleted there.
+    // A new popin of class T, living on the main thread and deleted there.
     template <typename T, typename... Args> static std::shared_ptr<T> create(Args&&... args);
 
     // A new popin of class T with the title, shown over the main window's content view.
@@ -93,18 +93,16 @@ private:
 };
 
 namespace PopinContentSupport {
-// Runs the maker on the main thread and waits for it.
-void makeOnMainThread(const std::function<void()>& maker);
+// Hands a popin made off the main thread over to it (a fault, said in the log).
+void adoptOnMainThread(QObject* made);
 // Shows the popin over the main window's content view (see PopinManager).
 void display(const std::shared_ptr<PopinContentController>& content);
 } // namespace PopinContentSupport
 
 template <typename T, typename... Args> std::shared_ptr<T> PopinContentController::create(Args&&... args)
 {
-    std::shared_ptr<T> made;
-    PopinContentSupport::makeOnMainThread([&] {
-        made = std::shared_ptr<T>(new T(std::forward<Args>(args)...), &PopinContentController::deleteOnMainThread);
-    });
+    std::shared_ptr<T> made(new T(std::forward<Args>(args)...), &PopinContentController::deleteOnMainThread);
+    PopinContentSupport::adoptOnMainThread(made.get());
     return made;
 }
 
