@@ -3,6 +3,7 @@
 // its tool tip holds the whole text), no strings-table key, no placeholder left unfilled.
 // Each place is reached, left to settle, grabbed and read; nothing is clicked but the way
 // there. The test fails listing every fault with its place.
+#include "WalkStatistics.h"
 #include "WalkSupport.h"
 
 #include <QSettings>
@@ -136,16 +137,31 @@ class EveryScreenReadsWholeTest : public WalkFixture
         });
         visit(app, QStringLiteral("campaigns"),
               [&] { return fromHome(app, QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")); });
-        if (visit(app, QStringLiteral("reports"), [&] {
-                return fromHome(app, QStringLiteral("homeShortcut3"), QStringLiteral("GlobalReportViewController"));
-            }))
-            visitEach(app, QStringLiteral("globalReportTab"), QStringLiteral("report"));
+        visit(app, QStringLiteral("reports, none yet"), [&] {
+            return fromHome(app, QStringLiteral("homeShortcut3"), QStringLiteral("GlobalReportViewController"));
+        });
         visit(app, QStringLiteral("blacklists"),
               [&] { return fromHome(app, QStringLiteral("homeShortcut4"), QStringLiteral("blacklistsTable")); });
         visit(app, QStringLiteral("a blacklist"), [&] {
             return app.click(QStringLiteral("blacklistName1")) &&
                    !app.waitShown(QStringLiteral("showUnsubscribersButton")).isEmpty();
         });
+    }
+
+    // The global report of two campaigns and its tabs; the first campaign's own report
+    // and its tabs.
+    void visitReports(RunningApplication& app)
+    {
+        if (visit(app, QStringLiteral("reports"), [&] {
+                return fromHome(app, QStringLiteral("homeShortcut3"), QStringLiteral("GlobalReportViewController"));
+            }))
+            visitEach(app, QStringLiteral("globalReportTab"), QStringLiteral("report"));
+        if (visit(app, QStringLiteral("campaign report"), [&] {
+                return app.click(QStringLiteral("globalReportTabHome")) &&
+                       app.clickRowAction(QStringLiteral("globalCampaignsGrid"), 0, walkstatistics::ShowReportTips) &&
+                       !app.waitShown(QStringLiteral("CampaignReportViewController")).isEmpty();
+            }))
+            visitEach(app, QStringLiteral("reportTab"), QStringLiteral("campaign report"));
     }
 
     void visitShop(RunningApplication& app)
@@ -244,6 +260,19 @@ private slots:
         visitShop(*app);
         visitSettings(*app);
         visitCampaign(*app);
+        endWithSigterm(*app);
+
+        // The reports, once two campaigns' statistics are on this computer (the first
+        // sign-in made the account's folders).
+        const QString account =
+            m_service->queryRows("SELECT id FROM accounts WHERE display_name = ?1", QStringLiteral("Atelier Lumière"))
+                .value(0);
+        QCOMPARE(walkstatistics::statisticsOnThisComputer(account).size(), 2);
+        app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        app->call({{QStringLiteral("resize"), Width}, {QStringLiteral("height"), Height}});
+        visitReports(*app);
 
         qInfo().noquote() << m_places.size() << "places read:" << m_places.join(QStringLiteral(", "));
         QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("Texts a person would read wrong:\n  ") +
