@@ -1,8 +1,9 @@
-// Every button a person sees on home and on the campaign's settings and header pages
-// does something that shows — another screen, a popin, a menu, a changed picture, a web
-// page opened — or is hidden. A choice already made (a checked box or option) may
-// rightly show nothing. Each control is clicked from its place, reached again whenever
-// a click led elsewhere; what a click opened is closed before the next one.
+// Every button a person sees on home, the blacklists, the general settings, the credits
+// shop and the campaign's settings and header pages does something that shows — another
+// screen, a popin, a menu, a changed picture, a web page opened — or is hidden. A choice
+// already made (a checked box or option) may rightly show nothing. Each control is
+// clicked from its place, reached again whenever a click led elsewhere; what a click
+// opened is closed before the next one.
 #include "WalkSupport.h"
 
 namespace {
@@ -61,7 +62,8 @@ class EveryControlActsTest : public WalkFixture
         app.call({{QStringLiteral("closeMenus"), true}});
         for (int round = 0; round < 5; ++round) {
             bool closed = false;
-            for (const QString& button : {QStringLiteral("popinDismiss"), QStringLiteral("popinClose")}) {
+            for (const QString& button : {QStringLiteral("popinDismiss"), QStringLiteral("popinClose"),
+                                          QStringLiteral("purchaseCancel"), QStringLiteral("creditsCancel")}) {
                 if (app.isShown(button)) {
                     app.click(button);
                     closed = true;
@@ -138,6 +140,20 @@ class EveryControlActsTest : public WalkFixture
         return reachMessageHeader(app, false);
     }
 
+    bool blacklistsScreen(RunningApplication& app)
+    {
+        return home(app) && app.clickUntilShown(QStringLiteral("homeShortcut4"), QStringLiteral("blacklistsTable"));
+    }
+    bool settingsGeneralTab(RunningApplication& app)
+    {
+        return home(app) && app.trigger(QStringLiteral("menu.Menu_Settings")) &&
+               !app.waitShown(QStringLiteral("generalLanguageMenu")).isEmpty();
+    }
+    bool creditsShop(RunningApplication& app)
+    {
+        return home(app) && app.clickUntilShown(QStringLiteral("buyCreditsButton"), QStringLiteral("creditsSlider"));
+    }
+
     // One place per test function: each sweep launches the application, so a slow
     // machine spends its time budget on one place at a time.
     void sweepPlace(const QString& place, bool (EveryControlActsTest::*reach)(RunningApplication&),
@@ -166,6 +182,21 @@ private slots:
     {
         sweepPlace(QStringLiteral("campaign settings"), &EveryControlActsTest::settingsPage,
                    QStringLiteral("controls_campaign_settings"));
+    }
+    void everyControlOfTheBlacklistsDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("blacklists"), &EveryControlActsTest::blacklistsScreen,
+                   QStringLiteral("controls_blacklists"));
+    }
+    void everyControlOfTheGeneralSettingsDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("general settings"), &EveryControlActsTest::settingsGeneralTab,
+                   QStringLiteral("controls_general_settings"));
+    }
+    void everyControlOfTheCreditsShopDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("credits shop"), &EveryControlActsTest::creditsShop,
+                   QStringLiteral("controls_credits_shop"));
     }
     void everyControlOfTheMessageHeaderDoesSomethingAPersonSees()
     {
