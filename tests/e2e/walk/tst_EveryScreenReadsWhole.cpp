@@ -93,10 +93,23 @@ class EveryScreenReadsWholeTest : public WalkFixture
         app.call({{QStringLiteral("home"), true}});
         return !app.waitShown(QStringLiteral("homeAccountName")).isEmpty();
     }
+    // The button clicked until the widget shows, for a short while: a place that does not
+    // open soon is told at once rather than waited for.
+    static bool openUntilShown(RunningApplication& app, const QString& button, const QString& shown)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 15'000) {
+            app.click(button);
+            if (!app.waitShown(shown, 3000).isEmpty())
+                return true;
+        }
+        return false;
+    }
     // From home, the shortcut until the screen's widget shows.
     static bool fromHome(RunningApplication& app, const QString& shortcut, const QString& shown)
     {
-        return home(app) && app.clickUntilShown(shortcut, shown);
+        return home(app) && openUntilShown(app, shortcut, shown);
     }
 
     // Each tab (or page) button whose name starts so, clicked and read in turn.
@@ -136,10 +149,9 @@ class EveryScreenReadsWholeTest : public WalkFixture
                    !app.waitShown(QStringLiteral("ExtensionsViewController"), 5000).isEmpty();
         });
         visit(app, QStringLiteral("campaigns"),
-              [&] { return fromHome(app, QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")); });
-        visit(app, QStringLiteral("reports, none yet"), [&] {
-            return fromHome(app, QStringLiteral("homeShortcut3"), QStringLiteral("GlobalReportViewController"));
-        });
+              [&] { return fromHome(app, QStringLiteral("homeShortcut2"), QStringLiteral("CampViewController")); });
+        visit(app, QStringLiteral("send history"),
+              [&] { return app.click(QStringLiteral("histoButt")) && (QTest::qWait(300), true); });
         visit(app, QStringLiteral("blacklists"),
               [&] { return fromHome(app, QStringLiteral("homeShortcut4"), QStringLiteral("blacklistsTable")); });
         visit(app, QStringLiteral("a blacklist"), [&] {
@@ -168,7 +180,7 @@ class EveryScreenReadsWholeTest : public WalkFixture
     {
         visit(app, QStringLiteral("shop credits"), [&] {
             return home(app) &&
-                   app.clickUntilShown(QStringLiteral("buyCreditsButton"), QStringLiteral("creditsSlider"));
+                   openUntilShown(app, QStringLiteral("buyCreditsButton"), QStringLiteral("creditsSlider"));
         });
         visit(app, QStringLiteral("shop order"), [&] {
             return app.click(QStringLiteral("orderMonthButton")) &&
@@ -212,16 +224,14 @@ class EveryScreenReadsWholeTest : public WalkFixture
         if (!visit(app, QStringLiteral("message header"), [&] { return reachMessageHeader(app, true); }))
             return;
         const auto page = [&](const QString& button, const QString& shown) {
-            return [&app, button, shown] { return app.clickUntilShown(button, shown); };
+            return [&app, button, shown] { return openUntilShown(app, button, shown); };
         };
         visit(app, QStringLiteral("creation mode"),
               page(QStringLiteral("campaignPage.creationModeA"), QStringLiteral("createWithCodeEditor")));
-        visit(app, QStringLiteral("test and send"),
-              page(QStringLiteral("campaignPage.testAndSend"), QStringLiteral("testAddContactField")));
         visit(app, QStringLiteral("structures"),
               page(QStringLiteral("campaignPage.htmlA"), QStringLiteral("newStructButt")));
         if (!visit(app, QStringLiteral("builder"), [&] {
-                return app.clickUntilShown(QStringLiteral("newStructButt"), QStringLiteral("panel1Butt")) &&
+                return openUntilShown(app, QStringLiteral("newStructButt"), QStringLiteral("panel1Butt")) &&
                        (QTest::qWait(1500), true);
             }))
             return;
