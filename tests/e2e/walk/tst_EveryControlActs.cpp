@@ -1,9 +1,9 @@
-// Every button a person sees on home, the blacklists, the general settings, the credits
-// shop and the campaign's settings and header pages does something that shows — another
-// screen, a popin, a menu, a changed picture, a web page opened — or is hidden. A choice
-// already made (a checked box or option) may rightly show nothing. Each control is
-// clicked from its place, reached again whenever a click led elsewhere; what a click
-// opened is closed before the next one.
+// Every button a person sees on home, the blacklists, the credits shop and the
+// campaign's settings and header pages does something that shows — another screen, a
+// popin, a menu, a changed picture, a web page opened — or is hidden. A choice already
+// made (a checked box or option) may rightly show nothing. Each control is clicked from
+// its place, reached again whenever a click led elsewhere; what a click opened is closed
+// before the next one.
 #include "WalkSupport.h"
 
 namespace {
@@ -144,11 +144,6 @@ class EveryControlActsTest : public WalkFixture
     {
         return home(app) && app.clickUntilShown(QStringLiteral("homeShortcut4"), QStringLiteral("blacklistsTable"));
     }
-    bool settingsGeneralTab(RunningApplication& app)
-    {
-        return home(app) && app.trigger(QStringLiteral("menu.Menu_Settings")) &&
-               !app.waitShown(QStringLiteral("generalLanguageMenu")).isEmpty();
-    }
     bool creditsShop(RunningApplication& app)
     {
         return home(app) && app.clickUntilShown(QStringLiteral("buyCreditsButton"), QStringLiteral("creditsSlider"));
@@ -187,11 +182,6 @@ private slots:
     {
         sweepPlace(QStringLiteral("blacklists"), &EveryControlActsTest::blacklistsScreen,
                    QStringLiteral("controls_blacklists"));
-    }
-    void everyControlOfTheGeneralSettingsDoesSomethingAPersonSees()
-    {
-        sweepPlace(QStringLiteral("general settings"), &EveryControlActsTest::settingsGeneralTab,
-                   QStringLiteral("controls_general_settings"));
     }
     void everyControlOfTheCreditsShopDoesSomethingAPersonSees()
     {

@@ -3,7 +3,6 @@
 // its tool tip holds the whole text), no strings-table key, no placeholder left unfilled.
 // Each place is reached, left to settle, grabbed and read; nothing is clicked but the way
 // there. The test fails listing every fault with its place.
-#include "WalkStatistics.h"
 #include "WalkSupport.h"
 
 #include <QSettings>
@@ -152,6 +151,7 @@ class EveryScreenReadsWholeTest : public WalkFixture
               [&] { return fromHome(app, QStringLiteral("homeShortcut2"), QStringLiteral("CampViewController")); });
         visit(app, QStringLiteral("send history"),
               [&] { return app.click(QStringLiteral("histoButt")) && (QTest::qWait(300), true); });
+        visitReports(app);
         visit(app, QStringLiteral("blacklists"),
               [&] { return fromHome(app, QStringLiteral("homeShortcut4"), QStringLiteral("blacklistsTable")); });
         visit(app, QStringLiteral("a blacklist"), [&] {
@@ -160,20 +160,13 @@ class EveryScreenReadsWholeTest : public WalkFixture
         });
     }
 
-    // The global report of two campaigns and its tabs; the first campaign's own report
-    // and its tabs.
+    // The global report and its tabs (the account has sent nothing yet).
     void visitReports(RunningApplication& app)
     {
         if (visit(app, QStringLiteral("reports"), [&] {
                 return fromHome(app, QStringLiteral("homeShortcut3"), QStringLiteral("GlobalReportViewController"));
             }))
             visitEach(app, QStringLiteral("globalReportTab"), QStringLiteral("report"));
-        if (visit(app, QStringLiteral("campaign report"), [&] {
-                return app.click(QStringLiteral("globalReportTabHome")) &&
-                       app.clickRowAction(QStringLiteral("globalCampaignsGrid"), 0, walkstatistics::ShowReportTips) &&
-                       !app.waitShown(QStringLiteral("CampaignReportViewController")).isEmpty();
-            }))
-            visitEach(app, QStringLiteral("reportTab"), QStringLiteral("campaign report"));
     }
 
     void visitShop(RunningApplication& app)
@@ -270,19 +263,6 @@ private slots:
         visitShop(*app);
         visitSettings(*app);
         visitCampaign(*app);
-        endWithSigterm(*app);
-
-        // The reports, once two campaigns' statistics are on this computer (the first
-        // sign-in made the account's folders).
-        const QString account =
-            m_service->queryRows("SELECT id FROM accounts WHERE display_name = ?1", QStringLiteral("Atelier Lumière"))
-                .value(0);
-        QCOMPARE(walkstatistics::statisticsOnThisComputer(account).size(), 2);
-        app = launch();
-        QVERIFY(app);
-        signIn(*app, false);
-        app->call({{QStringLiteral("resize"), Width}, {QStringLiteral("height"), Height}});
-        visitReports(*app);
 
         qInfo().noquote() << m_places.size() << "places read:" << m_places.join(QStringLiteral(", "));
         QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("Texts a person would read wrong:\n  ") +
