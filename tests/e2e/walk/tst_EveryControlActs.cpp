@@ -76,7 +76,9 @@ class EveryControlActsTest : public WalkFixture
     }
 
     // Clicks every control shown at the place; the names of those whose click showed nothing.
-    static QStringList sweep(RunningApplication& app, const QString& place, const std::function<bool()>& reachOnce)
+    // `behind`: controls of the screen under a popin, out of a person's reach while it shows.
+    static QStringList sweep(RunningApplication& app, const QString& place, const std::function<bool()>& reachOnce,
+                             const QStringList& behind)
     {
         // Under load a campaign may still be opening when the way to a page is taken:
         // the place is tried again from the start.
@@ -95,6 +97,8 @@ class EveryControlActsTest : public WalkFixture
         const QStringList anchor = names(atPlace);
         QStringList silent;
         for (const Control& control : atPlace) {
+            if (behind.contains(control.name))
+                continue;
             if (names(settledControls(app)) != anchor)
                 reach();
             if (!names(settledControls(app)).contains(control.name))
@@ -152,13 +156,14 @@ class EveryControlActsTest : public WalkFixture
     // One place per test function: each sweep launches the application, so a slow
     // machine spends its time budget on one place at a time.
     void sweepPlace(const QString& place, bool (EveryControlActsTest::*reach)(RunningApplication&),
-                    const QString& picture)
+                    const QString& picture, const QStringList& behind = {})
     {
         auto app = launch();
         QVERIFY(app);
         signIn(*app, false);
         RunningApplication& running = *app;
-        const QStringList silent = sweep(running, place, [&] { return (this->*reach)(running); });
+        const QStringList silent = sweep(
+            running, place, [&] { return (this->*reach)(running); }, behind);
         running.grab(picture);
         QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Controls that show nothing when clicked:\n  ") +
                                               silent.join(QStringLiteral("\n  "))));
@@ -185,8 +190,9 @@ private slots:
     }
     void everyControlOfTheCreditsShopDoesSomethingAPersonSees()
     {
+        // The popin shows over home, whose button opened it.
         sweepPlace(QStringLiteral("credits shop"), &EveryControlActsTest::creditsShop,
-                   QStringLiteral("controls_credits_shop"));
+                   QStringLiteral("controls_credits_shop"), {QStringLiteral("buyCreditsButton")});
     }
     void everyControlOfTheMessageHeaderDoesSomethingAPersonSees()
     {
