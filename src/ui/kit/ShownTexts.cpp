@@ -4,6 +4,8 @@
 #include "ButtonCell.h"
 #include "StyledLabel.h"
 
+#include "core/Strings.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -272,7 +274,10 @@ QString unfinishedTextReason(const QString& text)
     static const QRegularExpression path(QStringLiteral("^/[A-Z][A-Za-z]*$"));
     static const QRegularExpression argument(QStringLiteral("%[1-9]"));
     const QString trimmed = text.trimmed();
-    if (key.match(trimmed).hasMatch())
+    // Any word with an underscore that the table holds as a key, whatever its shape.
+    const bool tableKey =
+        trimmed.contains(u'_') && !trimmed.contains(u' ') && Strings::text(trimmed, QStringLiteral("en")) != trimmed;
+    if (tableKey || key.match(trimmed).hasMatch())
         return QStringLiteral("a strings-table key");
     if (path.match(trimmed).hasMatch())
         return QStringLiteral("a placeholder path");

@@ -138,7 +138,9 @@ QWidget* ReportTechnologyViewController::loadView()
         chart = new ReportTechnologyBarChartView(panel);
         chart->setObjectName(prefix + QStringLiteral("Bars"));
         chart->setFixedHeight(200);
-        chart->setMinimumWidth(220);
+        // Narrow enough that both halves keep their shares' captions whole at the
+        // smallest window, in French too.
+        chart->setMinimumWidth(200);
         row->addWidget(chart, 1);
         column->addLayout(row);
         return panel;

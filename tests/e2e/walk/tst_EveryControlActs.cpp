@@ -1,8 +1,9 @@
-// Every button a person sees on home and on the campaign's settings and header pages
-// does something that shows — another screen, a popin, a menu, a changed picture, a web
-// page opened — or is hidden. A choice already made (a checked box or option) may
-// rightly show nothing. Each control is clicked from its place, reached again whenever
-// a click led elsewhere; what a click opened is closed before the next one.
+// Every button a person sees on home, the blacklists, the credits shop and the
+// campaign's settings and header pages does something that shows — another screen, a
+// popin, a menu, a changed picture, a web page opened — or is hidden. A choice already
+// made (a checked box or option) may rightly show nothing. Each control is clicked from
+// its place, reached again whenever a click led elsewhere; what a click opened is closed
+// before the next one.
 #include "WalkSupport.h"
 
 namespace {
@@ -61,7 +62,8 @@ class EveryControlActsTest : public WalkFixture
         app.call({{QStringLiteral("closeMenus"), true}});
         for (int round = 0; round < 5; ++round) {
             bool closed = false;
-            for (const QString& button : {QStringLiteral("popinDismiss"), QStringLiteral("popinClose")}) {
+            for (const QString& button : {QStringLiteral("popinDismiss"), QStringLiteral("popinClose"),
+                                          QStringLiteral("purchaseCancel"), QStringLiteral("creditsCancel")}) {
                 if (app.isShown(button)) {
                     app.click(button);
                     closed = true;
@@ -74,7 +76,9 @@ class EveryControlActsTest : public WalkFixture
     }
 
     // Clicks every control shown at the place; the names of those whose click showed nothing.
-    static QStringList sweep(RunningApplication& app, const QString& place, const std::function<bool()>& reachOnce)
+    // `behind`: controls of the screen under a popin, out of a person's reach while it shows.
+    static QStringList sweep(RunningApplication& app, const QString& place, const std::function<bool()>& reachOnce,
+                             const QStringList& behind)
     {
         // Under load a campaign may still be opening when the way to a page is taken:
         // the place is tried again from the start.
@@ -93,6 +97,8 @@ class EveryControlActsTest : public WalkFixture
         const QStringList anchor = names(atPlace);
         QStringList silent;
         for (const Control& control : atPlace) {
+            if (behind.contains(control.name))
+                continue;
             if (names(settledControls(app)) != anchor)
                 reach();
             if (!names(settledControls(app)).contains(control.name))
@@ -138,16 +144,26 @@ class EveryControlActsTest : public WalkFixture
         return reachMessageHeader(app, false);
     }
 
+    bool blacklistsScreen(RunningApplication& app)
+    {
+        return home(app) && app.clickUntilShown(QStringLiteral("homeShortcut4"), QStringLiteral("blacklistsTable"));
+    }
+    bool creditsShop(RunningApplication& app)
+    {
+        return home(app) && app.clickUntilShown(QStringLiteral("buyCreditsButton"), QStringLiteral("creditsSlider"));
+    }
+
     // One place per test function: each sweep launches the application, so a slow
     // machine spends its time budget on one place at a time.
     void sweepPlace(const QString& place, bool (EveryControlActsTest::*reach)(RunningApplication&),
-                    const QString& picture)
+                    const QString& picture, const QStringList& behind = {})
     {
         auto app = launch();
         QVERIFY(app);
         signIn(*app, false);
         RunningApplication& running = *app;
-        const QStringList silent = sweep(running, place, [&] { return (this->*reach)(running); });
+        const QStringList silent = sweep(
+            running, place, [&] { return (this->*reach)(running); }, behind);
         running.grab(picture);
         QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Controls that show nothing when clicked:\n  ") +
                                               silent.join(QStringLiteral("\n  "))));
@@ -166,6 +182,17 @@ private slots:
     {
         sweepPlace(QStringLiteral("campaign settings"), &EveryControlActsTest::settingsPage,
                    QStringLiteral("controls_campaign_settings"));
+    }
+    void everyControlOfTheBlacklistsDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("blacklists"), &EveryControlActsTest::blacklistsScreen,
+                   QStringLiteral("controls_blacklists"));
+    }
+    void everyControlOfTheCreditsShopDoesSomethingAPersonSees()
+    {
+        // The popin shows over home, whose button opened it.
+        sweepPlace(QStringLiteral("credits shop"), &EveryControlActsTest::creditsShop,
+                   QStringLiteral("controls_credits_shop"), {QStringLiteral("buyCreditsButton")});
     }
     void everyControlOfTheMessageHeaderDoesSomethingAPersonSees()
     {

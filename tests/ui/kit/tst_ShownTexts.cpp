@@ -148,6 +148,8 @@ private slots:
             {QStringLiteral("100 %"), {}},
             {QStringLiteral("UcCampHtml_FullScreen"), QStringLiteral("a strings-table key")},
             {QStringLiteral(" DynGridActions_Default "), QStringLiteral("a strings-table key")},
+            // A key of the table whose shape reads like a person's word.
+            {QStringLiteral("Menu_Close"), QStringLiteral("a strings-table key")},
             {QStringLiteral("/FileLocation"), QStringLiteral("a placeholder path")},
             {QStringLiteral("Sent on %2"), QStringLiteral("an unfilled placeholder")},
         };

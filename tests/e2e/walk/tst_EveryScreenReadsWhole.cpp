@@ -1,0 +1,275 @@
+// Every screen a person reaches from home reads whole at the smallest window, in English
+// and in French: no label, button or column header cut (unless it elides on purpose and
+// its tool tip holds the whole text), no strings-table key, no placeholder left unfilled.
+// Each place is reached, left to settle, grabbed and read; nothing is clicked but the way
+// there. The test fails listing every fault with its place.
+#include "WalkSupport.h"
+
+#include <QSettings>
+
+namespace {
+
+constexpr int Width = 1024;
+constexpr int Height = 768;
+
+} // namespace
+
+class EveryScreenReadsWholeTest : public WalkFixture
+{
+    Q_OBJECT
+
+    QString m_language;
+    QStringList m_faults;
+    QStringList m_places;
+
+    // The interface language the next run starts in, as its language menu keeps it.
+    void chooseLanguage(const QString& language)
+    {
+        QSettings settings(m_home->path() + QStringLiteral("/.config/Tarvonel/Tarvonel.ini"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("AppleLanguages"), QStringList{language, QStringLiteral("fr")});
+    }
+
+    static QJsonObject state(RunningApplication& app)
+    {
+        return app.call({{QStringLiteral("state"), true}}).value(QStringLiteral("state")).toObject();
+    }
+    // What the windows show, once it stops changing (pages and pictures come in steps).
+    static void settleDown(RunningApplication& app)
+    {
+        QJsonObject previous = state(app);
+        for (int round = 0; round < 16; ++round) {
+            QTest::qWait(250);
+            const QJsonObject now = state(app);
+            if (now == previous)
+                return;
+            previous = now;
+        }
+    }
+    static QStringList controlNames(RunningApplication& app)
+    {
+        QStringList names;
+        for (const QJsonValue& value :
+             app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray())
+            names << value.toObject().value(QStringLiteral("name")).toString();
+        return names;
+    }
+
+    // The place read: its picture, and every text a person would read wrong.
+    void read(RunningApplication& app, const QString& place)
+    {
+        settleDown(app);
+        m_places << place;
+        QString picture = place;
+        picture.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        app.grab(QStringLiteral("texts_%1_%2").arg(m_language, picture));
+        const QJsonArray faults =
+            app.call({{QStringLiteral("shownTextFaults"), true}}).value(QStringLiteral("faults")).toArray();
+        for (const QJsonValue& value : faults) {
+            const QJsonObject fault = value.toObject();
+            m_faults << QStringLiteral("%1: %2 \u201c%3\u201d, %4")
+                            .arg(place, fault.value(QStringLiteral("widget")).toString(),
+                                 fault.value(QStringLiteral("text")).toString(),
+                                 fault.value(QStringLiteral("why")).toString());
+        }
+    }
+    // The place reached (tried twice: a click while a screen still opens is not taken),
+    // then read; a place never reached is a fault of its own.
+    bool visit(RunningApplication& app, const QString& place, const std::function<bool()>& reach)
+    {
+        const bool reached = reach() || reach();
+        if (!reached) {
+            app.grab(QStringLiteral("texts_%1_failed_%2").arg(m_language, QString(place).replace(u' ', u'_')));
+            m_faults << QStringLiteral("%1: not reached").arg(place);
+            return false;
+        }
+        read(app, place);
+        return true;
+    }
+
+    static bool home(RunningApplication& app)
+    {
+        app.call({{QStringLiteral("closeMenus"), true}});
+        app.call({{QStringLiteral("home"), true}});
+        return !app.waitShown(QStringLiteral("homeAccountName")).isEmpty();
+    }
+    // The button clicked until the widget shows, for a short while: a place that does not
+    // open soon is told at once rather than waited for.
+    static bool openUntilShown(RunningApplication& app, const QString& button, const QString& shown)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 15'000) {
+            app.click(button);
+            if (!app.waitShown(shown, 3000).isEmpty())
+                return true;
+        }
+        return false;
+    }
+    // From home, the shortcut until the screen's widget shows.
+    static bool fromHome(RunningApplication& app, const QString& shortcut, const QString& shown)
+    {
+        return home(app) && openUntilShown(app, shortcut, shown);
+    }
+
+    // Each tab (or page) button whose name starts so, clicked and read in turn.
+    void visitEach(RunningApplication& app, const QString& prefix, const QString& place)
+    {
+        QStringList buttons;
+        for (const QString& name : controlNames(app)) {
+            if (name.startsWith(prefix))
+                buttons << name;
+        }
+        buttons.sort();
+        for (const QString& button : std::as_const(buttons))
+            visit(app, QStringLiteral("%1 %2").arg(place, button.mid(prefix.size())),
+                  [&] { return app.click(button) && (QTest::qWait(300), true); });
+    }
+
+    void visitSections(RunningApplication& app)
+    {
+        visit(app, QStringLiteral("home"), [&] { return home(app); });
+        visit(app, QStringLiteral("user menu"), [&] {
+            return home(app) && app.click(QStringLiteral("userMenuButton")) &&
+                   !app.waitShown(QStringLiteral("buyCredits"), 5000).isEmpty();
+        });
+        visit(app, QStringLiteral("lists"),
+              [&] { return fromHome(app, QStringLiteral("homeShortcut0"), QStringLiteral("ListsViewController")); });
+        visit(app, QStringLiteral("templates"), [&] {
+            return fromHome(app, QStringLiteral("homeShortcut1"), QStringLiteral("TemplatesViewController"));
+        });
+        visit(app, QStringLiteral("my templates"), [&] {
+            return app.click(QStringLiteral("userTemplatesButt")) &&
+                   (!app.waitShown(QStringLiteral("templatesEmptyView"), 5000).isEmpty() ||
+                    app.isShown(QStringLiteral("templateItem0")));
+        });
+        visit(app, QStringLiteral("extensions"), [&] {
+            return app.click(QStringLiteral("crumb.section.1")) &&
+                   app.clickControlWith(QStringLiteral("\u201cExtensions\u201d")) &&
+                   !app.waitShown(QStringLiteral("ExtensionsViewController"), 5000).isEmpty();
+        });
+        visit(app, QStringLiteral("campaigns"),
+              [&] { return fromHome(app, QStringLiteral("homeShortcut2"), QStringLiteral("CampViewController")); });
+        visit(app, QStringLiteral("send history"),
+              [&] { return app.click(QStringLiteral("histoButt")) && (QTest::qWait(300), true); });
+        visitReports(app);
+        visit(app, QStringLiteral("blacklists"),
+              [&] { return fromHome(app, QStringLiteral("homeShortcut4"), QStringLiteral("blacklistsTable")); });
+        visit(app, QStringLiteral("a blacklist"), [&] {
+            return app.click(QStringLiteral("blacklistName1")) &&
+                   !app.waitShown(QStringLiteral("showUnsubscribersButton")).isEmpty();
+        });
+    }
+
+    // The global report and its tabs (the account has sent nothing yet).
+    void visitReports(RunningApplication& app)
+    {
+        if (visit(app, QStringLiteral("reports"), [&] {
+                return fromHome(app, QStringLiteral("homeShortcut3"), QStringLiteral("GlobalReportViewController"));
+            }))
+            visitEach(app, QStringLiteral("globalReportTab"), QStringLiteral("report"));
+    }
+
+    void visitShop(RunningApplication& app)
+    {
+        visit(app, QStringLiteral("shop credits"), [&] {
+            return home(app) &&
+                   openUntilShown(app, QStringLiteral("buyCreditsButton"), QStringLiteral("creditsSlider"));
+        });
+        visit(app, QStringLiteral("shop order"), [&] {
+            return app.click(QStringLiteral("orderMonthButton")) &&
+                   !app.waitShown(QStringLiteral("purchaseTerms")).isEmpty();
+        });
+        app.click(QStringLiteral("purchaseCancel"));
+        app.waitGone(QStringLiteral("purchaseTerms"));
+    }
+
+    // The settings' tabs and each tab's pages; the account's offer leads to the domains'
+    // shop.
+    void visitSettings(RunningApplication& app)
+    {
+        if (!visit(app, QStringLiteral("settings"), [&] {
+                return home(app) && app.trigger(QStringLiteral("menu.Menu_Settings")) &&
+                       !app.waitShown(QStringLiteral("settingsTab_0")).isEmpty();
+            }))
+            return;
+        for (int tab = 0; tab < 6; ++tab) {
+            const QString button = QStringLiteral("settingsTab_%1").arg(tab);
+            if (!visit(app, QStringLiteral("settings tab %1").arg(tab),
+                       [&] { return app.click(button) && (QTest::qWait(300), true); }))
+                continue;
+            visitEach(app, QStringLiteral("settingsPage_%1_").arg(tab), QStringLiteral("settings page %1").arg(tab));
+        }
+        app.click(QStringLiteral("popinClose"));
+        app.waitGone(QStringLiteral("settingsTab_0"));
+    }
+
+    // A new campaign's pages, from its settings to the builder's panels.
+    void visitCampaign(RunningApplication& app)
+    {
+        if (!visit(app, QStringLiteral("campaign settings"), [&] {
+                if (!home(app))
+                    return false;
+                newCampaign(app);
+                return app.isShown(QStringLiteral("campaignName"));
+            }))
+            return;
+        visit(app, QStringLiteral("campaign recipients"), [&] { return reachRecipients(app); });
+        if (!visit(app, QStringLiteral("message header"), [&] { return reachMessageHeader(app, true); }))
+            return;
+        const auto page = [&](const QString& button, const QString& shown) {
+            return [&app, button, shown] { return openUntilShown(app, button, shown); };
+        };
+        visit(app, QStringLiteral("creation mode"),
+              page(QStringLiteral("campaignPage.creationModeA"), QStringLiteral("createWithCodeEditor")));
+        visit(app, QStringLiteral("structures"),
+              page(QStringLiteral("campaignPage.htmlA"), QStringLiteral("newStructButt")));
+        if (!visit(app, QStringLiteral("builder"), [&] {
+                return openUntilShown(app, QStringLiteral("newStructButt"), QStringLiteral("panel1Butt")) &&
+                       (QTest::qWait(1500), true);
+            }))
+            return;
+        for (const QString& panel :
+             {QStringLiteral("panel1Butt"), QStringLiteral("panel2Butt"), QStringLiteral("panel3Butt")})
+            visit(app, QStringLiteral("builder %1").arg(panel),
+                  [&] { return app.click(panel) && (QTest::qWait(300), true); });
+    }
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void everyScreenReadsWholeAtTheSmallestWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void everyScreenReadsWholeAtTheSmallestWindow()
+    {
+        QFETCH(QString, language);
+        m_language = language;
+        m_faults.clear();
+        m_places.clear();
+        chooseLanguage(language);
+        auto app = launch();
+        QVERIFY(app);
+        app->call({{QStringLiteral("resize"), Width}, {QStringLiteral("height"), Height}});
+        signIn(*app, false);
+        QVERIFY(app->call({{QStringLiteral("resize"), Width}, {QStringLiteral("height"), Height}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+
+        visitSections(*app);
+        visitShop(*app);
+        visitSettings(*app);
+        visitCampaign(*app);
+
+        qInfo().noquote() << m_places.size() << "places read:" << m_places.join(QStringLiteral(", "));
+        QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("Texts a person would read wrong:\n  ") +
+                                                m_faults.join(QStringLiteral("\n  "))));
+        endWithSigterm(*app);
+    }
+};
+
+QTEST_MAIN(EveryScreenReadsWholeTest)
+#include "tst_EveryScreenReadsWhole.moc"
