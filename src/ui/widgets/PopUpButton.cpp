@@ -43,6 +43,11 @@ PopUpButtonMenu::PopUpButtonMenu(PopUpButtonMenuContentController* content)
     , m_closeView(new CloseMenuButtonView)
 {
     content->setPopUpButtonMenu(this);
+    // A menu hides what lies under it, whatever its content paints.
+    setAutoFillBackground(true);
+    QPalette menuPalette = palette();
+    menuPalette.setColor(QPalette::Window, Qt::white);
+    setPalette(menuPalette);
     if (content->view())
         content->view()->setParent(this);
     m_closeView->setDelegate(this);

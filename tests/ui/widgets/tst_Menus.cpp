@@ -113,6 +113,7 @@ private slots:
     void popUpPlacement_data();
     void popUpPlacement();
     void popUpOpensClosesAndClosesWhenMoved();
+    void popUpHidesWhatLiesUnderIt();
     void toolbarWidthsAndItems();
     void grabMenuAndPopUp();
 };
@@ -397,6 +398,32 @@ void TestMenus::toolbarWidthsAndItems()
     auto popUpItem = ButtonToolbar::menuItemForToolbar(*popUp.button);
     QCOMPARE(popUpItem->button()->subView(), popUp.button->menuView());
     QCOMPARE(ButtonToolbar::widthInToolbar(*popUp.button), float(popUp.button->attributedTitle().size().width()) + 28);
+}
+
+void TestMenus::popUpHidesWhatLiesUnderIt()
+{
+    // A content that paints no background of its own (the user menu's labels and
+    // buttons) over a red window: the open pop-up shows none of the red.
+    QWidget window;
+    window.resize(400, 300);
+    window.setAutoFillBackground(true);
+    QPalette red = window.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    window.setPalette(red);
+    auto* button = new PopUpButton(&window);
+    button->setGeometry(20, 20, 120, 24);
+    auto* controller = new PopUpButtonMenuContentController(&window);
+    auto* bare = new QWidget;
+    bare->resize(200, 120);
+    controller->setView(bare);
+    button->setContentMenuController(controller);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(button->isOpen());
+    const QRect frame = button->popUpButtonMenu()->geometry();
+    const QImage shown = window.grab().toImage();
+    QVERIFY2(shown.pixelColor(frame.center()) != QColor(Qt::red), "the window shows through the open pop-up");
 }
 
 void TestMenus::grabMenuAndPopUp()
