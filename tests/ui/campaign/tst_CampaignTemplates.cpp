@@ -4,6 +4,7 @@
 // the campaign's template gallery, whose choice becomes the send's builder message
 // after a question when the send has a message already.
 #include "LinksPageFixture.h"
+#include "LogCapture.h"
 #include "ScreenGrab.h"
 #include "TemplateGalleryTestSupport.h"
 
@@ -92,7 +93,12 @@ class tst_CampaignTemplates : public QObject
         m_context->storeManager = f().store;
         m_frame = std::make_shared<CampaignsViewController>(m_navigator, m_context, f().campaign);
         m_frame->view()->resize(1024, 700);
+        m_frame->viewWillAppear();
         m_frame->view()->show();
+        m_frame->viewDidAppear();
+        // Its first page shown, the screen waits for the person.
+        QTRY_VERIFY_WITH_TIMEOUT(m_frame->currentController() != nullptr, kWaitMs);
+        QTest::qWait(100);
     }
     std::shared_ptr<MessEditModeViewController> showCreationPage(bool sendA = true)
     {
@@ -303,6 +309,7 @@ private slots:
         QFETCH(bool, sendA);
         QFETCH(QString, existing);
         QFETCH(QString, answer);
+        LogCapture log;
         gallerytest::saveTemplate(QStringLiteral("t1"), QStringLiteral("Autumn"), false, Qt::darkCyan,
                                   linksfixture::AccountID);
         writeMessage(existing, sendA);
@@ -333,11 +340,12 @@ private slots:
             QCOMPARE(readFile(wizardFile(sendA)), wizardBefore);
             QCOMPARE(readFile(standardFile(sendA)), standardBefore);
             QCOMPARE(storedEditor(sendA), editorBefore);
-            QVERIFY(m_frame->currentController() == gallery);
+            QVERIFY2(m_frame->currentController() == gallery,
+                     m_frame->currentController() ? qPrintable(m_frame->currentController()->className()) : "none");
             return;
         }
         QVERIFY(loaded.wait(kWaitMs) || loaded.size() == 1);
-        QCOMPARE(loaded.first().first().toBool(), true);
+        QVERIFY2(loaded.first().first().toBool(), qPrintable(log.messages(QVLog::Error).join(u'\n')));
         QCOMPARE(readFile(wizardFile(sendA)), kTemplateHtml);
         // The template's pictures are the send's until the builder makes its own.
         QVERIFY(QFileInfo::exists(campaign().campaignPath() +
@@ -359,6 +367,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!gallery->items().isEmpty(), kWaitMs);
         QSignalSpy loaded(gallery.get(), &TemplatesViewController::templateLoaded);
         const std::shared_ptr<Template> entry = gallery->model().shownTemplates().first();
+        // Asking a template for its folder makes the folder: the path is kept.
+        const QString workFolder = entry->workFolder();
         gallery->items().first()->selectButt()->click();
         // The download popin names the template.
         QVERIFY(gallery->download() && gallery->download()->popin());
@@ -368,7 +378,7 @@ private slots:
         QVERIFY(QFileInfo::exists(wizardFile(false)));
         QCOMPARE(storedEditor(false), 0);
         // The downloaded copy does not stay behind.
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(entry->workFolder()), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(workFolder), kWaitMs);
         QVERIFY(!QFileInfo::exists(wizardFile(true)));
     }
 };

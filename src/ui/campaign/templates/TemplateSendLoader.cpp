@@ -31,6 +31,8 @@ void load(const std::shared_ptr<CampaignManager>& campaign, bool isSendA, const 
             done(false);
         return;
     }
+    // The copy of a send is a new send: this one keeps the send's identity.
+    row->setID(send->ID());
     const std::weak_ptr<CampaignManager> weak = campaign;
     runInBackground([weak, row, folder, downloaded, isSendA, done = std::move(done)] {
         std::shared_ptr<CampaignWizardContentEntity> settings;
