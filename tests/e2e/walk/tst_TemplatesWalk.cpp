@@ -145,8 +145,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(reachMessageHeader(*app, true) || reachMessageHeader(*app, true));
-        QVERIFY(
-            app->clickUntilShown(QStringLiteral("campaignPage.creationModeA"), QStringLiteral("templatesMenu")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.creationModeA"), QStringLiteral("templatesMenu")));
         // The catalogue's templates from the menu, in place of the page.
         bool galleryShown = false;
         QElapsedTimer timer;

@@ -224,6 +224,24 @@ private slots:
         }
     }
 
+    void theTemplatesCardReadsWholeInFrench()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        gallerytest::saveTemplate(QStringLiteral("t1"), QStringLiteral("Automne"), false, Qt::darkCyan,
+                                  linksfixture::AccountID);
+        m_frame->view()->resize(1024, 768);
+        const auto page = showCreationPage();
+        ScrollButton* menu = page->templatesMenu();
+        const QString title = Strings::text(QStringLiteral("UcCampMsg_Select"));
+        const bool titleFits = menu->fontMetrics().horizontalAdvance(title) + 30 <= menu->width();
+        QVERIFY(!grabScreen(m_frame->view(), QStringLiteral("creation_page_templates_menu_fr")).isEmpty());
+        menu->actionOpenMenu();
+        QVERIFY(!grabScreen(menu->scrollMenuView(), QStringLiteral("creation_page_templates_menu_open_fr")).isEmpty());
+        menu->close();
+        Strings::setLanguage(QStringLiteral("en"));
+        QVERIFY(titleFits);
+    }
+
     void eachMenuEntryStartsItsRoad_data()
     {
         QTest::addColumn<bool>("sendA");

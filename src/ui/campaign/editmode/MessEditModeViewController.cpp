@@ -140,7 +140,10 @@ QWidget* MessEditModeViewController::loadView()
     m_templatesMenu->setAttributedTitle(
         FontManager::styledText(Strings::text(QStringLiteral("UcCampMsg_Select")), kMenuButtonStyle));
     m_templatesMenu->setDelegate(this);
-    modelsBody->addWidget(m_templatesMenu, 0, Qt::AlignHCenter);
+    // As wide as the other cards' buttons: the layout, not the title, sizes it.
+    m_templatesMenu->setAutoresizing(false);
+    m_templatesMenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    modelsBody->addWidget(m_templatesMenu);
     initModelesButton();
     for (QVBoxLayout* body : {importBody, createBody, modelsBody})
         body->addStretch(1);
