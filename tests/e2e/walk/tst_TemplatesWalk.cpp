@@ -169,7 +169,13 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("panel1Butt")).isEmpty());
         QTest::qWait(1500);
         app->grab(QStringLiteral("walk_templates_12_message_from_template"));
-        QVERIFY(waitForFile(QStringLiteral("SendA_Full.png")));
+        // The template is the message on disk.
+        QElapsedTimer stored;
+        stored.start();
+        while (!filesHolding(QStringLiteral("Content.html"), "What grew this season") &&
+               stored.elapsed() < walk::WaitMs)
+            QTest::qWait(300);
+        QVERIFY(filesHolding(QStringLiteral("Content.html"), "What grew this season"));
         endWithSigterm(*app);
     }
 
