@@ -271,6 +271,16 @@ public:
     // are committed; false (and `error`) on failure. The object's rows in memory are not
     // refreshed: the caller releases the campaign and opens it again.
     bool importTemplateFromPath(const QString& templateFolder, Error* error = nullptr);
+    // Makes a template folder the builder message of a send (A or B) of the campaign in
+    // edition: its "Wizard" folder, capture and thumbnail, image rows, builder settings,
+    // and EditorUsed 0 in its HTML content's row. The send's other files (text version,
+    // code-editor HTML, attachments) stay; its old builder message stays whole until the
+    // new rows are committed. The rows in memory are not touched, so that it may run off
+    // the GUI thread: `settings` receives the builder settings row as written, for the
+    // caller to put in place of the send's (setSendAWizardProperties) on the GUI thread.
+    bool importTemplateIntoSend(const CampaignSendEntity& send, const QString& templateFolder,
+                                std::shared_ptr<CampaignWizardContentEntity>* settings = nullptr,
+                                Error* error = nullptr);
 
     // --- Hand-off to the sending engine (see SendingEngine) --------------------------------------
 
@@ -441,6 +451,10 @@ private:
     // Waits for a running recipient import; false when the limit passed first.
     bool waitForImport(const QString& tag) const;
     void clearRecipientLists();
+    // The template import into a send: with wholeSend the send's folder is replaced by
+    // the staged one (a new campaign), else only its "Wizard" folder.
+    bool importTemplate(const CampaignSendEntity& send, const QString& templateFolder, bool wholeSend,
+                        std::shared_ptr<CampaignWizardContentEntity>* settings, Error* error);
 
     std::atomic<bool> m_isSaving = false;
     std::atomic<bool> m_isOutdated = false;

@@ -1,4 +1,4 @@
-// Import of a template folder as the message of send A.
+// Import of a template folder as the builder message of a send.
 #include "CampaignManager.h"
 
 #include "CampaignFolders.h"
@@ -73,12 +73,6 @@ bool readTemplateRows(const QString& folder, const QString& accountID, TemplateR
 bool CampaignManager::importTemplateFromPath(const QString& templateFolder, Error* error)
 {
     const QString id = indexKey();
-    const auto fail = [&](const Error& why) {
-        QV_LOG_ERROR("[cid:%1|CAMPAIGN_TEMPLATE_IMPORT] Unale to import template due to : %2", id, why);
-        if (error)
-            *error = why;
-        return false;
-    };
     const QString metadataPath = FilePath::join(templateFolder, TemplateMetadata::metadataFileName());
     const std::shared_ptr<TemplateMetadata> templateMetadata = TemplateMetadata::withPath(metadataPath, m_accountID);
     if (!templateMetadata) {
@@ -90,14 +84,40 @@ bool CampaignManager::importTemplateFromPath(const QString& templateFolder, Erro
     QV_LOG_DEBUG("[cid:%1-tid:%2|CAMPAIGN_TEMPLATE_IMPORT] template name:%3", id, templateMetadata->getID(),
                  templateMetadata->DisplayName());
     assert(m_sendA && "SendPath requirement failure");
-    if (!m_sendA || !m_repository)
-        return fail(Error::withDescription(kDomain, 4, QStringLiteral("no send A")));
-    const QString sendID = m_sendA->ID().toString();
-    const QString sendFolder = sendPath(*m_sendA);
-    if (sendFolder.isEmpty() || QDir(sendFolder) == QDir(campaignPath()))
-        return fail(Error::withDescription(kDomain, 4, QStringLiteral("SendPath requirement failure")));
+    if (!m_sendA) {
+        QV_LOG_ERROR("[cid:%1|CAMPAIGN_TEMPLATE_IMPORT] Unale to import template due to : no send A", id);
+        if (error)
+            *error = Error::withDescription(kDomain, 4, QStringLiteral("no send A"));
+        return false;
+    }
+    return importTemplate(*m_sendA, templateFolder, true, nullptr, error);
+}
 
-    // Everything is staged beside send A's folder, which is replaced only once the
+bool CampaignManager::importTemplateIntoSend(const CampaignSendEntity& send, const QString& templateFolder,
+                                             std::shared_ptr<CampaignWizardContentEntity>* settings, Error* error)
+{
+    return importTemplate(send, templateFolder, false, settings, error);
+}
+
+bool CampaignManager::importTemplate(const CampaignSendEntity& send, const QString& templateFolder, bool wholeSend,
+                                     std::shared_ptr<CampaignWizardContentEntity>* written, Error* error)
+{
+    const QString id = indexKey();
+    const auto fail = [&](const Error& why) {
+        QV_LOG_ERROR("[cid:%1|CAMPAIGN_TEMPLATE_IMPORT] Unale to import template due to : %2", id, why);
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!m_repository)
+        return fail(Error::withDescription(kDomain, 4, QStringLiteral("the campaign is not open")));
+    const QString sendID = send.ID().toString();
+    const QString sendFolder = sendPath(send);
+    if (sendID.isEmpty() || sendFolder.isEmpty() || QDir(sendFolder) == QDir(campaignPath()))
+        return fail(Error::withDescription(kDomain, 4, QStringLiteral("SendPath requirement failure")));
+    const bool isSendA = !m_sendB || m_sendB->ID().toString() != sendID;
+
+    // Everything is staged beside the send's folder, which is changed only once the
     // database holds the template's rows: a failure leaves the previous message whole.
     const QString staged = FilePath::join(campaignPath(), QStringLiteral(".%1-import").arg(sendID));
     const QString wizard = FilePath::join(staged, QStringLiteral("Wizard"));
@@ -119,7 +139,7 @@ bool CampaignManager::importTemplateFromPath(const QString& templateFolder, Erro
 
     const std::shared_ptr<CampaignContentEntity> html = m_repository->contentWhereSendID(sendID, 1);
     if (!html)
-        return failStaged(Error::withDescription(kDomain, 6, QStringLiteral("send A has no HTML content")));
+        return failStaged(Error::withDescription(kDomain, 6, QStringLiteral("the send has no HTML content")));
     const QString htmlID = html->ID().toString();
     QVariantMap settings = rows.settings;
     settings.insert(QStringLiteral("ID"), htmlID);
@@ -172,15 +192,29 @@ bool CampaignManager::importTemplateFromPath(const QString& templateFolder, Erro
 
     for (const char* file : {"Template.db", "Template.db-shm", "Template.db-wal"})
         QFile::remove(FilePath::join(wizard, QLatin1String(file)));
-    const auto moveCapture = [&](const char* from, const char* to) {
-        const QString target = FilePath::join(campaignPath(), QLatin1String(to));
+    const auto moveCapture = [&](const char* from, const QString& to) {
+        const QString target = FilePath::join(campaignPath(), to);
         QFile::remove(target);
         QFile::rename(FilePath::join(wizard, QLatin1String(from)), target);
     };
-    moveCapture("Full.png", "SendA_Full.png");
-    moveCapture("Thumbnail.png", "SendA.png");
-    FilePath::removeFolderTree(sendFolder);
-    if (!QDir().rename(staged, sendFolder))
-        return fail(Error::withDescription(kDomain, 7, QStringLiteral("%1 cannot be put in place").arg(staged)));
+    moveCapture("Full.png", isSendA ? QStringLiteral("SendA_Full.png") : QStringLiteral("SendB_Full.png"));
+    moveCapture("Thumbnail.png", isSendA ? QStringLiteral("SendA.png") : QStringLiteral("SendB.png"));
+    if (written) {
+        CampaignWizardContentEntity key;
+        key.setID(htmlID);
+        *written = m_repository->getWizardContentByPK(key);
+    }
+    if (wholeSend) {
+        FilePath::removeFolderTree(sendFolder);
+        if (!QDir().rename(staged, sendFolder))
+            return fail(Error::withDescription(kDomain, 7, QStringLiteral("%1 cannot be put in place").arg(staged)));
+        return true;
+    }
+    const QString sendWizard = FilePath::join(sendFolder, QStringLiteral("Wizard"));
+    FilePath::removeFolderTree(sendWizard);
+    const bool placed = QDir().rename(wizard, sendWizard);
+    FilePath::removeFolderTree(staged);
+    if (!placed)
+        return fail(Error::withDescription(kDomain, 7, QStringLiteral("%1 cannot be put in place").arg(wizard)));
     return true;
 }

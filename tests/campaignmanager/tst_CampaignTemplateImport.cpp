@@ -116,3 +116,68 @@ TEST_F(CampaignTemplateImport, AFailureHalfWayLeavesThePreviousMessageWhole)
                     .filter(QStringLiteral("-import"))
                     .isEmpty());
 }
+
+TEST_F(CampaignTemplateImport, IntoASendOnlyItsBuilderMessageIsReplaced)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign && campaign->sendB());
+    const CampaignSendEntity& sendB = *campaign->sendB();
+    const QString bID = sendB.ID().toString();
+    const QString aID = campaign->sendA()->ID().toString();
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("text of B"), bID, 0, 0));
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("<p>code of B</p>"), bID, 1, 2));
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("<p>builder of A</p>"), aID, 1, 0));
+    write(campaign->sendPath(sendB) + QStringLiteral("/Wizard/old-module.png"), "old");
+    CampaignObjectEntity previous;
+    previous.setSend_ID(bID);
+    previous.setURI(QStringLiteral("old.png"));
+    ASSERT_TRUE(campaign->repository()->insertObject(previous));
+
+    std::shared_ptr<CampaignWizardContentEntity> settings;
+    Error error;
+    ASSERT_TRUE(campaign->importTemplateIntoSend(sendB, templateFolder(), &settings, &error))
+        << error.description().toStdString();
+
+    const QDir send(campaign->sendPath(sendB));
+    EXPECT_TRUE(send.exists(QStringLiteral("Wizard/Content.html")));
+    EXPECT_TRUE(send.exists(QStringLiteral("Wizard/obj-%1-pic.png").arg(m_imageID)));
+    for (const char* gone : {"Wizard/old-module.png", "Wizard/Template.db", "Wizard/.local", "Wizard/Full.png"})
+        EXPECT_FALSE(send.exists(QLatin1String(gone))) << gone;
+    // The rest of the send, and send A, are as they were.
+    EXPECT_EQ(*campaign->textContentForSendId(bID), QStringLiteral("text of B"));
+    EXPECT_EQ(*campaign->correctHTMLFileForSendId(bID, 2), QStringLiteral("<p>code of B</p>"));
+    EXPECT_EQ(*campaign->correctHTMLFileForSendId(aID, 0), QStringLiteral("<p>builder of A</p>"));
+    EXPECT_TRUE(QFileInfo::exists(campaign->campaignPath() + QStringLiteral("/SendB_Full.png")));
+    EXPECT_TRUE(QFileInfo::exists(campaign->campaignPath() + QStringLiteral("/SendB.png")));
+    EXPECT_FALSE(QFileInfo::exists(campaign->campaignPath() + QStringLiteral("/SendA.png")));
+
+    CampaignRepository& db = *campaign->repository();
+    const auto objects = db.objectsWhereSendID(bID, 0);
+    ASSERT_EQ(objects.size(), 1);
+    EXPECT_EQ(objects.first()->ID().toString(), m_imageID);
+    EXPECT_EQ(db.contentWhereSendID(bID, 1)->EditorUsed(), 0);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->DeskWidth(), 640);
+    EXPECT_TRUE(QDir(campaign->campaignPath())
+                    .entryList(QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral("-import"))
+                    .isEmpty());
+}
+
+TEST_F(CampaignTemplateImport, IntoASendAFailureKeepsItsBuilderMessage)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& sendA = *campaign->sendA();
+    const QString aID = sendA.ID().toString();
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("<p>builder of A</p>"), aID, 1, 0));
+    campaign->repository()->databaseQueue()->inDatabase([](QVDatabase& db) {
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON WizardContent BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    });
+
+    Error error;
+    EXPECT_FALSE(campaign->importTemplateIntoSend(sendA, templateFolder(), nullptr, &error));
+    EXPECT_TRUE(error.description().contains(QStringLiteral("refused")));
+    EXPECT_EQ(*campaign->correctHTMLFileForSendId(aID, 0), QStringLiteral("<p>builder of A</p>"));
+}

@@ -4,7 +4,10 @@
 // "New template" on home, the gallery again, and a campaign made of an online template,
 // which is downloaded first. Then a new template modelled from a structure: the question
 // when it is left unnamed, its name, its save, and the saved template opened in the
-// builder again from the gallery. A picture is grabbed at each step.
+// builder again from the gallery. And a campaign's message started from an online
+// template: the creation page's templates menu, the campaign's gallery in place of the
+// page, the template downloaded into message A and the builder on it. A picture is
+// grabbed at each step.
 #include "WalkSupport.h"
 
 class TemplatesWalkTest : public WalkFixture
@@ -130,6 +133,49 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("builderWebView")).isEmpty());
         QTest::qWait(1500);
         app->grab(QStringLiteral("walk_templates_10_edit_saved"));
+        endWithSigterm(*app);
+    }
+
+    void aPersonStartsAMessageFromATemplate()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        newCampaign(*app);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(reachMessageHeader(*app, true) || reachMessageHeader(*app, true));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.creationModeA"), QStringLiteral("templatesMenu")));
+        // The catalogue's templates from the menu, in place of the page.
+        bool galleryShown = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!galleryShown && timer.elapsed() < walk::WaitMs) {
+            if (app->click(QStringLiteral("templatesMenu")))
+                app->clickControlWith(QStringLiteral("Our templates"));
+            galleryShown = !app->waitShown(QStringLiteral("templateItem0"), 5000).isEmpty();
+        }
+        QVERIFY(galleryShown);
+        QVERIFY(app->waitGone(QStringLiteral("templateLoader0")));
+        QVERIFY(!app->isShown(QStringLiteral("addButt")));
+        app->grab(QStringLiteral("walk_templates_11_campaign_gallery"));
+
+        // The first one chosen: downloaded, then the builder on the message.
+        QVERIFY(app->call({{QStringLiteral("hover"), QStringLiteral("templateItem0")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY(app->click(QStringLiteral("templateSelect0")));
+        QVERIFY(!app->waitShown(QStringLiteral("builderWebView")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("panel1Butt")).isEmpty());
+        QTest::qWait(1500);
+        app->grab(QStringLiteral("walk_templates_12_message_from_template"));
+        // The template is the message on disk.
+        QElapsedTimer stored;
+        stored.start();
+        while (!filesHolding(QStringLiteral("Content.html"), "What grew this season") &&
+               stored.elapsed() < walk::WaitMs)
+            QTest::qWait(300);
+        QVERIFY(filesHolding(QStringLiteral("Content.html"), "What grew this season"));
         endWithSigterm(*app);
     }
 

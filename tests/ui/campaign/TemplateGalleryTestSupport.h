@@ -56,24 +56,25 @@ inline void write(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
-inline QString templatesFolder()
+inline QString templatesFolder(const QString& account = AccountID)
 {
-    return FileSystem::pathForKind(DataKind::Templates, AccountID);
+    return FileSystem::pathForKind(DataKind::Templates, account);
 }
 
 // A saved template of the account, its folder complete enough to become a campaign.
 inline std::shared_ptr<TemplateMetadata> saveTemplate(const QString& id, const QString& name, bool inRecycleBin = false,
-                                                      const QColor& colour = Qt::darkCyan)
+                                                      const QColor& colour = Qt::darkCyan,
+                                                      const QString& account = AccountID)
 {
-    const QString folder = templatesFolder() + u'/' + id;
+    const QString folder = templatesFolder(account) + u'/' + id;
     QDir().mkpath(folder);
-    auto metadata = TemplateMetadata::withoutFileSavingForAccountID(AccountID);
+    auto metadata = TemplateMetadata::withoutFileSavingForAccountID(account);
     metadata->setPath(folder);
     metadata->setDisplayName(name);
     metadata->setIsInRecycleBin(inRecycleBin);
     metadata->saveToMetadata();
     {
-        const auto repository = TemplateRepository::withPath(folder, AccountID);
+        const auto repository = TemplateRepository::withPath(folder, account);
         TemplateTemplateContentEntity content;
         content.setDeskWidth(640);
         repository->insertTemplateContent(content);

@@ -19,8 +19,11 @@ TemplateFileManager::Author authorOf(const AccountContext& context)
     return {context.accountID, context.loginID, QString()};
 }
 
-// A downloaded template's links lose the tags of the service it came from.
-void cleanLinks(const QString& workFolder)
+} // namespace
+
+namespace ModelingBuilderOpener {
+
+void cleanDownloadedLinks(const QString& workFolder)
 {
     const QString path = workFolder + QStringLiteral("/Content.html");
     QFile file(path);
@@ -34,10 +37,6 @@ void cleanLinks(const QString& workFolder)
     else
         QV_LOG_ERROR("Error: links cleaning failed %1", reason);
 }
-
-} // namespace
-
-namespace ModelingBuilderOpener {
 
 void openStructure(Navigator& navigator, const std::shared_ptr<const AccountContext>& context, const Struct* structure)
 {
@@ -60,7 +59,7 @@ void openTemplate(Navigator& navigator, const std::shared_ptr<const AccountConte
     if (entry->templateKind == Template::Saved) {
         data = std::make_unique<ModelingData>(entry, true, true, authorOf(*context));
     } else {
-        cleanLinks(entry->workFolder());
+        cleanDownloadedLinks(entry->workFolder());
         data = ModelingData::withDownloadedTemplate(entry->temporaryFolderId(), authorOf(*context));
     }
     navigator.push(std::make_shared<BlocksmithViewController>(navigator, context, std::move(data), 1), true);

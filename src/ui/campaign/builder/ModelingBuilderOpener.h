@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 struct AccountContext;
@@ -19,5 +21,9 @@ void openStructure(Navigator& navigator, const std::shared_ptr<const AccountCont
 // cleaned first); the builder is stacked above the screen on top.
 void openTemplate(Navigator& navigator, const std::shared_ptr<const AccountContext>& context,
                   const std::shared_ptr<Template>& entry);
+
+// A downloaded template's links lose the tags of the service it came from: its
+// "Content.html" is rewritten. A failure is logged; the template stays usable.
+void cleanDownloadedLinks(const QString& workFolder);
 
 } // namespace ModelingBuilderOpener

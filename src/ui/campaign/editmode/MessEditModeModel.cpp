@@ -7,6 +7,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "campaigns/templates/TemplateManager.h"
 #include "core/Log.h"
 #include "ui/campaign/CampaignWizardRules.h"
 
@@ -57,6 +58,12 @@ bool MessEditModeModel::htmlExists() const
 qint64 MessEditModeModel::htmlPageFlag() const
 {
     return m_isSendA ? ShownPages::MESSAGEAHTML : ShownPages::MESSAGEBHTML;
+}
+
+bool MessEditModeModel::hasSavedTemplates() const
+{
+    const auto campaign = m_campaign.lock();
+    return campaign && TemplateManager::templatesCountForAccountID(campaign->accountID()) > 0;
 }
 
 bool MessEditModeModel::setEditorUsed(qint64 editor)

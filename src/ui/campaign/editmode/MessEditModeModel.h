@@ -43,6 +43,9 @@ public:
     bool htmlExists() const;
     // The ShownPages flag of the send's HTML page, where every road but the templates ends.
     qint64 htmlPageFlag() const;
+    // Whether the account has saved templates of its own (those in the recycle bin
+    // count): the templates menu then offers them.
+    bool hasSavedTemplates() const;
 
     // The roads once agreed. False (and `error`) when nothing was written: the send's
     // message is then as it was.

@@ -1,10 +1,16 @@
 #include "MessEditModeViewController.h"
 
 #include "WebHTMLImportPopinController.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/CampaignSession.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "session/StoreManager.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/templates/TemplatesViewController.h"
+#include "ui/kit/FontManager.h"
 #include "ui/kit/KitFonts.h"
+#include "ui/kit/KitImages.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -20,6 +26,10 @@
 namespace {
 
 using Road = MessEditModeModel::Road;
+
+// The text styles of the templates menu's button and of its rows.
+constexpr int kMenuButtonStyle = 253;
+constexpr int kMenuItemStyle = 240;
 
 constexpr const char* kButtonNames[] = {"importLocalFile", "importWebPage", "importPastedHtml", "createWithBuilder",
                                         "createWithCodeEditor"};
@@ -123,11 +133,18 @@ QWidget* MessEditModeViewController::loadView()
     }
     m_buttons[static_cast<int>(Road::Builder)]->setStyleSheet(
         QStringLiteral("QPushButton { background: rgb(236, 102, 8); color: white; border-radius: 4px; }"));
-    auto* custom = new QPushButton(Strings::text(QStringLiteral("VmCampMsg_CustomCreating")), m_content);
-    custom->setObjectName(QStringLiteral("customCreation"));
-    custom->setMinimumHeight(32);
-    connect(custom, &QPushButton::clicked, this, &MessEditModeViewController::openCustomCreation);
-    modelsBody->addWidget(custom);
+    m_templatesMenu = new ScrollButton(m_content);
+    m_templatesMenu->setObjectName(QStringLiteral("templatesMenu"));
+    m_templatesMenu->setMinimumHeight(32);
+    m_templatesMenu->setDynamicTitle(false);
+    m_templatesMenu->setAttributedTitle(
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampMsg_Select")), kMenuButtonStyle));
+    m_templatesMenu->setDelegate(this);
+    // As wide as the other cards' buttons: the layout, not the title, sizes it.
+    m_templatesMenu->setAutoresizing(false);
+    m_templatesMenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    modelsBody->addWidget(m_templatesMenu);
+    initModelesButton();
     for (QVBoxLayout* body : {importBody, createBody, modelsBody})
         body->addStretch(1);
     outer->addWidget(m_content);
@@ -139,8 +156,79 @@ void MessEditModeViewController::viewDidAppear()
 {
     view();
     const bool editable = m_model->isEditable();
+    // A template saved since the last visit shows in the menu.
+    if (editable)
+        initModelesButton();
     m_content->setEnabled(editable);
     m_readOnlyNotice->setVisible(!editable);
+}
+
+void MessEditModeViewController::initModelesButton()
+{
+    if (!m_templatesMenu)
+        return;
+    struct Entry
+    {
+        int key;
+        const char* title;
+        const char* picture;
+    };
+    static constexpr Entry kEntries[] = {{CatalogueTemplates, "VmCampMsg_StandardModels", "file-type-1"},
+                                         {SavedTemplates, "VmCampMsg_MyTemplates", "file-type-3"},
+                                         {CustomCreation, "VmCampMsg_CustomCreating", "file-type-2"}};
+    const bool withSaved = m_model->hasSavedTemplates();
+    KeyedValues<AttributedString> titles;
+    KeyedValues<QImage> pictos;
+    QVariantList keys;
+    for (const Entry& entry : kEntries) {
+        if (entry.key == SavedTemplates && !withSaved)
+            continue;
+        titles.insert(entry.key, FontManager::styledText(Strings::text(QLatin1String(entry.title)), kMenuItemStyle));
+        pictos.insert(entry.key, KitImages::imageNamed(QLatin1String(entry.picture)));
+        keys << entry.key;
+    }
+    m_templatesMenu->setMenuTitles(titles, keys, pictos);
+}
+
+void MessEditModeViewController::selectedItem(ScrollButton* button)
+{
+    if (!button || button != m_templatesMenu)
+        return;
+    const QVariant key = button->selectedKey();
+    // The menu starts a road: it keeps no choice.
+    button->selectItemWithKey(QVariant());
+    if (!key.isValid() || !m_model->isEditable())
+        return;
+    switch (key.toInt()) {
+    case CatalogueTemplates:
+        openTemplates(TemplateGalleryModel::OnlineTemplates);
+        break;
+    case SavedTemplates:
+        openTemplates(TemplateGalleryModel::UserTemplates);
+        break;
+    case CustomCreation:
+        openCustomCreation();
+        break;
+    default:
+        break;
+    }
+}
+
+void MessEditModeViewController::openTemplates(int mode)
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    if (!campaign || !m_model->isEditable())
+        return;
+    TemplateAccount account;
+    account.accountID = campaign->accountID();
+    account.loginID = campaign->accountSession().loginID();
+    if (const std::shared_ptr<StoreManager> store = this->store())
+        account.accountKey = store->apiSessionFacts().licenseKey;
+    auto gallery = std::make_shared<TemplatesViewController>(store(), campaign, campaignsViewController(), isSendA(),
+                                                             mode, std::move(account));
+    m_gallery = gallery;
+    if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
+        screen->show(gallery);
 }
 
 void MessEditModeViewController::startRoad(Road road)

@@ -37,6 +37,12 @@ TemplateGalleryModel::TemplateGalleryModel(TemplateAccount account, int context,
     , m_fetchCatalogue(TemplateCatalogue::fetch)
     , m_fetchThumbnail([](Template& entry) { entry.loadWebThumbnail(); })
 {
+    // A campaign's gallery of an account without any saved template (those in the
+    // recycle bin count) offers the online ones only.
+    if (m_context == InCampaign && TemplateManager::templatesCountForAccountID(m_account.accountID) == 0) {
+        m_offersUserTemplates = false;
+        m_mode = OnlineTemplates;
+    }
 }
 
 TemplateGalleryModel::~TemplateGalleryModel()

@@ -71,7 +71,7 @@ public:
     // The templates of the current source (none while the catalogue is awaited).
     Templates shownTemplates() const;
     // Whether the user source is offered: not in a campaign whose account has no saved
-    // template.
+    // template (from the start, or once its saved ones were all found in the recycle bin).
     bool offersUserTemplates() const { return m_offersUserTemplates; }
 
     // The items of the shown source whose frames are on screen: each gets its

@@ -142,6 +142,16 @@ void TemplateItem::setLoading(bool loading)
         m_overlay->hide();
 }
 
+void TemplateItem::setPreviewOffered(bool offered)
+{
+    if (!m_inCampaign || !m_secondButt)
+        return;
+    m_secondButt->setVisible(offered);
+    const int top =
+        offered ? kImageHeight / 2 - m_selectButt->height() - 6 : (kImageHeight - m_selectButt->height()) / 2;
+    m_selectButt->move((kWidth - m_selectButt->width()) / 2, top);
+}
+
 void TemplateItem::setSelectOffered(bool offered)
 {
     m_selectButt->setVisible(offered);

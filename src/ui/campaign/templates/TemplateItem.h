@@ -48,6 +48,9 @@ public:
     bool isLoading() const { return m_loading; }
     // Whether the select button is offered (a hidden one has no screen to open yet).
     void setSelectOffered(bool offered);
+    // In a campaign, whether the preview button is offered; without it the select button
+    // stands alone in the middle.
+    void setPreviewOffered(bool offered);
 
     QWidget* overlay() const { return m_overlay; }
     QPushButton* selectButt() const { return m_selectButt; }

@@ -4,13 +4,22 @@
 #include "TemplateDownloadFlow.h"
 #include "TemplateItem.h"
 #include "TemplatePreviewViewController.h"
+#include "TemplateSendLoader.h"
 #include "api/APISession.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/Template.h"
+#include "core/FilePath.h"
+#include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
+#include "ui/campaign/CampaignWizardRules.h"
+#include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/builder/ModelingBuilderOpener.h"
 #include "ui/campaign/builder/StructuresViewController.h"
 #include "ui/kit/TarvonelProgressView.h"
+#include "ui/screen/popins/PopinManager.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -51,9 +60,27 @@ QPushButton* sourceButton(const QString& key, const QString& name, QWidget* pare
 
 TemplatesViewController::TemplatesViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
                                                  QObject* parent)
-    : Screen(navigator, parent)
+    : HTMLPartViewController(nullptr, nullptr, nullptr, true)
+    , m_navigator(&navigator)
     , m_context(std::move(context))
     , m_model(templateAccount(m_context), TemplateGalleryModel::Standalone)
+{
+    setParent(parent);
+    followModel();
+}
+
+TemplatesViewController::TemplatesViewController(const std::shared_ptr<StoreManager>& store,
+                                                 const std::shared_ptr<CampaignManager>& campaign,
+                                                 Screen* campaignsViewController, bool isSendA, int mode,
+                                                 TemplateAccount account)
+    : HTMLPartViewController(store, campaign, campaignsViewController, isSendA)
+    , m_model(std::move(account), TemplateGalleryModel::InCampaign)
+{
+    m_model.setMode(mode);
+    followModel();
+}
+
+void TemplatesViewController::followModel()
 {
     connect(&m_model, &TemplateGalleryModel::contentChanged, this, [this] { rebuildItems(); });
     connect(&m_model, &TemplateGalleryModel::loadingChanged, this, [this](bool loading) {
@@ -69,10 +96,11 @@ TemplatesViewController::TemplatesViewController(Navigator& navigator, std::shar
         updateSourceButtons();
     });
     connect(&m_model, &TemplateGalleryModel::catalogueFailed, this, [this](const QString&) {
-        if (Navigator* shownOn = this->navigator())
-            showTemplateErrorPopin(*shownOn, QStringLiteral("UcCampModelsHtml_CatalogueFailed_Title"),
-                                   QStringLiteral("UcCampModelsHtml_CatalogueFailed_Text"),
-                                   QStringLiteral("UcGeneral_OK"));
+        showPopin(PopinContentController::create<ChoicePopinController>(
+            Strings::text(QStringLiteral("UcCampModelsHtml_CatalogueFailed_Title")),
+            Strings::text(QStringLiteral("UcCampModelsHtml_CatalogueFailed_Text")),
+            Strings::text(QStringLiteral("UcGeneral_OK")), QString(), 1, ChoicePopinController::Delegate(), QVariant(),
+            false));
     });
     connect(&m_model, &TemplateGalleryModel::thumbnailReady, this, [this](int index) {
         const auto shown = m_model.shownTemplates();
@@ -83,6 +111,20 @@ TemplatesViewController::TemplatesViewController(Navigator& navigator, std::shar
         if (index >= 0 && index < m_items.size())
             m_items.at(index)->setLoading(loading);
     });
+}
+
+Navigator* TemplatesViewController::shownOn() const
+{
+    return isInCampaign() ? pageNavigator() : m_navigator;
+}
+
+void TemplatesViewController::showPopin(const std::shared_ptr<PopinContentController>& popin)
+{
+    m_popin = popin;
+    if (Navigator* navigator = shownOn())
+        navigator->showPopin(popin);
+    else if (isViewLoaded())
+        PopinManager::instance().display(popin, view());
 }
 
 TemplatesViewController::~TemplatesViewController() = default;
@@ -157,6 +199,8 @@ QWidget* TemplatesViewController::loadView()
 void TemplatesViewController::viewDidAppear()
 {
     Screen::viewDidAppear();
+    if (m_addButt)
+        m_addButt->setVisible(!isInCampaign());
     layoutItems();
     // The saved templates are read again at each visit; the online list is kept.
     if (m_model.mode() == TemplateGalleryModel::UserTemplates || !m_loadedOnce) {
@@ -186,8 +230,10 @@ void TemplatesViewController::updateSourceButtons()
     const bool loading = m_model.isLoadingCatalogue();
     m_userTemplatesButt->setChecked(m_model.mode() == TemplateGalleryModel::UserTemplates);
     m_networkButt->setChecked(m_model.mode() == TemplateGalleryModel::OnlineTemplates);
-    m_userTemplatesButt->setEnabled(!loading);
-    m_networkButt->setEnabled(!loading);
+    m_userTemplatesButt->setEnabled(!loading && !m_loadingTemplate);
+    m_networkButt->setEnabled(!loading && !m_loadingTemplate);
+    // In a campaign whose account has no saved template, the online ones only.
+    m_userTemplatesButt->setVisible(m_model.offersUserTemplates());
 }
 
 void TemplatesViewController::rebuildItems()
@@ -198,9 +244,16 @@ void TemplatesViewController::rebuildItems()
     m_items.clear();
     const auto shown = m_model.shownTemplates();
     const bool saved = m_model.mode() == TemplateGalleryModel::UserTemplates;
+    const bool inCampaign = isInCampaign();
     for (int i = 0; i < shown.size(); ++i) {
-        auto* item = new TemplateItem(i, shown.at(i)->name, saved, false, m_collectionView);
-        connect(item, &TemplateItem::selectAsked, this, &TemplatesViewController::askEdition);
+        auto* item = new TemplateItem(i, shown.at(i)->name, saved, inCampaign, m_collectionView);
+        if (inCampaign) {
+            connect(item, &TemplateItem::selectAsked, this, &TemplatesViewController::askCharging);
+            // The preview has no page inside a campaign yet.
+            item->setPreviewOffered(false);
+        } else {
+            connect(item, &TemplateItem::selectAsked, this, &TemplatesViewController::askEdition);
+        }
         connect(item, &TemplateItem::previewAsked, this, &TemplatesViewController::askPreview);
         connect(item, &TemplateItem::campaignAsked, this, &TemplatesViewController::askCampaignFrom);
         connect(item, &TemplateItem::renameAsked, this, &TemplatesViewController::askRename);
@@ -270,54 +323,56 @@ std::shared_ptr<Template> TemplatesViewController::shownTemplate(int index) cons
 void TemplatesViewController::askPreview(int index)
 {
     const std::shared_ptr<Template> entry = shownTemplate(index);
-    if (!entry || !navigator())
+    if (!entry || isInCampaign() || !shownOn())
         return;
-    navigator()->push(std::make_shared<TemplatePreviewViewController>(*navigator(), m_model.shownTemplates(), entry),
-                      true);
+    shownOn()->push(std::make_shared<TemplatePreviewViewController>(*shownOn(), m_model.shownTemplates(), entry), true);
 }
 
 void TemplatesViewController::askEdition(int index)
 {
     const std::shared_ptr<Template> entry = shownTemplate(index);
-    Navigator* shownOn = navigator();
-    if (!entry || !shownOn)
+    Navigator* target = shownOn();
+    if (!entry || !target || isInCampaign())
         return;
     if (entry->templateKind == Template::Saved)
-        return ModelingBuilderOpener::openTemplate(*shownOn, m_context, entry);
+        return ModelingBuilderOpener::openTemplate(*target, m_context, entry);
     const std::shared_ptr<const AccountContext> context = m_context;
-    m_download = TemplateDownloadFlow::start(*shownOn, entry, true,
-                                             [shownOn, context](const std::shared_ptr<Template>& downloaded) {
-                                                 ModelingBuilderOpener::openTemplate(*shownOn, context, downloaded);
+    m_download = TemplateDownloadFlow::start(*target, entry, true,
+                                             [target, context](const std::shared_ptr<Template>& downloaded) {
+                                                 ModelingBuilderOpener::openTemplate(*target, context, downloaded);
                                              });
 }
 
 void TemplatesViewController::goNewModel()
 {
-    if (Navigator* shownOn = navigator())
-        shownOn->push(std::make_shared<StructuresViewController>(*shownOn, m_context), true);
+    // A new template belongs to the templates section, not to a campaign's message.
+    if (isInCampaign())
+        return;
+    if (Navigator* target = shownOn())
+        target->push(std::make_shared<StructuresViewController>(*target, m_context), true);
 }
 
 void TemplatesViewController::askCampaignFrom(int index)
 {
     const std::shared_ptr<Template> entry = shownTemplate(index);
-    Navigator* shownOn = navigator();
-    if (!entry || !shownOn)
+    Navigator* target = shownOn();
+    if (!entry || !target || isInCampaign())
         return;
     if (entry->templateKind == Template::Saved) {
-        TemplateCampaignMaker::make(*shownOn, m_context, entry);
+        TemplateCampaignMaker::make(*target, m_context, entry);
         return;
     }
     const std::shared_ptr<const AccountContext> context = m_context;
-    m_download = TemplateDownloadFlow::start(*shownOn, entry, false,
-                                             [shownOn, context](const std::shared_ptr<Template>& downloaded) {
-                                                 TemplateCampaignMaker::make(*shownOn, context, downloaded);
+    m_download = TemplateDownloadFlow::start(*target, entry, false,
+                                             [target, context](const std::shared_ptr<Template>& downloaded) {
+                                                 TemplateCampaignMaker::make(*target, context, downloaded);
                                              });
 }
 
 void TemplatesViewController::askRename(int index)
 {
     const std::shared_ptr<Template> entry = shownTemplate(index);
-    if (!entry || entry->templateKind != Template::Saved || !navigator())
+    if (!entry || entry->templateKind != Template::Saved || !shownOn())
         return;
     m_renamed = entry;
     auto popin = PopinContentController::create<EditNamePopinController>(
@@ -327,7 +382,7 @@ void TemplatesViewController::askRename(int index)
         Strings::text(QStringLiteral("UcTemplateRename_BtnCancel")), entry->name, 0,
         EditNamePopinController::Delegate(shared_from_this()), true);
     popin->setForbiddenNames(m_model.otherTemplateNames(*entry));
-    navigator()->showPopin(popin);
+    shownOn()->showPopin(popin);
 }
 
 void TemplatesViewController::choseYes(EditNamePopinController* popin)
@@ -336,18 +391,18 @@ void TemplatesViewController::choseYes(EditNamePopinController* popin)
     if (!popin || !entry)
         return;
     QString refused;
-    if (!m_model.rename(*entry, popin->value(), &refused) && navigator())
-        showTemplateErrorPopin(*navigator(), QStringLiteral("UcUserTemplateRename_Title"), refused,
+    if (!m_model.rename(*entry, popin->value(), &refused) && shownOn())
+        showTemplateErrorPopin(*shownOn(), QStringLiteral("UcUserTemplateRename_Title"), refused,
                                QStringLiteral("UcGeneral_OK"));
 }
 
 void TemplatesViewController::askDeletion(int index)
 {
     const std::shared_ptr<Template> entry = shownTemplate(index);
-    if (!entry || entry->templateKind != Template::Saved || !entry->metadata || !navigator())
+    if (!entry || entry->templateKind != Template::Saved || !entry->metadata || !shownOn())
         return;
     m_deleted = entry;
-    navigator()->showPopin(PopinContentController::create<ChoicePopinController>(
+    shownOn()->showPopin(PopinContentController::create<ChoicePopinController>(
         Strings::text(QStringLiteral("UcCampModelsHtml_RemoveTemplateTitle")),
         Strings::text(QStringLiteral("UcCampModelsHtml_RemoveTemplateMessage")).arg(entry->metadata->DisplayName()),
         Strings::text(QStringLiteral("Yes")), Strings::text(QStringLiteral("No")), 0,
@@ -359,4 +414,101 @@ void TemplatesViewController::choseYes(ChoicePopinController*)
     const std::shared_ptr<Template> entry = std::exchange(m_deleted, nullptr);
     if (entry)
         m_model.remove(*entry);
+}
+
+void TemplatesViewController::askCharging(int index)
+{
+    const std::shared_ptr<Template> entry = shownTemplate(index);
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    if (!entry || !campaign || !isInCampaign() || m_loadingTemplate)
+        return;
+    const std::shared_ptr<CampaignSendEntity>& send = isSendA() ? campaign->sendA() : campaign->sendB();
+    const QVariant state = campaign->metadata() ? campaign->metadata()->value(QStringLiteral("State")) : QVariant();
+    // Only a campaign being prepared takes a new message.
+    if (!send || state.isNull() || state.toLongLong() != 0)
+        return;
+    if (!campaign->htmlExists(*send)) {
+        selectTemplate(entry);
+        return;
+    }
+    const auto answer = [this, entry](bool agreed) {
+        return [self = QPointer<TemplatesViewController>(this), entry, agreed](ChoicePopinController* popin) {
+            popin->close();
+            if (agreed && self)
+                self->selectTemplate(entry);
+        };
+    };
+    showPopin(PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("VmCampMsg_CrushActuelHtmlMessage_Titre")),
+        Strings::text(QStringLiteral("VmCampMsg_CrushActuelHtmlMessage_Message")),
+        Strings::text(QStringLiteral("UcCampYesNoCancelPopin_Yes")),
+        Strings::text(QStringLiteral("UcCampYesNoCancelPopin_No")), 0, ChoicePopinController::Delegate(), QVariant(),
+        false, answer(true), answer(false), ChoicePopinController::Block()));
+}
+
+void TemplatesViewController::selectTemplate(const std::shared_ptr<Template>& entry)
+{
+    if (!entry)
+        return;
+    if (entry->templateKind == Template::Saved) {
+        loadIntoSend(entry);
+        return;
+    }
+    Navigator* target = shownOn();
+    if (!target) {
+        QV_LOG_ERROR("The template cannot be downloaded without a window to show it in");
+        return;
+    }
+    const QPointer<TemplatesViewController> self(this);
+    m_download = TemplateDownloadFlow::start(*target, entry, true, [self](const std::shared_ptr<Template>& downloaded) {
+        if (self)
+            self->loadIntoSend(downloaded);
+        else
+            FilePath::removeFolderTree(downloaded->workFolder());
+    });
+}
+
+void TemplatesViewController::loadIntoSend(const std::shared_ptr<Template>& entry)
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    if (!campaign || m_loadingTemplate)
+        return;
+    setLoadingTemplate(true);
+    const bool sendA = isSendA();
+    const QPointer<TemplatesViewController> self(this);
+    TemplateSendLoader::load(campaign, sendA, entry, [self, sendA](bool loaded) {
+        if (!self)
+            return;
+        self->setLoadingTemplate(false);
+        if (!loaded) {
+            self->showPopin(PopinContentController::create<ChoicePopinController>(
+                Strings::text(QStringLiteral("UcCampModelsHtml_MessageFailed_Title")),
+                Strings::text(QStringLiteral("UcCampModelsHtml_MessageFailed_Text")),
+                Strings::text(QStringLiteral("UcGeneral_OK")), QString(), 1, ChoicePopinController::Delegate(),
+                QVariant(), false));
+            emit self->templateLoaded(false);
+            return;
+        }
+        // Told first: going to the HTML page drops this page.
+        emit self->templateLoaded(true);
+        if (auto* frame = qobject_cast<CampaignsViewController*>(self->campaignsViewController()))
+            frame->goTo(sendA ? ShownPages::MESSAGEAHTML : ShownPages::MESSAGEBHTML);
+    });
+}
+
+void TemplatesViewController::setLoadingTemplate(bool loading)
+{
+    m_loadingTemplate = loading;
+    if (!m_networkLoadingView)
+        return;
+    const bool busy = loading || m_model.isLoadingCatalogue();
+    m_networkLoadingView->setVisible(busy);
+    if (busy) {
+        m_networkLoadingView->raise();
+        m_networkLoader->startAnimation();
+    } else {
+        m_networkLoader->stopAnimation();
+    }
+    m_scrollCollectionView->setEnabled(!loading);
+    updateSourceButtons();
 }

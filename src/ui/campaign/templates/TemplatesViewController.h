@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TemplateGalleryModel.h"
+#include "ui/campaign/html/HTMLPartViewController.h"
 #include "ui/kit/TarvonelProgressView.h"
 #include "ui/screen/Navigator.h"
-#include "ui/screen/Screen.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/EditNamePopinController.h"
 
@@ -20,13 +20,19 @@ class Template;
 class TemplateDownloadFlow;
 class TemplateItem;
 
-// The template gallery of the templates section: the account's saved templates or the
-// online catalogue, as a grid of items whose thumbnails are fetched as they come into
-// view. From an item the user opens a template in the builder, previews it, makes a
-// campaign of it (an online one downloaded first), and renames or deletes a saved one;
-// a new template starts from a structure. One gallery per open account: it keeps its
-// source and the online list between visits.
-class TemplatesViewController : public Screen,
+// The template gallery: the account's saved templates or the online catalogue, as a
+// grid of items whose thumbnails are fetched as they come into view.
+//
+// In the templates section, from an item the user opens a template in the builder,
+// previews it, makes a campaign of it (an online one downloaded first), and renames or
+// deletes a saved one; a new template starts from a structure. One gallery per open
+// account: it keeps its source and the online list between visits.
+//
+// In a campaign, the creation page of send A or B opens a gallery of its own, shown by
+// the campaign screen in the page's place: choosing a template makes it the send's
+// builder message (asking first when the send has a message), and the screen goes on
+// to the send's HTML page.
+class TemplatesViewController : public HTMLPartViewController,
                                 public EditNamePopinDelegate,
                                 public ChoicePopinDelegate,
                                 public std::enable_shared_from_this<TemplatesViewController>
@@ -36,9 +42,16 @@ class TemplatesViewController : public Screen,
 public:
     TemplatesViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
                             QObject* parent = nullptr);
+    // The gallery of a campaign's send, on the saved templates (mode 0) or the online
+    // ones (mode 1).
+    TemplatesViewController(const std::shared_ptr<StoreManager>& store,
+                            const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
+                            bool isSendA, int mode, TemplateAccount account);
     ~TemplatesViewController() override;
 
+    bool isInCampaign() const { return m_model.context() == TemplateGalleryModel::InCampaign; }
     QString title() const override;
+    QString sectionTitle() const override { return title(); }
     int breadcrumbSectionKey() const override { return Navigator::Templates; }
     void viewDidAppear() override;
     void didResize() override;
@@ -58,6 +71,15 @@ public:
     void changedSource(int mode);
     // The requests of the items, by index in the shown list.
     void askPreview(int index);
+    // In a campaign, the item's select button: the question first when the send has a
+    // message; then the template (an online one once downloaded) becomes the send's
+    // builder message.
+    void askCharging(int index);
+    // The popin the gallery showed last in a campaign (the question or an error), while
+    // it is open.
+    std::shared_ptr<PopinContentController> openPopin() const { return m_popin.lock(); }
+    // Whether a chosen template is being written into the send.
+    bool isLoadingTemplate() const { return m_loadingTemplate; }
     // The builder on the template, in modelling mode (an online one downloaded first).
     void askEdition(int index);
     // The new-template button: the structures gallery, in modelling mode.
@@ -72,18 +94,34 @@ public:
     using ChoicePopinDelegate::choseNo;
     void choseYes(ChoicePopinController* popin) override;
 
+signals:
+    // In a campaign: the chosen template is the send's message now (true), or could not
+    // be made so, the send's message left as it was (false).
+    void templateLoaded(bool loaded);
+
 protected:
     QWidget* loadView() override;
 
 private:
+    void followModel();
+    // The navigator popins and pushed screens go to: the window's in the templates
+    // section, the campaign screen's in a campaign.
+    Navigator* shownOn() const;
+    void showPopin(const std::shared_ptr<PopinContentController>& popin);
+    void selectTemplate(const std::shared_ptr<Template>& entry);
+    void loadIntoSend(const std::shared_ptr<Template>& entry);
+    void setLoadingTemplate(bool loading);
     void rebuildItems();
     void layoutItems();
     void fillVisibleThumbnails();
     void updateSourceButtons();
     std::shared_ptr<Template> shownTemplate(int index) const;
 
+    Navigator* m_navigator = nullptr;
     std::shared_ptr<const AccountContext> m_context;
     TemplateGalleryModel m_model;
+    std::weak_ptr<PopinContentController> m_popin;
+    bool m_loadingTemplate = false;
     bool m_loadedOnce = false;
     QList<TemplateItem*> m_items;
     std::shared_ptr<TemplateDownloadFlow> m_download;
