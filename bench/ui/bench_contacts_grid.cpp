@@ -2,12 +2,11 @@
 // the visible rows (no widget per row); the filter with three criteria over all the
 // contacts, and how soon a cancelled filtering gives up; the peak memory of the grid and
 // its filter beside the contacts' own.
+#include "GridContacts.h"
 #include "OffscreenBench.h"
 #include "ProcStatus.h"
 #include "core/Strings.h"
 #include "lists/ContactFilter.h"
-#include "lists/ListContactEntity.h"
-#include "lists/ListEntities.h"
 #include "ui/lists/ListsListTableFilter.h"
 #include "ui/lists/ListsListTableModel.h"
 #include "ui/lists/ListsListTableView.h"
@@ -23,39 +22,8 @@ namespace {
 
 constexpr int Contacts = 1'000'000;
 
-ListsListTableModel::Fields fields()
-{
-    ListsListTableModel::Fields made;
-    for (const char* caption : {"City", "Plan", "Age"}) {
-        auto field = std::make_shared<ListContactFieldEntity>();
-        field->setCaption(QString::fromLatin1(caption));
-        field->setIndex(made.size() + 2);
-        if (made.size() == 2)
-            field->setType(1);
-        made.append(field);
-    }
-    return made;
-}
-
-// Contacts as a list read from its database holds them.
-ListsListTableModel::Contacts makeContacts(const ListsListTableModel::Fields& fields, int count)
-{
-    static const char* cities[] = {"Paris", "Lyon", "Nantes", "Brest", "Lille", "Nice", "Metz"};
-    static const char* plans[] = {"gold", "free", "pro"};
-    ListsListTableModel::Contacts contacts;
-    contacts.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QVariantMap values{{ListContactEntity::kID(), QStringLiteral("id%1").arg(i)},
-                           {ListContactEntity::kLocalPart(), QStringLiteral("user%1").arg(i)},
-                           {ListContactEntity::kDomain(), QStringLiteral("d%1.example").arg(i % 1000)},
-                           {ListContactEntity::kState(), 0},
-                           {fields.at(0)->ID().toString(), QString::fromLatin1(cities[i % 7])},
-                           {fields.at(1)->ID().toString(), QString::fromLatin1(plans[i % 3])},
-                           {fields.at(2)->ID().toString(), QString::number(18 + i % 60)}};
-        contacts.append(std::make_shared<ListContactEntity>(values));
-    }
-    return contacts;
-}
+using gridbench::fields;
+using gridbench::makeContacts;
 
 ListsListTableFilter::Criteria threeCriteria(const ListsListTableModel::Fields& fields)
 {

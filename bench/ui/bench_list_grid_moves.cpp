@@ -12,11 +12,10 @@
 //
 // Arguments: the list's contacts; 0 moves from the include grid to the exclude grid, 1
 // from the exclude grid back.
+#include "GridContacts.h"
 #include "GuiGapProbe.h"
 #include "OffscreenBench.h"
 
-#include "lists/ListContactEntity.h"
-#include "lists/ListEntities.h"
 #include "ui/lists/ListsListTableModel.h"
 #include "ui/lists/ListsListTableView.h"
 #include "ui/lists/ListsListViewController.h"
@@ -28,36 +27,8 @@ namespace {
 
 constexpr int Every = 7;
 
-ListsListTableModel::Fields fields()
-{
-    ListsListTableModel::Fields made;
-    for (const char* caption : {"City", "Plan", "Age"}) {
-        auto field = std::make_shared<ListContactFieldEntity>();
-        field->setCaption(QString::fromLatin1(caption));
-        field->setIndex(made.size() + 2);
-        made.append(field);
-    }
-    return made;
-}
-
-// Contacts as a list read from its database holds them.
-ListsListTableModel::Contacts makeContacts(const ListsListTableModel::Fields& fields, qint64 count)
-{
-    static const char* cities[] = {"Paris", "Lyon", "Nantes", "Brest", "Lille", "Nice", "Metz"};
-    ListsListTableModel::Contacts contacts;
-    contacts.reserve(count);
-    for (qint64 i = 0; i < count; ++i) {
-        QVariantMap values{{ListContactEntity::kID(), QStringLiteral("id%1").arg(i)},
-                           {ListContactEntity::kLocalPart(), QStringLiteral("user%1").arg(i)},
-                           {ListContactEntity::kDomain(), QStringLiteral("d%1.example").arg(i % 1000)},
-                           {ListContactEntity::kState(), 0},
-                           {fields.at(0)->ID().toString(), QString::fromLatin1(cities[i % 7])},
-                           {fields.at(1)->ID().toString(), QStringLiteral("plan%1").arg(i % 3)},
-                           {fields.at(2)->ID().toString(), QString::number(18 + i % 60)}};
-        contacts.append(std::make_shared<ListContactEntity>(values));
-    }
-    return contacts;
-}
+using gridbench::fields;
+using gridbench::makeContacts;
 
 // The stall of the move itself and of the event loop's turns until both grids painted.
 template <typename Move> void measure(GuiGapProbe& probe, QWidget& screen, Move move)
