@@ -142,6 +142,21 @@ bool hasShapeOf(const QList<PatternToken>& tokens, const QString& text)
     return position == text.size();
 }
 
+// ICU divides a long fraction of a second by a power of ten kept in 32 bits, which
+// wraps to zero past about thirty digits and stops the process. No field of a date
+// has more than a few digits, so a longer run of them is refused before ICU reads it.
+bool hasOverlongDigitRun(const QString& text)
+{
+    constexpr int longestField = 18;
+    int run = 0;
+    for (QChar c : text) {
+        run = c.isDigit() ? run + 1 : 0;
+        if (run > longestField)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 struct DateFormatter::Private
@@ -285,7 +300,7 @@ QString DateFormatter::stringFromDate(const QDateTime& date, const QTimeZone& zo
 
 QDateTime DateFormatter::dateFromString(const QString& text) const
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || hasOverlongDigitRun(text))
         return QDateTime();
     const icu::UnicodeString source = toIcu(text);
     std::lock_guard locker(d->mutex);

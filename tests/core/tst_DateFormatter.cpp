@@ -64,6 +64,20 @@ TEST(DateFormatter, ReadsOnlyTextsThatMatchTheWholePattern)
         EXPECT_FALSE(sql.dateFromString(QString::fromLatin1(text)).isValid()) << text;
 }
 
+TEST(DateFormatter, AServersOverlongFractionIsRefusedRatherThanRead)
+{
+    // A garbled answer's fraction of a second, many digits long, once stopped the
+    // process inside the date library; nine digits are still read.
+    const DateFormatter service(QStringLiteral("yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'SSS'Z'"), kUtc);
+    EXPECT_EQ(service.dateFromString(QStringLiteral("2026-03-02T08:30:00.000Z")), utcDate(2026, 3, 2, 8, 30));
+    EXPECT_EQ(service.dateFromString(QStringLiteral("2026-03-02T08:30:00.250000000Z")),
+              utcDate(2026, 3, 2, 8, 30, 0, 250));
+    for (const int digits : {19, 40, 200}) {
+        const QString text = QStringLiteral("2026-03-02T08:30:00.") + QString(digits, u'0') + u'Z';
+        EXPECT_FALSE(service.dateFromString(text).isValid()) << digits;
+    }
+}
+
 TEST(DateFormatter, WithoutAZoneFollowsTheDefaultTimeZoneOfTheMoment)
 {
     const DateFormatter formatter(QStringLiteral("HH:mm"));
