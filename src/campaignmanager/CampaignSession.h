@@ -28,10 +28,16 @@ struct CampaignSession
     // A new notice in the main window's task area (null: none is shown).
     TaskNotificationFactory taskNotification;
 
-    QString loginID() const;
-    std::shared_ptr<MainUserSettingEntity> mainUserSettings() const;
-    std::shared_ptr<MainMetadata> mainMetadataObject() const;
-    std::shared_ptr<MainCampSettingsEntity> mainCampSettings() const;
-    std::shared_ptr<Indexer> indexer() const;
-    std::shared_ptr<TaskNotification> newTaskNotification() const;
+    QString loginID() const { return ask(currentLoginID); }
+    std::shared_ptr<MainUserSettingEntity> mainUserSettings() const { return ask(userSettings); }
+    std::shared_ptr<MainMetadata> mainMetadataObject() const { return ask(mainMetadata); }
+    std::shared_ptr<MainCampSettingsEntity> mainCampSettings() const { return ask(campSettings); }
+    std::shared_ptr<Indexer> indexer() const { return ask(campaignIndexer); }
+    std::shared_ptr<TaskNotification> newTaskNotification() const { return ask(taskNotification); }
+
+private:
+    template <typename Answer> static auto ask(const Answer& answer) -> decltype(answer())
+    {
+        return answer ? answer() : decltype(answer())();
+    }
 };
