@@ -189,7 +189,9 @@ void GlobalReportManager::loadRecipientScreenData()
         }
         const std::vector<quint32>& entries = technologies[variant];
         QList<TechnologyEntry>& list = figures.technologies[variant];
-        list.resize(qsizetype(entries.size() - size_t(std::count(entries.cbegin(), entries.cend(), quint32(0)))));
+        const size_t decided = entries.size() - size_t(std::count(entries.cbegin(), entries.cend(), quint32(0)));
+        ReportLargeBuffer::reserveLarge(list, decided);
+        list.resize(qsizetype(decided));
         auto out = list.begin();
         for (const quint32 entry : entries) {
             if (entry != 0)
@@ -199,12 +201,11 @@ void GlobalReportManager::loadRecipientScreenData()
     // The addresses' texts in a few ranges at once, each on a connection of its own.
     ReportRecipientsLoad::Result merged = load.finish(
         [&account, ahead](const QList<qint64>& emailIDs, const std::function<void(qint64, QString)>& found) {
-            QList<qint64> sorted = emailIDs;
-            std::sort(sorted.begin(), sorted.end());
-            const qsizetype part = std::max<qsizetype>(1, (sorted.size() + qsizetype(ahead) - 1) / qsizetype(ahead));
+            const qsizetype part = std::max<qsizetype>(1, (emailIDs.size() + qsizetype(ahead) - 1) / qsizetype(ahead));
             std::vector<std::future<void>> reads;
-            for (qsizetype start = 0; start < sorted.size(); start += part) {
-                reads.push_back(std::async(std::launch::async, [&, ids = sorted.mid(start, part)] {
+            for (qsizetype start = 0; start < emailIDs.size(); start += part) {
+                const QList<qint64> ids = part < emailIDs.size() ? emailIDs.mid(start, part) : emailIDs;
+                reads.push_back(std::async(std::launch::async, [&, ids] {
                     ActivityGlobalRepository own(account);
                     own.readEmailsForEmailIDs(ids, found);
                 }));

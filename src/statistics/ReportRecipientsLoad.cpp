@@ -235,10 +235,13 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
         qint64 emailID = 0;
         quint32 position = 0;
     };
-    std::vector<Address> order(count);
+    std::vector<Address> order;
+    ReportLargeBuffer::reserveLarge(order, count);
     for (size_t i = 0; i < count; ++i)
-        order[i] = {QString(), m_emailIDs[i], quint32(i)};
-    readEmails(QList<qint64>(m_emailIDs.cbegin(), m_emailIDs.cend()), [&](qint64 emailID, QString email) {
+        order.push_back({QString(), m_emailIDs[i], quint32(i)});
+    QList<qint64> emailIDs(m_emailIDs.cbegin(), m_emailIDs.cend());
+    std::sort(emailIDs.begin(), emailIDs.end());
+    readEmails(emailIDs, [&](qint64 emailID, QString email) {
         const quint32 position = m_addresses.find(emailID);
         if (position != Positions::kNone)
             order[position].email = std::move(email);
@@ -255,8 +258,7 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
     // rows of both kinds (other addresses have the same row in both variants).
     Result result;
     QList<Row>& all = result.recipients[1];
-    all.reserve(qsizetype(count));
-    ReportLargeBuffer::adviseLargePages(all.data(), count * sizeof(Row));
+    ReportLargeBuffer::reserveLarge(all, count);
     all.resize(qsizetype(count));
     const auto rows = all.begin();
     for (size_t i = 0; i < count; ++i) {

@@ -56,8 +56,8 @@ public:
     ReportClickProblem addClick(qint64 urlID, qint64 emailID);
 
     qsizetype addressCount() const { return qsizetype(m_emailIDs.size()); }
-    // Calls `found` with each known address of the identifiers given; several threads may
-    // call it at once, each with identifiers of its own.
+    // Calls `found` with each known address of the identifiers given (in ascending order,
+    // each once); several threads may call it at once, each with identifiers of its own.
     using EmailReader = std::function<void(const QList<qint64>& emailIDs,
                                            const std::function<void(qint64 emailID, QString email)>& found)>;
     // The rows merged; the addresses' texts are read from the global database.
