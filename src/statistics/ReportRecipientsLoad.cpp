@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -19,27 +20,36 @@ void prefetch(const ReportRecipientTableViewEntity* row)
 
 quint32 ReportRecipientsLoad::Positions::findOrAdd(qint64 key, quint32 next, bool& added)
 {
-    if (2 * (m_size + 1) > m_capacity)
-        grow();
-    const size_t mask = m_capacity - 1;
-    for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
-        Entry& entry = m_entries[slot];
-        if (entry.value == 0) {
-            entry = {key, next + 1};
-            ++m_size;
-            added = true;
-            return next;
-        }
-        if (entry.key == key) {
-            added = false;
-            return entry.value - 1;
-        }
+    quint32* direct = directSlot(key);
+    if (!direct && mayCover(key)) {
+        cover(key);
+        direct = directSlot(key);
     }
+    if (direct) {
+        added = *direct == 0;
+        if (!added)
+            return *direct - 1;
+        *direct = next + 1;
+        ++m_size;
+        return next;
+    }
+    if (2 * (m_tableSize + 1) > m_capacity)
+        growTable();
+    Entry& entry = tableEntry(key);
+    added = entry.value == 0;
+    if (!added)
+        return entry.value - 1;
+    entry = {key, next + 1};
+    ++m_tableSize;
+    ++m_size;
+    return next;
 }
 
 quint32 ReportRecipientsLoad::Positions::find(qint64 key) const
 {
-    if (m_capacity == 0)
+    if (const quint32* direct = directSlot(key))
+        return *direct - 1; // kNone when 0
+    if (m_tableSize == 0)
         return kNone;
     const size_t mask = m_capacity - 1;
     for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
@@ -51,7 +61,56 @@ quint32 ReportRecipientsLoad::Positions::find(qint64 key) const
     }
 }
 
-void ReportRecipientsLoad::Positions::grow()
+bool ReportRecipientsLoad::Positions::mayCover(qint64 key) const
+{
+    constexpr quint64 kSmallest = quint64(1) << 16;
+    return key >= 0 && quint64(key) < 4 * quint64(m_size + 1) + kSmallest;
+}
+
+void ReportRecipientsLoad::Positions::cover(qint64 key)
+{
+    const size_t count = std::max({2 * m_directCount, size_t(key) + 1, size_t(1) << 16});
+    ReportLargeBuffer direct(count * sizeof(quint32));
+    if (m_directCount != 0)
+        std::memcpy(direct.data(), m_direct.data(), m_directCount * sizeof(quint32));
+    m_direct = std::move(direct);
+    m_directCount = count;
+    if (m_tableSize == 0)
+        return;
+    // The table's identifiers the array now covers move to it; the table is made anew.
+    ReportLargeBuffer old = std::exchange(m_buffer, ReportLargeBuffer());
+    const Entry* oldEntries = m_entries;
+    const size_t oldCapacity = m_capacity;
+    m_entries = nullptr;
+    m_capacity = 0;
+    m_tableSize = 0;
+    m_shift = 64;
+    for (size_t i = 0; i < oldCapacity; ++i) {
+        const Entry& entry = oldEntries[i];
+        if (entry.value == 0)
+            continue;
+        if (quint32* slot = directSlot(entry.key)) {
+            *slot = entry.value;
+            continue;
+        }
+        if (2 * (m_tableSize + 1) > m_capacity)
+            growTable();
+        tableEntry(entry.key) = entry;
+        ++m_tableSize;
+    }
+}
+
+ReportRecipientsLoad::Positions::Entry& ReportRecipientsLoad::Positions::tableEntry(qint64 key)
+{
+    const size_t mask = m_capacity - 1;
+    for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
+        Entry& entry = m_entries[slot];
+        if (entry.value == 0 || entry.key == key)
+            return entry;
+    }
+}
+
+void ReportRecipientsLoad::Positions::growTable()
 {
     const size_t capacity = m_capacity == 0 ? size_t(1) << 14 : m_capacity * 2;
     ReportLargeBuffer old = std::exchange(m_buffer, ReportLargeBuffer(capacity * sizeof(Entry)));
@@ -60,11 +119,9 @@ void ReportRecipientsLoad::Positions::grow()
     m_entries = static_cast<Entry*>(m_buffer.data());
     m_capacity = capacity;
     m_shift = 64 - std::countr_zero(capacity);
-    m_size = 0;
-    bool added = false;
     for (size_t i = 0; i < oldCapacity; ++i) {
         if (oldEntries[i].value != 0)
-            findOrAdd(oldEntries[i].key, oldEntries[i].value - 1, added);
+            tableEntry(oldEntries[i].key) = oldEntries[i];
     }
 }
 

@@ -114,8 +114,10 @@ private:
         std::vector<bool> lists; // by list: named by a row
     };
 
-    // Address identifier → position in one open-addressed table: a load looks an address
-    // up for each of its million rows, and a QHash node costs one more cache miss each.
+    // Address identifier → position. The global database numbers its addresses from 0 up,
+    // so most identifiers index one array straight (4 bytes an entry, few cache misses over
+    // a million lookups); the array covers at most a few times as many identifiers as there
+    // are addresses, and the others go to an open-addressed table.
     class Positions
     {
     public:
@@ -132,12 +134,24 @@ private:
             quint32 value; // one up: 0 is an empty entry
         };
         size_t slotOf(qint64 key) const { return size_t((quint64(key) * 0x9E3779B97F4A7C15ull) >> m_shift); }
-        void grow();
+        quint32* directSlot(qint64 key) const
+        {
+            return quint64(key) < m_directCount ? &static_cast<quint32*>(m_direct.data())[key] : nullptr;
+        }
+        // Whether the array may grow to cover the identifier.
+        bool mayCover(qint64 key) const;
+        void cover(qint64 key);
+        // In the table only: the entry of the key, or the empty one where it goes.
+        Entry& tableEntry(qint64 key);
+        void growTable();
 
+        ReportLargeBuffer m_direct; // by identifier: one up its position, 0 when absent
+        size_t m_directCount = 0;
         ReportLargeBuffer m_buffer;
         Entry* m_entries = nullptr;
         size_t m_capacity = 0;
-        size_t m_size = 0;
+        size_t m_tableSize = 0;
+        size_t m_size = 0; // in both
         int m_shift = 64;
     };
 

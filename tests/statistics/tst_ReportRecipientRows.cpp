@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -176,6 +177,54 @@ TEST_F(ReportRecipientsLoadTest, ManyRowsAndScatteredAddressesAreAllCounted)
         ASSERT_EQ(rows.at(address).countSendEmail, expected[size_t(address)]) << address;
     }
     EXPECT_EQ(result.recipients[0].constData(), rows.constData()) << "without test rows, one list serves both";
+}
+
+TEST_F(ReportRecipientsLoadTest, EveryKindOfIdentifierKeepsItsOwnRowCountAndClick)
+{
+    // The global database numbers addresses from 0 up; others come negative, huge, or far
+    // above the first ones and before the many that bring the array up to them. Each
+    // address keeps its own row, count and click, and a click on an absent one marks none.
+    struct Case
+    {
+        const char* name;
+        std::vector<qint64> ids;
+    };
+    std::vector<qint64> descending, mixed, farFirst;
+    for (qint64 id = 99'999; id >= 0; --id)
+        descending.push_back(id);
+    for (qint64 i = 0; i < 30'000; ++i)
+        mixed.push_back(i % 3 == 0 ? -i - 1 : i % 3 == 1 ? (qint64(1) << 40) + i : i);
+    for (qint64 i = 0; i < 1'000; ++i)
+        farFirst.push_back(500'000 + i * 97);
+    for (qint64 i = 0; i < 200'000; ++i)
+        farFirst.push_back(i * 3);
+    const Case cases[] = {{"descending", descending}, {"mixed", mixed}, {"far first", farFirst}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<qint64, qint64> expected;
+        ReportRecipientsLoad load(m_tables);
+        for (int campaign = 0; campaign < 2; ++campaign) {
+            load.beginCampaign(QStringLiteral("C%1").arg(campaign));
+            for (const qint64 id : c.ids) {
+                load.addRow(activity(id, false));
+                ++expected[id];
+            }
+        }
+        load.setLinks({{7, QStringLiteral("lnk-7")}});
+        for (const qint64 id : c.ids)
+            load.addClick(7, id);
+        for (const qint64 absent : {qint64(99'999'999), qint64(-99'999'999), qint64(1) << 50})
+            EXPECT_EQ(load.addClick(7, absent), ReportClickProblem::None);
+        const ReportRecipientsLoad::Result result = finish(load);
+        const QList<Row>& rows = result.recipients[1];
+        ASSERT_EQ(size_t(rows.size()), expected.size());
+        std::map<qint64, qint64> counted;
+        for (const Row& row : rows) {
+            counted[row.emailID] = row.countSendEmail;
+            ASSERT_EQ(row.urlIDs, QSet<qint64>{7}) << row.emailID;
+        }
+        EXPECT_EQ(counted, expected);
+    }
 }
 
 TEST(ReportSetCache, RowsGatheringTheSameValuesShareOneSetThatHoldsThemAll)
