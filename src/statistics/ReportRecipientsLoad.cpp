@@ -174,11 +174,33 @@ quint32 ReportRecipientsLoad::add(const Activity& activity)
     }
     m_presence[address] |= (activity.flags & Test) ? InTest : InReal;
     if (m_rowCount % kChunkRows == 0)
-        m_rows.emplace_back(kChunkRows * sizeof(PackedRow));
-    packedRow(m_rowCount++) = {activity.openCount, activity.clickCount, address,
-                               activity.list,      activity.place,      activity.flags};
+        m_rows.emplace_back(kChunkRows * sizeof(StoredRow));
+    constexpr quint64 kNarrow = 0xFFFF;
+    if (quint64(activity.openCount) < kNarrow && quint64(activity.clickCount) < kNarrow && activity.list < 0x7FFF) {
+        storedRow(m_rowCount++) = {address,
+                                   activity.place,
+                                   quint16(activity.openCount),
+                                   quint16(activity.clickCount),
+                                   qint16(activity.list),
+                                   activity.flags};
+    } else {
+        const auto wide = quint32(m_wideRows.size());
+        m_wideRows.push_back({activity.openCount, activity.clickCount, activity.list});
+        storedRow(m_rowCount++) = {
+            address, activity.place, quint16(wide >> 16), quint16(wide & 0xFFFF), -1, quint16(activity.flags | Wide)};
+    }
     m_campaigns.back().endRow = m_rowCount;
     return address;
+}
+
+ReportRecipientsLoad::PackedRow ReportRecipientsLoad::packedRow(size_t index) const
+{
+    const StoredRow& stored = storedRow(index);
+    if (!(stored.flags & Wide)) {
+        return {stored.openCount, stored.clickCount, stored.address, stored.list, stored.place, stored.flags};
+    }
+    const WideRow& wide = m_wideRows[(size_t(stored.openCount) << 16) | stored.clickCount];
+    return {wide.openCount, wide.clickCount, stored.address, wide.list, stored.place, stored.flags};
 }
 
 void ReportRecipientsLoad::setLinks(QHash<qint64, QString> links)
@@ -346,8 +368,8 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
             // its row to come from memory, so the row a few merges ahead is asked for now.
             constexpr size_t kAhead = 8;
             if (k + kAhead < campaign.endRow)
-                prefetch(&rows[slot[packedRow(k + kAhead).address]]);
-            const PackedRow& activity = packedRow(k);
+                prefetch(&rows[slot[storedRow(k + kAhead).address]]);
+            const PackedRow activity = packedRow(k);
             const quint32 i = slot[activity.address];
             merge(rows[i], activity, campaign.campaign);
             if (activity.place >= 0)

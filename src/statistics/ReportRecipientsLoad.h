@@ -77,13 +77,30 @@ private:
         Mobile = 1 << 7,
         DesktopPositive = 1 << 8, // OpenDesktop above 0
         MobilePositive = 1 << 9,
+        Wide = 1 << 10, // of a stored row: its counts and list are in m_wideRows
     };
+    // One address row as the merge reads it.
     struct PackedRow
     {
         qint64 openCount = 0, clickCount = 0;
         quint32 address = 0;
         qint32 list = -1, place = -1; // positions in m_lists and m_places
         quint16 flags = 0;
+    };
+    // The same in 16 bytes, as the campaigns' million rows are kept until the merge:
+    // counts of 16 bits or more, and list positions of 15, are kept aside.
+    struct StoredRow
+    {
+        quint32 address = 0;
+        qint32 place = -1;
+        quint16 openCount = 0, clickCount = 0; // Wide: the row's position in m_wideRows, high half first
+        qint16 list = -1;
+        quint16 flags = 0;
+    };
+    struct WideRow
+    {
+        qint64 openCount = 0, clickCount = 0;
+        qint32 list = -1;
     };
     struct Click
     {
@@ -167,12 +184,14 @@ private:
     std::vector<const ReportActivityTables::Place*> m_places;
 
     // The campaigns' rows in 2 MB chunks that never move.
-    static constexpr size_t kChunkRows = (size_t(2) << 20) / sizeof(PackedRow);
-    PackedRow& packedRow(size_t index) const
+    static constexpr size_t kChunkRows = (size_t(2) << 20) / sizeof(StoredRow);
+    StoredRow& storedRow(size_t index) const
     {
-        return static_cast<PackedRow*>(m_rows[index / kChunkRows].data())[index % kChunkRows];
+        return static_cast<StoredRow*>(m_rows[index / kChunkRows].data())[index % kChunkRows];
     }
+    PackedRow packedRow(size_t index) const;
     std::vector<ReportLargeBuffer> m_rows;
+    std::vector<WideRow> m_wideRows;
     size_t m_rowCount = 0;
     std::vector<Campaign> m_campaigns;
     Positions m_addresses;

@@ -227,6 +227,37 @@ TEST_F(ReportRecipientsLoadTest, EveryKindOfIdentifierKeepsItsOwnRowCountAndClic
     }
 }
 
+TEST_F(ReportRecipientsLoadTest, LargeCountsAndListsBeyondTheSmallRowsAreSummedWhole)
+{
+    // Rows are kept small while the campaigns are read: counts from 16 bits up, negative
+    // ones and list positions from 15 bits up must come back whole at the merge.
+    constexpr qint64 kLists = 40'000;
+    for (qint64 l = 0; l < kLists; ++l)
+        m_tables.lists.insert(100 + l, {QStringLiteral("L%1").arg(l), QStringLiteral("List %1").arg(l)});
+    const std::pair<qint64, qint64> counts[] = {{0, 0},      {65'534, 65'534}, {65'535, 1},
+                                                {3, 65'535}, {-1, 0},          {qint64(1) << 40, -(qint64(1) << 40)}};
+    ReportRecipientsLoad load(m_tables);
+    for (int campaign = 0; campaign < 2; ++campaign) {
+        load.beginCampaign(QStringLiteral("C%1").arg(campaign));
+        for (qint64 l = 0; l < kLists; ++l) {
+            ReportActivityRow row = activity(l, false, counts[l % std::size(counts)].first, 100 + l);
+            row.clickCount = counts[l % std::size(counts)].second;
+            load.addRow(row);
+        }
+    }
+    const ReportRecipientsLoad::Result result =
+        load.finish([](const QList<qint64>&, const std::function<void(qint64, QString)>&) {});
+    const QList<Row>& rows = result.recipients[1];
+    ASSERT_EQ(rows.size(), kLists);
+    for (const Row& row : rows) {
+        const auto& [opens, clicks] = counts[size_t(row.emailID) % std::size(counts)];
+        ASSERT_EQ(row.openCount, 2 * opens) << row.emailID;
+        ASSERT_EQ(row.clickCount, 2 * clicks) << row.emailID;
+        ASSERT_EQ(row.listIDs, QSet<QString>{QStringLiteral("L%1").arg(row.emailID)}) << row.emailID;
+    }
+    EXPECT_EQ(result.listNames[1].size(), kLists);
+}
+
 TEST(ReportSetCache, RowsGatheringTheSameValuesShareOneSetThatHoldsThemAll)
 {
     ReportSetCache cache;
