@@ -125,16 +125,27 @@ void ReportRecipientsLoad::Positions::growTable()
     }
 }
 
+void ReportRecipientsLoad::ShortPositions::insert(qint64 key, qint32 position, size_t count)
+{
+    if (key < 0 || quint64(key) >= 4 * quint64(count) + 1024) {
+        others.insert(key, position);
+        return;
+    }
+    if (size_t(key) >= direct.size())
+        direct.resize(size_t(key) + 1, -1);
+    direct[size_t(key)] = position;
+}
+
 ReportRecipientsLoad::ReportRecipientsLoad(const ReportActivityTables& tables)
     : m_tables(tables)
 {
     for (auto it = tables.lists.cbegin(); it != tables.lists.cend(); ++it) {
-        m_listPositions.insert(it.key(), qint32(m_lists.size()));
+        m_listPositions.insert(it.key(), qint32(m_lists.size()), size_t(tables.lists.size()));
         m_lists.push_back(&it.value());
         m_listSets.push_back(m_sets.one(it->listID));
     }
     for (auto it = tables.places.cbegin(); it != tables.places.cend(); ++it) {
-        m_placePositions.insert(it.key(), qint32(m_places.size()));
+        m_placePositions.insert(it.key(), qint32(m_places.size()), size_t(tables.places.size()));
         m_places.push_back(&it.value());
     }
 }
@@ -158,9 +169,9 @@ ReportRecipientsLoad::Activity ReportRecipientsLoad::pack(const ReportActivityRo
                    flag(row.openDesktop != 0, Desktop) | flag(row.openMobile != 0, Mobile) |
                    flag(row.openDesktop > 0, DesktopPositive) | flag(row.openMobile > 0, MobilePositive);
     if (row.shortListID)
-        packed.list = m_listPositions.value(*row.shortListID, -1);
+        packed.list = m_listPositions.value(*row.shortListID);
     if (row.shortGeolocationID)
-        packed.place = m_placePositions.value(*row.shortGeolocationID, -1);
+        packed.place = m_placePositions.value(*row.shortGeolocationID);
     return packed;
 }
 

@@ -178,7 +178,19 @@ private:
 
     const ReportActivityTables& m_tables;
     ReportSetCache m_sets;
-    QHash<qint64, qint32> m_listPositions, m_placePositions;
+    // Short number of a list or place → its position: an array for the small numbers the
+    // global database gives (each row asks for two), a table for any other.
+    struct ShortPositions
+    {
+        std::vector<qint32> direct; // -1 where none
+        QHash<qint64, qint32> others;
+        void insert(qint64 key, qint32 position, size_t count);
+        qint32 value(qint64 key) const
+        {
+            return quint64(key) < direct.size() ? direct[size_t(key)] : others.value(key, -1);
+        }
+    };
+    ShortPositions m_listPositions, m_placePositions;
     std::vector<const ReportActivityTables::List*> m_lists;
     std::vector<ReportSmallSet<QString>> m_listSets; // by list position
     std::vector<const ReportActivityTables::Place*> m_places;

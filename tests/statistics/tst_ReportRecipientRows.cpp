@@ -258,6 +258,46 @@ TEST_F(ReportRecipientsLoadTest, LargeCountsAndListsBeyondTheSmallRowsAreSummedW
     EXPECT_EQ(result.listNames[1].size(), kLists);
 }
 
+TEST_F(ReportRecipientsLoadTest, ListsAndPlacesOfAnyShortNumberAreFound)
+{
+    // Short numbers are small as the global database gives them; others, negative or
+    // huge, are found too, and a number no table row has names nothing.
+    struct Case
+    {
+        qint64 number;
+        bool known;
+    };
+    const Case cases[] = {{0, true},
+                          {3, true},
+                          {4, false},
+                          {-7, true},
+                          {-8, false},
+                          {qint64(1) << 40, true},
+                          {(qint64(1) << 40) + 1, false},
+                          {5'000, true},
+                          {4'999, false}};
+    m_tables.lists.clear();
+    m_tables.places.clear();
+    for (const Case& c : cases) {
+        if (!c.known)
+            continue;
+        m_tables.lists.insert(c.number, {QStringLiteral("L%1").arg(c.number), QStringLiteral("List")});
+        m_tables.places.insert(c.number, {1.0, 2.0, QStringLiteral("City %1").arg(c.number), QStringLiteral("FR"),
+                                          QStringLiteral("FR_ARA")});
+    }
+    ReportRecipientsLoad load(m_tables);
+    load.beginCampaign(QStringLiteral("C1"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        load.addRow(activity(qint64(i + 1), false, 0, cases[i].number, cases[i].number));
+    const ReportRecipientsLoad::Result result = finish(load);
+    for (const Row& row : result.recipients[1]) {
+        const Case& c = cases[size_t(row.emailID - 1)];
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(row.listIDs, c.known ? QSet<QString>{QStringLiteral("L%1").arg(c.number)} : QSet<QString>());
+        EXPECT_EQ(row.city, c.known ? QStringLiteral("City %1").arg(c.number) : QString());
+    }
+}
+
 TEST(ReportSetCache, RowsGatheringTheSameValuesShareOneSetThatHoldsThemAll)
 {
     ReportSetCache cache;
