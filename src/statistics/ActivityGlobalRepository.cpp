@@ -412,8 +412,11 @@ bool ActivityGlobalRepository::readEmailsForEmailIDs(QList<qint64> emailIDs,
     // A run of numbers spread over at most twice its length is read as one range (and
     // the rows between filtered out); others in statements of at most 999 numbers.
     constexpr qsizetype rangeSize = 8192, batchSize = 999;
-    std::sort(emailIDs.begin(), emailIDs.end());
-    emailIDs.erase(std::unique(emailIDs.begin(), emailIDs.end()), emailIDs.end());
+    // A list already in strictly ascending order is read as it is, shared, not copied.
+    if (std::adjacent_find(emailIDs.cbegin(), emailIDs.cend(), std::greater_equal<qint64>()) != emailIDs.cend()) {
+        std::sort(emailIDs.begin(), emailIDs.end());
+        emailIDs.erase(std::unique(emailIDs.begin(), emailIDs.end()), emailIDs.end());
+    }
     bool ok = true;
     for (qsizetype start = 0; start < emailIDs.size();) {
         const qsizetype end = std::min(emailIDs.size(), start + rangeSize);

@@ -98,9 +98,13 @@ void GlobalReportManager::loadRecipientScreenData()
 
     ReportUrlLookups lookups;
     ReportRecipientsLoad load(tables);
-    // By address position: the address's technology in each variant (a count of 0: none
-    // yet, else decided).
-    std::array<std::vector<TechnologyEntry>, 2> technologies;
+    // By address position: the address's technology in each variant, as one up its
+    // position in `pairs` (0: none yet). The pairs are few, the addresses many: four bytes
+    // an address keep the arrays small, and fresh memory is dear here.
+    std::array<std::vector<quint32>, 2> technologies;
+    std::vector<TechnologyEntry> pairs;
+    QHash<std::pair<qint64, qint64>, quint32> pairPositions;
+    bool anyTestTechnology = false; // else both variants decide alike
     // The campaigns are read a few at a time on reader threads, and added in their order;
     // the buffers of a campaign added are handed to the next read.
     const size_t ahead = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
@@ -129,7 +133,7 @@ void GlobalReportManager::loadRecipientScreenData()
         std::vector<quint32> addresses(read.rows.size());
         for (size_t i = 0; i < read.rows.size(); ++i)
             addresses[i] = load.add(read.rows[i]);
-        for (std::vector<TechnologyEntry>& entries : technologies) {
+        for (std::vector<quint32>& entries : technologies) {
             // Room for as many new addresses per campaign to come as this one brought, so
             // that the array is not copied at each growth: fresh memory is dear here and
             // room never written costs nothing.
@@ -140,12 +144,20 @@ void GlobalReportManager::loadRecipientScreenData()
         // The first row of an address that names both decides its technology.
         for (const CampaignActivity::Technology& technology : read.technologies) {
             const quint32 address = addresses[technology.row];
+            anyTestTechnology = anyTestTechnology || technology.test;
             for (size_t variant : {size_t(1), size_t(0)}) {
                 if (variant == 0 && technology.test)
                     break;
-                TechnologyEntry& entry = technologies[variant][address];
-                if (entry.count == 0)
-                    entry = {technology.operatingSystem, technology.softwareOrBrowser, 1};
+                quint32& entry = technologies[variant][address];
+                if (entry != 0)
+                    continue;
+                const std::pair key(technology.operatingSystem, technology.softwareOrBrowser);
+                auto known = pairPositions.constFind(key);
+                if (known == pairPositions.cend()) {
+                    pairs.push_back({key.first, key.second, 1});
+                    known = pairPositions.insert(key, quint32(pairs.size()));
+                }
+                entry = *known;
             }
         }
 
@@ -170,22 +182,30 @@ void GlobalReportManager::loadRecipientScreenData()
         figures.kinds[variant] = ReportUrlLookups::sorted(lookups.kinds[variant]);
     }
 
-    for (size_t variant = 0; variant < 2; ++variant) {
-        figures.technologies[variant].reserve(qsizetype(technologies[variant].size()));
-        for (const TechnologyEntry& entry : technologies[variant]) {
-            if (entry.count != 0)
-                figures.technologies[variant].append(entry);
+    for (size_t variant : {size_t(1), size_t(0)}) {
+        if (variant == 0 && !anyTestTechnology) {
+            figures.technologies[0] = figures.technologies[1];
+            break;
+        }
+        const std::vector<quint32>& entries = technologies[variant];
+        QList<TechnologyEntry>& list = figures.technologies[variant];
+        const size_t decided = entries.size() - size_t(std::count(entries.cbegin(), entries.cend(), quint32(0)));
+        ReportLargeBuffer::reserveLarge(list, decided);
+        list.resize(qsizetype(decided));
+        auto out = list.begin();
+        for (const quint32 entry : entries) {
+            if (entry != 0)
+                *out++ = pairs[entry - 1];
         }
     }
     // The addresses' texts in a few ranges at once, each on a connection of its own.
     ReportRecipientsLoad::Result merged = load.finish(
         [&account, ahead](const QList<qint64>& emailIDs, const std::function<void(qint64, QString)>& found) {
-            QList<qint64> sorted = emailIDs;
-            std::sort(sorted.begin(), sorted.end());
-            const qsizetype part = std::max<qsizetype>(1, (sorted.size() + qsizetype(ahead) - 1) / qsizetype(ahead));
+            const qsizetype part = std::max<qsizetype>(1, (emailIDs.size() + qsizetype(ahead) - 1) / qsizetype(ahead));
             std::vector<std::future<void>> reads;
-            for (qsizetype start = 0; start < sorted.size(); start += part) {
-                reads.push_back(std::async(std::launch::async, [&, ids = sorted.mid(start, part)] {
+            for (qsizetype start = 0; start < emailIDs.size(); start += part) {
+                const QList<qint64> ids = part < emailIDs.size() ? emailIDs.mid(start, part) : emailIDs;
+                reads.push_back(std::async(std::launch::async, [&, ids] {
                     ActivityGlobalRepository own(account);
                     own.readEmailsForEmailIDs(ids, found);
                 }));

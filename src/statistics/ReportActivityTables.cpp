@@ -82,9 +82,12 @@ ReportActivityTables::Place ReportActivityTables::placeOf(const QVariantMap& row
 
 ReportActivityRow ReportActivityRow::fromResultSet(QVResultSet& row)
 {
-    const auto optional = [&row](int index) {
-        return row.columnIndexIsNull(index) ? std::nullopt
-                                            : std::optional<qint64>(row.longLongIntForColumnIndex(index));
+    // A NULL reads as 0: only a 0 needs its type asked (a million rows, four columns each).
+    const auto optional = [&row](int index) -> std::optional<qint64> {
+        const qint64 value = row.longLongIntForColumnIndex(index);
+        if (value == 0 && row.columnIndexIsNull(index))
+            return std::nullopt;
+        return value;
     };
     ReportActivityRow a;
     a.emailID = row.longLongIntForColumnIndex(0);

@@ -22,6 +22,13 @@ public:
     // Asks for 2 MB pages over the whole 2 MB pages of a range nothing has touched yet
     // (memory just allocated); nothing where the system has none.
     static void adviseLargePages(void* begin, size_t bytes);
+    // Room for `count` items in an empty std::vector or QList, in 2 MB pages where whole
+    // ones fit.
+    template <typename Container> static void reserveLarge(Container& items, size_t count)
+    {
+        items.reserve(decltype(items.size())(count));
+        adviseLargePages(items.data(), count * sizeof(*items.data()));
+    }
 
 private:
     void* m_data = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -19,27 +20,36 @@ void prefetch(const ReportRecipientTableViewEntity* row)
 
 quint32 ReportRecipientsLoad::Positions::findOrAdd(qint64 key, quint32 next, bool& added)
 {
-    if (2 * (m_size + 1) > m_capacity)
-        grow();
-    const size_t mask = m_capacity - 1;
-    for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
-        Entry& entry = m_entries[slot];
-        if (entry.value == 0) {
-            entry = {key, next + 1};
-            ++m_size;
-            added = true;
-            return next;
-        }
-        if (entry.key == key) {
-            added = false;
-            return entry.value - 1;
-        }
+    quint32* direct = directSlot(key);
+    if (!direct && mayCover(key)) {
+        cover(key);
+        direct = directSlot(key);
     }
+    if (direct) {
+        added = *direct == 0;
+        if (!added)
+            return *direct - 1;
+        *direct = next + 1;
+        ++m_size;
+        return next;
+    }
+    if (2 * (m_tableSize + 1) > m_capacity)
+        growTable();
+    Entry& entry = tableEntry(key);
+    added = entry.value == 0;
+    if (!added)
+        return entry.value - 1;
+    entry = {key, next + 1};
+    ++m_tableSize;
+    ++m_size;
+    return next;
 }
 
 quint32 ReportRecipientsLoad::Positions::find(qint64 key) const
 {
-    if (m_capacity == 0)
+    if (const quint32* direct = directSlot(key))
+        return *direct - 1; // kNone when 0
+    if (m_tableSize == 0)
         return kNone;
     const size_t mask = m_capacity - 1;
     for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
@@ -51,7 +61,56 @@ quint32 ReportRecipientsLoad::Positions::find(qint64 key) const
     }
 }
 
-void ReportRecipientsLoad::Positions::grow()
+bool ReportRecipientsLoad::Positions::mayCover(qint64 key) const
+{
+    constexpr quint64 kSmallest = quint64(1) << 16;
+    return key >= 0 && quint64(key) < 4 * quint64(m_size + 1) + kSmallest;
+}
+
+void ReportRecipientsLoad::Positions::cover(qint64 key)
+{
+    const size_t count = std::max({2 * m_directCount, size_t(key) + 1, size_t(1) << 16});
+    ReportLargeBuffer direct(count * sizeof(quint32));
+    if (m_directCount != 0)
+        std::memcpy(direct.data(), m_direct.data(), m_directCount * sizeof(quint32));
+    m_direct = std::move(direct);
+    m_directCount = count;
+    if (m_tableSize == 0)
+        return;
+    // The table's identifiers the array now covers move to it; the table is made anew.
+    ReportLargeBuffer old = std::exchange(m_buffer, ReportLargeBuffer());
+    const Entry* oldEntries = m_entries;
+    const size_t oldCapacity = m_capacity;
+    m_entries = nullptr;
+    m_capacity = 0;
+    m_tableSize = 0;
+    m_shift = 64;
+    for (size_t i = 0; i < oldCapacity; ++i) {
+        const Entry& entry = oldEntries[i];
+        if (entry.value == 0)
+            continue;
+        if (quint32* slot = directSlot(entry.key)) {
+            *slot = entry.value;
+            continue;
+        }
+        if (2 * (m_tableSize + 1) > m_capacity)
+            growTable();
+        tableEntry(entry.key) = entry;
+        ++m_tableSize;
+    }
+}
+
+ReportRecipientsLoad::Positions::Entry& ReportRecipientsLoad::Positions::tableEntry(qint64 key)
+{
+    const size_t mask = m_capacity - 1;
+    for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
+        Entry& entry = m_entries[slot];
+        if (entry.value == 0 || entry.key == key)
+            return entry;
+    }
+}
+
+void ReportRecipientsLoad::Positions::growTable()
 {
     const size_t capacity = m_capacity == 0 ? size_t(1) << 14 : m_capacity * 2;
     ReportLargeBuffer old = std::exchange(m_buffer, ReportLargeBuffer(capacity * sizeof(Entry)));
@@ -60,24 +119,33 @@ void ReportRecipientsLoad::Positions::grow()
     m_entries = static_cast<Entry*>(m_buffer.data());
     m_capacity = capacity;
     m_shift = 64 - std::countr_zero(capacity);
-    m_size = 0;
-    bool added = false;
     for (size_t i = 0; i < oldCapacity; ++i) {
         if (oldEntries[i].value != 0)
-            findOrAdd(oldEntries[i].key, oldEntries[i].value - 1, added);
+            tableEntry(oldEntries[i].key) = oldEntries[i];
     }
+}
+
+void ReportRecipientsLoad::ShortPositions::insert(qint64 key, qint32 position, size_t count)
+{
+    if (key < 0 || quint64(key) >= 4 * quint64(count) + 1024) {
+        others.insert(key, position);
+        return;
+    }
+    if (size_t(key) >= direct.size())
+        direct.resize(size_t(key) + 1, -1);
+    direct[size_t(key)] = position;
 }
 
 ReportRecipientsLoad::ReportRecipientsLoad(const ReportActivityTables& tables)
     : m_tables(tables)
 {
     for (auto it = tables.lists.cbegin(); it != tables.lists.cend(); ++it) {
-        m_listPositions.insert(it.key(), qint32(m_lists.size()));
+        m_listPositions.insert(it.key(), qint32(m_lists.size()), size_t(tables.lists.size()));
         m_lists.push_back(&it.value());
         m_listSets.push_back(m_sets.one(it->listID));
     }
     for (auto it = tables.places.cbegin(); it != tables.places.cend(); ++it) {
-        m_placePositions.insert(it.key(), qint32(m_places.size()));
+        m_placePositions.insert(it.key(), qint32(m_places.size()), size_t(tables.places.size()));
         m_places.push_back(&it.value());
     }
 }
@@ -101,9 +169,9 @@ ReportRecipientsLoad::Activity ReportRecipientsLoad::pack(const ReportActivityRo
                    flag(row.openDesktop != 0, Desktop) | flag(row.openMobile != 0, Mobile) |
                    flag(row.openDesktop > 0, DesktopPositive) | flag(row.openMobile > 0, MobilePositive);
     if (row.shortListID)
-        packed.list = m_listPositions.value(*row.shortListID, -1);
+        packed.list = m_listPositions.value(*row.shortListID);
     if (row.shortGeolocationID)
-        packed.place = m_placePositions.value(*row.shortGeolocationID, -1);
+        packed.place = m_placePositions.value(*row.shortGeolocationID);
     return packed;
 }
 
@@ -117,11 +185,33 @@ quint32 ReportRecipientsLoad::add(const Activity& activity)
     }
     m_presence[address] |= (activity.flags & Test) ? InTest : InReal;
     if (m_rowCount % kChunkRows == 0)
-        m_rows.emplace_back(kChunkRows * sizeof(PackedRow));
-    packedRow(m_rowCount++) = {activity.openCount, activity.clickCount, address,
-                               activity.list,      activity.place,      activity.flags};
+        m_rows.emplace_back(kChunkRows * sizeof(StoredRow));
+    constexpr quint64 kNarrow = 0xFFFF;
+    if (quint64(activity.openCount) < kNarrow && quint64(activity.clickCount) < kNarrow && activity.list < 0x7FFF) {
+        storedRow(m_rowCount++) = {address,
+                                   activity.place,
+                                   quint16(activity.openCount),
+                                   quint16(activity.clickCount),
+                                   qint16(activity.list),
+                                   activity.flags};
+    } else {
+        const auto wide = quint32(m_wideRows.size());
+        m_wideRows.push_back({activity.openCount, activity.clickCount, activity.list});
+        storedRow(m_rowCount++) = {
+            address, activity.place, quint16(wide >> 16), quint16(wide & 0xFFFF), -1, quint16(activity.flags | Wide)};
+    }
     m_campaigns.back().endRow = m_rowCount;
     return address;
+}
+
+ReportRecipientsLoad::PackedRow ReportRecipientsLoad::packedRow(size_t index) const
+{
+    const StoredRow& stored = storedRow(index);
+    if (!(stored.flags & Wide)) {
+        return {stored.openCount, stored.clickCount, stored.address, stored.list, stored.place, stored.flags};
+    }
+    const WideRow& wide = m_wideRows[(size_t(stored.openCount) << 16) | stored.clickCount];
+    return {wide.openCount, wide.clickCount, stored.address, wide.list, stored.place, stored.flags};
 }
 
 void ReportRecipientsLoad::setLinks(QHash<qint64, QString> links)
@@ -235,10 +325,13 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
         qint64 emailID = 0;
         quint32 position = 0;
     };
-    std::vector<Address> order(count);
+    std::vector<Address> order;
+    ReportLargeBuffer::reserveLarge(order, count);
     for (size_t i = 0; i < count; ++i)
-        order[i] = {QString(), m_emailIDs[i], quint32(i)};
-    readEmails(QList<qint64>(m_emailIDs.cbegin(), m_emailIDs.cend()), [&](qint64 emailID, QString email) {
+        order.push_back({QString(), m_emailIDs[i], quint32(i)});
+    QList<qint64> emailIDs(m_emailIDs.cbegin(), m_emailIDs.cend());
+    std::sort(emailIDs.begin(), emailIDs.end());
+    readEmails(emailIDs, [&](qint64 emailID, QString email) {
         const quint32 position = m_addresses.find(emailID);
         if (position != Positions::kNone)
             order[position].email = std::move(email);
@@ -255,8 +348,7 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
     // rows of both kinds (other addresses have the same row in both variants).
     Result result;
     QList<Row>& all = result.recipients[1];
-    all.reserve(qsizetype(count));
-    ReportLargeBuffer::adviseLargePages(all.data(), count * sizeof(Row));
+    ReportLargeBuffer::reserveLarge(all, count);
     all.resize(qsizetype(count));
     const auto rows = all.begin();
     for (size_t i = 0; i < count; ++i) {
@@ -287,8 +379,8 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
             // its row to come from memory, so the row a few merges ahead is asked for now.
             constexpr size_t kAhead = 8;
             if (k + kAhead < campaign.endRow)
-                prefetch(&rows[slot[packedRow(k + kAhead).address]]);
-            const PackedRow& activity = packedRow(k);
+                prefetch(&rows[slot[storedRow(k + kAhead).address]]);
+            const PackedRow activity = packedRow(k);
             const quint32 i = slot[activity.address];
             merge(rows[i], activity, campaign.campaign);
             if (activity.place >= 0)

@@ -56,8 +56,8 @@ public:
     ReportClickProblem addClick(qint64 urlID, qint64 emailID);
 
     qsizetype addressCount() const { return qsizetype(m_emailIDs.size()); }
-    // Calls `found` with each known address of the identifiers given; several threads may
-    // call it at once, each with identifiers of its own.
+    // Calls `found` with each known address of the identifiers given (in ascending order,
+    // each once); several threads may call it at once, each with identifiers of its own.
     using EmailReader = std::function<void(const QList<qint64>& emailIDs,
                                            const std::function<void(qint64 emailID, QString email)>& found)>;
     // The rows merged; the addresses' texts are read from the global database.
@@ -77,13 +77,30 @@ private:
         Mobile = 1 << 7,
         DesktopPositive = 1 << 8, // OpenDesktop above 0
         MobilePositive = 1 << 9,
+        Wide = 1 << 10, // of a stored row: its counts and list are in m_wideRows
     };
+    // One address row as the merge reads it.
     struct PackedRow
     {
         qint64 openCount = 0, clickCount = 0;
         quint32 address = 0;
         qint32 list = -1, place = -1; // positions in m_lists and m_places
         quint16 flags = 0;
+    };
+    // The same in 16 bytes, as the campaigns' million rows are kept until the merge:
+    // counts of 16 bits or more, and list positions of 15, are kept aside.
+    struct StoredRow
+    {
+        quint32 address = 0;
+        qint32 place = -1;
+        quint16 openCount = 0, clickCount = 0; // Wide: the row's position in m_wideRows, high half first
+        qint16 list = -1;
+        quint16 flags = 0;
+    };
+    struct WideRow
+    {
+        qint64 openCount = 0, clickCount = 0;
+        qint32 list = -1;
     };
     struct Click
     {
@@ -114,8 +131,10 @@ private:
         std::vector<bool> lists; // by list: named by a row
     };
 
-    // Address identifier → position in one open-addressed table: a load looks an address
-    // up for each of its million rows, and a QHash node costs one more cache miss each.
+    // Address identifier → position. The global database numbers its addresses from 0 up,
+    // so most identifiers index one array straight (4 bytes an entry, few cache misses over
+    // a million lookups); the array covers at most a few times as many identifiers as there
+    // are addresses, and the others go to an open-addressed table.
     class Positions
     {
     public:
@@ -132,12 +151,24 @@ private:
             quint32 value; // one up: 0 is an empty entry
         };
         size_t slotOf(qint64 key) const { return size_t((quint64(key) * 0x9E3779B97F4A7C15ull) >> m_shift); }
-        void grow();
+        quint32* directSlot(qint64 key) const
+        {
+            return quint64(key) < m_directCount ? &static_cast<quint32*>(m_direct.data())[key] : nullptr;
+        }
+        // Whether the array may grow to cover the identifier.
+        bool mayCover(qint64 key) const;
+        void cover(qint64 key);
+        // In the table only: the entry of the key, or the empty one where it goes.
+        Entry& tableEntry(qint64 key);
+        void growTable();
 
+        ReportLargeBuffer m_direct; // by identifier: one up its position, 0 when absent
+        size_t m_directCount = 0;
         ReportLargeBuffer m_buffer;
         Entry* m_entries = nullptr;
         size_t m_capacity = 0;
-        size_t m_size = 0;
+        size_t m_tableSize = 0;
+        size_t m_size = 0; // in both
         int m_shift = 64;
     };
 
@@ -147,18 +178,32 @@ private:
 
     const ReportActivityTables& m_tables;
     ReportSetCache m_sets;
-    QHash<qint64, qint32> m_listPositions, m_placePositions;
+    // Short number of a list or place → its position: an array for the small numbers the
+    // global database gives (each row asks for two), a table for any other.
+    struct ShortPositions
+    {
+        std::vector<qint32> direct; // -1 where none
+        QHash<qint64, qint32> others;
+        void insert(qint64 key, qint32 position, size_t count);
+        qint32 value(qint64 key) const
+        {
+            return quint64(key) < direct.size() ? direct[size_t(key)] : others.value(key, -1);
+        }
+    };
+    ShortPositions m_listPositions, m_placePositions;
     std::vector<const ReportActivityTables::List*> m_lists;
     std::vector<ReportSmallSet<QString>> m_listSets; // by list position
     std::vector<const ReportActivityTables::Place*> m_places;
 
     // The campaigns' rows in 2 MB chunks that never move.
-    static constexpr size_t kChunkRows = (size_t(2) << 20) / sizeof(PackedRow);
-    PackedRow& packedRow(size_t index) const
+    static constexpr size_t kChunkRows = (size_t(2) << 20) / sizeof(StoredRow);
+    StoredRow& storedRow(size_t index) const
     {
-        return static_cast<PackedRow*>(m_rows[index / kChunkRows].data())[index % kChunkRows];
+        return static_cast<StoredRow*>(m_rows[index / kChunkRows].data())[index % kChunkRows];
     }
+    PackedRow packedRow(size_t index) const;
     std::vector<ReportLargeBuffer> m_rows;
+    std::vector<WideRow> m_wideRows;
     size_t m_rowCount = 0;
     std::vector<Campaign> m_campaigns;
     Positions m_addresses;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -176,6 +177,125 @@ TEST_F(ReportRecipientsLoadTest, ManyRowsAndScatteredAddressesAreAllCounted)
         ASSERT_EQ(rows.at(address).countSendEmail, expected[size_t(address)]) << address;
     }
     EXPECT_EQ(result.recipients[0].constData(), rows.constData()) << "without test rows, one list serves both";
+}
+
+TEST_F(ReportRecipientsLoadTest, EveryKindOfIdentifierKeepsItsOwnRowCountAndClick)
+{
+    // The global database numbers addresses from 0 up; others come negative, huge, or far
+    // above the first ones and before the many that bring the array up to them. Each
+    // address keeps its own row, count and click, and a click on an absent one marks none.
+    struct Case
+    {
+        const char* name;
+        std::vector<qint64> ids;
+    };
+    std::vector<qint64> descending, mixed, farFirst;
+    for (qint64 id = 99'999; id >= 0; --id)
+        descending.push_back(id);
+    for (qint64 i = 0; i < 30'000; ++i)
+        mixed.push_back(i % 3 == 0 ? -i - 1 : i % 3 == 1 ? (qint64(1) << 40) + i : i);
+    for (qint64 i = 0; i < 1'000; ++i)
+        farFirst.push_back(500'000 + i * 97);
+    for (qint64 i = 0; i < 200'000; ++i)
+        farFirst.push_back(i * 3);
+    const Case cases[] = {{"descending", descending}, {"mixed", mixed}, {"far first", farFirst}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<qint64, qint64> expected;
+        ReportRecipientsLoad load(m_tables);
+        for (int campaign = 0; campaign < 2; ++campaign) {
+            load.beginCampaign(QStringLiteral("C%1").arg(campaign));
+            for (const qint64 id : c.ids) {
+                load.addRow(activity(id, false));
+                ++expected[id];
+            }
+        }
+        load.setLinks({{7, QStringLiteral("lnk-7")}});
+        for (const qint64 id : c.ids)
+            load.addClick(7, id);
+        for (const qint64 absent : {qint64(99'999'999), qint64(-99'999'999), qint64(1) << 50})
+            EXPECT_EQ(load.addClick(7, absent), ReportClickProblem::None);
+        const ReportRecipientsLoad::Result result = finish(load);
+        const QList<Row>& rows = result.recipients[1];
+        ASSERT_EQ(size_t(rows.size()), expected.size());
+        std::map<qint64, qint64> counted;
+        for (const Row& row : rows) {
+            counted[row.emailID] = row.countSendEmail;
+            ASSERT_EQ(row.urlIDs, QSet<qint64>{7}) << row.emailID;
+        }
+        EXPECT_EQ(counted, expected);
+    }
+}
+
+TEST_F(ReportRecipientsLoadTest, LargeCountsAndListsBeyondTheSmallRowsAreSummedWhole)
+{
+    // Rows are kept small while the campaigns are read: counts from 16 bits up, negative
+    // ones and list positions from 15 bits up must come back whole at the merge.
+    constexpr qint64 kLists = 40'000;
+    for (qint64 l = 0; l < kLists; ++l)
+        m_tables.lists.insert(100 + l, {QStringLiteral("L%1").arg(l), QStringLiteral("List %1").arg(l)});
+    const std::pair<qint64, qint64> counts[] = {{0, 0},      {65'534, 65'534}, {65'535, 1},
+                                                {3, 65'535}, {-1, 0},          {qint64(1) << 40, -(qint64(1) << 40)}};
+    ReportRecipientsLoad load(m_tables);
+    for (int campaign = 0; campaign < 2; ++campaign) {
+        load.beginCampaign(QStringLiteral("C%1").arg(campaign));
+        for (qint64 l = 0; l < kLists; ++l) {
+            ReportActivityRow row = activity(l, false, counts[l % std::size(counts)].first, 100 + l);
+            row.clickCount = counts[l % std::size(counts)].second;
+            load.addRow(row);
+        }
+    }
+    const ReportRecipientsLoad::Result result =
+        load.finish([](const QList<qint64>&, const std::function<void(qint64, QString)>&) {});
+    const QList<Row>& rows = result.recipients[1];
+    ASSERT_EQ(rows.size(), kLists);
+    for (const Row& row : rows) {
+        const auto& [opens, clicks] = counts[size_t(row.emailID) % std::size(counts)];
+        ASSERT_EQ(row.openCount, 2 * opens) << row.emailID;
+        ASSERT_EQ(row.clickCount, 2 * clicks) << row.emailID;
+        ASSERT_EQ(row.listIDs, QSet<QString>{QStringLiteral("L%1").arg(row.emailID)}) << row.emailID;
+    }
+    EXPECT_EQ(result.listNames[1].size(), kLists);
+}
+
+TEST_F(ReportRecipientsLoadTest, ListsAndPlacesOfAnyShortNumberAreFound)
+{
+    // Short numbers are small as the global database gives them; others, negative or
+    // huge, are found too, and a number no table row has names nothing.
+    struct Case
+    {
+        qint64 number;
+        bool known;
+    };
+    const Case cases[] = {{0, true},
+                          {3, true},
+                          {4, false},
+                          {-7, true},
+                          {-8, false},
+                          {qint64(1) << 40, true},
+                          {(qint64(1) << 40) + 1, false},
+                          {5'000, true},
+                          {4'999, false}};
+    m_tables.lists.clear();
+    m_tables.places.clear();
+    for (const Case& c : cases) {
+        if (!c.known)
+            continue;
+        m_tables.lists.insert(c.number, {QStringLiteral("L%1").arg(c.number), QStringLiteral("List")});
+        m_tables.places.insert(c.number, {1.0, 2.0, QStringLiteral("City %1").arg(c.number), QStringLiteral("FR"),
+                                          QStringLiteral("FR_ARA")});
+    }
+    ReportRecipientsLoad load(m_tables);
+    load.beginCampaign(QStringLiteral("C1"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        load.addRow(activity(qint64(i + 1), false, 0, cases[i].number, cases[i].number));
+    const ReportRecipientsLoad::Result result = finish(load);
+    for (const Row& row : result.recipients[1]) {
+        const Case& c = cases[size_t(row.emailID - 1)];
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(row.listIDs, c.known ? QSet<QString>{QStringLiteral("L%1").arg(c.number)} : QSet<QString>());
+        EXPECT_EQ(row.city, c.known ? QStringLiteral("City %1").arg(c.number) : QString());
+    }
 }
 
 TEST(ReportSetCache, RowsGatheringTheSameValuesShareOneSetThatHoldsThemAll)
