@@ -121,8 +121,11 @@ private slots:
         const QString stored = QString::fromUtf8(message.readAll());
         QVERIFY2(stored.contains(QStringLiteral("border-color:#95D5B2"), Qt::CaseInsensitive),
                  qPrintable(messages.first()));
-        // The button's link, as typed.
-        QVERIFY2(stored.contains(QStringLiteral("href=\"%1\"").arg(kButtonLink)), qPrintable(messages.first()));
+        // The button's link, as typed, in its link tag (the stored form writes the tag's
+        // quotes as "¤"; the address reaches the sent message through the tag).
+        QVERIFY2(
+            stored.contains(QStringLiteral("¤URL¤:¤%1¤").arg(kButtonLink)),
+            qPrintable(stored.mid(std::max<qsizetype>(0, stored.indexOf(QStringLiteral("Read more")) - 700), 800)));
     }
 };
 
