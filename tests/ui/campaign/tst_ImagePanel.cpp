@@ -300,14 +300,29 @@ private slots:
 
     // The panel stands on the builder column's dark grey: every text it shows there
     // (titles, the import choices, the check boxes, the errors) reads on it.
+    void everyTextReadsOnTheBuildersColumn_data()
+    {
+        QTest::addColumn<bool>("withImage");
+        QTest::newRow("the import choices") << false;
+        QTest::newRow("an image's settings") << true;
+    }
     void everyTextReadsOnTheBuildersColumn()
     {
+        QFETCH(bool, withImage);
         Fixture& f = *m_fixture;
         QVERIFY(f.edit(QStringLiteral("z1")));
-        f.panel->photoChosen(picture(300, 200), QStringLiteral("a.png"), QStringLiteral("/img/a/a.png"));
-        QVERIFY(f.settle());
+        if (withImage) {
+            f.panel->photoChosen(picture(300, 200), QStringLiteral("a.png"), QStringLiteral("/img/a/a.png"));
+            QVERIFY(f.settle());
+        }
         f.panel->fileErrorMessage()->show();
-        const QColor column(0x3A, 0x3A, 0x3A);
+        // The builder's column under the panel.
+        QPalette dark = f.window->palette();
+        dark.setColor(QPalette::Window, QColor(0x3A, 0x3A, 0x3A));
+        f.window->setPalette(dark);
+        f.window->setAutoFillBackground(true);
+        QTest::qWait(50);
+        const QImage shown = f.window->grab().toImage();
         const auto luminance = [](const QColor& colour) {
             const auto channel = [](double value) {
                 return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
@@ -315,9 +330,9 @@ private slots:
             return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
                    0.0722 * channel(colour.blueF());
         };
-        const auto contrast = [&](const QColor& text) {
+        const auto contrast = [&](const QColor& text, const QColor& under) {
             const double a = luminance(text) + 0.05;
-            const double b = luminance(column) + 0.05;
+            const double b = luminance(under) + 0.05;
             return std::max(a, b) / std::min(a, b);
         };
         int checked = 0;
@@ -334,8 +349,12 @@ private slots:
             if (text.isEmpty())
                 continue;
             widget->ensurePolished();
-            const QColor shown = widget->palette().color(widget->foregroundRole());
-            QVERIFY2(contrast(shown) >= 4.5, qPrintable(QStringLiteral("%1 in %2").arg(text, shown.name())));
+            const QColor ink = widget->palette().color(widget->foregroundRole());
+            // What is drawn under the text: the widget's corner, as the window shows it.
+            const QPoint corner = widget->mapTo(f.window.get(), QPoint(1, 1)) * shown.devicePixelRatio();
+            const QColor under = shown.pixelColor(corner);
+            QVERIFY2(contrast(ink, under) >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3").arg(text, ink.name(), under.name())));
             ++checked;
         }
         QVERIFY(checked > 0);

@@ -97,7 +97,9 @@ ModuleImageEditionViewController::ModuleImageEditionViewController(const Builder
     setObjectName(QStringLiteral("ModuleImageEditionViewController"));
     // The builder's column is dark grey: the panel's own texts are light on it; the
     // fields keep their light background and dark text.
-    setStyleSheet(QStringLiteral("QLabel{color:#FFFFFF;} QCheckBox{color:#FFFFFF;}"));
+    QPalette light = palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    setPalette(light);
     m_fileChooser = [this] { return chooseImageFile(this); };
     m_cropOpener = [this](const QImage& image, std::function<void(const QImage&)> didEdit) {
         if (m_context.navigator && m_context.navigator->canOpen(Navigator::Destination::CropImage))
@@ -136,7 +138,7 @@ void ModuleImageEditionViewController::buildRows()
     outer->addWidget(scroll);
 
     auto* title = new QLabel(text("ImageEdition_ImportTitle"), content);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold; color: #FFFFFF;"));
     m_rows.insert(Row::ImportTitle, title);
 
     m_photoLibraryButton = rowButton(text("ImageEdition_FromPhotoLibrary"), content);
