@@ -430,6 +430,22 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
                           [guarded](const QString& error) { answerLater(guarded, error); });
             return;
         }
+    } else if (command.contains(QStringLiteral("mouseDragToPage"))) {
+        // A person's drag of a list's item (the builder's module palette) onto a page
+        // element, with the mouse's own events.
+        auto* view = qobject_cast<QWebEngineView*>(findVisible(name("mouseDragToPage")));
+        auto* list = qobject_cast<QAbstractItemView*>(findVisible(name("from")));
+        const int row = command.value(QStringLiteral("row")).toInt();
+        const QModelIndex item =
+            list && list->model() && row < list->model()->rowCount() ? list->model()->index(row, 0) : QModelIndex();
+        if (!view || !item.isValid()) {
+            reply = failure(view ? QStringLiteral("no such item to drag") : QStringLiteral("no web view shown"));
+        } else {
+            QPointer<QLocalSocket> guarded(client);
+            mouseDragToWebPage(list->viewport(), list->visualRect(item).center(), view, name("selector"),
+                               [guarded](const QString& error) { answerLater(guarded, error); });
+            return;
+        }
     } else if (command.contains(QStringLiteral("clickRowAction"))) {
         QStringList tips;
         for (const QJsonValue& tip : command.value(QStringLiteral("tips")).toArray())

@@ -30,6 +30,10 @@ class QWidget;
 //   {"dragToPage": web view name, "from": list view name, "row": n, "selector": css}
 //                                  → the list's item dragged onto the page's element,
 //                                    answered once dropped
+//   {"mouseDragToPage": web view name, "from": list view name, "row": n, "selector": css}
+//                                  → the same with the mouse: a press on the item, small
+//                                    moves and the release on the element, given to the
+//                                    window; answered once released
 //   {"clickRowAction": table name, "row": n, "tips": [texts]}
 //                                  → a click on the spot of the table's row whose tool
 //                                    tip reads one of the texts (an action glyph drawn

@@ -10,8 +10,11 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <memory>
 
 namespace {
 
@@ -120,4 +123,54 @@ void dropOnWebPage(QWebEngineView* view, const QString& selector, QMimeData* dat
     view->page()->runJavaScript(script, [selector, done = std::move(done)](const QVariant& dropped) {
         done(dropped.toBool() ? QString() : QStringLiteral("nothing in the page matches ") + selector);
     });
+}
+
+void mouseDragToWebPage(QWidget* from, const QPoint& start, QWebEngineView* view, const QString& selector,
+                        std::function<void(const QString& error)> done)
+{
+    QWidget* top = from ? from->window() : nullptr;
+    QWindow* window = top ? top->windowHandle() : nullptr;
+    if (!window || !view || view->window() != top) {
+        done(QStringLiteral("the palette and the page are not in one shown window"));
+        return;
+    }
+    const QPointer<QWindow> guardedWindow(window);
+    const QPoint origin = from->mapTo(top, start);
+    findCentre(view, selector,
+               [guardedWindow, top, origin, done = std::move(done)](QWebEngineView* found, const QPointF& local,
+                                                                    const QString& error) {
+                   if (!found || !guardedWindow) {
+                       done(error.isEmpty() ? QStringLiteral("the window is gone") : error);
+                       return;
+                   }
+                   const QPoint end = found->mapTo(top, local.toPoint());
+                   // Each event as the window system gives it to the window: the window
+                   // finds the widget under the pointer, or the one the press holds.
+                   const auto give = [guardedWindow](QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+                                                     Qt::MouseButtons held) {
+                       if (!guardedWindow)
+                           return;
+                       QMouseEvent event(type, QPointF(at), QPointF(at), QPointF(guardedWindow->mapToGlobal(at)),
+                                         button, held, Qt::NoModifier);
+                       QCoreApplication::sendEvent(guardedWindow, &event);
+                   };
+                   give(QEvent::MouseMove, origin, Qt::NoButton, Qt::NoButton);
+                   give(QEvent::MouseButtonPress, origin, Qt::LeftButton, Qt::LeftButton);
+                   constexpr int steps = 40;
+                   auto step = std::make_shared<int>(0);
+                   auto* timer = new QTimer(guardedWindow);
+                   timer->setInterval(15);
+                   QObject::connect(timer, &QTimer::timeout, timer, [timer, step, origin, end, give, done] {
+                       ++*step;
+                       const QPoint at = origin + (end - origin) * *step / steps;
+                       give(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+                       if (*step < steps)
+                           return;
+                       timer->stop();
+                       timer->deleteLater();
+                       give(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+                       done({});
+                   });
+                   timer->start();
+               });
 }

@@ -5,7 +5,9 @@
 #include <functional>
 
 class QMimeData;
+class QPoint;
 class QWebEngineView;
+class QWidget;
 
 // What a person does with the mouse to an element of a web view's page, for the
 // interface driver.
@@ -28,3 +30,10 @@ void clickInWebPage(QWebEngineView* view, const WebPageClick& click, std::functi
 // the text of `data` (taken over). `done` as for a click.
 void dropOnWebPage(QWebEngineView* view, const QString& selector, QMimeData* data,
                    std::function<void(const QString& error)> done);
+
+// A person's drag with the mouse, as the window system hands it to the window: a press
+// at the point of `from` (the palette's thumbnail), forty small moves to the centre of
+// the page's element, the release there. `done` as for a click, once the release is
+// given.
+void mouseDragToWebPage(QWidget* from, const QPoint& start, QWebEngineView* view, const QString& selector,
+                        std::function<void(const QString& error)> done);

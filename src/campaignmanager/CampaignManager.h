@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageWrites.h"
 #include "SendingEngine.h"
 #include "core/Error.h"
 #include "storage/Indexable.h"
@@ -281,6 +282,9 @@ public:
     bool importTemplateIntoSend(const CampaignSendEntity& send, const QString& templateFolder,
                                 std::shared_ptr<CampaignWizardContentEntity>* settings = nullptr,
                                 Error* error = nullptr);
+    // The writes of the sends' messages under way (main thread only): a message's
+    // replacement waits for them.
+    MessageWrites& messageWrites() { return m_messageWrites; }
 
     // --- Hand-off to the sending engine (see SendingEngine) --------------------------------------
 
@@ -470,6 +474,7 @@ private:
     std::shared_ptr<CampaignSendEntity> m_sendA;
     std::shared_ptr<CampaignSendEntity> m_sendB;
     std::shared_ptr<CampaignRepository> m_repository;
+    MessageWrites m_messageWrites;
     RecipientList m_recipientObjects;
     QString m_accountID;
     std::shared_ptr<const CampaignSession> m_session;

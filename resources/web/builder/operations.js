@@ -154,6 +154,21 @@
         return true;
     });
     tarvonelPage.define("builderDragOverAt", dragOverAt);
+    // A drag the application follows itself (the palette's, under the pointer): the
+    // point is in the view's pixels; nothing where drops are off.
+    tarvonelPage.define("builderDragOverViewPoint", function (x, y) {
+        if (!drop.enabled)
+            return null;
+        return dragOverAt(y + window.scrollY);
+    });
+    tarvonelPage.define("builderDropAtViewPoint", function (x, y, text) {
+        if (!drop.enabled) {
+            clearDrop();
+            return false;
+        }
+        dragOverAt(y + window.scrollY);
+        return { before: dropText(text) };
+    });
     tarvonelPage.define("builderDropText", dropText);
     tarvonelPage.define("builderClearDrop", function () { clearDrop(); return true; });
     tarvonelPage.define("builderModuleIds", moduleIds);

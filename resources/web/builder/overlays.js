@@ -155,9 +155,14 @@
         var style = "position:absolute;box-sizing:border-box;cursor:pointer;background:rgba(128,128,128,0.5);";
         if (zone.kind !== 2) {
             var side = Math.min(ICON_SIDE, zone.rect.w, zone.rect.h);
+            // A button's caption stays readable: its pencil stands at its right end, on a
+            // lighter veil.
+            var button = zone.kind === 6;
+            if (button)
+                style += "background-color:rgba(128,128,128,0.25);";
             style += "border:1px solid white;background-image:url(\"data:image/svg+xml;utf8," +
-                encodeURIComponent(EDIT_ICON) + "\");background-repeat:no-repeat;background-position:center;" +
-                "background-size:" + side + "px " + side + "px;";
+                encodeURIComponent(EDIT_ICON) + "\");background-repeat:no-repeat;background-position:" +
+                (button ? "right 2px center" : "center") + ";background-size:" + side + "px " + side + "px;";
         }
         overlay.setAttribute("style", style);
         overlay.addEventListener("mousedown", function (event) {
@@ -165,7 +170,9 @@
                 return;
             event.preventDefault();
             event.stopPropagation();
-            sendEdit(zone);
+            // The second press of a double click asks nothing more than the first.
+            if (event.detail < 2)
+                sendEdit(zone);
         });
         // The move handle: a drag carries the element's identifier as plain text.
         overlay.addEventListener("dragstart", function (event) {
@@ -248,8 +255,9 @@
         return x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
     };
 
-    // The zones under a point of the page: each one containing it shows, the others
-    // hide; an image or button shows over its content block, whose overlay then hides.
+    // The zones under a point of the page: the module's shows with the innermost zone
+    // that has a pencil (a text, image or button rather than its content block), the
+    // others hide: one pencil under the pointer, never two on top of each other.
     function hoverAt(x, y) {
         if (!state.enabled)
             return [];
@@ -258,8 +266,14 @@
             return [];
         }
         var under = state.zones.filter(function (zone) { return zone.kind > 1 && contains(zone.rect, x, y); });
-        var inner = under.some(function (zone) { return zone.kind === 5 || zone.kind === 6; });
-        var shown = under.filter(function (zone) { return !(inner && zone.kind === 3); });
+        // The innermost zone with a pencil is the smallest one under the pointer.
+        var area = function (zone) { return zone.rect.w * zone.rect.h; };
+        var pencil = null;
+        under.forEach(function (zone) {
+            if (zone.kind > 2 && (!pencil || area(zone) < area(pencil)))
+                pencil = zone;
+        });
+        var shown = under.filter(function (zone) { return zone.kind === 2 || zone === pencil; });
         // Over the tool bar, its module stays shown.
         if (!shown.some(function (zone) { return zone.kind === 2; }) && state.module &&
             contains({ x: state.module.rect.x, y: state.module.rect.y - TOOL_HEIGHT, w: state.module.rect.w,
@@ -283,8 +297,10 @@
         state.zones.forEach(hideZone);
     });
     // A press outside every overlay is one on the page zone: back to the general panel.
+    // The second press of a double click belongs to the first, whose overlay the opened
+    // panel may have taken away: it leaves the panel open.
     document.addEventListener("mousedown", function (event) {
-        if (!state.enabled || event.button !== 0 || isOverlay(event.target))
+        if (!state.enabled || event.button !== 0 || event.detail > 1 || isOverlay(event.target))
             return;
         var page = state.zones.filter(function (zone) { return zone.kind === 1; })[0];
         if (page)

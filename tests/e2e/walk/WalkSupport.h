@@ -265,15 +265,16 @@ public:
         }
         return false;
     }
-    // A builder module dropped from the palette's row on the page's element, once the
-    // page shows it (it may still be loading).
+    // A builder module dragged with the mouse from the palette's row onto the page's
+    // element, once the page shows it (it may still be loading): a press, small moves
+    // and the release, as a person's hand gives them to the window.
     bool dragModule(int row, const QString& selector)
     {
         QElapsedTimer timer;
         timer.start();
         QJsonObject answer;
         do {
-            answer = call({{QStringLiteral("dragToPage"), QStringLiteral("builderWebView")},
+            answer = call({{QStringLiteral("mouseDragToPage"), QStringLiteral("builderWebView")},
                            {QStringLiteral("from"), QStringLiteral("modulePaletteGrid")},
                            {QStringLiteral("row"), row},
                            {QStringLiteral("selector"), selector}});
@@ -289,7 +290,7 @@ public:
     // A click on a web page's element until the panel shows (the page may still lay out
     // the module just dropped).
     bool clickInPageUntilShown(const QString& view, const QString& selector, const QString& panel,
-                               const QString& button = {})
+                               const QString& button = {}, bool doubleClick = false)
     {
         QElapsedTimer timer;
         timer.start();
@@ -297,6 +298,8 @@ public:
             QJsonObject command{{QStringLiteral("clickInPage"), view}, {QStringLiteral("selector"), selector}};
             if (!button.isEmpty())
                 command.insert(QStringLiteral("button"), button);
+            if (doubleClick)
+                command.insert(QStringLiteral("double"), true);
             const QJsonObject answer = call(command);
             if (!answer.value(QStringLiteral("ok")).toBool())
                 qWarning() << "click:" << answer;

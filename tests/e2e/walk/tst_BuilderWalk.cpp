@@ -1,13 +1,19 @@
 // A person's walk through the builder's panels: a new campaign's message started empty in
-// the builder, an image module dragged from the palette onto the page, its image clicked
+// the builder, an image module dragged with the mouse from the palette onto the page
+// (press, small moves, release, as the window system gives them), its image clicked
 // (the image panel, then the photo library from it), a text module dragged in and its
 // text clicked (the content panel, with its menu, the link, image and share-button
-// editors) and its button (the button panel), a social module dragged in and clicked
+// editors) and its button double-clicked (the button panel, its link typed, left with
+// Tab, the panel closed), a social module dragged in and clicked
 // (the social links panel), then a colour theme chosen in the colours panel, which the
 // message keeps once the application has quit. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 #include <QDirIterator>
+
+namespace {
+const QString kButtonLink = QStringLiteral("https://atelier-lumiere.example/soldes");
+}
 
 class BuilderWalkTest : public WalkFixture
 {
@@ -72,11 +78,18 @@ private slots:
         QVERIFY(app->click(QStringLiteral("sbtnCancelButton")));
         QVERIFY(app->waitGone(QStringLiteral("sbtnEditorPanel")));
 
-        // The text module's button: the button panel.
+        // The text module's button, double-clicked: the button panel stays open. Its link,
+        // typed and left with Tab, then the panel closed, is the button's.
         QVERIFY(app->backToThePalette());
         QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral(".editBouton"),
-                                           QStringLiteral("ModuleButtonEditionViewController")));
+                                           QStringLiteral("ModuleButtonEditionViewController"), {}, true));
+        QTest::qWait(500);
+        QVERIFY(!app->waitShown(QStringLiteral("ModuleButtonEditionViewController")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("linkUrlButton"), kButtonLink));
+        QVERIFY(app->key(QStringLiteral("Tab")));
         app->grab(QStringLiteral("walk_builder_05d_button_panel"));
+        QVERIFY(app->click(QStringLiteral("cancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ModuleButtonEditionViewController")));
 
         // Social links: the social panel.
         QVERIFY(app->backToThePalette());
@@ -108,6 +121,11 @@ private slots:
         const QString stored = QString::fromUtf8(message.readAll());
         QVERIFY2(stored.contains(QStringLiteral("border-color:#95D5B2"), Qt::CaseInsensitive),
                  qPrintable(messages.first()));
+        // The button's link, as typed, in its link tag (the stored form writes the tag's
+        // quotes as "¤"; the address reaches the sent message through the tag).
+        QVERIFY2(
+            stored.contains(QStringLiteral("¤URL¤:¤%1¤").arg(kButtonLink)),
+            qPrintable(stored.mid(std::max<qsizetype>(0, stored.indexOf(QStringLiteral("Read more")) - 700), 800)));
     }
 };
 

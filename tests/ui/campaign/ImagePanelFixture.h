@@ -6,6 +6,7 @@
 // in a 600-pixel column, a floating image rendered 200 × 500 in a 400-pixel column, an
 // image whose source is an escaped path, and an image module outside any column.
 #include "EventLoopWait.h"
+#include "FakeNavigator.h"
 #include "TemporaryHome.h"
 
 #include "campaigns/templates/ModelingData.h"
@@ -130,6 +131,7 @@ public:
         context.send = send;
         context.isModeling = !campaign;
         context.modeling = modeling;
+        context.navigator = &navigator;
         panel = new ModuleImageEditionViewController(context, window.get());
         panel->setGeometry(720, 10, 402, 740);
         if (!campaign && !modeling)
@@ -199,6 +201,8 @@ public:
     }
 
     TemporaryHome home;
+    // The task area the imports' notices go to.
+    FakeNavigator navigator;
     std::unique_ptr<QTemporaryDir> root;
     QString work;
     std::shared_ptr<WizardSettings> settings;

@@ -6,6 +6,7 @@
 #include "BuilderFixtureDocument.h"
 #include "BuilderTestCampaign.h"
 #include "ScreenGrab.h"
+#include "TemplateGalleryTestSupport.h"
 
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
@@ -22,6 +23,7 @@
 #include "ui/campaign/builder/LiveThemeColourDocument.h"
 #include "ui/campaign/builder/ModuleColorView.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
+#include "ui/campaign/templates/TemplateSendLoader.h"
 #include "ui/kit/DrawnViews.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/widgets/colour/ModuleThemeCell.h"
@@ -215,6 +217,41 @@ private slots:
         QVERIFY(waitUntil([&] { return !live->isBusy(); }, kWait));
         QCOMPARE(settings->value(QStringLiteral("Theme_ID")), firstTheme);
         QVERIFY(!colours->undoButton()->isEnabled());
+    }
+
+    // A template chosen the moment the builder is left: the builder's recording goes on
+    // in the background, and none of it (document, rows, captures) may land after the
+    // template has become the message.
+    void aTemplateChosenRightAfterLeavingStaysTheMessage()
+    {
+        open();
+        const auto saved = gallerytest::saveTemplate(QStringLiteral("chosen-at-once"), QStringLiteral("At once"), false,
+                                                     Qt::darkCyan, m_campaign->accountID());
+        const auto bytesOf = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+        };
+        const QByteArray templateDocument = bytesOf(saved->path() + QStringLiteral("/Content.html"));
+        const QByteArray templateCapture = bytesOf(saved->path() + QStringLiteral("/Full.png"));
+        const QByteArray templateThumbnail = bytesOf(saved->path() + QStringLiteral("/Thumbnail.png"));
+
+        QSignalSpy recorded(m_screen.get(), &BlocksmithViewController::messageRecorded);
+        m_screen->viewWillDisappear();
+        bool answered = false;
+        bool loaded = false;
+        TemplateSendLoader::load(m_campaign, true, Template::withMetadata(saved), [&](bool ok) {
+            answered = true;
+            loaded = ok;
+        });
+        QVERIFY(waitUntil([&] { return answered && !recorded.isEmpty(); }, kWait));
+        QVERIFY(loaded);
+        // Whatever the builder still had to write is written by now.
+        QTest::qWait(300);
+        QCOMPARE(m_fixture->readWizardFile(), templateDocument);
+        QCOMPARE(bytesOf(capture()), templateCapture);
+        QCOMPARE(bytesOf(thumbnail()), templateThumbnail);
+        // The builder's picture has no row: the template has no image.
+        QVERIFY(m_campaign->repository()->objectsWhereSendID(m_campaign->sendA()->ID().toString()).isEmpty());
     }
 
     void leavingRecordsTheDocumentItsCapturesLinksAndImages()

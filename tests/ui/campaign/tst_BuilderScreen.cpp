@@ -16,6 +16,8 @@
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderEditionPanel.h"
 #include "ui/campaign/builder/ContentEditionPanel.h"
+#include "ui/campaign/builder/ModulePalette.h"
+#include "ui/campaign/builder/ModulePaletteModel.h"
 #include "ui/campaign/builder/button/ModuleButtonEditionViewController.h"
 #include "ui/campaign/builder/design/ModuleEditionView.h"
 #include "ui/campaign/builder/design/ModuleModuleEditionViewController.h"
@@ -31,10 +33,12 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -113,6 +117,13 @@ private:
         return builderpage::call(m_screen->webView()->bridge(), function, arguments);
     }
     QVariant js(const QString& script) { return builderpage::run(m_screen->webView()->page(), script); }
+    QStringList moduleIds()
+    {
+        QStringList ids;
+        for (const QJsonValue& id : call(QStringLiteral("builderModuleIds")).toArray())
+            ids << id.toString();
+        return ids;
+    }
     // The mouse over the middle of the element's zone of that kind; answers the zones shown.
     QJsonArray hover(const QString& elementId, int kind)
     {
@@ -279,6 +290,59 @@ private slots:
             QWidget* colours = m_screen->panel(2)->findChild<QWidget*>(QStringLiteral("ModuleColorView"));
             QVERIFY(colours && colours->isVisible());
         }
+    }
+
+    // A person's drag, as the window system hands it over: a press on a thumbnail of the
+    // palette, small moves to the lower half of the first module, the release there. The
+    // module lands between the first and the second; the bar goes with the drop.
+    void aModuleDraggedWithTheMouseLandsWhereItIsReleased()
+    {
+        open(2);
+        auto* palette = m_screen->view()->findChild<ModulePalette*>();
+        QVERIFY(palette && palette->isVisible());
+        QListView* grid = palette->grid();
+        QWidget* top = m_screen->view()->window();
+        QWindow* window = top->windowHandle();
+        QVERIFY(window);
+        const QPoint start = grid->viewport()->mapTo(top, grid->visualRect(palette->model()->index(0)).center());
+        const QJsonObject first = call(QStringLiteral("builderZoneRect"), {builderfixture::moduleId(0), 2}).toObject();
+        QVERIFY(!first.isEmpty());
+        const double zoom = m_screen->webView()->zoomFactor();
+        const double scrollY = js(QStringLiteral("window.scrollY")).toDouble();
+        const QPointF inPage(
+            first.value(QStringLiteral("x")).toDouble() + first.value(QStringLiteral("w")).toDouble() / 2,
+            first.value(QStringLiteral("y")).toDouble() + first.value(QStringLiteral("h")).toDouble() * 0.75 - scrollY);
+        const QPoint end = m_screen->webView()->mapTo(top, (inPage * zoom).toPoint());
+        QVERIFY(m_screen->webView()->rect().contains(m_screen->webView()->mapFrom(top, end)));
+        const QStringList before = QStringList{builderfixture::moduleId(0), builderfixture::moduleId(1)};
+        QCOMPARE(moduleIds(), before);
+
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        constexpr int steps = 40;
+        for (int step = 1; step <= steps; ++step) {
+            QTest::mouseMove(window, start + (end - start) * step / steps);
+            if (step == steps / 2)
+                QVERIFY(palette->isDragging());
+        }
+        // The page's insertion bar follows the pointer over the document.
+        QTRY_VERIFY_WITH_TIMEOUT(js(QStringLiteral("!!document.getElementById('insertionBar')")).toBool(), 10000);
+        grabWhenSettled(QStringLiteral("builder_palette_drag_bar"));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+        QVERIFY(!palette->isDragging());
+        QTRY_COMPARE_WITH_TIMEOUT(moduleIds().size(), 3, 30000);
+        const QStringList after = moduleIds();
+        QCOMPARE(after.first(), before.first());
+        QCOMPARE(after.last(), before.last());
+        QVERIFY(!js(QStringLiteral("!!document.getElementById('insertionBar')")).toBool());
+
+        // Released outside the document, a drag drops nothing.
+        const QPoint aside = grid->viewport()->mapTo(top, grid->visualRect(palette->model()->index(1)).center());
+        QTest::mousePress(window, Qt::LeftButton, {}, aside);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, aside + QPoint(0, 6 * step));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, aside + QPoint(0, 60));
+        QTest::qWait(500);
+        QCOMPARE(moduleIds().size(), 3);
     }
 
     void hoveringAndPressingMoveTheState()

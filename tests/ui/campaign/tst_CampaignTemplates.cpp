@@ -18,6 +18,7 @@
 #include "ui/campaign/editmode/MessEditModeViewController.h"
 #include "ui/campaign/templates/TemplateDownloadFlow.h"
 #include "ui/campaign/templates/TemplateItem.h"
+#include "ui/campaign/templates/TemplatePreviewViewController.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/widgets/MenuScrollView.h"
@@ -283,11 +284,11 @@ private slots:
         } else {
             QCOMPARE(gallery->items().size(), 1);
         }
-        // Inside a campaign an item offers its select button only.
+        // Inside a campaign an item offers its select and preview buttons.
         TemplateItem* item = gallery->items().first();
         item->pointerEntered();
         QVERIFY(item->selectButt()->isVisible());
-        QVERIFY(!item->secondButt() || !item->secondButt()->isVisible());
+        QVERIFY(item->secondButt() && item->secondButt()->isVisible());
         QVERIFY(!grabScreen(m_frame->view(), QStringLiteral("campaign_template_gallery_mode%1").arg(galleryMode))
                      .isEmpty());
     }
@@ -377,6 +378,51 @@ private slots:
         QCOMPARE(readFile(standardFile(sendA)), standardBefore);
         // The other send is left alone.
         QVERIFY(!QFileInfo::exists(wizardFile(!sendA)));
+    }
+
+    // The preview shows in the gallery's place, goes back to it, and its select button
+    // makes the template the send's message as the item's would.
+    void thePreviewInACampaignChoosesForItsSend()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        m_frame->view()->resize(1024, 768);
+        gallerytest::saveTemplate(QStringLiteral("t1"), QStringLiteral("Automne"), false, Qt::darkCyan,
+                                  linksfixture::AccountID);
+        gallerytest::saveTemplate(QStringLiteral("t2"), QStringLiteral("Hiver"), false, Qt::darkMagenta,
+                                  linksfixture::AccountID);
+        const auto gallery = showGallery(false, TemplateGalleryModel::UserTemplates);
+        QCOMPARE(gallery->items().size(), 2);
+        const auto showPreview = [&] {
+            gallery->items().at(1)->pointerEntered();
+            gallery->items().at(1)->secondButt()->click();
+            return std::dynamic_pointer_cast<TemplatePreviewViewController>(m_frame->currentController());
+        };
+        auto preview = showPreview();
+        QVERIFY(preview);
+        QVERIFY(preview->isInCampaign());
+        QCOMPARE(preview->isSendA(), false);
+        QVERIFY(preview->currentTemplate() == gallery->model().shownTemplates().at(1));
+        QVERIFY(preview->selectButt()->isVisible());
+        QVERIFY(preview->backButt()->isVisible());
+        QVERIFY(!grabScreen(m_frame->view(), QStringLiteral("campaign_template_preview_fr")).isEmpty());
+        const QString backCaption = preview->backButt()->text();
+        const bool backFits =
+            preview->backButt()->fontMetrics().horizontalAdvance(backCaption) + 8 <= preview->backButt()->width();
+        Strings::setLanguage(QStringLiteral("en"));
+        QVERIFY2(backFits, qPrintable(backCaption));
+
+        preview->backButt()->click();
+        QVERIFY(m_frame->currentController() == gallery);
+
+        preview = showPreview();
+        QVERIFY(preview);
+        QSignalSpy loaded(gallery.get(), &TemplatesViewController::templateLoaded);
+        preview->selectButt()->click();
+        QVERIFY(loaded.wait(kWaitMs) || loaded.size() == 1);
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(storedEditor(false), 0);
+        QVERIFY(QFileInfo::exists(wizardFile(false)));
+        QVERIFY(!QFileInfo::exists(wizardFile(true)));
     }
 
     void anOnlineTemplateIsDownloadedFirst()

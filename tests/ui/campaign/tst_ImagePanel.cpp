@@ -9,15 +9,20 @@
 
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Strings.h"
 #include "html/LinkMergeTag.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderScreenModel.h"
 #include "ui/campaign/builder/image/ImagePanelStates.h"
+#include "ui/screen/Notification.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <cmath>
 
 using namespace imagepanel;
 
@@ -239,6 +244,120 @@ private slots:
         f.panel->askFile();
         QVERIFY(f.settle());
         QCOMPARE(f.outerHtml(QStringLiteral("z1")), before);
+    }
+
+    // Every import shows a running notice in the task area from its start, replaced at
+    // its end by one that says how it ended.
+    void eachImportShowsItsNoticeUntilItEnds_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("endKey");
+        QTest::newRow("file") << QStringLiteral("file") << QStringLiteral("UcCampHtml_ImportImageFinished");
+        QTest::newRow("file that is not an image")
+            << QStringLiteral("text file") << QStringLiteral("ImageEdition_NotAnImage");
+        QTest::newRow("photo library") << QStringLiteral("library") << QStringLiteral("UcCampHtml_ImportImageFinished");
+        QTest::newRow("address without image")
+            << QStringLiteral("address") << QStringLiteral("UcCampHtml_IncorrectUrl");
+    }
+    void eachImportShowsItsNoticeUntilItEnds()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, endKey);
+        Fixture& f = *m_fixture;
+        QVERIFY(f.edit(QStringLiteral("z1")));
+        const QString picturePath = f.writePicture(QStringLiteral("notice.png"), picture(300, 200), "PNG");
+        const QString textPath = f.root->path() + QStringLiteral("/notice.jpg");
+        QFile text(textPath);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no picture here");
+        text.close();
+        const auto names = [&f] {
+            QStringList shown;
+            for (const auto& task : std::as_const(f.navigator.tasks))
+                shown.append(task->name());
+            return shown;
+        };
+        if (source == QStringLiteral("file") || source == QStringLiteral("text file")) {
+            const QString chosen = source == QStringLiteral("file") ? picturePath : textPath;
+            f.panel->setFileChooser([chosen] { return chosen; });
+            f.panel->askFile();
+        } else if (source == QStringLiteral("library")) {
+            f.panel->photoChosen(picture(300, 200), QStringLiteral("hill.png"), QStringLiteral("/img/a/hill.png"));
+        } else {
+            f.panel->urlField()->setText(QStringLiteral("http://127.0.0.1:9/none.png"));
+            f.panel->validateUrl();
+        }
+        QCOMPARE(names(), QStringList{Strings::text(QStringLiteral("UcCampHtml_ImportImage"))});
+        QVERIFY(f.settle());
+        QCOMPARE(names(), QStringList{Strings::text(endKey)});
+
+        // A library choice without an image leaves no notice behind.
+        f.navigator.tasks.clear();
+        f.panel->photoChosen(QImage(), QStringLiteral("none.png"), QStringLiteral("/img/a/none.png"));
+        QVERIFY(f.settle());
+        QVERIFY(f.navigator.tasks.isEmpty());
+    }
+
+    // The panel stands on the builder column's dark grey: every text it shows there
+    // (titles, the import choices, the check boxes, the errors) reads on it.
+    void everyTextReadsOnTheBuildersColumn_data()
+    {
+        QTest::addColumn<bool>("withImage");
+        QTest::newRow("the import choices") << false;
+        QTest::newRow("an image's settings") << true;
+    }
+    void everyTextReadsOnTheBuildersColumn()
+    {
+        QFETCH(bool, withImage);
+        Fixture& f = *m_fixture;
+        QVERIFY(f.edit(QStringLiteral("z1")));
+        if (withImage) {
+            f.panel->photoChosen(picture(300, 200), QStringLiteral("a.png"), QStringLiteral("/img/a/a.png"));
+            QVERIFY(f.settle());
+        }
+        f.panel->fileErrorMessage()->show();
+        // The builder's column under the panel.
+        QPalette dark = f.window->palette();
+        dark.setColor(QPalette::Window, QColor(0x3A, 0x3A, 0x3A));
+        f.window->setPalette(dark);
+        f.window->setAutoFillBackground(true);
+        QTest::qWait(50);
+        const QImage shown = f.window->grab().toImage();
+        const auto luminance = [](const QColor& colour) {
+            const auto channel = [](double value) {
+                return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+                   0.0722 * channel(colour.blueF());
+        };
+        const auto contrast = [&](const QColor& text, const QColor& under) {
+            const double a = luminance(text) + 0.05;
+            const double b = luminance(under) + 0.05;
+            return std::max(a, b) / std::min(a, b);
+        };
+        int checked = 0;
+        for (QWidget* widget : f.panel->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(f.panel))
+                continue;
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                text = label->text();
+            else if (auto* box = qobject_cast<QCheckBox*>(widget))
+                text = box->text();
+            else if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isFlat())
+                text = button->text();
+            if (text.isEmpty())
+                continue;
+            widget->ensurePolished();
+            const QColor ink = widget->palette().color(widget->foregroundRole());
+            // What is drawn under the text: the widget's corner, as the window shows it.
+            const QPoint corner = widget->mapTo(f.window.get(), QPoint(1, 1)) * shown.devicePixelRatio();
+            const QColor under = shown.pixelColor(corner);
+            QVERIFY2(contrast(ink, under) >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3").arg(text, ink.name(), under.name())));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
     }
 
     void campaignImportRecordsAnObjectRow()

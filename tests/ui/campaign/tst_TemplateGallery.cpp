@@ -10,6 +10,7 @@
 #include "campaigns/templates/TemplateManager.h"
 #include "core/Strings.h"
 #include "storage/IndexObject.h"
+#include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/templates/TemplateDownloadFlow.h"
 #include "ui/campaign/templates/TemplateItem.h"
 #include "ui/campaign/templates/TemplatePreviewViewController.h"
@@ -337,6 +338,19 @@ private slots:
         const auto preview = std::dynamic_pointer_cast<TemplatePreviewViewController>(m_navigator.stack.last());
         QVERIFY(preview);
         QVERIFY(preview->currentTemplate() == gallery->model().userTemplates().at(1));
+
+        // Its select button opens the builder on the template in the preview's place;
+        // there is no gallery to go back to inside it.
+        preview->view();
+        QVERIFY(!preview->selectButt()->isHidden());
+        QVERIFY(preview->backButt()->isHidden());
+        preview->step(TemplatePreviewViewController::Step::First);
+        preview->selectButt()->click();
+        QCOMPARE(m_navigator.stack.size(), 1);
+        const auto builder = std::dynamic_pointer_cast<BlocksmithViewController>(m_navigator.stack.last());
+        QVERIFY(builder);
+        QVERIFY(builder->isModeling());
+        QCOMPARE(builder->templateName(), gallery->model().userTemplates().at(0)->name);
     }
 
     void aDownloadEndsInItsCallbackTheFailurePopinOrNothing_data()

@@ -3,7 +3,9 @@
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
+#include "html/Link.h"
 #include "html/LinkMergeTag.h"
+#include "html/SocialNetwork.h"
 #include "ui/campaign/text/TextEditorTextView.h"
 #include "ui/widgets/QVMenu.h"
 
@@ -148,6 +150,43 @@ private slots:
         m_view->selectedLinkNum(&entry);
         m_view->selectedLinkNum(nullptr);
         QCOMPARE(settings.size(), 1);
+    }
+
+    // The links menu ends with the social networks, each inserting a link of its own
+    // kind to its placeholder address.
+    void theLinksMenuOffersEachSocialNetwork()
+    {
+        m_view->setContent(QStringLiteral("Follow us"));
+        m_view->openMenuAt(QPoint(20, 20));
+        QVERIFY(m_view->menu());
+        QVMenu* links = nullptr;
+        for (const auto& item : m_view->menu()->items()) {
+            QVMenuItemButton* button = item->button();
+            if (button && button->subMenu() && button->subMenu()->name() == QStringLiteral("Links Menu"))
+                links = button->subMenu();
+        }
+        QVERIFY(links);
+        QList<int> codes;
+        for (const auto& item : links->items()) {
+            const QVariant payload = item->button() ? item->button()->representedObject() : QVariant();
+            if (payload.typeId() == QMetaType::Int && payload.toInt() >= 6)
+                codes << payload.toInt();
+        }
+        const QList<SocialNetwork> networks = SocialNetwork::allNetworks();
+        QCOMPARE(codes.size(), networks.size());
+        for (int i = 0; i < networks.size(); ++i)
+            QCOMPARE(codes.at(i), networks.at(i).code);
+
+        const SocialNetwork& chosen = networks.first();
+        m_view->moveCursor(QTextCursor::End);
+        QVMenuItemButton entry;
+        entry.setRepresentedObject(chosen.code);
+        m_view->selectedSN(&entry);
+        const QString content = m_view->content();
+        QVERIFY2(content.contains(chosen.placeholder), qPrintable(content));
+        // A link of the network's own kind.
+        QVERIFY2(content.contains(Link::verboseEnumOfKind(chosen.officialKind())), qPrintable(content));
+        QVERIFY(chosen.officialKind() >= 6);
     }
 
     void twoRightClicksMakeTwoMenusAndOnePicker()

@@ -82,7 +82,8 @@ private slots:
         QTest::addColumn<QString>("element");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QList<int>>("shown");
-        QTest::newRow("a text, in its block and module") << builderfixture::textId(0) << 4 << QList<int>{2, 3, 4};
+        // One pencil under the pointer: the text's, not its block's beneath it.
+        QTest::newRow("a text, in its block and module") << builderfixture::textId(0) << 4 << QList<int>{2, 4};
         QTest::newRow("an image") << builderfixture::imageId(1) << 5 << QList<int>{2, 5};
         // A button lies over its content block's zone, whose overlay then hides.
         QTest::newRow("a button") << builderfixture::buttonId(2) << 6 << QList<int>{2, 6};
@@ -114,6 +115,23 @@ private slots:
         js(QStringLiteral("document.body.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"));
         QTRY_COMPARE_WITH_TIMEOUT(messages(QStringLiteral("edit")).size(), 2, 30000);
         QCOMPARE(messages(QStringLiteral("edit")).last().value(QStringLiteral("kind")).toInt(), 1);
+    }
+
+    // A double click on a button: the first press asks for its panel; the second, which
+    // may land where the opened panel took the overlays away, asks nothing more.
+    void aDoubleClickAsksForThePanelOnce()
+    {
+        hover(builderfixture::buttonId(2), 6);
+        js(QStringLiteral("document.querySelector('.tarvonel-zone[data-kind=\"6\"]').dispatchEvent("
+                          "new MouseEvent('mousedown',{bubbles:true,button:0,detail:1}));"));
+        QTRY_COMPARE_WITH_TIMEOUT(messages(QStringLiteral("edit")).size(), 1, 30000);
+        call(QStringLiteral("builderSetHoversEnabled"), {false});
+        call(QStringLiteral("builderSetHoversEnabled"), {true});
+        js(QStringLiteral(
+            "document.body.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0,detail:2}));"));
+        QTest::qWait(300);
+        QCOMPARE(messages(QStringLiteral("edit")).size(), 1);
+        QCOMPARE(messages(QStringLiteral("edit")).first().value(QStringLiteral("kind")).toInt(), 6);
     }
 
     void aChangeRebuildsTheZonesAndTellsOnce()

@@ -1040,12 +1040,17 @@ void BlocksmithViewController::recordThen(Callback kept, Callback over)
         for (const Callback& waiter : std::exchange(recording->kept, {}))
             waiter();
     };
+    // The recording ends in the background after the screen is left: a message that
+    // replaces this one (a template chosen at once) waits for it to be over.
+    const QString sendID = send->ID().toString();
+    campaign->messageWrites().begin(sendID);
     const QPointer<BlocksmithViewController> self(this);
-    const auto ended = [self, recording, documentKept] {
+    const auto ended = [self, recording, documentKept, campaign, sendID] {
         // A recording that failed tells its first waiters too.
         documentKept();
         if (self && self->m_recording == recording)
             self->m_recording.reset();
+        campaign->messageWrites().end(sendID);
         for (const Callback& waiter : std::exchange(recording->over, {}))
             waiter();
         if (self)

@@ -41,9 +41,10 @@ void registerMessageHtmlPage()
            Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
             return std::make_shared<QuickHTMLViewController>(store, campaign, container, isSendA);
         });
-    BuilderPanelRegistry::registerGeneralPanel(
-        BuilderPanelRegistry::Slot::Palette,
-        [](const BuilderPanelContext&, QWidget* parent) -> QWidget* { return new ModulePalette(parent); });
+    BuilderPanelRegistry::registerGeneralPanel(BuilderPanelRegistry::Slot::Palette,
+                                               [](const BuilderPanelContext& context, QWidget* parent) -> QWidget* {
+                                                   return new ModulePalette(context.webView, parent);
+                                               });
     BuilderPanelRegistry::registerGeneralPanel(BuilderPanelRegistry::Slot::Colours,
                                                [](const BuilderPanelContext& context, QWidget* parent) -> QWidget* {
                                                    return new ModuleColorView(context, parent);

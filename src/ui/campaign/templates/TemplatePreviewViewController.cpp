@@ -67,16 +67,57 @@ private:
     QHash<const Template*, std::weak_ptr<TemplatePreviewDelegate>> m_before;
 };
 
-TemplatePreviewViewController::TemplatePreviewViewController(Navigator& navigator,
-                                                             QList<std::shared_ptr<Template>> templates,
+TemplatePreviewViewController::TemplatePreviewViewController(Navigator&, QList<std::shared_ptr<Template>> templates,
                                                              const std::shared_ptr<Template>& current, QObject* parent)
-    : Screen(navigator, parent)
+    : HTMLPartViewController(nullptr, nullptr, nullptr, true)
+    , m_templates(std::move(templates))
+    , m_current(int(m_templates.indexOf(current)))
+    , m_watch(std::make_shared<PictureWatch>(this))
+{
+    setParent(parent);
+    if (m_current < 0 && !m_templates.isEmpty())
+        m_current = 0;
+}
+
+TemplatePreviewViewController::TemplatePreviewViewController(const std::shared_ptr<StoreManager>& store,
+                                                             const std::shared_ptr<CampaignManager>& campaign,
+                                                             Screen* campaignsViewController, bool isSendA,
+                                                             QList<std::shared_ptr<Template>> templates,
+                                                             const std::shared_ptr<Template>& current)
+    : HTMLPartViewController(store, campaign, campaignsViewController, isSendA)
+    , m_inCampaign(true)
     , m_templates(std::move(templates))
     , m_current(int(m_templates.indexOf(current)))
     , m_watch(std::make_shared<PictureWatch>(this))
 {
     if (m_current < 0 && !m_templates.isEmpty())
         m_current = 0;
+}
+
+void TemplatePreviewViewController::setSelectAction(Choice choice)
+{
+    m_select = std::move(choice);
+    updateActionButtons();
+}
+
+void TemplatePreviewViewController::setBackAction(std::function<void()> back)
+{
+    m_back = std::move(back);
+    updateActionButtons();
+}
+
+void TemplatePreviewViewController::updateActionButtons()
+{
+    if (m_selectButt)
+        m_selectButt->setVisible(bool(m_select));
+    if (m_backButt)
+        m_backButt->setVisible(bool(m_back));
+}
+
+void TemplatePreviewViewController::deployTemplate()
+{
+    if (const std::shared_ptr<Template> shown = currentTemplate(); shown && m_select)
+        m_select(shown);
 }
 
 TemplatePreviewViewController::~TemplatePreviewViewController()
@@ -122,6 +163,20 @@ QWidget* TemplatePreviewViewController::loadView()
         connect(button, &QPushButton::clicked, this, [this, step = step] { this->step(step); });
         m_stepButtons.append(button);
     }
+    m_selectButt = new QPushButton(Strings::text(QStringLiteral("UcCampOverviewModelHtml_SelectButton")), view);
+    m_selectButt->setObjectName(QStringLiteral("templatePreviewSelect"));
+    m_selectButt->setCursor(Qt::PointingHandCursor);
+    m_selectButt->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;background:#E8772E;border:0;"
+                                               "border-radius:3px;padding:6px 18px;font-size:13px;}"));
+    connect(m_selectButt, &QPushButton::clicked, this, &TemplatePreviewViewController::deployTemplate);
+    m_backButt = new QPushButton(Strings::text(QStringLiteral("UcCampOverviewModelHtml_BackToGallery")), view);
+    m_backButt->setObjectName(QStringLiteral("templatePreviewBack"));
+    m_backButt->setCursor(Qt::PointingHandCursor);
+    connect(m_backButt, &QPushButton::clicked, this, [this] {
+        if (m_back)
+            m_back();
+    });
+    updateActionButtons();
     m_background = new QWidget(view);
     m_background->setObjectName(QStringLiteral("templatePreviewBackground"));
     m_scrollView = new QScrollArea(m_background);
@@ -142,7 +197,7 @@ QWidget* TemplatePreviewViewController::loadView()
 
 void TemplatePreviewViewController::viewDidAppear()
 {
-    Screen::viewDidAppear();
+    HTMLPartViewController::viewDidAppear();
     didResize();
     loadTemplate(m_current);
 }
@@ -159,6 +214,13 @@ void TemplatePreviewViewController::didResize()
         x += 46;
     }
     m_smallPreview->setGeometry(kMargin, 110, kThumbWidth, kThumbHeight);
+    // Under the thumbnail: the select button, then the way back.
+    int below = 110 + kThumbHeight + 15;
+    for (QPushButton* button : {m_selectButt.data(), m_backButt.data()}) {
+        const int height = std::max(30, button->sizeHint().height());
+        button->setGeometry(kMargin, below, kThumbWidth, height);
+        below += height + 10;
+    }
     const int left = kMargin + kThumbWidth + 25;
     m_background->setGeometry(left, 60, std::max(0, view->width() - left - kMargin), std::max(0, view->height() - 80));
     m_scrollView->setGeometry(m_background->rect());

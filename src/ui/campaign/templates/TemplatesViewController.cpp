@@ -249,8 +249,6 @@ void TemplatesViewController::rebuildItems()
         auto* item = new TemplateItem(i, shown.at(i)->name, saved, inCampaign, m_collectionView);
         if (inCampaign) {
             connect(item, &TemplateItem::selectAsked, this, &TemplatesViewController::askCharging);
-            // The preview has no page inside a campaign yet.
-            item->setPreviewOffered(false);
         } else {
             connect(item, &TemplateItem::selectAsked, this, &TemplatesViewController::askEdition);
         }
@@ -323,14 +321,44 @@ std::shared_ptr<Template> TemplatesViewController::shownTemplate(int index) cons
 void TemplatesViewController::askPreview(int index)
 {
     const std::shared_ptr<Template> entry = shownTemplate(index);
-    if (!entry || isInCampaign() || !shownOn())
+    if (!entry)
         return;
-    shownOn()->push(std::make_shared<TemplatePreviewViewController>(*shownOn(), m_model.shownTemplates(), entry), true);
+    // The preview holds the gallery while it shows: its choices are the gallery's.
+    const std::shared_ptr<TemplatesViewController> self = shared_from_this();
+    if (!isInCampaign()) {
+        Navigator* target = shownOn();
+        if (!target)
+            return;
+        auto preview = std::make_shared<TemplatePreviewViewController>(*target, m_model.shownTemplates(), entry);
+        // The editor takes the preview's place.
+        preview->setSelectAction([self, target](const std::shared_ptr<Template>& chosen) {
+            target->pop();
+            self->editTemplate(chosen);
+        });
+        target->push(preview, true);
+        return;
+    }
+    auto* frame = qobject_cast<CampaignsViewController*>(campaignsViewController());
+    if (!frame)
+        return;
+    auto preview = std::make_shared<TemplatePreviewViewController>(store(), campaign(), frame, isSendA(),
+                                                                   m_model.shownTemplates(), entry);
+    preview->setSelectAction([self](const std::shared_ptr<Template>& chosen) { self->chargeTemplate(chosen); });
+    const QPointer<CampaignsViewController> shownBy(frame);
+    preview->setBackAction([self, shownBy] {
+        if (shownBy)
+            shownBy->show(self);
+    });
+    frame->show(preview);
 }
 
 void TemplatesViewController::askEdition(int index)
 {
-    const std::shared_ptr<Template> entry = shownTemplate(index);
+    editTemplate(shownTemplate(index));
+}
+
+void TemplatesViewController::editTemplate(const std::shared_ptr<Template>& entry)
+{
     Navigator* target = shownOn();
     if (!entry || !target || isInCampaign())
         return;
@@ -418,7 +446,11 @@ void TemplatesViewController::choseYes(ChoicePopinController*)
 
 void TemplatesViewController::askCharging(int index)
 {
-    const std::shared_ptr<Template> entry = shownTemplate(index);
+    chargeTemplate(shownTemplate(index));
+}
+
+void TemplatesViewController::chargeTemplate(const std::shared_ptr<Template>& entry)
+{
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     if (!entry || !campaign || !isInCampaign() || m_loadingTemplate)
         return;

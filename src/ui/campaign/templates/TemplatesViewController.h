@@ -70,11 +70,15 @@ public:
     // The source buttons: 0 the saved templates, 1 the online ones.
     void changedSource(int mode);
     // The requests of the items, by index in the shown list.
+    // The preview: pushed on the window, or in a campaign shown in the gallery's place
+    // with a way back to it; its select button chooses as the item's would.
     void askPreview(int index);
     // In a campaign, the item's select button: the question first when the send has a
     // message; then the template (an online one once downloaded) becomes the send's
     // builder message.
     void askCharging(int index);
+    // The same for a template of the gallery (the preview's select button).
+    void chargeTemplate(const std::shared_ptr<Template>& entry);
     // The popin the gallery showed last in a campaign (the question or an error), while
     // it is open.
     std::shared_ptr<PopinContentController> openPopin() const { return m_popin.lock(); }
@@ -82,6 +86,7 @@ public:
     bool isLoadingTemplate() const { return m_loadingTemplate; }
     // The builder on the template, in modelling mode (an online one downloaded first).
     void askEdition(int index);
+    void editTemplate(const std::shared_ptr<Template>& entry);
     // The new-template button: the structures gallery, in modelling mode.
     void goNewModel();
     void askCampaignFrom(int index);

@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
 #include "html/Link.h"
+#include "html/SocialNetwork.h"
 #include "ui/campaign/header/MessageHeaderSymbols.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/KitImages.h"
@@ -52,10 +53,9 @@ QString kindCaption(int kind)
     return Link::verboseOfType(kind);
 }
 
-std::unique_ptr<QVMenuItem> menuItem(const QString& title, const char* image, int style = kMenuTextStyle)
+std::unique_ptr<QVMenuItem> menuItem(const QString& title, const QString& image, int style = kMenuTextStyle)
 {
-    auto item = std::make_unique<QVMenuItem>(FontManager::styledText(title, style),
-                                             KitImages::imageNamed(QString::fromLatin1(image)));
+    auto item = std::make_unique<QVMenuItem>(FontManager::styledText(title, style), KitImages::imageNamed(image));
     item->setImageHorizontalMargin(5);
     return item;
 }
@@ -504,6 +504,15 @@ void TextEditorTextView::openMenuAt(const QPoint& viewportPoint)
         item->setTarget(this, "selectedLinkNum");
         linksMenu->addItem(std::move(item));
     }
+    // A link to the account's page on a social network: its placeholder address, to
+    // be set in the link's settings.
+    linksMenu->addItem(QVMenuItem::separatorItem());
+    for (const SocialNetwork& network : SocialNetwork::allNetworks()) {
+        auto item = menuItem(network.name, network.iconName);
+        item->setRepresentedObject(network.code);
+        item->setTarget(this, "selectedSN");
+        linksMenu->addItem(std::move(item));
+    }
     links->setSubMenu(linksMenu);
     menu->addItem(std::move(links));
     menu->addItem(QVMenuItem::separatorItem());
@@ -574,6 +583,26 @@ void TextEditorTextView::selectedLinkNum(QObject* sender)
         return;
     }
     emit didSettings(tag, false);
+}
+
+void TextEditorTextView::selectedSN(QObject* sender)
+{
+    auto* button = qobject_cast<QVMenuItemButton*>(sender);
+    if (!button || button->representedObject().typeId() != QMetaType::Int)
+        return;
+    const int code = button->representedObject().toInt();
+    for (const SocialNetwork& network : SocialNetwork::allNetworks()) {
+        if (network.code != code)
+            continue;
+        auto tag = std::make_shared<LinkMergeTag>();
+        tag->setID(UUIDShort::UUIDShortString());
+        tag->setKind(network.officialKind());
+        tag->setType(Link::verboseEnumOfKind(network.officialKind()));
+        tag->setIsFollowed(false);
+        tag->setUrlString(network.placeholder);
+        insertLink(network.placeholder, tag);
+        return;
+    }
 }
 
 void TextEditorTextView::selectedSymbol(const QString& symbol)

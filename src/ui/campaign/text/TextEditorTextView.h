@@ -65,6 +65,8 @@ public:
     // Menu actions; the sender is the chosen item's button.
     Q_INVOKABLE void selectedPerso(QObject* sender);
     Q_INVOKABLE void selectedLinkNum(QObject* sender);
+    // A social network's entry of the links menu: a link to its placeholder address.
+    Q_INVOKABLE void selectedSN(QObject* sender);
     Q_INVOKABLE void selectedSymbol(const QString& symbol);
     Q_INVOKABLE void copyAction() { copy(); }
     Q_INVOKABLE void cutAction() { cut(); }

@@ -3,6 +3,7 @@
 #include "BoundedImageFetch.h"
 #include "ImageFileChooser.h"
 #include "ImageGeometry.h"
+#include "ImageImportNotice.h"
 #include "MapImages.h"
 #include "core/Dispatch.h"
 #include "core/Functions.h"
@@ -59,7 +60,9 @@ QPushButton* rowButton(const QString& title, QWidget* parent)
 {
     auto* button = new QPushButton(title, parent);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
+    button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:6px;color:#FFFFFF;border:0;}"
+                                         "QPushButton:hover{text-decoration:underline;}"
+                                         "QPushButton:disabled{color:#9A9A9A;}"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -67,7 +70,8 @@ QPushButton* rowButton(const QString& title, QWidget* parent)
 QLabel* errorLabel(const QString& message, QWidget* parent)
 {
     auto* label = new QLabel(message, parent);
-    label->setStyleSheet(QStringLiteral("color: #C0392B;"));
+    // Readable on the builder column's dark grey.
+    label->setStyleSheet(QStringLiteral("color: #FF8A80;"));
     label->setWordWrap(true);
     label->hide();
     return label;
@@ -91,6 +95,11 @@ ModuleImageEditionViewController::ModuleImageEditionViewController(const Builder
     , m_maps(new MapImages::MapPictureRequest(this))
 {
     setObjectName(QStringLiteral("ModuleImageEditionViewController"));
+    // The builder's column is dark grey: the panel's own texts are light on it; the
+    // fields keep their light background and dark text.
+    QPalette light = palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    setPalette(light);
     m_fileChooser = [this] { return chooseImageFile(this); };
     m_cropOpener = [this](const QImage& image, std::function<void(const QImage&)> didEdit) {
         if (m_context.navigator && m_context.navigator->canOpen(Navigator::Destination::CropImage))
@@ -129,7 +138,7 @@ void ModuleImageEditionViewController::buildRows()
     outer->addWidget(scroll);
 
     auto* title = new QLabel(text("ImageEdition_ImportTitle"), content);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold; color: #FFFFFF;"));
     m_rows.insert(Row::ImportTitle, title);
 
     m_photoLibraryButton = rowButton(text("ImageEdition_FromPhotoLibrary"), content);
@@ -674,9 +683,11 @@ void ModuleImageEditionViewController::photoChosen(const QImage& image, const QS
 {
     if (image.isNull())
         return;
-    enqueue([this, image, name, url](std::function<void()> next) {
+    const auto notice = ImageImportNotice::begin(m_context.navigator);
+    enqueue([this, image, name, url, notice](std::function<void()> next) {
         m_urlField->clear();
-        importImage(image, ImageSpaceStore::PhotoLibrary, url, name, [this, next](bool imported) {
+        importImage(image, ImageSpaceStore::PhotoLibrary, url, name, [this, next, notice](bool imported) {
+            notice->end(imported);
             if (imported)
                 dimensioned();
             next();
@@ -693,24 +704,28 @@ void ModuleImageEditionViewController::askFile()
     }
     const QString path = chosen.startsWith(QStringLiteral("file:")) ? QUrl(chosen).toLocalFile()
                                                                     : QUrl::fromPercentEncoding(chosen.toUtf8());
-    enqueue([this, path](std::function<void()> next) {
+    // A large file takes a while to decode: the notice shows from the choice on.
+    const auto notice = ImageImportNotice::begin(m_context.navigator);
+    enqueue([this, path, notice](std::function<void()> next) {
         m_fileError->hide();
         QPointer<ModuleImageEditionViewController> self(this);
         // Decoding a large file takes long: the pool does it.
-        runInBackground([self, path, next] {
+        runInBackground([self, path, next, notice] {
             const QImage image(path);
-            runOnMainThreadAsync([self, image, path, next] {
+            runOnMainThreadAsync([self, image, path, next, notice] {
                 if (!self)
                     return;
                 if (image.isNull()) {
                     QV_LOG_DEBUG("ModuleImageEditionView IMAGE COPY FAILED");
+                    notice->end(false, QStringLiteral("ImageEdition_NotAnImage"));
                     self->m_fileError->show();
                     emit self->importFailed(QStringLiteral("not an image: %1").arg(path));
                     next();
                     return;
                 }
                 self->importImage(image, ImageSpaceStore::File, path, QFileInfo(path).fileName(),
-                                  [self, next](bool imported) {
+                                  [self, next, notice](bool imported) {
+                                      notice->end(imported);
                                       if (self && imported)
                                           self->dimensioned();
                                       next();
@@ -737,10 +752,11 @@ void ModuleImageEditionViewController::validateUrl()
     const QString address = m_urlField->text().trimmed();
     m_importUrlButton->setEnabled(false);
     m_urlError->hide();
-    enqueue([this, address](std::function<void()> next) {
+    const auto notice = ImageImportNotice::begin(m_context.navigator);
+    enqueue([this, address, notice](std::function<void()> next) {
         QPointer<ModuleImageEditionViewController> self(this);
         const QUrl url(address);
-        m_fetch->fetch(url, [self, address, url, next](const QImage& image, const QString& error) {
+        m_fetch->fetch(url, [self, address, url, next, notice](const QImage& image, const QString& error) {
             if (!self)
                 return;
             const auto finish = [self, next] {
@@ -750,18 +766,21 @@ void ModuleImageEditionViewController::validateUrl()
             };
             if (image.isNull()) {
                 QV_LOG_DEBUG("ModuleImageEditionView NO IMG AT URL");
+                notice->end(false, QStringLiteral("UcCampHtml_IncorrectUrl"));
                 self->showUrlError(true);
                 emit self->importFailed(error);
                 finish();
                 return;
             }
-            self->importImage(image, ImageSpaceStore::WebAddress, address, url.path(), [self, finish](bool imported) {
-                if (self && imported) {
-                    self->showUrlError(false);
-                    self->dimensioned();
-                }
-                finish();
-            });
+            self->importImage(image, ImageSpaceStore::WebAddress, address, url.path(),
+                              [self, finish, notice](bool imported) {
+                                  notice->end(imported);
+                                  if (self && imported) {
+                                      self->showUrlError(false);
+                                      self->dimensioned();
+                                  }
+                                  finish();
+                              });
         });
     });
 }
@@ -790,7 +809,9 @@ void ModuleImageEditionViewController::askedMaps()
     ask.label = m_mapsSymbol->currentText();
     ask.width = m_widthValue;
     QPointer<ModuleImageEditionViewController> self(this);
-    const auto failed = [self](const QString& why) {
+    const auto notice = ImageImportNotice::begin(m_context.navigator);
+    const auto failed = [self, notice](const QString& why) {
+        notice->end(false);
         if (!self)
             return;
         QV_LOG_ERROR("Google Maps image ERROR");
@@ -799,14 +820,14 @@ void ModuleImageEditionViewController::askedMaps()
     };
     m_maps->request(
         ask,
-        [self, ask, failed](const QImage& picture) {
+        [self, ask, failed, notice](const QImage& picture) {
             if (!self)
                 return;
             QV_LOG_INFO("Google Maps image found");
-            self->enqueue([self, ask, picture, failed](std::function<void()> next) {
+            self->enqueue([self, ask, picture, failed, notice](std::function<void()> next) {
                 self->m_urlField->clear();
                 self->importImage(picture, ImageSpaceStore::File, QStringLiteral("googlemaps.png"),
-                                  QStringLiteral("googlemaps.png"), [self, ask, next, failed](bool imported) {
+                                  QStringLiteral("googlemaps.png"), [self, ask, next, failed, notice](bool imported) {
                                       if (!self)
                                           return;
                                       if (!imported) {
@@ -820,7 +841,10 @@ void ModuleImageEditionViewController::askedMaps()
                                       const QJsonObject link{{QStringLiteral("onclick"), QStringLiteral("false")},
                                                              {QStringLiteral("qvtag"), tag.htmlTagString()},
                                                              {QStringLiteral("href"), place}};
-                                      self->linkImage(link, [self, next] {
+                                      self->linkImage(link, [self, next, notice] {
+                                          notice->end(true);
+                                          if (!self)
+                                              return;
                                           self->m_mapsError->hide();
                                           self->dimensioned();
                                           next();
