@@ -18,6 +18,9 @@ public:
     virtual void didEndSuccessfully(bool success) = 0;
     virtual void isProgressEnabled(bool enabled) = 0;
     virtual void setKind(int kind) = 0;
+    // Whether signing out or quitting waits for the notice to end (the default): a notice
+    // that follows work done elsewhere, such as a send on the service, is not waited for.
+    virtual void setAwaited(bool /*awaited*/) {}
 };
 
 // Creates a notification already added to the task area.

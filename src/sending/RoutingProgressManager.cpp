@@ -2,6 +2,7 @@
 
 #include "Routing.h"
 #include "RoutingProgressFile.h"
+#include "RoutingProgressNotices.h"
 
 #include "api/APIClient.h"
 #include "core/Clock.h"
@@ -41,6 +42,10 @@ RoutingProgressManager::RoutingProgressManager(Account account)
     m_file = std::make_unique<RoutingProgressFile>(
         folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral(".routing")));
     m_observers.setSilentWhenEmpty(true);
+    if (m_account.taskNotifications) {
+        m_notices = std::make_shared<RoutingProgressNotices>(m_account.taskNotifications);
+        addObserver(m_notices);
+    }
     m_winnerRequest = [this](const QString& campaignID, std::function<void(const QString&)> success,
                              std::function<void(const Error&)> failure) {
         Routing::Environment environment;

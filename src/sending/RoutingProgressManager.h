@@ -5,6 +5,7 @@
 #include "RoutingProgressSend.h"
 
 #include "core/MultiDelegate.h"
+#include "core/TaskNotification.h"
 
 #include <QList>
 #include <QString>
@@ -19,6 +20,7 @@ class APIClient;
 class CampaignIndexObject;
 class CampaignIndexer;
 class RoutingProgressFile;
+class RoutingProgressNotices;
 struct SendIndexObject;
 
 // The account's history of the sends handed to the sending service, with their progress
@@ -50,6 +52,8 @@ public:
         std::function<std::shared_ptr<APIClient>()> apiClient;
         // The account's campaign index; null before it is made.
         std::function<std::shared_ptr<CampaignIndexer>()> campaignIndexer;
+        // The task area, where the sends going out show their progress; none shows nothing.
+        TaskNotificationFactory taskNotifications;
     };
 
     // Made with std::make_shared; loads the history of the account's folder.
@@ -137,4 +141,5 @@ private:
     std::atomic<bool> m_isInProgress = false;
     std::atomic<int> m_waitingTicks = 0;
     WinnerRequest m_winnerRequest;
+    std::shared_ptr<RoutingProgressNotices> m_notices;
 };

@@ -137,6 +137,10 @@ RoutingProgressManager::Account progressAccountOf(const StoreManager& manager, c
         const std::shared_ptr<StoreManager> manager = watched.lock();
         return manager ? manager->campaignIndexer() : nullptr;
     };
+    account.taskNotifications = []() -> std::shared_ptr<TaskNotification> {
+        const std::shared_ptr<SessionShell> shell = Session::shell();
+        return shell ? shell->makeTaskNotification() : nullptr;
+    };
     return account;
 }
 

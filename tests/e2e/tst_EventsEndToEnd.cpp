@@ -19,6 +19,7 @@
 #include "session/TaskManager.h"
 #include "statistics/ActivityCampaignRepository.h"
 #include "statistics/ActivityGlobalRepository.h"
+#include "storage/MainLocal.h"
 #include "templates/ZipWriter.h"
 
 #include "EventLoopWait.h"
@@ -279,10 +280,18 @@ TEST_F(EventsEndToEnd, AWebsocketClosedByTheServiceReconnectsAfterTheDelay)
 {
     EventsManager::setReconnectionDelay(700ms);
     openShop();
+    // The reports' "last synchronisation" is the events connection's: an older date is
+    // renewed when the connection opens again, with or without news.
+    const std::shared_ptr<MainLocal> local = m_manager->mainLocal();
+    ASSERT_TRUE(local);
+    const QDateTime tenMinutesAgo = QDateTime::currentDateTimeUtc().addSecs(-600);
+    local->setLastSynchronizeDate(tenMinutesAgo);
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(post(QStringLiteral("standin/events/close"), {{"UserID", m_user}}).value("Closed").toInt(), 1);
-    ASSERT_TRUE(waitUntil([&] { return pushEvents({}) == 0; }, WaitMs));
+    // Nothing is pushed until the date is renewed: only the connection renews it.
+    EXPECT_TRUE(waitUntil([&] { return local->LastSynchronizeDate() > tenMinutesAgo.addSecs(590); }, WaitMs))
+        << local->LastSynchronizeDate().toString(Qt::ISODate).toStdString();
     ASSERT_TRUE(waitUntil([&] { return pushEvents({}) == 1; }, WaitMs));
     EXPECT_GE(timer.elapsed(), 600);
     // Announcements reach the application again.

@@ -1,10 +1,13 @@
 // The report PDF the stand-in draws, read back with poppler as a person reads page 1:
 // its title, campaign and period, the figures under their names with their rates as
-// percentages, and none of the report's raw keys.
+// percentages, none of the report's raw keys, and the chosen logo at its head.
 #include "ServiceSessionTest.h"
 
 #include "api/APIHeaders.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -49,6 +52,69 @@ protected:
                 {"report_logo_height", "0"},
                 {"general_stats", stats}};
     }
+
+    // The session's answer to a POST: its status and body.
+    struct Answer
+    {
+        int status = -1;
+        QByteArray body;
+    };
+    Answer post(const StoreManager& manager, const QString& accountID, const QString& path,
+                const QByteArray& contentType, const QByteArray& body)
+    {
+        const APIHttpClient client(APIClient::serviceBaseURL());
+        Error error;
+        APIHttpClient::Request request{"POST", QNetworkRequest(*client.urlForPath(path, &error)), body};
+        request.request.setRawHeader("Authorization", APIHeaders::authorization());
+        request.request.setRawHeader("Content-Type", contentType);
+        request.request.setRawHeader("token", manager.store().login.token.value_or(QString()).toUtf8());
+        request.request.setRawHeader("accountId", accountID.toUtf8());
+        Answer answer;
+        const auto record = [&answer](const APIOperation& operation, const auto&) {
+            answer.body = operation.body;
+            answer.status = operation.statusCode;
+        };
+        client.enqueue(request, record, record);
+        EXPECT_TRUE(waitUntil([&] { return answer.status != -1; }, 5 * WaitMs));
+        return answer;
+    }
+
+    // The logo a person chose, as the application uploads it to the account's images.
+    int uploadLogo(const StoreManager& manager, const QString& accountID, const QString& name, const QImage& logo)
+    {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "JPEG");
+        const QByteArray boundary = "----=_Part_0_logo";
+        const QJsonArray files{QJsonObject{{"category", "images"}, {"id", name}, {"partId", "part-1"}}};
+        const QByteArray body = "\r\n--" + boundary +
+                                "\r\nContent-Disposition: form-data; name=\"files\"; filename=\"files\"\r\n\r\n" +
+                                QJsonDocument(files).toJson(QJsonDocument::Compact) + "\r\n--" + boundary +
+                                "\r\nContent-Disposition: form-data; name=\"part-1\"; "
+                                "filename=\"ExportLogo.jpeg\"\r\n\r\n" +
+                                jpeg + "\r\n--" + boundary + "--\r\n";
+        return post(manager, accountID, QStringLiteral("images/images/"),
+                    "multipart/form-data; boundary=\"" + boundary + "\"", body)
+            .status;
+    }
+
+    // What a poppler tool prints about page 1 of the PDF.
+    static QString poppler(const QString& tool, const QByteArray& pdf, const QStringList& options)
+    {
+        QTemporaryFile file;
+        EXPECT_TRUE(file.open());
+        file.write(pdf);
+        file.flush();
+        QProcess process;
+        process.start(
+            tool, QStringList{QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1")} +
+                      options + QStringList{file.fileName()} +
+                      (tool.endsWith(QLatin1String("pdftotext")) ? QStringList{QStringLiteral("-")} : QStringList{}));
+        EXPECT_TRUE(process.waitForFinished(WaitMs));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
 };
 
 } // namespace
@@ -63,41 +129,16 @@ TEST_F(ReportPdfEndToEnd, PageOneReadsAsAReport)
     const std::optional<License> license = shop(*manager);
     ASSERT_TRUE(license);
 
-    const APIHttpClient client(APIClient::serviceBaseURL());
-    Error error;
-    APIHttpClient::Request request{
-        "POST", QNetworkRequest(*client.urlForPath(QStringLiteral("users/stats/report"), &error)),
-        QJsonDocument(QJsonObject{{"accountid", license->account->uid}, {"userid", "u1"}, {"report", report()}})
-            .toJson(QJsonDocument::Compact)};
-    request.request.setRawHeader("Authorization", APIHeaders::authorization());
-    request.request.setRawHeader("Content-Type", "application/json");
-    request.request.setRawHeader("token", manager->store().login.token.value_or(QString()).toUtf8());
-    request.request.setRawHeader("accountId", license->account->uid.toUtf8());
-    int status = -1;
-    QByteArray pdf;
-    client.enqueue(
-        request,
-        [&](const APIOperation& operation, const QByteArray& body) {
-            pdf = body;
-            status = operation.statusCode;
-        },
-        [&](const APIOperation& operation, const Error&) { status = operation.statusCode; });
-    ASSERT_TRUE(waitUntil([&] { return status != -1; }, 5 * WaitMs));
-    ASSERT_EQ(status, 200);
-    ASSERT_TRUE(pdf.startsWith("%PDF"));
-
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    file.write(pdf);
-    file.flush();
-    QProcess poppler;
-    poppler.start(pdftotext, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                              QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
-    ASSERT_TRUE(poppler.waitForFinished(WaitMs));
-    ASSERT_EQ(poppler.exitCode(), 0) << poppler.readAllStandardError().toStdString();
+    const Answer answer =
+        post(*manager, license->account->uid, QStringLiteral("users/stats/report"), "application/json",
+             QJsonDocument(QJsonObject{{"accountid", license->account->uid}, {"userid", "u1"}, {"report", report()}})
+                 .toJson(QJsonDocument::Compact));
+    ASSERT_EQ(answer.status, 200);
+    ASSERT_TRUE(answer.body.startsWith("%PDF"));
     // One blank between words, whatever the layout; ligatures the font drew ("ﬀ") read as their letters.
-    const QString page =
-        QString::fromUtf8(poppler.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+    const QString page = poppler(pdftotext, answer.body, {QStringLiteral("-layout")})
+                             .normalized(QString::NormalizationForm_KC)
+                             .simplified();
 
     for (const char* shown :
          {"Spring offer report", "Campaign: Spring offer",
@@ -109,4 +150,60 @@ TEST_F(ReportPdfEndToEnd, PageOneReadsAsAReport)
     for (const char* raw : {"general_stats", "general_behavior", "desktop_rate", "rate 0.", "20261217T155352Z",
                             "60.0000038146973", "total_recipient"})
         EXPECT_FALSE(page.contains(QLatin1String(raw))) << raw << "\n" << page.toStdString();
+}
+
+// The logo a person chose heads page 1, drawn from the image uploaded to the account;
+// without one, or with one the account does not hold, the page has no picture.
+TEST_F(ReportPdfEndToEnd, TheChosenLogoHeadsPageOne)
+{
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (pdfimages.isEmpty())
+        GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    const std::shared_ptr<StoreManager> manager = signIn();
+    ASSERT_TRUE(manager);
+    const std::optional<License> license = shop(*manager);
+    ASSERT_TRUE(license);
+    const QString account = license->account->uid;
+    const QString name = QStringLiteral("logo_20261218_061500_AAAAAAAAAAAAAAAAAAAAAA.jpeg");
+    QImage logo(160, 80, QImage::Format_RGB32);
+    logo.fill(QColor(200, 30, 40));
+    ASSERT_EQ(uploadLogo(*manager, account, name, logo), 200);
+
+    const struct
+    {
+        const char* what;
+        const char* chosen;
+        QString address;
+        int images;
+    } cases[] = {
+        {"the chosen logo", "True", QStringLiteral("http://images.example/%1/images/%2").arg(account, name), 1},
+        {"no logo chosen", "False", QStringLiteral("http://images.example/%1/images/%2").arg(account, name), 0},
+        {"another account's image", "True", QStringLiteral("http://images.example/other/images/%1").arg(name), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QJsonObject asked = report();
+        asked.insert("report_logo", c.chosen);
+        asked.insert("report_logo_data", c.address);
+        asked.insert("report_logo_width", "40");
+        asked.insert("report_logo_height", "20");
+        const Answer answer =
+            post(*manager, account, QStringLiteral("users/stats/report"), "application/json",
+                 QJsonDocument(QJsonObject{{"accountid", account}, {"userid", "u1"}, {"report", asked}})
+                     .toJson(QJsonDocument::Compact));
+        ASSERT_EQ(answer.status, 200);
+        ASSERT_TRUE(answer.body.startsWith("%PDF"));
+        // "page num type width height …", after two header lines.
+        const QStringList rows = poppler(pdfimages, answer.body, {QStringLiteral("-list")})
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                     .mid(2);
+        ASSERT_EQ(rows.size(), c.images) << rows.join(QLatin1Char('\n')).toStdString();
+        if (c.images == 0)
+            continue;
+        const QStringList columns = rows.first().simplified().split(QLatin1Char(' '));
+        ASSERT_GE(columns.size(), 5);
+        EXPECT_EQ(columns.at(2), QStringLiteral("image"));
+        EXPECT_EQ(columns.at(3).toInt(), 160);
+        EXPECT_EQ(columns.at(4).toInt(), 80);
+    }
 }

@@ -83,6 +83,11 @@ TEST_F(ShopSession, PurchaseServiceAddsWhatWasBoughtAndTheRefreshShowsIt)
     ASSERT_TRUE(manager);
     const qint64 credits = manager->store().license->credits;
     const qint64 domainCredits = account(manager->store()).domainCredits;
+    // The credits stay valid a month, then a year longer, from now when they had lapsed.
+    const QDateTime validUntil =
+        std::max(account(manager->store()).creditsExpirationDate, QDateTime::currentDateTimeUtc())
+            .addMonths(1)
+            .addYears(1);
 
     EXPECT_EQ(send(*manager, creditsOrder(*manager, 0, ShopPurchase::CreditsMonthly)), true);
     EXPECT_EQ(send(*manager, creditsOrder(*manager, 1, ShopPurchase::CreditsAnnual)), true);
@@ -98,6 +103,8 @@ TEST_F(ShopSession, PurchaseServiceAddsWhatWasBoughtAndTheRefreshShowsIt)
     const Store store = manager->store();
     EXPECT_EQ(store.license->credits, credits + 5000 + 120000);
     EXPECT_EQ(account(store).domainCredits, domainCredits + 3);
+    EXPECT_LE(std::abs(account(store).creditsExpirationDate.secsTo(validUntil)), 60)
+        << account(store).creditsExpirationDate.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(store.licenseId, store.license->uid);
     EXPECT_EQ(m_shell->accountRefreshes, 1);
     // The stored sign-in holds the new figures, with the session's token kept.

@@ -33,6 +33,9 @@ public:
     void setInfiniteProgressBar(bool infinite);
     void isProgressEnabled(bool enabled);
     void setHiddenQuitButton(bool hidden);
+    // Whether the sign-out and the quit wait for this notice to end; they do by default.
+    void setAwaited(bool awaited) { m_awaited = awaited; }
+    bool isAwaited() const { return m_awaited; }
     void didBegin();
     void didProgress(float fraction);
     // The success flag changes nothing on screen: only the kind colours the bar.
@@ -61,5 +64,6 @@ private:
     mutable std::mutex m_mutex;
     QString m_name;
     QPointer<NotificationManagerView> m_view;
+    std::atomic<bool> m_awaited = true;
     Removal m_removal;
 };

@@ -124,6 +124,7 @@ NotificationManagerView::NotificationManagerView(QWidget* parent)
     : QWidget(parent)
 {
     m_titleField = new QLabel(this);
+    m_titleField->setObjectName(QStringLiteral("taskAreaNoticeCaption"));
     m_titleField->setTextFormat(Qt::PlainText);
     m_titleField->setAlignment(Qt::AlignCenter);
     m_titleField->setGeometry(20, 8, 370, 15);

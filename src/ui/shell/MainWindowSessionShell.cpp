@@ -32,6 +32,7 @@ public:
     void didEndSuccessfully(bool success) override { m_notice->didEndSuccessfully(success); }
     void isProgressEnabled(bool enabled) override { m_notice->isProgressEnabled(enabled); }
     void setKind(int kind) override { m_notice->setKind(kind); }
+    void setAwaited(bool awaited) override { m_notice->setAwaited(awaited); }
 
 private:
     std::shared_ptr<Notification> m_notice;

@@ -526,6 +526,12 @@ private slots:
         QCOMPARE(m_service->queryRows("SELECT count(*) FROM routing_splits WHERE ifnull(winner, '') != ''"),
                  QStringList{"1"});
         compareLinkIdentifiers(sentLinks, QStringLiteral("the split test's rest"));
+        // The task area tells the person the rest went out to its readers.
+        if (!app->waitText(QStringLiteral("taskAreaNoticeCaption"),
+                           QStringLiteral("The campaign \u201c%1\u201d was sent to 8,000").arg(CampaignName))) {
+            app->grab(QStringLiteral("walk_road_failed_rest_notice"));
+            QFAIL("the task area does not tell that the rest was sent");
+        }
         endStep(*app, QStringLiteral("walk_road_06c_split_finished"));
 
         // The readers' events, announced by the service on the send that went to the rest

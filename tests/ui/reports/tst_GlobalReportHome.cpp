@@ -87,6 +87,26 @@ private slots:
         QCOMPARE(table->cellText(0, GlobalCampaignsTableView::CampaignNameColumn), QStringLiteral("Winter sale"));
         QCOMPARE(table->cellText(0, GlobalCampaignsTableView::OpenColumn), QStringLiteral("700 (56.73%)"));
         QCOMPARE(table->footerTexts().at(2), QStringLiteral("1000 (50.00%)"));
+        // The banner counts recipients; the table tells its events from its recipients, and
+        // its recipients who opened or clicked add up to the banner's.
+        const struct
+        {
+            int column;
+            QString header;
+            qint64 total;
+        } columns[] = {
+            {GlobalCampaignsTableView::OpenColumn, QStringLiteral("Opens (events)"), 1000},
+            {GlobalCampaignsTableView::OpenDistinctColumn, QStringLiteral("Recipients who opened"), 700},
+            {GlobalCampaignsTableView::ClickColumn, QStringLiteral("Clicks (events)"), 160},
+            {GlobalCampaignsTableView::ClickDistinctColumn, QStringLiteral("Recipients who clicked"), 133},
+        };
+        for (const auto& c : columns) {
+            QCOMPARE(table->headerText(c.column), c.header);
+            qint64 total = 0;
+            for (int row = 0; row < table->rows().size(); ++row)
+                total += table->cellText(row, c.column).section(u' ', 0, 0).remove(u',').toLongLong();
+            QCOMPARE(total, c.total);
+        }
         QVERIFY(home->scatterPlot()->recordCount() > 0);
         QVERIFY(!grabScreen(report->view(), QStringLiteral("global_report_home")).isEmpty());
 

@@ -91,6 +91,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.tasks().isEmpty(), 5000);
     }
 
+    // A notice of work done elsewhere (a send on the service) shows like any other, but
+    // the sign-out and the quit do not wait for it; one of local work they still wait for.
+    void onlyAwaitedNoticesHoldTheSignOut()
+    {
+        TemporaryHome home;
+        Notification::setEndDelayMilliseconds(50);
+        TarvonelWindowController window;
+        window.window()->resize(1100, 700);
+        window.window()->show();
+        MainWindowSessionShell shell(&window);
+        const std::shared_ptr<TaskNotification> sending = shell.makeTaskNotification();
+        sending->setAwaited(false);
+        sending->setName(QStringLiteral("Sending “Spring sale”: 540 of 1,200 readers"));
+        sending->didBegin();
+        QTRY_COMPARE(window.tasks().size(), 1);
+        QVERIFY(shell.areAllTasksDone());
+        QVERIFY(window.waitUntilAllTasksDone(std::chrono::milliseconds(0)));
+
+        const std::shared_ptr<TaskNotification> saving = shell.makeTaskNotification();
+        saving->didBegin();
+        QTRY_COMPARE(window.tasks().size(), 2);
+        QVERIFY(!shell.areAllTasksDone());
+        saving->didEndSuccessfully(true);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.areAllTasksDone(), 5000);
+        sending->didEndSuccessfully(true);
+        QTRY_VERIFY_WITH_TIMEOUT(window.tasks().isEmpty(), 5000);
+    }
+
     void withoutAWindowNoNoticeIsMade()
     {
         auto window = std::make_unique<TarvonelWindowController>();

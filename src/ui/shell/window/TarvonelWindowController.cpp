@@ -761,18 +761,25 @@ QList<std::shared_ptr<Notification>> TarvonelWindowController::tasks() const
     return m_tasks;
 }
 
+bool TarvonelWindowController::noAwaitedTask() const
+{
+    return std::none_of(m_tasks.cbegin(), m_tasks.cend(),
+                        [](const std::shared_ptr<Notification>& task) { return task->isAwaited(); });
+}
+
 bool TarvonelWindowController::areAllTasksDone() const
 {
     std::lock_guard lock(m_tasksMutex);
-    if (m_tasks.isEmpty())
+    const bool done = noAwaitedTask();
+    if (!done)
         QV_LOG_DEBUG("Tasks pending: %1", m_tasks.size());
-    return m_tasks.isEmpty();
+    return done;
 }
 
 bool TarvonelWindowController::waitUntilAllTasksDone(std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_tasksMutex);
-    return m_tasksDone.wait_for(lock, timeout, [this] { return m_tasks.isEmpty(); });
+    return m_tasksDone.wait_for(lock, timeout, [this] { return noAwaitedTask(); });
 }
 
 void TarvonelWindowController::setTasksView()

@@ -147,9 +147,10 @@ public:
     void addTask(const std::shared_ptr<Notification>& task) override;
     void removeTask(const std::shared_ptr<Notification>& task) override;
     QList<std::shared_ptr<Notification>> tasks() const;
+    // Whether no listed task is one the sign-out and the quit wait for.
     bool areAllTasksDone() const;
-    // Waits, off the main thread, until no task is listed or the time is up; answers
-    // whether none is listed. Tasks are removed on the main thread, so never call this
+    // Waits, off the main thread, until no awaited task is listed or the time is up;
+    // answers whether none is. Tasks are removed on the main thread, so never call this
     // from there.
     bool waitUntilAllTasksDone(std::chrono::milliseconds timeout) const;
     QWidget* tasksView() const { return m_tasksView; }
@@ -217,6 +218,7 @@ private:
 
     mutable std::mutex m_tasksMutex;
     mutable std::condition_variable m_tasksDone;
+    bool noAwaitedTask() const; // under m_tasksMutex
     QList<std::shared_ptr<Notification>> m_tasks;
 
     Button* m_freemiumLink = nullptr;
