@@ -18,6 +18,7 @@
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
+#include "ui/widgets/PopUpButton.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -573,6 +574,13 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
     } else if (command.contains(QStringLiteral("closeMenus"))) {
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
+        // The pop-ups drawn inside a window (the user menu), as a click beside one closes it.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (PopUpButtonMenu* menu : window->findChildren<PopUpButtonMenu*>()) {
+                if (menu->isVisible())
+                    menu->close();
+            }
+        }
         // A file or colour chooser a click opened.
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())

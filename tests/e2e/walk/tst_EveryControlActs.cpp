@@ -8,8 +8,10 @@
 
 namespace {
 
+// The open campaign's own crumb: the place itself, which a click rightly leaves as it is.
+const QString OpenCampaignCrumb = QStringLiteral("crumb.CampaignsViewController");
 // The controls of every campaign page that the settings and header sweeps click.
-const QStringList CampaignMenu{QStringLiteral("campaignPage.")};
+const QStringList CampaignMenu{QStringLiteral("campaignPage."), OpenCampaignCrumb};
 
 } // namespace
 
@@ -132,7 +134,8 @@ private slots:
     }
     void everyControlOfTheCampaignSettingsDoesSomethingAPersonSees()
     {
-        sweepPlace(QStringLiteral("campaign settings"), &newCampaignPage, QStringLiteral("controls_campaign_settings"));
+        sweepPlace(QStringLiteral("campaign settings"), &newCampaignPage, QStringLiteral("controls_campaign_settings"),
+                   {OpenCampaignCrumb});
     }
     void everyControlOfTheBlacklistsDoesSomethingAPersonSees()
     {
@@ -146,7 +149,8 @@ private slots:
     }
     void everyControlOfTheMessageHeaderDoesSomethingAPersonSees()
     {
-        sweepPlace(QStringLiteral("message header"), &headerPage, QStringLiteral("controls_message_header"));
+        sweepPlace(QStringLiteral("message header"), &headerPage, QStringLiteral("controls_message_header"),
+                   {OpenCampaignCrumb});
     }
     void everyControlOfTheTextPageDoesSomethingAPersonSees()
     {
