@@ -18,12 +18,14 @@
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
+#include "ui/widgets/PopUpButton.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QEnterEvent>
@@ -43,7 +45,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QWebEngineView>
@@ -115,6 +120,13 @@ void sendDoubleClickAt(QWidget* widget, const QPointF& local)
 
 void sendClick(QWidget* widget)
 {
+    // A check box or option takes a click on its box or its words only: the middle of a
+    // wide one lies past them. Its box is at its left.
+    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+        const int box = widget->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
+        sendClickAt(widget, QPointF(std::min(box / 2.0 + 1, widget->width() / 2.0), widget->height() / 2.0));
+        return;
+    }
     sendClickAt(widget, QRectF(widget->rect()).center());
 }
 
@@ -232,9 +244,9 @@ QAction* menuAction(const QString& objectName)
     return nullptr;
 }
 
-// The clickable controls a person sees in the application's windows (tool tips aside),
-// each named by its object name, else by its class and text (or tool tip), numbered
-// when several share a name.
+// The clickable controls a person sees and can reach in the application's windows (tool
+// tips aside), each named by its object name, else by its class and text (or tool tip),
+// numbered when several share a name.
 QList<QPair<QString, QAbstractButton*>> visibleControls()
 {
     QList<QPair<QString, QAbstractButton*>> controls;
@@ -244,6 +256,10 @@ QList<QPair<QString, QAbstractButton*>> visibleControls()
             continue;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             if (!button->isVisible() || !button->isEnabled() || button->visibleRegion().isEmpty())
+                continue;
+            // Under a popin's veil (or any widget over it), out of a person's reach.
+            const QWidget* top = window->childAt(button->mapTo(window, button->rect().center()));
+            if (top && top != button && !button->isAncestorOf(top))
                 continue;
             QString name = button->objectName();
             if (name.isEmpty()) {
@@ -557,15 +573,30 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             if (controlName == name("clickControl"))
                 target = button;
         }
-        if (!target)
+        if (!target) {
             reply = failure(QStringLiteral("not shown"));
-        else
+        } else if (command.value(QStringLiteral("later")).toBool()) {
+            // Clicked once this answer is sent: a click that opens a modal dialog (a folder
+            // chooser) would hold the answer until the dialog closes.
+            QTimer::singleShot(0, target, [shown = QPointer<QAbstractButton>(target)] {
+                if (shown)
+                    sendClick(shown);
+            });
+        } else {
             sendClick(target);
+        }
     } else if (command.contains(QStringLiteral("state"))) {
         reply.insert(QStringLiteral("state"), visibleState(m_openedLinks));
     } else if (command.contains(QStringLiteral("closeMenus"))) {
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
+        // The pop-ups drawn inside a window (the user menu), as a click beside one closes it.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (PopUpButtonMenu* menu : window->findChildren<PopUpButtonMenu*>()) {
+                if (menu->isVisible())
+                    menu->close();
+            }
+        }
         // A file or colour chooser a click opened.
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())

@@ -6,17 +6,8 @@
 // the recipients tab narrowed by a typed criterion, the content tab's links and kinds with the clickers of a link
 // shown and exported, back to the campaigns, the report again from the send history, and its recipients made a
 // new list. A picture at each step.
-#include "StandInRoute.h"
+#include "SentCampaign.h"
 #include "WalkSupport.h"
-
-#include "core/FileSystem.h"
-#include "statistics/ActivityCampaignRepository.h"
-#include "statistics/ActivityGlobalRepository.h"
-
-#include <QJsonArray>
-#include <QTimeZone>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -24,144 +15,11 @@ const QString CampaignName = QStringLiteral("Walk autumn report");
 // The tool tip of a row's statistics action, in the languages a run may show.
 const QStringList StatisticsTips{QStringLiteral("Statistics"), QStringLiteral("Statistiques")};
 
-// A recipient's row; one who opened it did so on a system and with a mail client.
-QVariantMap emailRow(qint64 emailID, qint64 opens, qint64 clicks, qint64 system = 0, qint64 client = 0)
-{
-    const QVariant os = opens > 0 ? QVariant(system) : QVariant();
-    const QVariant software = opens > 0 ? QVariant(client) : QVariant();
-    QVariantMap row{
-        {"EmailID", emailID},   {"ShortSendID", 1},      {"OpenCount", opens},           {"LastOpenDate", {}},
-        {"ClickCount", clicks}, {"LastClickDate", {}},   {"OpenDesktop", opens > 0},     {"ShortGeolocationID", {}},
-        {"ShortListID", {}},    {"OperatingSystem", os}, {"SoftwareOrBrowser", software}};
-    for (const char* zero : {"Unsubscribe", "Bounce", "Abuse", "OpenMobile", "OpenDurationCount", "Test"})
-        row.insert(QString::fromLatin1(zero), 0);
-    return row;
-}
-
-// The hour's counts of opens, clicks, bounces, unsubscriptions and complaints.
-QVariantMap hourRow(const QDateTime& hour, const std::array<int, 5>& counts)
-{
-    return {{"Year", hour.date().year()},
-            {"Month", hour.date().month()},
-            {"Day", hour.date().day()},
-            {"Hour", hour.time().hour()},
-            {"OpenCount", counts[0]},
-            {"OpenDistinctCount", counts[0]},
-            {"ClickCount", counts[1]},
-            {"ClickDistinctCount", counts[1]},
-            {"BounceCount", counts[2]},
-            {"UnsubscribeCount", counts[3]},
-            {"UnsubscribeDistinctCount", counts[3]},
-            {"AbuseCount", counts[4]},
-            {"AbuseDistinctCount", counts[4]},
-            {"Test", 0}};
-}
-
 } // namespace
 
 class CampaignReportWalkTest : public WalkFixture
 {
     Q_OBJECT
-
-    // The campaign's send, finished on the service.
-    void sendOnTheService(const QString& account, const QString& campaign, const QString& send)
-    {
-        QVERIFY(walk::postStandIn(QStringLiteral("standin/routing/sends"), {{"id", send},
-                                                                            {"campaignId", campaign},
-                                                                            {"accountId", account},
-                                                                            {"kind", 1},
-                                                                            {"recipients", 5},
-                                                                            {"displayName", CampaignName}}));
-        QVERIFY(walk::postStandIn(QStringLiteral("standin/routing/sends/%1/script").arg(send),
-                                  {{"steps", QJsonArray{QJsonObject{{"state", "ROUTING"}, {"at", 0}},
-                                                        QJsonObject{{"state", "FINISH"}, {"at", 0}}}}}));
-    }
-
-    // The identifier of the campaign's first send, as its database holds it.
-    static QString firstSendOf(const QString& account, const QString& campaign)
-    {
-        const QString path =
-            FileSystem::objectFolder(DataKind::Campaigns, account, campaign) + QStringLiteral("/Campaign.db");
-        sqlite3* db = nullptr;
-        QString send;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT ID FROM Send WHERE Type = 0", -1, &statement, nullptr) == SQLITE_OK &&
-                sqlite3_step(statement) == SQLITE_ROW)
-                send = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return send;
-    }
-
-    // What the send left in the campaign's database: the routing identifier the service
-    // gave its first send (the send's own identifier on the stand-in).
-    static bool recordRouting(const QString& account, const QString& campaign, const QString& send)
-    {
-        const QString path =
-            FileSystem::objectFolder(DataKind::Campaigns, account, campaign) + QStringLiteral("/Campaign.db");
-        sqlite3* db = nullptr;
-        bool done = false;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            const QByteArray id = send.toUtf8();
-            if (sqlite3_prepare_v2(db, "UPDATE Send SET RoutingID = ?1 WHERE ID = ?1", -1, &statement, nullptr) ==
-                SQLITE_OK) {
-                sqlite3_bind_text(statement, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
-                done = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
-            }
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return done;
-    }
-
-    // What the events road stored of the campaign's activity: five recipients and their
-    // opens, clicks, a bounce, an unsubscription and a complaint over the first hours.
-    static void activityOnThisComputer(const QString& account, const QString& campaign, const QDateTime& firstHour)
-    {
-        ActivityGlobalRepository global(account);
-        QVERIFY(global.insertCampaignIDsBulk(
-            {{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", CampaignName}}}));
-        QVERIFY(global.insertOrReplaceStatCampaignsTotalBulk({{{"ShortCampaignID", 1},
-                                                               {"RecipientCount", 5},
-                                                               {"SentDate", firstHour.addSecs(-3600)},
-                                                               {"OpenCount", 7},
-                                                               {"OpenDistinctCount", 4},
-                                                               {"ClickCount", 4},
-                                                               {"ClickDistinctCount", 3},
-                                                               {"BounceCount", 1},
-                                                               {"UnsubscribeCount", 1},
-                                                               {"AbuseCount", 1},
-                                                               {"Test", 0}}}));
-        QVERIFY(global.insertEmailIDsBulk({{{"EmailID", 1}, {"Email", "reader1@atelier.example"}},
-                                           {{"EmailID", 2}, {"Email", "reader2@atelier.example"}},
-                                           {{"EmailID", 3}, {"Email", "reader3@atelier.example"}},
-                                           {{"EmailID", 4}, {"Email", "reader4@atelier.example"}},
-                                           {{"EmailID", 5}, {"Email", "reader5@atelier.example"}}}));
-        ActivityCampaignRepository activity(campaign, account);
-        // Windows with Outlook, macOS with Apple Mail, iOS with Gmail.
-        QVERIFY(activity.insertOrReplaceEmails({emailRow(1, 2, 1, 0, 0), emailRow(2, 1, 0, 1, 1), emailRow(3, 0, 0),
-                                                emailRow(4, 3, 2, 0, 0), emailRow(5, 1, 1, 4, 3)}));
-        // Two tracked links: the first clicked by the first and fourth readers, the second
-        // by the fifth.
-        QVERIFY(global.insertUrlIDsBulk(
-            {{{"UrlID", 1}, {"Url", "https://atelier.example/sale"}, {"Kind", 3}, {"DisplayName", "Sale"}},
-             {{"UrlID", 2}, {"Url", "https://atelier.example/blog"}, {"Kind", 3}, {"DisplayName", "Blog"}}}));
-        QVERIFY(activity.insertUrlsBulk({{{"UrlID", 1}, {"Test", 0}}, {{"UrlID", 2}, {"Test", 0}}}));
-        QVERIFY(activity.insertLinksBulk(
-            {{{"LinkID", "walk-sale"}, {"UrlID", 1}}, {{"LinkID", "walk-blog"}, {"UrlID", 2}}}));
-        const auto click = [](qint64 urlID, qint64 emailID, qint64 clicks) {
-            return QVariantMap{
-                {"UrlID", urlID}, {"EmailID", emailID}, {"ClickCount", clicks}, {"ClickDistinctCount", 1}, {"Test", 0}};
-        };
-        QVERIFY(activity.insertOrReplaceClicks({click(1, 1, 1), click(1, 4, 2), click(2, 5, 1)}));
-        QVERIFY(activity.insertOrReplaceTimeframesBulk({hourRow(firstHour, {3, 1, 1, 0, 0}),
-                                                        hourRow(firstHour.addSecs(3600), {2, 2, 0, 1, 0}),
-                                                        hourRow(firstHour.addSecs(5 * 3600), {1, 1, 0, 0, 1}),
-                                                        hourRow(firstHour.addSecs(26 * 3600), {1, 0, 0, 0, 0})}));
-    }
 
 private slots:
     void init() { setUp(); }
@@ -190,17 +48,15 @@ private slots:
         // Meanwhile it was sent and read: finished on the service, its activity brought
         // to this computer by the events road. The send history kept here is left out, so
         // that the next sign-in asks the service for every send, as on a new computer.
-        const QString send = firstSendOf(account, campaign);
+        const QString send = walk::firstSendOf(account, campaign);
         QVERIFY(!send.isEmpty());
         for (const QString& history : filesNamed(QStringLiteral(".routing")))
             QVERIFY(QFile::remove(history));
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDateTime firstHour(now.addDays(-2).date(), QTime(now.time().hour(), 0), QTimeZone::utc());
-        sendOnTheService(account, campaign, send);
-        QVERIFY(recordRouting(account, campaign, send));
-        activityOnThisComputer(account, campaign, firstHour);
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY(walk::sendOnTheService(account, campaign, send, CampaignName));
+        QVERIFY(walk::recordRouting(account, campaign, send));
+        QVERIFY(walk::activityOnThisComputer(account, campaign, CampaignName, firstHour));
 
         app = launch();
         QVERIFY(app);

@@ -1,203 +1,168 @@
-// Every button a person sees on home, the blacklists, the credits shop and the
-// campaign's settings and header pages does something that shows — another screen, a
-// popin, a menu, a changed picture, a web page opened — or is hidden. A choice already
-// made (a checked box or option) may rightly show nothing. Each control is clicked from
-// its place, reached again whenever a click led elsewhere; what a click opened is closed
-// before the next one.
-#include "WalkSupport.h"
+// Every button a person sees on home, the blacklists, the credits shop and the campaign's
+// pages — its settings, its message's header, the text and links pages of a text-only
+// message and the split-test page — does something that shows, or is hidden (see
+// ControlSweep.h). The campaign's menu is swept on its settings and header pages; the
+// later pages leave it out. The settings and the campaign report have sweeps of their
+// own, which run beside this one.
+#include "ControlSweep.h"
 
 namespace {
 
-struct Control
-{
-    QString name;
-    bool chosen = false; // checked: a choice made, which a click may rightly leave as it is
-};
+// The open campaign's own crumb: the place itself, which a click rightly leaves as it is.
+const QString OpenCampaignCrumb = QStringLiteral("crumb.CampaignsViewController");
+// The controls of every campaign page that the settings and header sweeps click.
+const QStringList CampaignMenu{QStringLiteral("campaignPage."), OpenCampaignCrumb};
 
 } // namespace
 
-class EveryControlActsTest : public WalkFixture
+class EveryControlActsTest : public ControlSweepFixture
 {
     Q_OBJECT
 
-    static QList<Control> controls(RunningApplication& app)
-    {
-        QList<Control> found;
-        for (const QJsonValue& value :
-             app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray()) {
-            const QJsonObject control = value.toObject();
-            found.append(
-                {control.value(QStringLiteral("name")).toString(), control.value(QStringLiteral("chosen")).toBool()});
-        }
-        return found;
-    }
-    // The controls once the place stops changing (pages and crumbs come in steps).
-    static QList<Control> settledControls(RunningApplication& app)
-    {
-        QList<Control> previous = controls(app);
-        for (int round = 0; round < 30; ++round) {
-            QTest::qWait(150);
-            QList<Control> now = controls(app);
-            if (names(now) == names(previous))
-                return now;
-            previous = now;
-        }
-        return previous;
-    }
-    static QStringList names(const QList<Control>& controls)
-    {
-        QStringList names;
-        for (const Control& control : controls)
-            names << control.name;
-        return names;
-    }
-    static QJsonObject state(RunningApplication& app)
-    {
-        return app.call({{QStringLiteral("state"), true}}).value(QStringLiteral("state")).toObject();
-    }
-
-    // Closes what a click opened: menus, dialogs and popins.
-    static void settle(RunningApplication& app)
-    {
-        app.call({{QStringLiteral("closeMenus"), true}});
-        for (int round = 0; round < 5; ++round) {
-            bool closed = false;
-            for (const QString& button : {QStringLiteral("popinDismiss"), QStringLiteral("popinClose"),
-                                          QStringLiteral("purchaseCancel"), QStringLiteral("creditsCancel")}) {
-                if (app.isShown(button)) {
-                    app.click(button);
-                    closed = true;
-                }
-            }
-            if (!closed)
-                break;
-            QTest::qWait(300);
-        }
-    }
-
-    // Clicks every control shown at the place; the names of those whose click showed nothing.
-    // `behind`: controls of the screen under a popin, out of a person's reach while it shows.
-    static QStringList sweep(RunningApplication& app, const QString& place, const std::function<bool()>& reachOnce,
-                             const QStringList& behind)
-    {
-        // Under load a campaign may still be opening when the way to a page is taken:
-        // the place is tried again from the start.
-        bool reached = true;
-        const auto reach = [&] {
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                if (reachOnce())
-                    return;
-            }
-            reached = false;
-        };
-        reach();
-        if (!reached)
-            return {QStringLiteral("%1: the place could not be reached").arg(place)};
-        const QList<Control> atPlace = settledControls(app);
-        const QStringList anchor = names(atPlace);
-        QStringList silent;
-        for (const Control& control : atPlace) {
-            if (behind.contains(control.name))
-                continue;
-            if (names(settledControls(app)) != anchor)
-                reach();
-            if (!names(settledControls(app)).contains(control.name))
-                reach();
-            if (!names(settledControls(app)).contains(control.name)) {
-                // Passing, as a save notice's close button: not a control of the place.
-                qInfo("%s: %s comes and goes", qPrintable(place), qPrintable(control.name));
-                continue;
-            }
-            const QJsonObject before = state(app);
-            app.call({{QStringLiteral("clickControl"), control.name}});
-            bool acted = false;
-            QElapsedTimer timer;
-            timer.start();
-            while (!acted && timer.elapsed() < 3000) {
-                QTest::qWait(100);
-                acted = state(app) != before;
-            }
-            if (!acted && !control.chosen)
-                silent << QStringLiteral("%1: %2").arg(place, control.name);
-            settle(app);
-        }
-        return silent;
-    }
-
-    bool home(RunningApplication& app)
-    {
-        settle(app);
-        app.call({{QStringLiteral("home"), true}});
-        return !app.waitShown(QStringLiteral("homeAccountName")).isEmpty();
-    }
-    bool settingsPage(RunningApplication& app)
+    static bool newCampaignPage(RunningApplication& app)
     {
         if (!home(app))
             return false;
-        newCampaign(app);
+        app.trigger(QStringLiteral("menu.Menu_NewCampaign"));
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("campaignName"))) {
+            if (app.isShown(QStringLiteral("newCampButt")))
+                app.click(QStringLiteral("newCampButt"));
+            QTest::qWait(200);
+        }
         return app.isShown(QStringLiteral("campaignName"));
     }
-    bool headerPage(RunningApplication& app)
+    static bool headerPage(RunningApplication& app) { return newCampaignPage(app) && reachMessageHeader(app, false); }
+    // The campaign page's button clicked until the widget shows.
+    static bool openPage(RunningApplication& app, const QString& page, const QString& shown)
     {
-        if (!settingsPage(app))
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            app.click(page);
+            if (!app.waitShown(shown, 3000).isEmpty())
+                return true;
+        }
+        return false;
+    }
+    // A new campaign of a text-only message, on its text page.
+    static bool textPage(RunningApplication& app)
+    {
+        return newCampaignPage(app) && app.click(QStringLiteral("messageFormatText")) &&
+               reachMessageHeader(app, true) &&
+               openPage(app, QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView"));
+    }
+    // Its links page, once it has a text: leaving a text without an unsubscribe link asks
+    // first; the person says it is not a marketing e-mail.
+    static bool linksPage(RunningApplication& app)
+    {
+        if (!textPage(app) ||
+            !app.type(QStringLiteral("textEditorTextView"), QStringLiteral("Spring is here, ((Email))")))
             return false;
-        return reachMessageHeader(app, false);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            app.click(QStringLiteral("campaignPage.linksA"));
+            if (!app.waitShown(QStringLiteral("NoUnsubscribeAlert"), 3000).isEmpty()) {
+                app.click(QStringLiteral("noUnsubscribeChoice"));
+                app.click(QStringLiteral("noUnsubscribeMain"));
+            }
+            if (!app.waitShown(QStringLiteral("linksTestAll"), 3000).isEmpty())
+                return true;
+        }
+        return false;
+    }
+    // One address pasted on the open campaign's recipients page, the analysis put off.
+    static bool pasteOneRecipient(RunningApplication& app)
+    {
+        bool pasting = false;
+        QElapsedTimer menu;
+        menu.start();
+        while (!pasting && menu.elapsed() < walk::WaitMs) {
+            app.click(QStringLiteral("recipientsImportButton"));
+            app.waitShown(QStringLiteral("recipientsImportMenu"), 5000);
+            app.trigger(QStringLiteral("recipientsSource.paste"));
+            pasting = !app.waitShown(QStringLiteral("PasteContactsText"), 5000).isEmpty();
+        }
+        if (!pasting || !app.type(QStringLiteral("PasteContactsText"), QStringLiteral("walker@example.com")) ||
+            !app.click(QStringLiteral("PasteContactsImportButton")) ||
+            app.waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty() ||
+            !app.click(QStringLiteral("recipientsAnalyseCancel")))
+            return false;
+        return app.waitText(QStringLiteral("recipientsIncludedButton"), QStringLiteral("1 "));
+    }
+    // A new campaign split in two, with a recipient (counted as 200), on its split page:
+    // the warning that they are few answered by keeping the split.
+    static bool splitPage(RunningApplication& app)
+    {
+        if (!home(app) || app.call({{QStringLiteral("offerSplit"), true}}).contains(QStringLiteral("error")) ||
+            !newCampaignPage(app) ||
+            !app.waitShown(QStringLiteral("campaignSettingsSplit")).value(QStringLiteral("enabled")).toBool())
+            return false;
+        if (!app.waitShown(QStringLiteral("campaignSettingsSplit")).value(QStringLiteral("checked")).toBool())
+            app.click(QStringLiteral("campaignSettingsSplit"));
+        if (app.waitShown(QStringLiteral("campaignPage.splitTest")).isEmpty() || !reachRecipients(app) ||
+            !pasteOneRecipient(app))
+            return false;
+        app.call({{QStringLiteral("recipientsPicked"), 200}});
+        if (!openPage(app, QStringLiteral("campaignPage.splitTest"), QStringLiteral("contentSplitZone")))
+            return false;
+        if (!app.waitShown(QStringLiteral("SplitNeedMoreRecipientsPopinController"), 5000).isEmpty())
+            app.click(QStringLiteral("splitWarningKeep"));
+        return app.waitGone(QStringLiteral("SplitNeedMoreRecipientsPopinController"));
     }
 
-    bool blacklistsScreen(RunningApplication& app)
+    static bool blacklistsScreen(RunningApplication& app)
     {
         return home(app) && app.clickUntilShown(QStringLiteral("homeShortcut4"), QStringLiteral("blacklistsTable"));
     }
-    bool creditsShop(RunningApplication& app)
+    static bool creditsShop(RunningApplication& app)
     {
         return home(app) && app.clickUntilShown(QStringLiteral("buyCreditsButton"), QStringLiteral("creditsSlider"));
-    }
-
-    // One place per test function: each sweep launches the application, so a slow
-    // machine spends its time budget on one place at a time.
-    void sweepPlace(const QString& place, bool (EveryControlActsTest::*reach)(RunningApplication&),
-                    const QString& picture, const QStringList& behind = {})
-    {
-        auto app = launch();
-        QVERIFY(app);
-        signIn(*app, false);
-        RunningApplication& running = *app;
-        const QStringList silent = sweep(
-            running, place, [&] { return (this->*reach)(running); }, behind);
-        running.grab(picture);
-        QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Controls that show nothing when clicked:\n  ") +
-                                              silent.join(QStringLiteral("\n  "))));
-        endWithSigterm(running);
     }
 
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
 
+    // One place per test function: each sweep launches the application, so a slow
+    // machine spends its time budget on one place at a time.
     void everyControlAtHomeDoesSomethingAPersonSees()
     {
-        sweepPlace(QStringLiteral("home"), &EveryControlActsTest::home, QStringLiteral("controls_home"));
+        sweepPlace(QStringLiteral("home"), &home, QStringLiteral("controls_home"));
     }
     void everyControlOfTheCampaignSettingsDoesSomethingAPersonSees()
     {
-        sweepPlace(QStringLiteral("campaign settings"), &EveryControlActsTest::settingsPage,
-                   QStringLiteral("controls_campaign_settings"));
+        sweepPlace(QStringLiteral("campaign settings"), &newCampaignPage, QStringLiteral("controls_campaign_settings"),
+                   {OpenCampaignCrumb});
     }
     void everyControlOfTheBlacklistsDoesSomethingAPersonSees()
     {
-        sweepPlace(QStringLiteral("blacklists"), &EveryControlActsTest::blacklistsScreen,
-                   QStringLiteral("controls_blacklists"));
+        sweepPlace(QStringLiteral("blacklists"), &blacklistsScreen, QStringLiteral("controls_blacklists"));
     }
     void everyControlOfTheCreditsShopDoesSomethingAPersonSees()
     {
         // The popin shows over home, whose button opened it.
-        sweepPlace(QStringLiteral("credits shop"), &EveryControlActsTest::creditsShop,
-                   QStringLiteral("controls_credits_shop"), {QStringLiteral("buyCreditsButton")});
+        sweepPlace(QStringLiteral("credits shop"), &creditsShop, QStringLiteral("controls_credits_shop"),
+                   {QStringLiteral("buyCreditsButton")});
     }
     void everyControlOfTheMessageHeaderDoesSomethingAPersonSees()
     {
-        sweepPlace(QStringLiteral("message header"), &EveryControlActsTest::headerPage,
-                   QStringLiteral("controls_message_header"));
+        sweepPlace(QStringLiteral("message header"), &headerPage, QStringLiteral("controls_message_header"),
+                   {OpenCampaignCrumb});
+    }
+    void everyControlOfTheTextPageDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("text page"), &textPage, QStringLiteral("controls_text_page"), CampaignMenu);
+    }
+    void everyControlOfTheLinksPageDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("links page"), &linksPage, QStringLiteral("controls_links_page"), CampaignMenu);
+    }
+    void everyControlOfTheSplitTestPageDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("split test page"), &splitPage, QStringLiteral("controls_split_page"), CampaignMenu);
     }
 };
 

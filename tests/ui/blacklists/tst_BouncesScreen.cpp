@@ -87,6 +87,13 @@ private slots:
         QCOMPARE(screen->titleTableView()->text(), Strings::text(QStringLiteral("UcBounces_Bounces_empty")));
         QVERIFY(screen->noUnsubscriberView()->isVisible());
         QVERIFY(!screen->entriesImport()->isRunning());
+        // Nothing to empty: no button, no question.
+        auto* clean = screen->view()->findChild<QPushButton*>(QStringLiteral("cleanTableButton"));
+        QVERIFY(clean);
+        QVERIFY(!clean->isEnabled());
+        const qsizetype popins = m_navigator->popins.size();
+        screen->actionCleanTable();
+        QCOMPARE(m_navigator->popins.size(), popins);
         // One bounce added: the title counts it.
         screen->actionAddRecipient();
         QCOMPARE(screen->titleTableView()->text(),

@@ -1,15 +1,19 @@
 // One short-date form and one date-time form per interface language, whichever screen
 // shows the date: the home's offer, the account's offer and cloud tabs, the cloud
-// shop, the credits popin, the sending domains, the tables and the log mail. A screen
-// that writes a day its own way shows two orders in one language.
+// shop, the credits popin, the sending domains, the tables, the global report's title and
+// campaigns table, and the log mail. A screen that writes a day its own way shows two
+// orders in one language.
 #include "ShopFixture.h"
 
+#include "core/DateManager.h"
 #include "core/Functions.h"
 #include "core/Strings.h"
 #include "domains/Domain.h"
 #include "shop/NimbaraPricing.h"
 #include "ui/domains/TrackingDomainChoice.h"
 #include "ui/home/HomeOffer.h"
+#include "ui/reports/GlobalCampaignsTableView.h"
+#include "ui/reports/GlobalReportHomeViewController.h"
 #include "ui/settings/account/AccountOfferTexts.h"
 #include "ui/settings/cloud/CloudViewController.h"
 #include "ui/shell/LogMail.h"
@@ -93,6 +97,14 @@ private slots:
                                            Day.addDays(-400), Paris);
         const QString domainExpiry = domains.items().value(0).expiryText;
 
+        GlobalCampaignsTableView campaigns;
+        // The session's dates, made once the language is known, in the user's zone.
+        campaigns.setDateManager(std::make_shared<DateManager>(Paris));
+        GlobalReportManager::CampaignRow sent;
+        sent.campaignName = QStringLiteral("Winter");
+        sent.sentDate = Day;
+        campaigns.setRows({sent});
+
         struct Surface
         {
             const char* name;
@@ -107,6 +119,9 @@ private slots:
             {"credits popin: expiration", popin->expiration()->text(), false},
             {"sending domains: expiry", domainExpiry, false},
             {"tables: date and time", Functions::fancyDateWithDateWithTimeZone(Day, Paris), true},
+            {"global report: title", GlobalReportHomeViewController::periodTitle(Day, Day.addDays(3), Paris), false},
+            // Its own joint between the day and the hour, the day in the one form.
+            {"global report: campaigns table", campaigns.cellText(0, GlobalCampaignsTableView::SentDateColumn), false},
             {"log mail: subject", LogMail::subject(Day.addSecs(3600)), true},
         };
         for (const Surface& surface : surfaces) {
