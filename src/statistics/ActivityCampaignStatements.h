@@ -63,16 +63,6 @@ inline QString events()
                           ":Kind, :Test)");
 }
 
-// `rows` rows of Events in one statement, their parameters by position, row after row.
-inline QString events(int rows)
-{
-    QString sql = QStringLiteral("INSERT INTO Events (ShortSendID, EmailID, UrlID, ShortGeolocationID, ShortListID, "
-                                 "OperatingSystem, SoftwareOrBrowser, Date, Kind, Test) VALUES ");
-    for (int row = 0; row < rows; ++row)
-        sql += row == 0 ? QLatin1String("(?,?,?,?,?,?,?,?,?,?)") : QLatin1String(",(?,?,?,?,?,?,?,?,?,?)");
-    return sql;
-}
-
 inline QString openDurations()
 {
     return QStringLiteral("INSERT OR REPLACE INTO OpenDurations (Kind, OpenDurationCount, OpenDurationDistinctCount, "

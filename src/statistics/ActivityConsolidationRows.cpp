@@ -34,17 +34,11 @@ class RowBinder
 public:
     bool run(QVStatement& statement, auto&&... values)
     {
-        start(statement);
-        add(values...);
-        return statement.execute();
-    }
-    // Several rows in one statement: start, then add each row's values in turn.
-    void start(QVStatement& statement)
-    {
         m_statement = &statement;
         m_index = 1;
+        (bind(values), ...);
+        return statement.execute();
     }
-    void add(auto&&... values) { (bind(values), ...); }
 
 private:
     void bind(qint64 value) { m_statement->bindInteger(m_index++, value); }
@@ -292,45 +286,24 @@ bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& so
             const auto run = [&binder](QVStatement& statement, auto&&... values) {
                 return binder.run(statement, values...);
             };
-            // The events go by blocks of rows in one statement (a statement's own cost is
-            // then paid once a block); the rows left over one by one.
-            constexpr int EventsPerStatement = 32;
-            const auto addEvent = [&binder](const ActivityEventRow& r) {
-                binder.add(r.shortSendID, r.emailID, r.urlID, r.shortGeolocationID, r.shortListID, r.operatingSystem,
-                           r.softwareOrBrowser, r.date, r.kind, r.test);
-            };
-            QVStatement insertEvent, insertEvents;
-            const auto writeEvents = [&](const QList<ActivityEventRow>& events) {
-                qsizetype next = 0;
-                if (events.size() >= EventsPerStatement && !insertEvents.isValid())
-                    insertEvents = db.prepareStatement(ActivityCampaignStatements::events(EventsPerStatement));
-                for (; next + EventsPerStatement <= events.size(); next += EventsPerStatement) {
-                    if (!insertEvents.isValid())
-                        return fail("Events");
-                    binder.start(insertEvents);
-                    for (qsizetype row = next; row < next + EventsPerStatement; ++row)
-                        addEvent(events.at(row));
-                    if (!insertEvents.execute())
-                        return fail("Events");
-                }
-                if (next < events.size() && !insertEvent.isValid())
-                    insertEvent = db.prepareStatement(ActivityCampaignStatements::events());
-                for (; next < events.size(); ++next) {
-                    if (!insertEvent.isValid())
-                        return fail("Events");
-                    binder.start(insertEvent);
-                    addEvent(events.at(next));
-                    if (!insertEvent.execute())
+            const auto writeEvents = [&](QVStatement& statement, const QList<ActivityEventRow>& events) {
+                if (!statement.isValid())
+                    statement = db.prepareStatement(ActivityCampaignStatements::events());
+                for (const ActivityEventRow& r : events) {
+                    if (!statement.isValid() ||
+                        !run(statement, r.shortSendID, r.emailID, r.urlID, r.shortGeolocationID, r.shortListID,
+                             r.operatingSystem, r.softwareOrBrowser, r.date, r.kind, r.test))
                         return fail("Events");
                 }
                 return true;
             };
             // The events first, batch by batch as they come; after a failure the rest
             // is read and dropped.
+            QVStatement insertEvent;
             bool ok = true;
             while (const std::optional<QList<ActivityEventRow>> batch = source.nextEvents()) {
                 if (ok)
-                    ok = writeEvents(*batch);
+                    ok = writeEvents(insertEvent, *batch);
             }
             std::optional<ActivityConsolidationRows> others = source.otherRows();
             if (!others) { // abandoned: nothing is kept
@@ -349,7 +322,7 @@ bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& so
                 return std::tie(a.kind, a.emailID) < std::tie(b.kind, b.emailID);
             });
             const ActivityConsolidationRows& rows = *others;
-            ok = ok && writeEvents(rows.events) &&
+            ok = ok && writeEvents(insertEvent, rows.events) &&
                  write("Clicks", clicks(), rows.clicks,
                        [&](QVStatement& s, const ActivityClickRow& r) {
                            return run(s, r.urlID, r.emailID, r.clickCount, r.clickDistinctCount, r.test);

@@ -368,8 +368,7 @@ TEST_F(ActivityCampaign, EventsAreStoredAsGivenAndInOrderWhateverTheirNumber)
                         a.test) == std::tie(b.shortSendID, b.emailID, b.urlID, b.shortGeolocationID, b.shortListID,
                                             b.operatingSystem, b.softwareOrBrowser, b.date, b.kind, b.test);
     };
-    // Counts below, at and around the rows written by one statement.
-    for (const int count : {1, 31, 32, 33, 64, 70, 1000}) {
+    for (const int count : {1, 2, 70, 1000}) {
         SCOPED_TRACE(count);
         sql(QStringLiteral("DELETE FROM Events"));
         ActivityConsolidationRows rows;
@@ -381,11 +380,11 @@ TEST_F(ActivityCampaign, EventsAreStoredAsGivenAndInOrderWhateverTheirNumber)
             EXPECT_TRUE(same(read.at(i), rows.events.at(i))) << "row " << i;
     }
 
-    // A row refused, in a block of rows or among the last ones, leaves none of them.
+    // A row refused, first, amid or last, leaves none of them.
     sql(QStringLiteral("DELETE FROM Events"));
     sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Events WHEN NEW.EmailID = 99 BEGIN "
                        "SELECT RAISE(ABORT, 'refused'); END;"));
-    for (const int refused : {0, 40, 68}) {
+    for (const int refused : {0, 40, 69}) {
         SCOPED_TRACE(refused);
         ActivityConsolidationRows rows;
         rows.events = events(70);
