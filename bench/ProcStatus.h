@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <malloc.h>
+#include <sys/resource.h>
 
 // A field of the process's /proc status in MiB ("VmRSS:" resident, "VmHWM:" peak
 // resident); 0 when it cannot be read.
@@ -28,4 +29,14 @@ inline void resetPeakMemory()
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
+}
+
+// The processor time the process used so far, every thread, user and system, in seconds.
+inline double processCpuSeconds()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }

@@ -3,7 +3,8 @@
 // events name, counting, and writing every touched row. Each iteration starts from a
 // fresh copy of the campaign's activity database. Gives the events counted per second
 // and the peak resident memory of the consolidation (peak_MiB, from the resident memory
-// it starts with, the set-up aside) and what it added to it (added_MiB).
+// it starts with, the set-up aside) and what it added to it (added_MiB), and the processor
+// time of all its threads (cpu_s: the events are written on a thread of their own).
 //
 //   bench_events --benchmark_filter=CampaignConsolidation
 #include "events/EventsCampaignContainer.h"
@@ -107,9 +108,11 @@ void BM_CampaignConsolidation(benchmark::State& state)
                                                        QStringList{changes}));
         resetPeakMemory();
         const double before = procStatusMiB("VmRSS:");
+        const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
         run.consolidate();
         state.PauseTiming();
+        state.counters["cpu_s"] = processCpuSeconds() - cpuBefore;
         state.counters["peak_MiB"] = procStatusMiB("VmHWM:");
         state.counters["added_MiB"] = procStatusMiB("VmHWM:") - before;
         state.ResumeTiming();

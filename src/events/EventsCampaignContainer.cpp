@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -77,6 +78,7 @@ template <typename Map, typename Key, typename Make> auto& touch(Map& records, c
 template <typename Map> auto touchedRows(const Map& records)
 {
     QList<decltype(records.cbegin()->row)> rows;
+    rows.reserve(records.size());
     for (const auto& record : records) {
         if (record.touched)
             rows.append(record.row);
@@ -256,8 +258,10 @@ bool EventsCampaignContainer::consolidateItem(EventsItem& item)
     // The events are read and counted slice by slice: only the counters stay.
     item.forEachEventSlice([&](EventsList&& events) {
         readRecordsNamedBy(events, item);
-        for (const EventsObject& event : std::as_const(events)) {
-            countEvent(event, item, counting);
+        // The batch grows once to what the slice needs rather than by copies.
+        m_eventsToInsert.reserve(std::min(EventBatchSize, m_eventsToInsert.size() + events.size()));
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            countEvent(events.at(i), m_sliceIDs[size_t(i)], item, counting);
             if (m_eventsToInsert.size() >= EventBatchSize)
                 writeEvents();
         }
@@ -277,24 +281,48 @@ const ActivityConsolidatedItemRow* EventsCampaignContainer::alreadyCounted(const
 
 void EventsCampaignContainer::readRecordsNamedBy(const EventsList& events, const EventsItem& item)
 {
-    // The identifiers not met yet, read as bytes: the events keep their file's text
-    // alive meanwhile.
+    // Each event's identifiers are looked up once here; only those not found are looked
+    // up again, once what was missing is read. The identifiers not met yet are read as
+    // bytes: the events keep their file's text alive meanwhile.
+    m_sliceIDs.assign(size_t(events.size()), NamedIDs{});
     QSet<QString> emails;
     QSet<QByteArray> recipientIDs, linkIDs;
-    for (const EventsObject& event : events) {
-        if (item.type() == EventsItem::Routing && event.has(EventsObject::Field::RecipientEmail)) {
+    bool missing = false;
+    const bool routing = item.type() == EventsItem::Routing;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const EventsObject& event = events.at(i);
+        NamedIDs& ids = m_sliceIDs[size_t(i)];
+        if (routing && event.has(EventsObject::Field::RecipientEmail)) {
             QString email = event.RecipientEmail().toLower();
-            if (!m_emailIDsByEmail.contains(email) && !m_unknownEmails.contains(email))
-                emails.insert(std::move(email));
-        } else if (event.has(EventsObject::Field::Recipient)) {
+            const auto it = m_emailIDsByEmail.constFind(email);
+            if (it != m_emailIDsByEmail.constEnd()) {
+                ids.emailID = it.value();
+            } else {
+                missing = true;
+                if (!m_unknownEmails.contains(email))
+                    emails.insert(std::move(email));
+            }
+        } else {
             const QByteArray recipientID = rawKey(event.utf8(EventsObject::Field::Recipient));
-            if (!m_emailIDsByRecipientID.contains(recipientID) && !m_unknownRecipientIDs.contains(recipientID))
-                recipientIDs.insert(recipientID);
+            const auto it = m_emailIDsByRecipientID.constFind(recipientID);
+            if (it != m_emailIDsByRecipientID.constEnd()) {
+                ids.emailID = it.value();
+            } else {
+                missing = true;
+                if (event.has(EventsObject::Field::Recipient) && !m_unknownRecipientIDs.contains(recipientID))
+                    recipientIDs.insert(recipientID);
+            }
         }
         if (event.has(EventsObject::Field::TrackingID)) {
             const QByteArray linkID = rawKey(event.utf8(EventsObject::Field::TrackingID));
-            if (!m_urlIDsByLinkID.contains(linkID) && !m_unknownLinkIDs.contains(linkID))
-                linkIDs.insert(linkID);
+            const auto it = m_urlIDsByLinkID.constFind(linkID);
+            if (it != m_urlIDsByLinkID.constEnd()) {
+                ids.urlID = it.value();
+            } else {
+                missing = true;
+                if (!m_unknownLinkIDs.contains(linkID))
+                    linkIDs.insert(linkID);
+            }
         }
     }
     QList<qint64> emailIDs;
@@ -336,6 +364,16 @@ void EventsCampaignContainer::readRecordsNamedBy(const EventsList& events, const
                 m_unknownLinkIDs.insert(QByteArray(linkID.constData(), linkID.size()));
         }
     }
+    if (missing) {
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            const EventsObject& event = events.at(i);
+            NamedIDs& ids = m_sliceIDs[size_t(i)];
+            if (!ids.emailID)
+                ids.emailID = emailIDNamedBy(event, item);
+            if (!ids.urlID && event.has(EventsObject::Field::TrackingID))
+                ids.urlID = urlIDNamedBy(event);
+        }
+    }
     // The stored rows of the addresses met for the first time; a row already counted
     // into is never read again.
     if (!emailIDs.isEmpty()) {
@@ -355,6 +393,8 @@ void EventsCampaignContainer::writeEvents()
     if (!m_writer)
         m_writer = std::make_unique<ActivityConsolidationWriter>(*m_activity);
     m_writer->addEvents(std::exchange(m_eventsToInsert, {}));
+    // A batch was filled: the next is as large.
+    m_eventsToInsert.reserve(EventBatchSize);
 }
 
 qint64 EventsCampaignContainer::urlIDForKind(qint64 kind)
@@ -366,7 +406,24 @@ qint64 EventsCampaignContainer::urlIDForKind(qint64 kind)
     return *it;
 }
 
-void EventsCampaignContainer::countEvent(const EventsObject& event, EventsItem& item, Counting& counting)
+std::optional<qint64> EventsCampaignContainer::emailIDNamedBy(const EventsObject& event, const EventsItem& item) const
+{
+    if (item.type() == EventsItem::Routing && event.has(EventsObject::Field::RecipientEmail)) {
+        const auto it = m_emailIDsByEmail.constFind(event.RecipientEmail().toLower());
+        return it == m_emailIDsByEmail.constEnd() ? std::nullopt : std::optional<qint64>(it.value());
+    }
+    const auto it = m_emailIDsByRecipientID.constFind(rawKey(event.utf8(EventsObject::Field::Recipient)));
+    return it == m_emailIDsByRecipientID.constEnd() ? std::nullopt : std::optional<qint64>(it.value());
+}
+
+std::optional<qint64> EventsCampaignContainer::urlIDNamedBy(const EventsObject& event) const
+{
+    const auto it = m_urlIDsByLinkID.constFind(rawKey(event.utf8(EventsObject::Field::TrackingID)));
+    return it == m_urlIDsByLinkID.constEnd() ? std::nullopt : std::optional<qint64>(it.value());
+}
+
+void EventsCampaignContainer::countEvent(const EventsObject& event, const NamedIDs& ids, EventsItem& item,
+                                         Counting& counting)
 {
     // Dates are counted as the service gave them (UTC instants), like every other
     // activity date.
@@ -378,16 +435,7 @@ void EventsCampaignContainer::countEvent(const EventsObject& event, EventsItem& 
         split = limit == 0 || limit == minDate || (date.isValid() && date.toMSecsSinceEpoch() < limit);
     }
 
-    std::optional<qint64> emailID;
-    if (item.type() == EventsItem::Routing && event.has(EventsObject::Field::RecipientEmail)) {
-        const auto it = m_emailIDsByEmail.constFind(event.RecipientEmail().toLower());
-        if (it != m_emailIDsByEmail.constEnd())
-            emailID = it.value();
-    } else {
-        const auto it = m_emailIDsByRecipientID.constFind(rawKey(event.utf8(EventsObject::Field::Recipient)));
-        if (it != m_emailIDsByRecipientID.constEnd())
-            emailID = it.value();
-    }
+    const std::optional<qint64>& emailID = ids.emailID;
     if (!emailID) {
         QV_LOG_ERROR("CONSOLIDATION EVENT : CAMPAIGN_ID (%1) DOESN'T CONTAINS RECIPIENT (%2)", ID(),
                      item.type() == EventsItem::Routing ? event.RecipientEmail() : event.Recipient());
@@ -401,13 +449,12 @@ void EventsCampaignContainer::countEvent(const EventsObject& event, EventsItem& 
     const qint64 kind = event.Kind().value_or(-1);
     std::optional<qint64> urlID;
     if (event.has(EventsObject::Field::TrackingID)) {
-        const auto it = m_urlIDsByLinkID.constFind(rawKey(event.utf8(EventsObject::Field::TrackingID)));
-        if (it == m_urlIDsByLinkID.constEnd()) {
+        if (!ids.urlID) {
             QV_LOG_ERROR("%1 UrlID not found for TrackingID : %2 - event skipped",
                          context().itemPrefix(item.ID(), ID(), item.type()), event.TrackingID());
             return;
         }
-        urlID = it.value();
+        urlID = ids.urlID;
     } else if (kind != OPEN && kind != CLICK && kind != TECHNO) {
         urlID = urlIDForKind(kind);
     }

@@ -69,7 +69,15 @@ private:
     // (UrlID × 2 + Test, EmailID).
     using ClickKey = std::pair<qint64, qint64>;
 
-    void countEvent(const EventsObject& event, EventsItem& item, Counting& counting);
+    // What an event names, looked up once per event when its slice is read: unset when
+    // not known.
+    struct NamedIDs
+    {
+        std::optional<qint64> emailID;
+        std::optional<qint64> urlID;
+    };
+
+    void countEvent(const EventsObject& event, const NamedIDs& ids, EventsItem& item, Counting& counting);
     void addOpen(ActivityEmailRow& email, ActivityTimeframeRow& timeframe, const QDateTime& date, bool split, int os,
                  int software, Counting& counting);
     void addClick(ActivityEmailRow& email, ActivityTimeframeRow& timeframe, ActivityClickRow* click,
@@ -78,8 +86,11 @@ private:
     qint64 urlIDForKind(qint64 kind);
     // Reads what the events name that this run has not met yet: the addresses of the
     // recipients and routing addresses, the links, and the stored rows of those
-    // addresses.
+    // addresses. Leaves in m_sliceIDs what each event names.
     void readRecordsNamedBy(const EventsList& events, const EventsItem& item);
+    // The address an event names (by routing address or recipient identifier).
+    std::optional<qint64> emailIDNamedBy(const EventsObject& event, const EventsItem& item) const;
+    std::optional<qint64> urlIDNamedBy(const EventsObject& event) const;
     // Hands the events counted so far to the writer.
     void writeEvents();
     static constexpr qsizetype EventBatchSize = 50'000;
@@ -138,6 +149,8 @@ private:
     // Keyed by Kind × 2 + Test.
     QHash<qint64, Touched<ActivityOpenDurationRow>> m_openDurations;
     QList<ActivityEventRow> m_eventsToInsert;
+    // Per event of the slice being counted.
+    std::vector<NamedIDs> m_sliceIDs;
     QHash<qint64, qint64> m_bounces;
     QSet<qint64> m_unsubscribers;
     QSet<qint64> m_complaints;

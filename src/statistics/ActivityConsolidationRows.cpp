@@ -10,6 +10,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <tuple>
+
 #include <sqlite3.h>
 
 namespace {
@@ -302,11 +305,22 @@ bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& so
                 if (ok)
                     ok = writeEvents(insertEvent, *batch);
             }
-            const std::optional<ActivityConsolidationRows> others = source.otherRows();
+            std::optional<ActivityConsolidationRows> others = source.otherRows();
             if (!others) { // abandoned: nothing is kept
                 rollback = true;
                 return;
             }
+            // Written in the order of their keys: each table's key index is then walked
+            // once instead of at random, which touches (and spills) far fewer pages.
+            std::sort(others->emails.begin(), others->emails.end(), [](const auto& a, const auto& b) {
+                return std::tie(a.emailID, a.test) < std::tie(b.emailID, b.test);
+            });
+            std::sort(others->clicks.begin(), others->clicks.end(), [](const auto& a, const auto& b) {
+                return std::tie(a.urlID, a.emailID, a.test) < std::tie(b.urlID, b.emailID, b.test);
+            });
+            std::sort(others->listFeeds.begin(), others->listFeeds.end(), [](const auto& a, const auto& b) {
+                return std::tie(a.kind, a.emailID) < std::tie(b.kind, b.emailID);
+            });
             const ActivityConsolidationRows& rows = *others;
             ok = ok && writeEvents(insertEvent, rows.events) &&
                  write("Clicks", clicks(), rows.clicks,

@@ -3,8 +3,11 @@
 #include "ActivityFixtureWriter.h"
 #include "StatisticsTestSupport.h"
 #include "statistics/ActivityConsolidationWriter.h"
+#include "storage/QVResultSet.h"
 
 #include <QFileInfo>
+
+#include <tuple>
 
 using namespace statisticstest;
 
@@ -304,4 +307,89 @@ TEST_F(ActivityCampaign, AWriterStoresTheEventsGivenInBatchesOnlyOnceFinished)
     EXPECT_TRUE(writer.result());
     EXPECT_EQ(m_activity.countBaseObject(QString(), QStringLiteral("Events")), 6);
     EXPECT_EQ(m_activity.openDurationCountForKind(0, false, false), 1);
+}
+
+TEST_F(ActivityCampaign, EventsAreStoredAsGivenAndInOrderWhateverTheirNumber)
+{
+    const QDateTime t = utc(2024, 3, 1, 10, 0, 0);
+    const auto events = [&](int count) {
+        QList<ActivityEventRow> rows;
+        for (int i = 0; i < count; ++i) {
+            ActivityEventRow row;
+            row.shortSendID = 1 + i % 2;
+            row.emailID = 1000 + i;
+            if (i % 3 != 0)
+                row.urlID = i;
+            if (i % 4 == 1)
+                row.shortGeolocationID = 50 + i;
+            if (i % 5 == 2)
+                row.shortListID = 70 + i;
+            if (i % 2 == 0)
+                row.operatingSystem = i % 7;
+            if (i % 3 == 1)
+                row.softwareOrBrowser = i % 11;
+            row.date = t.addSecs(i * 61);
+            row.kind = i % 6;
+            row.test = i % 4 == 3;
+            rows.append(row);
+        }
+        return rows;
+    };
+    const auto stored = [&] {
+        QList<ActivityEventRow> rows;
+        m_activity.databaseQueue()->inDatabase([&](QVDatabase& db) {
+            QVResultSet row = db.executeQuery(
+                QStringLiteral("SELECT ShortSendID, EmailID, UrlID, ShortGeolocationID, ShortListID, OperatingSystem, "
+                               "SoftwareOrBrowser, Date, Kind, Test FROM Events ORDER BY rowid"));
+            const auto optional = [&](int column) {
+                return row.columnIndexIsNull(column) ? std::nullopt
+                                                     : std::optional<qint64>(row.longLongIntForColumnIndex(column));
+            };
+            while (row.next()) {
+                ActivityEventRow event;
+                event.shortSendID = row.longLongIntForColumnIndex(0);
+                event.emailID = row.longLongIntForColumnIndex(1);
+                event.urlID = optional(2);
+                event.shortGeolocationID = optional(3);
+                event.shortListID = optional(4);
+                event.operatingSystem = optional(5);
+                event.softwareOrBrowser = optional(6);
+                event.date = QVDatabase::dateFromString(row.stringForColumnIndex(7));
+                event.kind = row.longLongIntForColumnIndex(8);
+                event.test = row.boolForColumnIndex(9);
+                rows.append(event);
+            }
+        });
+        return rows;
+    };
+    const auto same = [](const ActivityEventRow& a, const ActivityEventRow& b) {
+        return std::tie(a.shortSendID, a.emailID, a.urlID, a.shortGeolocationID, a.shortListID, a.operatingSystem,
+                        a.softwareOrBrowser, a.date, a.kind,
+                        a.test) == std::tie(b.shortSendID, b.emailID, b.urlID, b.shortGeolocationID, b.shortListID,
+                                            b.operatingSystem, b.softwareOrBrowser, b.date, b.kind, b.test);
+    };
+    for (const int count : {1, 2, 70, 1000}) {
+        SCOPED_TRACE(count);
+        sql(QStringLiteral("DELETE FROM Events"));
+        ActivityConsolidationRows rows;
+        rows.events = events(count);
+        ASSERT_TRUE(m_activity.saveConsolidation(rows));
+        const QList<ActivityEventRow> read = stored();
+        ASSERT_EQ(read.size(), count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(same(read.at(i), rows.events.at(i))) << "row " << i;
+    }
+
+    // A row refused, first, amid or last, leaves none of them.
+    sql(QStringLiteral("DELETE FROM Events"));
+    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Events WHEN NEW.EmailID = 99 BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END;"));
+    for (const int refused : {0, 40, 69}) {
+        SCOPED_TRACE(refused);
+        ActivityConsolidationRows rows;
+        rows.events = events(70);
+        rows.events[refused].emailID = 99;
+        EXPECT_FALSE(m_activity.saveConsolidation(rows));
+        EXPECT_EQ(m_activity.countBaseObject(QString(), QStringLiteral("Events")), 0);
+    }
 }
