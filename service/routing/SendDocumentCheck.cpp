@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 const QString RecipientEmail = QStringLiteral("{{recipient.email}}");
@@ -78,6 +80,16 @@ void checkPlaceholders(const QString& where, const QString& text, const Known& k
     }
 }
 
+// A size as the client writes it; one beyond 64 bits (or no number at all) counts as
+// no size rather than being cast, which is undefined.
+QString sizeText(const QJsonValue& size)
+{
+    constexpr double limit = 9.2e18;
+    if (!size.isDouble() || !(std::abs(size.toDouble()) < limit))
+        return QString();
+    return QString::number(qint64(size.toDouble()));
+}
+
 } // namespace
 
 namespace SendDocumentCheck {
@@ -87,8 +99,7 @@ QString expectedChecksum(const QJsonObject& send)
     const QString separator = QStringLiteral("|\u00A4|");
     const QJsonValue size = send.value(QStringLiteral("bodySize"));
     const QString text = send.value(QStringLiteral("subject")).toString() + separator + contentOf(send, "html") +
-                         separator + contentOf(send, "text") + separator +
-                         (size.isDouble() ? QString::number(qint64(size.toDouble())) : QString());
+                         separator + contentOf(send, "text") + separator + sizeText(size);
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toBase64());
 }
 

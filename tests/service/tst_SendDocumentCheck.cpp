@@ -66,6 +66,17 @@ TEST(SendDocumentCheck, ChecksumIsTheBase64Sha1OfTheJoinedTexts)
     EXPECT_EQ(SendDocumentCheck::expectedChecksum(validSend()).size(), 28);
 }
 
+TEST(SendDocumentCheck, ASizeBeyondSixtyFourBitsCountsAsNoSize)
+{
+    // Casting such a size was undefined; it now reads as a send that gave none.
+    const QString withoutSize = SendDocumentCheck::expectedChecksum(QJsonObject());
+    for (const double size : {1.25e80, -1e19, 9.3e18}) {
+        const QJsonObject send{{QStringLiteral("bodySize"), size}};
+        EXPECT_EQ(SendDocumentCheck::expectedChecksum(send), withoutSize) << size;
+    }
+    EXPECT_NE(SendDocumentCheck::expectedChecksum(QJsonObject{{QStringLiteral("bodySize"), 1234}}), withoutSize);
+}
+
 TEST(SendDocumentCheck, RefusesWrongDocuments)
 {
     const QJsonObject valid = validSend();
