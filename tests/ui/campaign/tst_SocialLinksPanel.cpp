@@ -335,6 +335,11 @@ private slots:
             << link.arg(QStringLiteral("mailto:a@b.example"),
                         QStringLiteral("obj-DDDDDDDDDDDDDDDDDDDDDD-mailtoColor.png"), QString())
             << true << true << QList<int>{11};
+        // An added image's random identifier may spell a network's stem: only its own name counts.
+        QTest::newRow("identifier spelling rss")
+            << link.arg(QStringLiteral("http://f.example/"),
+                        QStringLiteral("obj-xRsSxxxxxxxxxxxxxxxxxx-facebookColor.png"), QStringLiteral("width=\"40\""))
+            << true << true << QList<int>{0};
         QTest::newRow("no link: nothing checked, big, black and white") << QString() << true << false << QList<int>{};
     }
     void aModuleLoadsItsChoicesFromItsLastLink()

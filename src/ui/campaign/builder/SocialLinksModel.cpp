@@ -52,10 +52,23 @@ struct SocialLinksModel::Zone
     {
         const QString wanted = stem.toLower();
         for (qsizetype i = links.size() - 1; i >= 0; --i) {
-            if (!wanted.isEmpty() && links[i].src.toLower().contains(wanted))
+            if (!wanted.isEmpty() && imageName(links[i].src).contains(wanted))
                 return int(i);
         }
         return -1;
+    }
+
+    // The image's own name, lower-cased: its folder and the random identifier of an
+    // image the builder added ("obj-<22 characters>-") are left out, since that
+    // identifier can spell a network's stem ("rss") by chance.
+    static QString imageName(const QString& src)
+    {
+        QString name = HTMLutils::filenameFromPath(src);
+        constexpr qsizetype generatedPrefix = 4 + 22 + 1;
+        if (name.startsWith(QLatin1String("obj-")) && name.size() > generatedPrefix &&
+            name.at(generatedPrefix - 1) == u'-')
+            name = name.mid(generatedPrefix);
+        return name.toLower();
     }
 };
 
@@ -274,7 +287,7 @@ void SocialLinksModel::removeNetwork(const Zone& zone, int code, std::function<v
     const BuilderModuleObjects::Context context = objectsContext(m_modeling, m_campaign.get(), m_send.get());
     QJsonArray removed;
     for (qsizetype i = zone.links.size() - 1; i >= 0; --i) {
-        const QString fileName = HTMLutils::filenameFromPath(zone.links[i].src).toLower();
+        const QString fileName = Zone::imageName(zone.links[i].src);
         const SocialNetwork* owner = nullptr;
         for (const SocialNetwork& network : std::as_const(m_networks)) {
             if (fileName.contains(network.stem().toLower())) {
