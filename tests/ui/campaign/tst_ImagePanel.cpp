@@ -10,11 +10,15 @@
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Strings.h"
+#include "html/FieldMergeTag.h"
 #include "html/LinkMergeTag.h"
+#include "html/TagBuilder.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderScreenModel.h"
 #include "ui/campaign/builder/image/ImagePanelStates.h"
 #include "ui/screen/Notification.h"
+#include "ui/widgets/QVTokenField.h"
+#include "ui/widgets/QVTokenFieldView.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -172,6 +176,57 @@ private slots:
         img = f.read(QStringLiteral("z1"));
         QVERIFY(!img.value("linked").toBool());
         QVERIFY(!f.outerHtml(QStringLiteral("z1")).contains(QStringLiteral("<a")));
+    }
+
+    // The link field takes merge tags as the builder's other link fields: a tag chosen
+    // from its button is the image's link at once, and typed text with a tag becomes the
+    // link when the field is left with Tab.
+    void aMergeTagInTheLinkFieldReachesTheImagesLink()
+    {
+        Fixture& f = *m_fixture;
+        QVERIFY(f.edit(QStringLiteral("z1")));
+        f.panel->photoChosen(picture(300, 200), QStringLiteral("a.png"), QStringLiteral("/img/a/a.png"));
+        QVERIFY(f.settle());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QVTokenFieldView* field = f.panel->linkField();
+        QVERIFY(field->isVisible());
+        const auto chooseTag = [field](int index) {
+            ScrollButton* button = field->controller()->tokenScrollButton();
+            button->selectItemWithKey(index);
+            field->controller()->selectedItem(button);
+        };
+        const QString email = TagBuilder::buildFromSimpleString(FieldMergeTag::emailTag())->tagString();
+        const auto link = [&f] {
+            const QJsonObject img = f.read(QStringLiteral("z1"));
+            return img.value("linked").toBool()
+                       ? LinkMergeTag::withQVtagString(img.value("qvtag").toString()).URLStringWithSocialPrefix(false)
+                       : QStringLiteral("<no link>");
+        };
+
+        // The e-mail tag is the button's first entry; the field has no focus.
+        QCOMPARE(field->controller()->listTokens().value(0), FieldMergeTag::emailTag());
+        chooseTag(0);
+        QVERIFY(f.settle());
+        QCOMPARE(link(), QStringLiteral("http://") + email);
+
+        QVTokenField* text = field->controller()->tokenField();
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        text->selectAll();
+        QTest::keyClicks(text, QStringLiteral("shop.example/?who="));
+        chooseTag(0);
+        QVERIFY(!grabScreen(f.window.get(), QStringLiteral("builder_image_link_merge_tag")).isEmpty());
+        QTest::keyClick(text, Qt::Key_Tab);
+        QTRY_VERIFY(!text->hasFocus());
+        QVERIFY(f.settle());
+        QCOMPARE(link(), QStringLiteral("http://shop.example/?who=") + email);
+        const QString zoneHtml = f.outerHtml(QStringLiteral("z1"));
+        QVERIFY2(zoneHtml.contains(QStringLiteral("<a ")), qPrintable(zoneHtml));
+
+        // Opened again, the field shows the tag.
+        QVERIFY(f.edit(QStringLiteral("z1")));
+        QCOMPARE(field->stringValue(), QStringLiteral("http://shop.example/?who=") + FieldMergeTag::emailTag());
     }
 
     void statesFollowTheEntries()

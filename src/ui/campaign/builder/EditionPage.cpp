@@ -65,6 +65,14 @@ QList<FieldMergeTag> fieldsFor(bool modeling, const QList<std::pair<QString, QSt
     return fields;
 }
 
+QStringList captions(const QList<FieldMergeTag>& fields)
+{
+    QStringList shown;
+    for (const FieldMergeTag& field : fields)
+        shown.append(caption(field));
+    return shown;
+}
+
 QString dataTagStatements(const QList<FieldMergeTag>& fields)
 {
     QString statements = QStringLiteral("datatags[0]=[0, 'Email', 'Email', 5];");

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -26,6 +27,9 @@ struct Inputs
 // The e-mail field, then, outside modelling, the recipient fields (ID and caption) in
 // their order.
 QList<FieldMergeTag> fieldsFor(bool modeling, const QList<std::pair<QString, QString>>& recipientFields);
+
+// The fields' captions, in their order (what the merge-tag fields of the panels offer).
+QStringList captions(const QList<FieldMergeTag>& fields);
 
 // "datatags[n]=[n,id,caption,length];" for each field (the e-mail field as written).
 QString dataTagStatements(const QList<FieldMergeTag>& fields);

@@ -185,9 +185,7 @@ void ModuleContentEditionViewController::loadCKwithModeling(bool modeling)
     inputs.modeling = modeling;
     inputs.fields = EditionPage::fieldsFor(modeling, m_recipientFields);
     m_container->setFields(inputs.fields);
-    QStringList captions;
-    for (const FieldMergeTag& field : std::as_const(inputs.fields))
-        captions.append(field.caption().value_or(QString()));
+    const QStringList captions = EditionPage::captions(inputs.fields);
     m_linkEditor->setRecipientCaptions(captions);
     m_shareEditor->setRecipientCaptions(captions);
 

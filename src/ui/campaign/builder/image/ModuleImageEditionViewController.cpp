@@ -14,11 +14,14 @@
 #include "core/UUIDShort.h"
 #include "graphics/ImageEdition.h"
 #include "html/LinkMergeTag.h"
+#include "ui/campaign/builder/EditionPage.h"
+#include "ui/campaign/builder/ModuleContentEditionViewController.h"
 #include "ui/campaign/crop/CropPopinController.h"
 #include "ui/campaign/photolibrary/PhotoLibraryChoice.h"
 #include "ui/screen/Navigator.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
+#include "ui/widgets/QVTokenField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +109,7 @@ ModuleImageEditionViewController::ModuleImageEditionViewController(const Builder
             m_context.navigator->open(Navigator::Destination::CropImage, CropImageRequest{image, std::move(didEdit)});
     };
     buildRows();
+    viewWillDisplay();
     connect(m_maps, &MapImages::MapPictureRequest::runningChanged, this,
             [this](bool running) { m_mapsImport->setEnabled(!running); });
     setState(0);
@@ -304,7 +308,10 @@ void ModuleImageEditionViewController::buildRows()
     // Link, title and alternative text.
     auto* balise = new QWidget(content);
     auto* baliseLayout = new QGridLayout(balise);
-    m_linkField = new QLineEdit(balise);
+    m_linkField = new QVTokenFieldView(balise);
+    m_linkField->setObjectName(QStringLiteral("linkField"));
+    m_linkField->setMinimumHeight(34);
+    m_linkField->setDelegate(this);
     m_altTitle = new QLineEdit(balise);
     m_altField = new QLineEdit(balise);
     baliseLayout->addWidget(new QLabel(text("ImageEdition_Link"), balise), 0, 0);
@@ -313,7 +320,9 @@ void ModuleImageEditionViewController::buildRows()
     baliseLayout->addWidget(m_altTitle, 1, 1);
     baliseLayout->addWidget(new QLabel(text("ImageEdition_AltText"), balise), 2, 0);
     baliseLayout->addWidget(m_altField, 2, 1);
-    connect(m_linkField, &QLineEdit::editingFinished, this, [this] { setLinkText(m_linkField->text()); });
+    // Tab, Return or a click elsewhere: what the field shows is the image's link.
+    connect(m_linkField->controller()->tokenField(), &QLineEdit::editingFinished, this,
+            &ModuleImageEditionViewController::commitLinkField);
     connect(m_altTitle, &QLineEdit::editingFinished, this, [this] { setTitleText(m_altTitle->text()); });
     connect(m_altField, &QLineEdit::editingFinished, this, [this] { setAltText(m_altField->text()); });
     m_rows.insert(Row::Balise, balise);
@@ -443,6 +452,12 @@ void ModuleImageEditionViewController::editElement(const QString& elementId, boo
 
 void ModuleImageEditionViewController::viewWillDisplay()
 {
+    // The merge tags of the campaign's fields (the e-mail alone while modelling).
+    const QList<FieldMergeTag> fields = EditionPage::fieldsFor(
+        m_context.isModeling || !m_context.campaign,
+        m_context.campaign ? ModuleContentEditionViewController::recipientFieldsOf(*m_context.campaign)
+                           : QList<std::pair<QString, QString>>());
+    m_linkField->startWithCampaign(EditionPage::captions(fields));
 }
 
 void ModuleImageEditionViewController::loadZone(const QJsonObject& zone)
@@ -473,9 +488,11 @@ void ModuleImageEditionViewController::loadZone(const QJsonObject& zone)
         showPreview({});
     }
     m_initializing = true;
-    m_linkField->setText(zone.value(QStringLiteral("linked")).toBool()
-                             ? LinkMergeTag::withQVtagString(zone.value(QStringLiteral("qvtag")).toString()).URLString()
-                             : QString());
+    m_linkField->setStringValue(
+        zone.value(QStringLiteral("linked")).toBool()
+            ? LinkMergeTag::withQVtagString(zone.value(QStringLiteral("qvtag")).toString()).URLString()
+            : QString());
+    m_committedLink = m_linkField->storedStringValue();
     m_altTitle->setText(zone.value(QStringLiteral("title")).toString());
     m_altField->setText(zone.value(QStringLiteral("alt")).toString());
     m_initializing = false;
@@ -1057,6 +1074,29 @@ void ModuleImageEditionViewController::linkImage(const QJsonObject& link, std::f
                                              self->m_zoneId = value.toString();
                                          done();
                                      });
+}
+
+void ModuleImageEditionViewController::commitLinkField()
+{
+    const QString value = m_linkField->storedStringValue();
+    if (m_initializing || value == m_committedLink)
+        return;
+    m_committedLink = value;
+    setLinkText(value);
+}
+
+void ModuleImageEditionViewController::textDidChange(QVTokenFieldView* view)
+{
+    // A tag chosen from the field's button arrives while the field has no focus: it is
+    // the link at once. Typing becomes the link when the field is left.
+    if (view == m_linkField && !m_linkField->controller()->inFocus())
+        commitLinkField();
+}
+
+void ModuleImageEditionViewController::textHasFocus(QVTokenFieldView* view, bool focus)
+{
+    if (view == m_linkField && !focus)
+        commitLinkField();
 }
 
 void ModuleImageEditionViewController::setLinkText(const QString& address)

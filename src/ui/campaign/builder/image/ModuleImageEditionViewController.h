@@ -4,6 +4,7 @@
 #include "ImageSpaceStore.h"
 #include "ui/campaign/builder/BuilderEditionPanel.h"
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
+#include "ui/widgets/QVTokenFieldView.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -32,7 +33,7 @@ class MapPictureRequest;
 // (ImagePanelStates). Every change is written at once into the document and into the
 // image files (ImageSpaceStore), the encoding and writing off the GUI thread; the
 // operations run one after the other, in the order asked.
-class ModuleImageEditionViewController : public BuilderEditionPanel
+class ModuleImageEditionViewController : public BuilderEditionPanel, public QVTokenFieldViewDelegate
 {
     Q_OBJECT
 
@@ -114,12 +115,17 @@ public:
     QLabel* mapsAddressErrorMessage() const { return m_mapsError; }
     QLabel* fileErrorMessage() const { return m_fileError; }
     QPushButton* photoLibraryButton() const { return m_photoLibraryButton; }
-    QLineEdit* linkField() const { return m_linkField; }
+    // The link with merge tags, as the other link fields of the builder.
+    QVTokenFieldView* linkField() const { return m_linkField; }
     QLineEdit* altTitle() const { return m_altTitle; }
     QLineEdit* altField() const { return m_altField; }
     QSpinBox* widthField() const { return m_widthField; }
     QSpinBox* heightField() const { return m_heightField; }
     QList<QPushButton*> editButtons() const { return m_editButtons; }
+
+    // QVTokenFieldViewDelegate: the link field.
+    void textDidChange(QVTokenFieldView* view) override;
+    void textHasFocus(QVTokenFieldView* view, bool focus) override;
 
 signals:
     // The zone is read and the panel shows it.
@@ -153,6 +159,9 @@ private:
     void storeModified(bool rotation);
     void syncImgSizeFromEdit();
     void linkImage(const QJsonObject& link, std::function<void()> done);
+    // The link field's value (its tags in their stored form) becomes the image's link,
+    // once for each value.
+    void commitLinkField();
     void setFloatButtons(const QString& align);
     void showUrlError(bool shown);
 
@@ -205,7 +214,8 @@ private:
     QPushButton* m_floatRight = nullptr;
     QSpinBox* m_leftRightField = nullptr;
     QSpinBox* m_topBottomField = nullptr;
-    QLineEdit* m_linkField = nullptr;
+    QVTokenFieldView* m_linkField = nullptr;
+    QString m_committedLink;
     QLineEdit* m_altTitle = nullptr;
     QLineEdit* m_altField = nullptr;
 };
