@@ -2,6 +2,7 @@
 // three image spaces.
 #include "CampaignManager.h"
 
+#include "campaigns/BuilderModuleObjects.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/templates/TemplatePaths.h"
@@ -168,19 +169,8 @@ void CampaignManager::removeImage(const QString& source, const QString& objectID
 
 bool CampaignManager::destroyImageinSend(const QString& fileName, const CampaignSendEntity& send, qint64 space) const
 {
-    const QString folder = imageFolderWithSendID(send.ID().toString(), 0, space);
-    const QString path = folder.isEmpty() ? QString() : TemplatePaths::fileInside(folder, fileName);
-    if (path.isEmpty() || TemplatePaths::safeFileName(fileName) != fileName) {
-        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Refused to remove the image %2", indexKey(), fileName);
-        return false;
-    }
-    QFile file(path);
-    if (!file.remove()) {
-        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to remove image at %2 due to : %3", indexKey(), path,
-                     file.errorString());
-        return false;
-    }
-    return true;
+    // The builder's module and social-button removals take the same road.
+    return BuilderModuleObjects::destroyImageFile(imageFolderWithSendID(send.ID().toString(), 0, space), fileName);
 }
 
 QString CampaignManager::saveImagesFromHTML(const QString& html, const CampaignSendEntity& send, qint64 editorUsed,

@@ -170,10 +170,9 @@ void destroyImage(const Context& context, const QString& source)
     if (name.isEmpty())
         return;
     const QString base = context.imageFolder();
-    for (const QString& sub : kImageFolders) {
-        const QString path = TemplatePaths::fileInside(folderFor(base, sub), name);
-        if (!path.isEmpty())
-            QFile::remove(path);
+    if (!base.isEmpty()) {
+        for (const QString& sub : kImageFolders)
+            destroyImageFile(folderFor(base, sub), name);
     }
     const QString identifier = StringAdditions::getIdFromImageName(name);
     if (context.isModeling()) {
@@ -184,6 +183,23 @@ void destroyImage(const Context& context, const QString& source)
         if (const auto row = context.campaign->getFirstObject(kObjectOfSend, {context.sendID, identifier}))
             context.campaign->deleteObject(*row);
     }
+}
+
+bool destroyImageFile(const QString& folder, const QString& fileName)
+{
+    const QString path = folder.isEmpty() ? QString() : TemplatePaths::fileInside(folder, fileName);
+    if (path.isEmpty() || TemplatePaths::safeFileName(fileName) != fileName) {
+        QV_LOG_ERROR("CampaignFileManager destroyImageinSend ERROR %1",
+                     QStringLiteral("refused to remove %1 from %2").arg(fileName, folder));
+        return false;
+    }
+    QFile file(path);
+    if (!file.remove()) {
+        QV_LOG_ERROR("CampaignFileManager destroyImageinSend ERROR %1",
+                     path + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    return true;
 }
 
 void destroyLink(const Context& context, const QString& qvtag)

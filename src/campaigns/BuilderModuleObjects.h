@@ -58,8 +58,13 @@ void removeImageCopyFiles(const Context& context, const ImageCopy& copy);
 // attribute form; outside modelling, a new Link row with that identifier copied from
 // the source's row.
 QString copyLink(const Context& context, const QString& qvtag);
-// Removes the image's three files and its Object or Image row.
+// Removes the image's three files (each through destroyImageFile) and its Object or
+// Image row.
 void destroyImage(const Context& context, const QString& source);
+// Removes one image file of a folder: the one road by which an image file of a send or
+// of a template leaves. A name that is not one plain file name is refused. False, and
+// said in the log, when the file was refused or could not be removed.
+bool destroyImageFile(const QString& folder, const QString& fileName);
 // Removes the Link row of the tag (with a campaign only).
 void destroyLink(const Context& context, const QString& qvtag);
 

@@ -5,6 +5,7 @@
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
 
+#include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/UUIDShort.h"
 #include "ui/campaign/codeeditor/BasicEditorViewController.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -111,6 +113,45 @@ private slots:
             QVERIFY(model.save(source));
         }
         QVERIFY2(stored().contains(QStringLiteral("&lt;fresh&gt;")), qPrintable(stored()));
+    }
+
+    // A local image is written in the editor as the path it was copied from; the preview
+    // shows its copy, and a save keeps the copy and its row (a written path taken for a new
+    // image would drop both).
+    void aLocalImageIsWrittenByItsPathAndStoredByItsCopy()
+    {
+        const QString id = UUIDShort::UUIDShortString();
+        const QString sendID = f().campaign->sendA()->ID().toString();
+        QVERIFY(
+            f().campaign->repository()->insertObjects({{{QStringLiteral("ID"), id},
+                                                        {QStringLiteral("SourceType"), 1},
+                                                        {QStringLiteral("StorageType"), 0},
+                                                        {QStringLiteral("URI"), QStringLiteral("file:///pics/a b.png")},
+                                                        {QStringLiteral("Send_ID"), sendID}}}));
+        const QString name = QStringLiteral("obj-%1-a b.png").arg(id);
+        QStringList files;
+        for (const qint64 space : {1, 2, 3}) {
+            files.append(QDir(f().campaign->imageFolderWithSendID(sendID, 2, space)).filePath(name));
+            QDir().mkpath(QFileInfo(files.last()).absolutePath());
+            QFile file(files.last());
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PNGDATA") == 7);
+        }
+        store(QStringLiteral("<html><body><p>Sale</p><img src=\"%1\"></body></html>").arg(name));
+
+        BasicEditorModel model(f().campaign, true);
+        const QString source = model.sourceForEditing();
+        QVERIFY2(source.contains(QStringLiteral("src=\"/pics/a b.png\"")), qPrintable(source));
+        QVERIFY2(!source.contains(QStringLiteral("obj-")), qPrintable(source));
+        const QString preview = BasicEditorModel::previewHtml(source, model.storedImages());
+        QVERIFY2(preview.contains(QStringLiteral("src=\"%1?rand=").arg(name)), qPrintable(preview));
+
+        QVERIFY(model.save(source));
+        QVERIFY2(stored().contains(QStringLiteral("src=\"%1\"").arg(name)), qPrintable(stored()));
+        const auto rows = f().campaign->repository()->objectsWhereSendID(sendID);
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows.first()->ID().toString(), id);
+        for (const QString& file : std::as_const(files))
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
     }
 
     void theEmptyPageIsRecognisedInAnyCase()

@@ -1,6 +1,7 @@
 #include "BasicEditorModel.h"
 
 #include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/CodeEditorImageSources.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
@@ -18,24 +19,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// Image sources with their percent escapes removed; the rest of the text as it was.
-QString withDecodedImageSources(const QString& html)
-{
-    const std::unique_ptr<Html5Document> document = Html5Document::parse(html);
-    if (!document)
-        return html;
-    bool changed = false;
-    for (Html5Node* image : document->select(QStringLiteral("img[src]"))) {
-        const QString source = image->attribute(QStringLiteral("src")).value_or(QString());
-        const QString decoded = QUrl::fromPercentEncoding(source.toUtf8());
-        if (decoded != source && !decoded.isEmpty()) {
-            image->setAttribute(QStringLiteral("src"), decoded);
-            changed = true;
-        }
-    }
-    return changed ? document->innerHtml() : html;
-}
 
 QString lastComponent(const QString& uri)
 {
@@ -86,7 +69,7 @@ QString BasicEditorModel::sourceForEditing() const
     QString html = HTMLManager::htmlWithCleanedFieldTagsInHtml(stored);
     html = HTMLManager::htmlWithCleanedLinkTagsInHtml(html);
     html = HTMLManager::htmlWithCleanedImagesInHtml(html);
-    return withDecodedImageSources(html);
+    return CodeEditorImageSources::withOriginalSources(html, CodeEditorImageSources::storedImages(*campaign, *row));
 }
 
 bool BasicEditorModel::isEmptyPage(const QString& html)
@@ -109,9 +92,22 @@ QUrl BasicEditorModel::previewBaseUrl() const
     return folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder);
 }
 
-QString BasicEditorModel::previewHtml(const QString& source)
+QList<CodeEditorImageSources::StoredImage> BasicEditorModel::storedImages() const
 {
-    return HTMLManager::addImageRandInHtml(source);
+    const auto campaign = m_campaign.lock();
+    const auto row = send();
+    return campaign && row ? CodeEditorImageSources::storedImages(*campaign, *row)
+                           : QList<CodeEditorImageSources::StoredImage>();
+}
+
+QString BasicEditorModel::withOriginalSources(const QString& html) const
+{
+    return CodeEditorImageSources::withOriginalSources(html, storedImages());
+}
+
+QString BasicEditorModel::previewHtml(const QString& source, const QList<CodeEditorImageSources::StoredImage>& images)
+{
+    return HTMLManager::addImageRandInHtml(CodeEditorImageSources::withCopiedSources(source, images));
 }
 
 QString BasicEditorModel::previewFile(int number) const
@@ -190,7 +186,10 @@ bool BasicEditorModel::save(const QString& source)
     const auto content = htmlContent();
     if (!isEditable() || !campaign || !row || !content)
         return false;
-    const QString html = HTMLManager::removeImageRandInHtml(source);
+    // The sources the person wrote go back to their copies: a written path would
+    // otherwise be taken for a new image, and the copy it names dropped with its row.
+    const QString html = HTMLManager::removeImageRandInHtml(
+        CodeEditorImageSources::withCopiedSources(source, CodeEditorImageSources::storedImages(*campaign, *row)));
     Error error;
     if (!campaign->recordHTMLClassicFileForSend(*row, html, *content, &error) && error.code != -1100) {
         QV_LOG_ERROR("[cid:%1|CODE_EDITOR] the message could not be recorded: %2", campaign->indexKey(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "campaignmanager/CodeEditorImageSources.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -27,16 +29,22 @@ public:
 
     // The stored message as the editor shows it: field chips as "((caption))", links
     // with their stored addresses and without their bookkeeping attributes, images
-    // without their original-source attribute and with their sources' escapes
-    // removed. Nothing else of the text is decoded, so that what the user wrote
+    // without their original-source attribute and by the sources they were copied
+    // from (a path, a web address; other sources without their escapes). Nothing else of the text is decoded, so that
+    // what the user wrote
     // ("&lt;", "%26") comes back as written.
     QString sourceForEditing() const;
     // Whether the text is the empty page pasted HTML starts with (any letter case).
     static bool isEmptyPage(const QString& html);
 
-    // The preview's document for the editor's text (fresh cache-busting suffixes on
-    // the images) and the folder its relative sources resolve against.
-    static QString previewHtml(const QString& source);
+    // The send's image rows, read for the swaps between written sources and copies.
+    QList<CodeEditorImageSources::StoredImage> storedImages() const;
+    // The text with the local copies named back by the sources they were copied from.
+    QString withOriginalSources(const QString& html) const;
+
+    // The preview's document for the editor's text (the images' local copies, with
+    // fresh cache-busting suffixes) and the folder its relative sources resolve against.
+    static QString previewHtml(const QString& source, const QList<CodeEditorImageSources::StoredImage>& images);
     QUrl previewBaseUrl() const;
     QString previewFolder() const;
     // Where the preview's document numbered `number` is written, inside that folder so
@@ -54,7 +62,8 @@ public:
     // Keeps the send's validity flag in step with the text; true when it changed.
     bool updateValidity(const QString& source);
 
-    // Records the editor's text as the send's message (links, images and file), then
+    // Records the editor's text as the send's message (links, images by their local
+    // copies, and file), then
     // starts its capture and thumbnail. False when nothing was written.
     bool save(const QString& source);
 

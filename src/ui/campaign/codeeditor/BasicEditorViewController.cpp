@@ -205,17 +205,17 @@ void BasicEditorViewController::loadPreview()
     // the text.
     const int load = m_previewLoads;
     const QPointer<BasicEditorViewController> self(this);
-    runInBackground(
-        [self, load, source = m_source, base = m_model->previewBaseUrl(), file = m_model->previewFile(load)] {
-            const QByteArray html = BasicEditorModel::previewHtml(source).toUtf8();
-            const bool written = !file.isEmpty() && BasicEditorModel::writePreviewFile(file, html);
-            runOnMainThreadAsync([self, load, html, base, file = written ? file : QString()] {
-                if (self && self->m_preview && load == self->m_previewLoads)
-                    self->showPreview(file, html, base);
-                else if (!file.isEmpty())
-                    QFile::remove(file);
-            });
+    runInBackground([self, load, source = m_source, images = m_model->storedImages(), base = m_model->previewBaseUrl(),
+                     file = m_model->previewFile(load)] {
+        const QByteArray html = BasicEditorModel::previewHtml(source, images).toUtf8();
+        const bool written = !file.isEmpty() && BasicEditorModel::writePreviewFile(file, html);
+        runOnMainThreadAsync([self, load, html, base, file = written ? file : QString()] {
+            if (self && self->m_preview && load == self->m_previewLoads)
+                self->showPreview(file, html, base);
+            else if (!file.isEmpty())
+                QFile::remove(file);
         });
+    });
 }
 
 void BasicEditorViewController::showPreview(const QString& file, const QByteArray& html, const QUrl& base)
@@ -255,8 +255,9 @@ void BasicEditorViewController::checkImages()
 void BasicEditorViewController::imageEdited(const QString& id, const QString& uri, const QString& previousUri)
 {
     const QString name = QStringLiteral("obj-%1-%2").arg(id, QUrl::fromPercentEncoding(uri.toUtf8()).section(u'/', -1));
-    m_source =
-        HTMLManager::removeImageRandInHtml(HTMLManager::renameImageSourceInHtml(m_source, name, id, previousUri));
+    // Shown again by the source it now comes from, as the other images are.
+    m_source = m_model->withOriginalSources(
+        HTMLManager::removeImageRandInHtml(HTMLManager::renameImageSourceInHtml(m_source, name, id, previousUri)));
     m_editor->setContent(m_source);
     loadPreview();
 }
