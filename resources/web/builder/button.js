@@ -44,6 +44,9 @@
             html: labelOf(button).innerHTML,
             fontFamily: style.getPropertyValue("font-family"),
             fontSize: style.getPropertyValue("font-size"),
+            // The size the label is drawn with when the button's own style gives none
+            // (a style sheet's, or its holder's).
+            shownFontSize: Math.round(parseFloat(window.getComputedStyle(button).fontSize) || 0),
             minWidth: style.getPropertyValue("min-width"),
             // What a button sized by its padding and label measures.
             shownWidth: Math.round(button.getBoundingClientRect().width),

@@ -89,6 +89,32 @@ private slots:
         QCOMPARE(m_panel->titleLabel()->text(), Strings::text(QStringLiteral("UcCampHtml_ButtonEdition")));
     }
 
+    // The size field shows the size the label is drawn with, however it is given.
+    void theFontSizeShownIsTheOneDrawn_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<int>("size");
+        QTest::newRow("inline") << QString() << 14;
+        QTest::newRow("style-sized") << QStringLiteral("document.head.querySelector('style').textContent = "
+                                                       "'.editBouton { font-size: 22px; }';"
+                                                       "cell.style.removeProperty('font-size');")
+                                     << 22;
+        QTest::newRow("none") << QStringLiteral("cell.style.removeProperty('font-size');"
+                                                "cell.closest('table').style.fontSize = '13px';")
+                              << 13;
+    }
+    void theFontSizeShownIsTheOneDrawn()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(int, size);
+        m_fixture->eval(QStringLiteral("(function(){var cell=document.getElementById('cell1');%1})()").arg(setUp));
+        QVERIFY(edit(QStringLiteral("cell1")));
+        QCOMPARE(model()->fontSizeValue(), size);
+        QCOMPARE(m_panel->fontSizeField()->value(), size);
+        QVERIFY(
+            !grabScreen(m_panel, QStringLiteral("button_panel_font_size_%1").arg(QTest::currentDataTag())).isEmpty());
+    }
+
     void labelIsWrittenAsStyledText_data()
     {
         QTest::addColumn<QString>("typed");

@@ -163,6 +163,9 @@ void ButtonPanelModel::read(const QJsonObject& button)
             m_fontIndex = int(i);
     }
     m_fontSize = pixels(button.value(QStringLiteral("fontSize")).toString());
+    // A button sized by a style sheet or by what holds it shows the size it is drawn with.
+    if (m_fontSize <= 0)
+        m_fontSize = std::clamp(button.value(QStringLiteral("shownFontSize")).toInt(), 0, kMaxFontSize);
     m_buttonWidth = pixels(button.value(QStringLiteral("minWidth")).toString());
     // A button sized by its padding and label has no width of its own: it shows the one
     // it is drawn with.
