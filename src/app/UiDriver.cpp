@@ -98,6 +98,22 @@ QJsonArray itemsOf(const QWidget* widget)
     return items;
 }
 
+// A table's rows, each as the texts of its cells.
+QJsonArray rowsOf(const QWidget* widget)
+{
+    QJsonArray rows;
+    if (const auto* table = qobject_cast<const QTableView*>(widget); table && table->model()) {
+        const QAbstractItemModel& model = *table->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QJsonArray cells;
+            for (int column = 0; column < model.columnCount(); ++column)
+                cells.append(model.index(row, column).data().toString());
+            rows.append(cells);
+        }
+    }
+    return rows;
+}
+
 void sendClickAt(QWidget* widget, const QPointF& local)
 {
     const QPointF global = widget->mapToGlobal(local);
@@ -372,6 +388,8 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             reply.insert(QStringLiteral("enabled"), widget->isEnabled());
             reply.insert(QStringLiteral("text"), textOf(widget));
             reply.insert(QStringLiteral("items"), itemsOf(widget));
+            if (qobject_cast<const QTableView*>(widget))
+                reply.insert(QStringLiteral("rows"), rowsOf(widget));
             if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
                 reply.insert(QStringLiteral("checked"), button->isChecked());
         }

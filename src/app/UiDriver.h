@@ -13,7 +13,8 @@ class QWidget;
 // are found by object name among the visible windows and get mouse and key events.
 // Started only when the executable is given "--ui-driver <socket name>"; the local
 // socket is reachable by the same user only. One command a line, in JSON:
-//   {"find": name}                 → {"ok", "visible", "enabled", "text", "items"}
+//   {"find": name}                 → {"ok", "visible", "enabled", "text", "items"},
+//                                    and a table's "rows" (the texts of each row's cells)
 //   {"click": name}                → a left click at the widget's centre
 //   {"hover": name}                → the mouse entering the widget
 //   {"scrollTo": name}             → the wheel turned over the scroll area holding

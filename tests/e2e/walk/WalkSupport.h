@@ -758,6 +758,17 @@ protected:
         QVERIFY(app.waitGone(QStringLiteral("ChoicePopinController")));
     }
 
+    // The campaign's own file of that name (its send's message or text version).
+    QByteArray campaignFile(const QString& name) const
+    {
+        for (const QString& path : filesNamed(name)) {
+            QFile file(path);
+            if (path.contains(QStringLiteral("/Campaigns/")) && file.open(QIODevice::ReadOnly))
+                return file.readAll();
+        }
+        return {};
+    }
+
     // Whether a file of that name under the temporary home holds the text.
     bool filesHolding(const QString& name, const QByteArray& text) const
     {

@@ -6,10 +6,14 @@
 // editors) and its button double-clicked (the button panel, its link typed, left with
 // Tab, the panel closed), a social module dragged in and clicked
 // (the social links panel), then a colour theme chosen in the colours panel, which the
-// message keeps once the application has quit. A picture is grabbed at each step.
+// message keeps once the application has quit; the button's link is carried by the text
+// version and listed on the links page. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 const QString kButtonLink = QStringLiteral("https://atelier-lumiere.example/soldes");
@@ -106,6 +110,33 @@ private slots:
         QVERIFY(app->click(QStringLiteral("colourThemeRow2")));
         QVERIFY(app->waitEnabled(QStringLiteral("UndoColours")));
         app->grab(QStringLiteral("walk_builder_07_colour_theme"));
+
+        // The builder left: the text version carries the button's link, and the links page
+        // lists it for tracking.
+        QVERIFY(app->click(QStringLiteral("panelsBackButt")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView")));
+        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), kButtonLink.toUtf8()), walk::WaitMs);
+        const QByteArray text = campaignFile(QStringLiteral("Content.txt"));
+        QVERIFY2(text.contains("Read more") && text.contains(kButtonLink.toUtf8()), text.constData());
+        app->grab(QStringLiteral("walk_builder_08_text_version"));
+        bool linksShown = false;
+        QElapsedTimer opening;
+        opening.start();
+        while (!linksShown && opening.elapsed() < walk::WaitMs) {
+            app->click(QStringLiteral("campaignPage.linksA"));
+            if (!app->waitShown(QStringLiteral("NoUnsubscribeAlert"), 3000).isEmpty()) {
+                app->click(QStringLiteral("noUnsubscribeChoice"));
+                app->click(QStringLiteral("noUnsubscribeMain"));
+            }
+            linksShown = !app->waitShown(QStringLiteral("linksTestAll"), 3000).isEmpty();
+        }
+        QVERIFY(linksShown);
+        const QJsonObject table = app->waitShown(QStringLiteral("linksTableHtml"));
+        bool listed = false;
+        for (const QJsonValue& row : table.value(QStringLiteral("rows")).toArray())
+            listed = listed || row.toArray().contains(QJsonValue(kButtonLink));
+        QVERIFY2(listed, QJsonDocument(table).toJson(QJsonDocument::Compact).constData());
+        app->grab(QStringLiteral("walk_builder_09_links_page"));
         endWithSigterm(*app);
         QStringList messages;
         for (QDirIterator files(m_home->path(), {QStringLiteral("Content.html")}, QDir::Files,

@@ -175,17 +175,6 @@ class MainRoadWalkTest : public WalkFixture
         return drawn.size() == 1 && QDir().mkpath(folder) && QFile::copy(pages.filePath(drawn.first()), target);
     }
 
-    // The campaign's own file of that name (its send's message or text version).
-    QByteArray campaignFile(const QString& name) const
-    {
-        for (const QString& path : filesNamed(name)) {
-            QFile file(path);
-            if (path.contains(QStringLiteral("/Campaigns/")) && file.open(QIODevice::ReadOnly))
-                return file.readAll();
-        }
-        return {};
-    }
-
     // What a reader of the document sees, its markup aside (the message is written again
     // on its way out, in another serialisation: "<br>" for "<br />").
     static QString shownText(const QByteArray& html)
