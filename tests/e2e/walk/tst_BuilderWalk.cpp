@@ -111,9 +111,8 @@ private slots:
         QVERIFY(app->waitEnabled(QStringLiteral("UndoColours")));
         app->grab(QStringLiteral("walk_builder_07_colour_theme"));
 
-        // The builder left: the text version carries the button's link, and the links page
-        // lists it for tracking.
-        QVERIFY(app->click(QStringLiteral("panelsBackButt")));
+        // The builder left for the text version, which carries the button's link, then the
+        // links page, which lists it for tracking.
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView")));
         QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), kButtonLink.toUtf8()), walk::WaitMs);
         const QByteArray text = campaignFile(QStringLiteral("Content.txt"));

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include <memory>
@@ -120,6 +121,9 @@ private slots:
     // image would drop both).
     void aLocalImageIsWrittenByItsPathAndStoredByItsCopy()
     {
+        // A message of the code editor, as its creation page records it.
+        f().campaign->sendAhtmlContent()->setEditorUsed(2);
+        QVERIFY(f().campaign->repository()->updateContent(*f().campaign->sendAhtmlContent()));
         const QString id = UUIDShort::UUIDShortString();
         const QString sendID = f().campaign->sendA()->ID().toString();
         QVERIFY(
@@ -146,7 +150,9 @@ private slots:
         QVERIFY2(preview.contains(QStringLiteral("src=\"%1?rand=").arg(name)), qPrintable(preview));
 
         QVERIFY(model.save(source));
-        QVERIFY2(stored().contains(QStringLiteral("src=\"%1\"").arg(name)), qPrintable(stored()));
+        // The stored file writes the space of the name escaped.
+        QVERIFY2(QUrl::fromPercentEncoding(stored().toUtf8()).contains(QStringLiteral("src=\"%1\"").arg(name)),
+                 qPrintable(stored()));
         const auto rows = f().campaign->repository()->objectsWhereSendID(sendID);
         QCOMPARE(int(rows.size()), 1);
         QCOMPARE(rows.first()->ID().toString(), id);

@@ -312,6 +312,8 @@ void ModuleImageEditionViewController::buildRows()
     m_linkField->setObjectName(QStringLiteral("linkField"));
     m_linkField->setMinimumHeight(34);
     m_linkField->setDelegate(this);
+    // The merge-tag button stands on the builder's dark column, beside the white field.
+    m_linkField->controller()->tokenScrollButton()->changeFontAndImageColorTo(Qt::white);
     m_altTitle = new QLineEdit(balise);
     m_altField = new QLineEdit(balise);
     baliseLayout->addWidget(new QLabel(text("ImageEdition_Link"), balise), 0, 0);
