@@ -242,7 +242,8 @@ void ModuleImageEditionViewController::buildRows()
     for (const auto& [key, action] : actions) {
         auto* button = new QPushButton(text(key), edit);
         connect(button, &QPushButton::clicked, this, action);
-        buttons->addWidget(button, index / 3, index % 3);
+        // Two a row: three of the longer (French) titles do not fit the builder's column.
+        buttons->addWidget(button, index / 2, index % 2);
         m_editButtons.append(button);
         ++index;
     }
