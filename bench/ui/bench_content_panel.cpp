@@ -7,7 +7,8 @@
 //
 // Keystroke: keys typed one after the other; each is timed from the press until the panel
 // was told of the change and holds it to be written (the editor shows the key by then).
-// Goal: under 20 ms. The text is written into the document once typing pauses: the
+// Goal: under 20 ms (the time given is the mean; median_ms and slowest_ms beside it).
+// The text is written into the document once typing pauses: the
 // counters give the writes and the bytes moved per keystroke (the text read from the
 // editor and written into the document), the writes in the second after the last key
 // (pending_writes, one) and in the second after that (idle_writes, none).
@@ -30,6 +31,9 @@
 #include <QWebEngineView>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -88,6 +92,7 @@ void Keystroke(benchmark::State& state)
     qint64 bytes = 0;
     qint64 keystrokes = 0;
     int lastWrites = host.writes;
+    std::vector<double> latencies;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -105,6 +110,7 @@ void Keystroke(benchmark::State& state)
         loop.exec();
         QObject::disconnect(connection);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        latencies.push_back(double(timer.nsecsElapsed()) / 1e6);
         // Read from the editor, then written into the document.
         bytes += 2 * host.lastBytes * (host.writes - lastWrites);
         lastWrites = host.writes;
@@ -127,6 +133,11 @@ void Keystroke(benchmark::State& state)
     state.counters["writes_per_keystroke"] = benchmark::Counter(double(typingWrites + pendingWrites) / keys);
     state.counters["bytes_per_keystroke"] = benchmark::Counter(double(bytes) / keys);
     state.counters["notices_per_keystroke"] = benchmark::Counter(double(notices) / keys);
+    if (!latencies.empty()) {
+        std::sort(latencies.begin(), latencies.end());
+        state.counters["median_ms"] = latencies[latencies.size() / 2];
+        state.counters["slowest_ms"] = latencies.back();
+    }
     if (occurrences(host.lastContent, u'a') != before + keystrokes)
         state.SkipWithError("a typed key is missing from the document");
 }
