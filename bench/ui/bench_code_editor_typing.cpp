@@ -6,9 +6,12 @@
 // 100 characters typed one every 40 ms (a fast typist), each put into the editor as a
 // key puts it (the editor's selection replaced) and followed until the page holds the
 // new text. Typing begins once the page is shown, its preview included. Goals: that
-// typing latency under 30 ms (latency_max_ms, the slowest of the 100), and the preview
-// reloaded at most once per 300 ms while typing (previews against previews_allowed, one
-// per 300 ms begun).
+// typing latency under 30 ms (latency_max_ms, the slowest of the 100; keys_over_goal
+// counts those above), and the preview reloaded at most once per 300 ms while typing
+// (previews against previews_allowed, one per 300 ms begun). The GUI thread's longest
+// time away from its event loop (gui_gap_ms), split into its own work (gui_gap_cpu_ms)
+// and its wait for a core (gui_gap_runqueue_ms), tells a slow key of this program from
+// one of the web engine's processes or of a loaded machine.
 //
 // The program waits in its event loop as the application does: a loop polling the page
 // would keep a core busy beside the web engine's threads, whose time it measures.
@@ -33,6 +36,7 @@ namespace {
 constexpr int kMessageBytes = 500 * 1024;
 constexpr int kCharacters = 100;
 constexpr int kKeyIntervalMs = 40;
+constexpr double kGoalMs = 30;
 
 // One paragraph a line, as a message written by hand is laid out.
 QString message()
@@ -75,14 +79,17 @@ void CodeEditorTyping(benchmark::State& state)
     qint64 changes = 0;
     QObject::connect(page.editor(), &CodeMirrorView::didChangeContent, [&] { ++changes; });
 
+    GuiGapProbe probe;
     double slowestMs = 0;
     double totalMs = 0;
+    int overGoal = 0;
     int previews = 0;
     int allowed = 0;
     for (auto _ : state) {
         const int previewsBefore = page.previewLoads();
         QElapsedTimer typing;
         typing.start();
+        probe.start();
         for (int key = 0; key < kCharacters; ++key) {
             const qint64 before = changes;
             QElapsedTimer latency;
@@ -95,9 +102,11 @@ void CodeEditorTyping(benchmark::State& state)
             }
             const double ms = double(latency.nsecsElapsed()) / 1e6;
             slowestMs = std::max(slowestMs, ms);
+            overGoal += ms > kGoalMs ? 1 : 0;
             totalMs += ms;
             spinUntil([&] { return latency.elapsed() >= kKeyIntervalMs; });
         }
+        probe.stop();
         const qint64 typedMs = typing.elapsed();
         previews += page.previewLoads() - previewsBefore;
         allowed += int(std::ceil(double(typedMs) / BasicEditorViewController::kPreviewDelayMs));
@@ -106,6 +115,10 @@ void CodeEditorTyping(benchmark::State& state)
         state.SkipWithError("the page does not hold the typed text");
     state.counters["latency_max_ms"] = slowestMs;
     state.counters["latency_mean_ms"] = totalMs / double(kCharacters * std::max<qint64>(1, state.iterations()));
+    state.counters["keys_over_goal"] = overGoal;
+    state.counters["gui_gap_ms"] = probe.longestMs();
+    state.counters["gui_gap_cpu_ms"] = probe.longestCpuMs();
+    state.counters["gui_gap_runqueue_ms"] = probe.longestRunQueueMs();
     state.counters["previews"] = previews;
     state.counters["previews_allowed"] = allowed;
 }

@@ -1,12 +1,20 @@
-// Typing in the content panel's editor over a 50 KB module text, run offscreen in a
-// real web engine with the editor unpacked from the built archive:
+// Typing in the content panel's editor over a 50 KB module text, run offscreen in a real
+// web engine with the editor unpacked from the built archive:
 //
-//   bench_content_panel --benchmark_filter=Keystroke   one key press to the text in the document
+//   bench_content_panel --benchmark_filter=Keystroke      one key press until the panel holds it
+//   bench_content_panel --benchmark_filter=KeyThenLeave   one key press, then the text asked for
+//                                                         at once (leaving the panel, recording)
 //
-// Goal: under 20 ms from the keystroke to the document element. The counters give the
-// bytes moved per keystroke (the text read from the editor and written into the
-// document), the writes per keystroke and the time from the keystroke to the page's
-// notice of the change (notice_ms); nothing is written while nobody types.
+// Keystroke: keys typed one after the other; each is timed from the press until the panel
+// was told of the change and holds it to be written (the editor shows the key by then).
+// Goal: under 20 ms (the time given is the mean; median_ms and slowest_ms beside it).
+// The text is written into the document once typing pauses: the
+// counters give the writes and the bytes moved per keystroke (the text read from the
+// editor and written into the document), the writes in the second after the last key
+// (pending_writes, one) and in the second after that (idle_writes, none).
+//
+// KeyThenLeave: a key, then the text asked for at once, as leaving the panel or recording
+// the message does; timed from the press until the document holds the text with the key.
 #include "ContentPanelBench.h"
 #include "ui/campaign/builder/ModuleContentEditionViewController.h"
 #include "ui/shell/RichTextEditorArchive.h"
@@ -24,6 +32,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kTextBytes = 50 * 1024;
@@ -34,7 +45,9 @@ struct Host : ModContentEditViewDelegate
     {
         ++writes;
         lastBytes = content.toUtf8().size();
+        lastContent = content;
     }
+    QString lastContent;
     int writes = 0;
     qint64 lastBytes = 0;
 };
@@ -49,6 +62,12 @@ QString moduleText()
     return text;
 }
 
+// How many times the character is in the text.
+qint64 occurrences(const QString& text, QChar character)
+{
+    return text.count(character);
+}
+
 void Keystroke(benchmark::State& state)
 {
     Host host;
@@ -60,21 +79,29 @@ void Keystroke(benchmark::State& state)
     ModuleContentEditionViewController* panel = bench.panel;
     panel->editorBridge().call(QStringLiteral("focusEditor"), {});
     QWidget* input = panel->editorWebView()->focusProxy();
+    // Nothing pending from the opening.
+    QEventLoop settle;
+    QTimer::singleShot(2 * ModuleContentEditionViewController::kWriteMaxDelayMs, &settle, &QEventLoop::quit);
+    settle.exec();
+    const qint64 before = occurrences(host.lastContent, u'a');
 
     const int writesBefore = host.writes;
-    QElapsedTimer noticeTimer;
-    qint64 noticeTotal = 0;
-    QObject::connect(&panel->editorBridge(), &WebBridge::pageChanged,
-                     [&] { noticeTotal += noticeTimer.nsecsElapsed(); });
+    // The page's notices: one a key, or a key could end the wait of the next one.
+    qint64 notices = 0;
+    QObject::connect(&panel->editorBridge(), &WebBridge::pageChanged, [&] { ++notices; });
     qint64 bytes = 0;
     qint64 keystrokes = 0;
+    int lastWrites = host.writes;
+    std::vector<double> latencies;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        noticeTimer.start();
         QEventLoop loop;
-        const auto connection =
-            QObject::connect(panel, &ModuleContentEditionViewController::contentWritten, &loop, &QEventLoop::quit);
+        // The panel's own handling of the notice runs before this one, connected later.
+        const auto connection = QObject::connect(&panel->editorBridge(), &WebBridge::pageChanged, &loop, [&] {
+            if (panel->hasPendingEdit() || host.writes != lastWrites)
+                loop.quit();
+        });
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -83,23 +110,79 @@ void Keystroke(benchmark::State& state)
         loop.exec();
         QObject::disconnect(connection);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        latencies.push_back(double(timer.nsecsElapsed()) / 1e6);
         // Read from the editor, then written into the document.
-        bytes += 2 * host.lastBytes;
+        bytes += 2 * host.lastBytes * (host.writes - lastWrites);
+        lastWrites = host.writes;
         ++keystrokes;
     }
-    state.counters["bytes_per_keystroke"] = benchmark::Counter(double(bytes) / double(std::max<qint64>(keystrokes, 1)));
-    state.counters["notice_ms"] =
-        benchmark::Counter(double(noticeTotal) / 1e6 / double(std::max<qint64>(keystrokes, 1)));
-    state.counters["writes_per_keystroke"] =
-        benchmark::Counter(double(host.writes - writesBefore) / double(std::max<qint64>(keystrokes, 1)));
-    // A second without typing: nothing is written.
-    const int idleWrites = host.writes;
-    QEventLoop idle;
-    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
-    idle.exec();
-    state.counters["idle_writes"] = benchmark::Counter(host.writes - idleWrites);
+    const double keys = double(std::max<qint64>(keystrokes, 1));
+    const int typingWrites = host.writes - writesBefore;
+    // The second after the last key: the pending text is written once; then nothing.
+    const auto idleSecond = [&] {
+        const int writes = host.writes;
+        QEventLoop idle;
+        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        idle.exec();
+        return host.writes - writes;
+    };
+    const int pendingWrites = idleSecond();
+    bytes += 2 * host.lastBytes * pendingWrites;
+    state.counters["pending_writes"] = benchmark::Counter(pendingWrites);
+    state.counters["idle_writes"] = benchmark::Counter(idleSecond());
+    state.counters["writes_per_keystroke"] = benchmark::Counter(double(typingWrites + pendingWrites) / keys);
+    state.counters["bytes_per_keystroke"] = benchmark::Counter(double(bytes) / keys);
+    state.counters["notices_per_keystroke"] = benchmark::Counter(double(notices) / keys);
+    if (!latencies.empty()) {
+        std::sort(latencies.begin(), latencies.end());
+        state.counters["median_ms"] = latencies[latencies.size() / 2];
+        state.counters["slowest_ms"] = latencies.back();
+    }
+    if (occurrences(host.lastContent, u'a') != before + keystrokes)
+        state.SkipWithError("a typed key is missing from the document");
 }
 BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+
+void KeyThenLeave(benchmark::State& state)
+{
+    Host host;
+    ContentPanelBench bench;
+    if (!bench.open(moduleText(), &host)) {
+        state.SkipWithError(bench.error);
+        return;
+    }
+    ModuleContentEditionViewController* panel = bench.panel;
+    panel->editorBridge().call(QStringLiteral("focusEditor"), {});
+    QWidget* input = panel->editorWebView()->focusProxy();
+    QEventLoop settle;
+    QTimer::singleShot(2 * ModuleContentEditionViewController::kWriteMaxDelayMs, &settle, &QEventLoop::quit);
+    settle.exec();
+    qint64 expected = occurrences(host.lastContent, u'a');
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(input, &press);
+        QCoreApplication::sendEvent(input, &release);
+        ++expected;
+        // Asked until the document holds the key: the key may reach the page after the
+        // first read.
+        bool held = false;
+        while (!held && timer.elapsed() < 5000) {
+            QEventLoop loop;
+            panel->updateContent([&] { loop.quit(); });
+            loop.exec();
+            held = occurrences(host.lastContent, u'a') == expected;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!held) {
+            state.SkipWithError("the key never reached the document");
+            return;
+        }
+    }
+}
+BENCHMARK(KeyThenLeave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 } // namespace
 

@@ -532,6 +532,70 @@ private slots:
         QVERIFY(waitUntil([&] { return m_fixture->readWizardFile().contains("Last words"); }, 30000));
     }
 
+    // The content panel as the application registers it, keys typed into its editor: the
+    // panel writes a burst of keys once typing pauses, and every way of moving on writes
+    // the keys still waiting into the element they were typed in.
+    void keysWaitingToBeWrittenAreKeptOnEveryWayOut_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("another text") << "text";
+        QTest::newRow("another module's settings") << "module";
+        QTest::newRow("leaving the builder") << "leave";
+    }
+    void keysWaitingToBeWrittenAreKeptOnEveryWayOut()
+    {
+        QFETCH(QString, way);
+        QVERIFY(
+            RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), FileSystem::supportDirectory()));
+        registerMessageHtmlPage();
+        open(6, QSize(1280, 900));
+        const QString first = builderfixture::textId(0);
+        const QString second = builderfixture::textId(2);
+        const auto documentText = [&](const QString& id) {
+            return js(QStringLiteral("document.getElementById('%1').innerHTML").arg(id)).toString();
+        };
+        press(first, 4);
+        QVERIFY(waitState(State::Content));
+        auto* content = qobject_cast<ContentEditionPanel*>(m_screen->editionPanel(Edition::Content));
+        QVERIFY(content);
+        ModuleContentEditionViewController* editor = content->contentPanel();
+        const auto editorHolds = [&](const QString& id) {
+            return waitUntil(
+                [&] {
+                    return editor->isEditorReady() && editor->nodeId() == id && !editor->hasPendingEdit() &&
+                           builderpage::run(editor->editorWebView()->page(),
+                                            QStringLiteral("CKEDITOR.instances.editor.getData()"))
+                               .toString()
+                               .contains(QStringLiteral("Module"));
+                },
+                30000);
+        };
+        QVERIFY(editorHolds(first));
+        QVERIFY(builderpage::call(editor->editorBridge(), QStringLiteral("focusEditor")).toBool());
+        QTest::keyClicks(editor->editorWebView()->focusProxy(), QStringLiteral("Qzxw"));
+        // The editor told the panel: the keys wait for typing to pause.
+        QVERIFY(waitUntil([&] { return editor->hasPendingEdit(); }, 10000));
+
+        if (way == u"text") {
+            press(second, 4);
+            QVERIFY(editorHolds(second));
+            QVERIFY(waitUntil([&] { return documentText(first).contains(QStringLiteral("Qzxw")); }, 10000));
+            // The second text gets nothing of the first, even once the editor wrote it back.
+            QTest::qWait(2 * ModuleContentEditionViewController::kWriteMaxDelayMs);
+            QVERIFY(!documentText(second).contains(QStringLiteral("Qzxw")));
+            QVERIFY(documentText(second).contains(QStringLiteral("Module 3")));
+        } else if (way == u"module") {
+            press(builderfixture::moduleId(2), 2);
+            QVERIFY(waitState(State::Module));
+            QVERIFY(waitUntil([&] { return documentText(first).contains(QStringLiteral("Qzxw")); }, 10000));
+        } else {
+            bool left = false;
+            m_screen->disappearThen([&] { left = true; });
+            QVERIFY(waitUntil([&] { return left; }, 30000));
+            QVERIFY(m_fixture->readWizardFile().contains("Qzxw"));
+        }
+    }
+
     void theMobileViewIsInThePhoneFrame()
     {
         open(6, QSize(1280, 900));

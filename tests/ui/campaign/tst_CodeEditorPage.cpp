@@ -14,6 +14,7 @@
 #include "ui/web/WebBridge.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -331,6 +332,41 @@ private slots:
         QCOMPARE(folder.entryList(previewFiles, QDir::Files | QDir::Hidden).size(), 1);
         page->viewWillDisappear();
         QVERIFY(folder.entryList(previewFiles, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // The preview waits for typing to pause, but typing that never pauses still reaches
+    // it; once typing stops, it shows everything typed.
+    void thePreviewFollowsTypingThatNeverPauses()
+    {
+        store(kMessage);
+        auto page = showPage();
+        QSignalSpy previews(page.get(), &BasicEditorViewController::previewLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(previews.count() >= 1, kWait);
+        const int loads = page->previewLoads();
+        QString typed;
+        QElapsedTimer typing;
+        typing.start();
+        // A key every 100 ms, for longer than the preview's longest wait.
+        while (typing.elapsed() < BasicEditorViewController::kPreviewMaxDelayMs + 1000) {
+            page->editor()->insertAtSelection(QStringLiteral("Zq"));
+            typed += QStringLiteral("Zq");
+            QTest::qWait(100);
+        }
+        QVERIFY(page->previewLoads() > loads);
+        const auto shown = std::make_shared<QString>();
+        const auto asking = std::make_shared<bool>(false);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (!*asking) {
+                    *asking = true;
+                    page->preview()->page()->toPlainText([shown, asking](const QString& text) {
+                        *shown = text;
+                        *asking = false;
+                    });
+                }
+                return shown->contains(typed);
+            }(),
+            kWait);
     }
 
     void aMissingImageOpensTheStoragePopin()

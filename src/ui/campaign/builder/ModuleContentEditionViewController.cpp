@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -107,6 +108,9 @@ ModuleContentEditionViewController::ModuleContentEditionViewController(QWidget* 
         m_imagePanelHeight = height;
         refreshEditorMargins();
     });
+    m_writeTimer = new QTimer(this);
+    m_writeTimer->setSingleShot(true);
+    connect(m_writeTimer, &QTimer::timeout, this, [this] { updateContent(); });
     connect(m_editorBridge, &WebBridge::pageChanged, this, &ModuleContentEditionViewController::pageChanged);
     connect(page, &QWebEnginePage::loadStarted, this, [this] { m_editorReady = false; });
     m_loop = true;
@@ -208,6 +212,10 @@ void ModuleContentEditionViewController::setWithNode(const QString& nodeId)
 {
     if (!m_editorAvailable)
         return;
+    // What was typed in the element open until now (its notice may be on its way) is read
+    // before the editor is given the new element's text, and written where it was typed.
+    if (m_nodeId)
+        updateContent();
     m_nodeId = nodeId;
     m_imageEditor->setNodeId(nodeId);
     if (m_linkEditor->isLinkEditorShown())
@@ -231,11 +239,15 @@ void ModuleContentEditionViewController::openNode(const QString& nodeId)
 {
     if (!m_document)
         return;
+    m_opening = true;
     QPointer<ModuleContentEditionViewController> self(this);
     m_document->bridge().call(
         QStringLiteral("builderContentForEdition"), {nodeId}, [self, nodeId](const QJsonValue& value, const QString&) {
-            if (!self || !value.isObject() || self->m_nodeId != nodeId)
+            // Another element asked for since: its answer ends the opening.
+            if (!self || self->m_nodeId != nodeId)
                 return;
+            if (!value.isObject())
+                return self->nodeOpened();
             const QJsonObject element = value.toObject();
             const auto given = [&](const char* key, const QString& fallback) {
                 const QJsonValue found = element.value(QLatin1String(key));
@@ -251,7 +263,34 @@ void ModuleContentEditionViewController::openNode(const QString& nodeId)
                                                        QStringLiteral("true"), QStringLiteral("true")});
             editor.call(QStringLiteral("setEditorConfiguration"),
                         {background, text, textOrNull(self->setting("Links")), lineHeight});
+            self->nodeOpened();
         });
+}
+
+void ModuleContentEditionViewController::nodeOpened()
+{
+    // The editor's next read comes after its new text.
+    m_opening = false;
+    if (m_readAgain && !m_reading) {
+        m_readAgain = false;
+        if (canWrite())
+            return readEditor();
+    }
+    finishUpdate();
+}
+
+bool ModuleContentEditionViewController::hasPendingEdit() const
+{
+    return m_writeTimer->isActive();
+}
+
+void ModuleContentEditionViewController::noteEdit()
+{
+    // Each key pushes the write back until typing pauses, up to the longest wait.
+    if (!m_pendingSince.isValid())
+        m_pendingSince.start();
+    const qint64 left = kWriteMaxDelayMs - m_pendingSince.elapsed();
+    m_writeTimer->start(int(std::clamp<qint64>(left, 0, kWriteDelayMs)));
 }
 
 void ModuleContentEditionViewController::startLoop()
@@ -295,9 +334,11 @@ bool ModuleContentEditionViewController::canWrite() const
 
 void ModuleContentEditionViewController::updateContent(std::function<void()> done)
 {
+    m_writeTimer->stop();
+    m_pendingSince.invalidate();
     if (done)
         m_afterUpdate.append(std::move(done));
-    if (m_reading) {
+    if (m_reading || m_opening) {
         m_readAgain = true;
         return;
     }
@@ -309,47 +350,51 @@ void ModuleContentEditionViewController::updateContent(std::function<void()> don
 void ModuleContentEditionViewController::readEditor()
 {
     m_reading = true;
+    // The element the editor holds now: the answer may come after another was asked for.
+    const QString nodeId = *m_nodeId;
     QPointer<ModuleContentEditionViewController> self(this);
-    m_editorBridge->call(QStringLiteral("getTheData"), {}, [self](const QJsonValue& value, const QString& error) {
-        if (!self)
-            return;
-        self->m_reading = false;
-        // No text (the page gone or reloading): nothing to write.
-        if (error.isEmpty() && value.isString() && self->canWrite()) {
-            const QString data = value.toString();
-            if (self->m_oldData != data) {
-                const QString nodeId = *self->m_nodeId;
-                ++self->m_writing;
-                self->m_document->bridge().call(QStringLiteral("builderSetContentHtml"), {nodeId, data},
-                                                [self, nodeId, data](const QJsonValue& written, const QString&) {
-                                                    if (!self)
-                                                        return;
-                                                    --self->m_writing;
-                                                    if (written.toBool()) {
-                                                        if (self->m_delegate)
-                                                            self->m_delegate->saveNode(nodeId, data, true);
-                                                        emit self->contentWritten(nodeId);
-                                                    } else {
-                                                        QV_LOG_ERROR("[CKEDITOR] no element %1 in the document",
-                                                                     nodeId);
-                                                    }
-                                                    self->finishUpdate();
-                                                });
-            }
-            self->m_oldData = data;
-        }
-        if (self->m_readAgain) {
-            self->m_readAgain = false;
-            if (self->canWrite())
-                return self->readEditor();
-        }
-        self->finishUpdate();
-    });
+    m_editorBridge->call(QStringLiteral("getTheData"), {},
+                         [self, nodeId](const QJsonValue& value, const QString& error) {
+                             if (!self)
+                                 return;
+                             self->m_reading = false;
+                             // No text (the page gone or reloading): nothing to write.
+                             if (error.isEmpty() && value.isString() && self->canWrite()) {
+                                 const QString data = value.toString();
+                                 if (self->m_oldData != data || self->m_oldDataNode != nodeId) {
+                                     ++self->m_writing;
+                                     self->m_document->bridge().call(
+                                         QStringLiteral("builderSetContentHtml"), {nodeId, data},
+                                         [self, nodeId, data](const QJsonValue& written, const QString&) {
+                                             if (!self)
+                                                 return;
+                                             --self->m_writing;
+                                             if (written.toBool()) {
+                                                 if (self->m_delegate)
+                                                     self->m_delegate->saveNode(nodeId, data, true);
+                                                 emit self->contentWritten(nodeId);
+                                             } else {
+                                                 QV_LOG_ERROR("[CKEDITOR] no element %1 in the document", nodeId);
+                                             }
+                                             self->finishUpdate();
+                                         });
+                                 }
+                                 self->m_oldData = data;
+                                 self->m_oldDataNode = nodeId;
+                             }
+                             // While another element opens, its opening makes the read asked for meanwhile.
+                             if (self->m_readAgain && !self->m_opening) {
+                                 self->m_readAgain = false;
+                                 if (self->canWrite())
+                                     return self->readEditor();
+                             }
+                             self->finishUpdate();
+                         });
 }
 
 void ModuleContentEditionViewController::finishUpdate()
 {
-    if (m_reading || m_writing > 0)
+    if (m_reading || m_opening || m_writing > 0)
         return;
     const QList<std::function<void()>> waiting = std::exchange(m_afterUpdate, {});
     for (const auto& done : waiting)
@@ -370,7 +415,7 @@ void ModuleContentEditionViewController::pageChanged(const QJsonValue& detail)
     }
     if (object.value(QStringLiteral("edited")).toBool()) {
         if (m_loop)
-            updateContent();
+            noteEdit();
         return;
     }
     const QJsonArray dispatch = object.value(QStringLiteral("dispatch")).toArray();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -22,6 +23,7 @@ class StoreManager;
 class QJsonValue;
 class QLabel;
 class QStackedLayout;
+class QTimer;
 class QWebEngineView;
 class WebBridge;
 class WizardSettings;
@@ -51,8 +53,12 @@ public:
 // The builder's content panel: the text of one module (an element of class
 // "editContenu") in a rich-text editor page, a second web view running the editor
 // unpacked into the support folder. Typed text reaches the document element: the page
-// tells the panel that its text changed, the panel reads it (one read at a time) and
-// writes it into the document when it differs from the last read. The page's commands
+// tells the panel that its text changed, and once typing pauses (or after a while of
+// continuous typing) the panel reads it (one read at a time) and writes it into the
+// document when it differs from the last read. Reading and writing a long text costs
+// far more than a key, so a burst of keys is written once; whoever needs the text in
+// the document (leaving the panel, another element, recording the message) asks for it
+// with updateContent, which writes what is pending at once. The page's commands
 // (buttons, images and links of the text, log lines) arrive through window.Cocoa.
 //
 // Without the editor in the support folder the panel shows an error text instead of
@@ -62,6 +68,11 @@ class ModuleContentEditionViewController : public QWidget
     Q_OBJECT
 
 public:
+    // How long typing pauses before its text is written, and how long continuous typing
+    // goes on at most before it is written anyway.
+    static constexpr int kWriteDelayMs = 250;
+    static constexpr int kWriteMaxDelayMs = 1000;
+
     explicit ModuleContentEditionViewController(QWidget* parent = nullptr);
     ~ModuleContentEditionViewController() override;
 
@@ -87,7 +98,8 @@ public:
 
     // Builds the editor page and loads it (empty until the next setWithNode).
     void loadCKwithModeling(bool modeling);
-    // Opens the document element with that identifier in the editor.
+    // Opens the document element with that identifier in the editor; the text still
+    // pending for the element open before is written into that element first.
     void setWithNode(const QString& nodeId);
     // Acts on the editor's changes again, and writes the text now.
     void startLoop();
@@ -107,6 +119,8 @@ public:
 
     bool isModeling() const { return m_isModeling; }
     bool isLooping() const { return m_loop; }
+    // Whether an edit of the text waits for typing to pause before it is written.
+    bool hasPendingEdit() const;
     QString nodeId() const { return m_nodeId.value_or(QString()); }
     // Whether the editor is in the support folder (otherwise the error text shows).
     bool isEditorAvailable() const { return m_editorAvailable; }
@@ -131,7 +145,9 @@ signals:
 
 private:
     void pageChanged(const QJsonValue& detail);
+    void noteEdit();
     void openNode(const QString& nodeId);
+    void nodeOpened();
     bool canWrite() const;
     void readEditor();
     void finishUpdate();
@@ -155,8 +171,16 @@ private:
     int m_imagePanelHeight = 0;
 
     std::optional<QString> m_nodeId;
+    // The last text read, and the element it was read for.
     std::optional<QString> m_oldData;
+    QString m_oldDataNode;
     std::optional<QString> m_pendingNode;
+    // Edits told while looping wait here until typing pauses.
+    QTimer* m_writeTimer = nullptr;
+    QElapsedTimer m_pendingSince;
+    // From setWithNode until the editor is given the new element's text: the editor
+    // still holds the element before, so no read is made meanwhile.
+    bool m_opening = false;
     bool m_loop = false;
     bool m_isModeling = false;
     bool m_editorAvailable = false;

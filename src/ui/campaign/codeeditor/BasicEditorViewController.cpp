@@ -185,16 +185,18 @@ void BasicEditorViewController::setTheContent()
 
 void BasicEditorViewController::contentChanged()
 {
-    // The preview follows at most every 300 ms: the first edit starts the wait, the
-    // edits during it are shown with it.
-    if (!m_previewTimer->isActive())
-        m_previewTimer->start();
+    // Each edit pushes the preview back until typing pauses, up to the longest wait.
+    if (!m_previewWait.isValid())
+        m_previewWait.start();
+    const qint64 left = kPreviewMaxDelayMs - m_previewWait.elapsed();
+    m_previewTimer->start(int(std::clamp<qint64>(left, 0, kPreviewDelayMs)));
     validateMenu();
 }
 
 void BasicEditorViewController::loadPreview()
 {
     m_previewTimer->stop();
+    m_previewWait.invalidate();
     if (++m_previewLoads == 1)
         m_model->removeLeftPreviewFiles();
     // The preview's text is made and written on a worker, so that a key typed meanwhile

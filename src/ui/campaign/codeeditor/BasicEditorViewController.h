@@ -5,6 +5,7 @@
 #include "html/FieldMergeTag.h"
 #include "ui/campaign/html/HTMLPartViewController.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -19,15 +20,20 @@ class PopinContentController;
 // source beside a live preview, a menu of personalised fields, and the storage and
 // attachments popins. The stored message is loaded when the editor is ready and each
 // time the page is shown again; the send's image files are checked once per showing
-// (missing ones open the storage popin); the preview follows the typing, reloaded at
-// most every 300 ms. Leaving the page, or opening a popin, records the source. A
+// (missing ones open the storage popin); the preview follows the typing once it pauses
+// for 300 ms, and at least every 1.5 s of continuous typing: loading a long message in
+// the preview takes cores the editor's page needs for the keys. Leaving the page, or
+// opening a popin, records the source. A
 // campaign that is no longer a draft is masked and never written.
 class BasicEditorViewController : public HTMLPartViewController
 {
     Q_OBJECT
 
 public:
+    // The pause in typing after which the preview shows the text, and the longest the
+    // preview waits while typing goes on.
     static constexpr int kPreviewDelayMs = 300;
+    static constexpr int kPreviewMaxDelayMs = 1500;
 
     BasicEditorViewController(const std::shared_ptr<StoreManager>& store,
                               const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
@@ -98,6 +104,8 @@ private:
     QPointer<QPushButton> m_fieldsButt;
     QPointer<QWidget> m_mask;
     QPointer<QTimer> m_previewTimer;
+    // Since the first edit the preview does not show yet.
+    QElapsedTimer m_previewWait;
     QList<FieldMergeTag> m_fields;
     QString m_source;
     // The preview's file on show, removed when the next one is shown or the page goes.
