@@ -541,6 +541,7 @@ private slots:
         QTest::newRow("another text") << "text";
         QTest::newRow("another module's settings") << "module";
         QTest::newRow("leaving the builder") << "leave";
+        QTest::newRow("duplicating the module") << "duplicate";
     }
     void keysWaitingToBeWrittenAreKeptOnEveryWayOut()
     {
@@ -588,6 +589,12 @@ private slots:
             press(builderfixture::moduleId(2), 2);
             QVERIFY(waitState(State::Module));
             QVERIFY(waitUntil([&] { return documentText(first).contains(QStringLiteral("Qzxw")); }, 10000));
+        } else if (way == u"duplicate") {
+            // The copy is made from the document: it must carry the keys still waiting.
+            emit m_screen->moduleToolRequested(QStringLiteral("duplicate"), builderfixture::moduleId(0));
+            QVERIFY(waitUntil(
+                [&] { return js(QStringLiteral("document.body.innerHTML.split('Qzxw').length - 1")).toInt() == 2; },
+                10000));
         } else {
             bool left = false;
             m_screen->disappearThen([&] { left = true; });

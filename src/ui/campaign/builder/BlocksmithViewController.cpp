@@ -831,6 +831,23 @@ void BlocksmithViewController::moduleTool(const QString& operation, const QStrin
 {
     if (m_model->isReadOnly() || moduleId.isEmpty())
         return;
+    // Text typed in the content panel is written into the document after a pause: a
+    // module copied or moved before that would carry the text as it was.
+    if (BuilderEditionPanel* content = editionPanel(BuilderPanelRegistry::Edition::Content)) {
+        QPointer<BlocksmithViewController> self(this);
+        content->finishPendingEdits([self, operation, moduleId] {
+            if (self)
+                self->applyModuleTool(operation, moduleId);
+        });
+    } else {
+        applyModuleTool(operation, moduleId);
+    }
+}
+
+void BlocksmithViewController::applyModuleTool(const QString& operation, const QString& moduleId)
+{
+    if (m_model->isReadOnly())
+        return;
     if (operation == QLatin1String("up")) {
         m_operations->upModule(moduleId);
     } else if (operation == QLatin1String("down")) {

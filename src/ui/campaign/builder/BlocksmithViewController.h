@@ -221,6 +221,7 @@ private:
     BuilderPanelContext panelContext() const;
     void pageChanged(const QJsonValue& detail);
     void moduleTool(const QString& operation, const QString& moduleId);
+    void applyModuleTool(const QString& operation, const QString& moduleId);
     void didLoadDocument(int modules);
     void didValidity(bool valid);
     void refreshHovers();
