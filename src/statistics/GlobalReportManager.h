@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CampaignActivityFiles.h"
 #include "ReportRows.h"
 
 #include <QDateTime>
@@ -198,4 +199,6 @@ private:
     RecipientFigures m_recipients;
     mutable QMutex m_lockContent;
     ContentFigures m_content;
+    // The period's campaign files, kept open across the loads.
+    mutable CampaignActivityFiles m_files;
 };

@@ -48,10 +48,11 @@ struct CampaignActivity
 
 // Fills `read` (empty, maybe with room from an earlier campaign: new memory costs a page
 // fault per page).
-CampaignActivity readCampaign(const QString& campaign, const QString& account, const ReportRecipientsLoad& load,
-                              CampaignActivity read)
+CampaignActivity readCampaign(CampaignActivityFiles& files, const QString& campaign, const QString& account,
+                              const ReportRecipientsLoad& load, CampaignActivity read)
 {
-    ActivityCampaignRepository activity(campaign, account);
+    const std::shared_ptr<ActivityCampaignRepository> file = files.open(campaign, account);
+    ActivityCampaignRepository& activity = *file;
     activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&](QVResultSet& result) {
         const ReportActivityRow row = ReportActivityRow::fromResultSet(result);
         if (row.operatingSystem && row.softwareOrBrowser)
@@ -69,6 +70,8 @@ CampaignActivity readCampaign(const QString& campaign, const QString& account, c
         read.urls.emplace_back(row.value(QStringLiteral("UrlID")).toLongLong(),
                                row.value(QStringLiteral("Test")).toLongLong() == 0);
     });
+    // The address rows fill the page cache: given back while the file stays open.
+    CampaignActivityFiles::releaseMemory(activity);
     return read;
 }
 
@@ -118,8 +121,8 @@ void GlobalReportManager::loadRecipientScreenData()
                 buffer = std::move(spare.back());
                 spare.pop_back();
             }
-            reads.push_back(std::async(std::launch::async, readCampaign, campaigns.at(next++), account, std::cref(load),
-                                       std::move(buffer)));
+            reads.push_back(std::async(std::launch::async, readCampaign, std::ref(m_files), campaigns.at(next++),
+                                       account, std::cref(load), std::move(buffer)));
         }
     };
     size_t added = 0;
