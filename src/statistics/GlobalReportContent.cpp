@@ -65,8 +65,7 @@ void GlobalReportManager::loadContentScreenData()
 
     for (const QString& cid : campaigns) {
         const std::array<qint64, 2> recipients = recipientCounts.value(cid);
-        const std::shared_ptr<ActivityCampaignRepository> file = m_files.open(cid, account);
-        ActivityCampaignRepository& activity = *file;
+        ActivityCampaignRepository activity(cid, account);
         // A campaign's recipients count once per link and once per kind, whatever the
         // number of its URL rows (real and test) or of its links of that kind.
         std::array<QSet<qint64>, 2> linksCounted, kindsCounted;

@@ -68,8 +68,6 @@ void GlobalReportManager::setTimeZoneProvider(TimeZoneProvider provider)
 void GlobalReportManager::setAccountID(const QString& accountID)
 {
     QMutexLocker locker(&m_lock);
-    if (accountID != m_accountID)
-        m_files.clear();
     m_accountID = accountID;
 }
 
@@ -97,11 +95,6 @@ void GlobalReportManager::loadCampaignsBetweenDate(const QDateTime& beginning, c
     QMutexLocker locker(&m_lock);
     m_dateBeginning = beginning;
     m_dateEnd = end;
-    // The files of campaigns left out of the new period are closed.
-    for (auto it = m_campaigns.cbegin(); it != m_campaigns.cend(); ++it) {
-        if (!campaigns.contains(it.key()))
-            m_files.forget(it.key());
-    }
     m_campaigns = campaigns;
     QV_LOG_VERBOSE("STAT GLOBAL : Load %1 Campaigns in %2s", campaigns.size(), double(elapsed.nsecsElapsed()) / 1e9);
 }
@@ -154,7 +147,6 @@ bool GlobalReportManager::deleteDataFromCampaignID(const QString& campaignID)
     global.deleteSplitStatBulk({{{QStringLiteral("CampaignID"), campaignID}}});
     global.deleteItemsWithParentIDsBulk({{{QStringLiteral("ParentID"), campaignID}}});
     const QString folder = ActivityGlobalRepository::campaignActivityFolder(account, campaignID);
-    m_files.forget(campaignID); // closed before its file goes
     FilePath::removeFolderTree(folder); // a failure is left for the next rebuild
     CampaignRemovedHandler handler;
     {
@@ -302,8 +294,8 @@ void GlobalReportManager::loadHomeScreenData()
     for (size_t variant = 0; variant < 2; ++variant)
         home.timeFrames[variant] = QList<TimeFrameSlot>(last + 1, TimeFrameSlot{});
     for (const QString& campaignID : campaigns) {
-        const auto activity = m_files.open(campaignID, account);
-        activity->enumerateTimeFramesWithOrderBy(QStringLiteral("YEAR, MONTH, DAY, HOUR"), [&](const QVariantMap& row) {
+        ActivityCampaignRepository activity(campaignID, account);
+        activity.enumerateTimeFramesWithOrderBy(QStringLiteral("YEAR, MONTH, DAY, HOUR"), [&](const QVariantMap& row) {
             const auto n = [&row](const char* column) { return row.value(QLatin1String(column)).toLongLong(); };
             const QDateTime hour(QDate(int(n("Year")), int(n("Month")), int(n("Day"))), QTime(int(n("Hour")), 0),
                                  Qt::UTC);

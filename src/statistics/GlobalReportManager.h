@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CampaignActivityFiles.h"
 #include "ReportRows.h"
 
 #include <QDateTime>
@@ -199,6 +198,4 @@ private:
     RecipientFigures m_recipients;
     mutable QMutex m_lockContent;
     ContentFigures m_content;
-    // The period's campaign files, kept open across the loads.
-    mutable CampaignActivityFiles m_files;
 };

@@ -48,11 +48,10 @@ struct CampaignActivity
 
 // Fills `read` (empty, maybe with room from an earlier campaign: new memory costs a page
 // fault per page).
-CampaignActivity readCampaign(CampaignActivityFiles& files, const QString& campaign, const QString& account,
-                              const ReportRecipientsLoad& load, CampaignActivity read)
+CampaignActivity readCampaign(const QString& campaign, const QString& account, const ReportRecipientsLoad& load,
+                              CampaignActivity read)
 {
-    const std::shared_ptr<ActivityCampaignRepository> file = files.open(campaign, account);
-    ActivityCampaignRepository& activity = *file;
+    ActivityCampaignRepository activity(campaign, account);
     activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&](QVResultSet& result) {
         const ReportActivityRow row = ReportActivityRow::fromResultSet(result);
         if (row.operatingSystem && row.softwareOrBrowser)
@@ -70,8 +69,6 @@ CampaignActivity readCampaign(CampaignActivityFiles& files, const QString& campa
         read.urls.emplace_back(row.value(QStringLiteral("UrlID")).toLongLong(),
                                row.value(QStringLiteral("Test")).toLongLong() == 0);
     });
-    // The address rows fill the page cache: given back while the file stays open.
-    CampaignActivityFiles::releaseMemory(activity);
     return read;
 }
 
@@ -121,8 +118,8 @@ void GlobalReportManager::loadRecipientScreenData()
                 buffer = std::move(spare.back());
                 spare.pop_back();
             }
-            reads.push_back(std::async(std::launch::async, readCampaign, std::ref(m_files), campaigns.at(next++),
-                                       account, std::cref(load), std::move(buffer)));
+            reads.push_back(std::async(std::launch::async, readCampaign, campaigns.at(next++), account, std::cref(load),
+                                       std::move(buffer)));
         }
     };
     size_t added = 0;
