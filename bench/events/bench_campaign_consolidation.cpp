@@ -84,6 +84,9 @@ void BM_CampaignConsolidation(benchmark::State& state)
         activity.insertOrReplaceEmails(emails);
         activity.insertLinks({{{"LinkID", "t1"}, {"UrlID", 1}}, {{"LinkID", "t2"}, {"UrlID", 2}}});
     }
+    // The campaign's addresses were stored when it was sent: they are not the
+    // consolidation's to write.
+    global->saveData();
     const QString database = folder + QStringLiteral("/ActivityCampaign.db");
     const QString pristine = home.filePath(QStringLiteral("pristine.db"));
     QFile::copy(database, pristine);

@@ -724,18 +724,21 @@ void stamp(Entry& entry, const EmailAddress& address, const QString& campaignID,
     entry.setObject(campaignName, QStringLiteral("LastCampaignName"));
 }
 
-template <typename Entry, typename Find>
-QList<std::shared_ptr<Entry>> entriesFor(const QSet<QString>& addresses, Find&& find, const QString& campaignID,
+// The stored entries of the addresses (looked up all at once), stamped, or new ones.
+template <typename Entry, typename FindAll>
+QList<std::shared_ptr<Entry>> entriesFor(const QSet<QString>& addresses, FindAll&& findAll, const QString& campaignID,
                                          const QString& campaignName)
 {
-    QList<std::shared_ptr<Entry>> entries;
-    for (const QString& text : addresses) {
-        const EmailAddress address(text);
-        auto entry = find(address);
+    QList<EmailAddress> parsed;
+    parsed.reserve(addresses.size());
+    for (const QString& text : addresses)
+        parsed.append(EmailAddress(text));
+    QList<std::shared_ptr<Entry>> entries = findAll(parsed);
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        auto& entry = entries[i];
         if (!entry)
             entry = std::make_shared<Entry>();
-        stamp(*entry, address, campaignID, campaignName);
-        entries.append(entry);
+        stamp(*entry, parsed.at(i), campaignID, campaignName);
     }
     return entries;
 }
@@ -749,16 +752,20 @@ bool EventsCampaignContainer::feedLists()
     QV_LOG_VERBOSE("%1 %2 bouncesToInsertOrReplace to save", prefix(), m_bounces.size());
     if (!m_bounces.isEmpty()) {
         BounceListRepository repository(accountID);
-        const QHash<qint64, QString> addresses = m_global->emailsForEmailIDs();
-        BounceListRepository::Bounces rows;
-        for (auto it = m_bounces.cbegin(); it != m_bounces.cend(); ++it) {
-            const EmailAddress address(addresses.value(it.key()));
-            auto entry = repository.bounceWithEmailAddress(address);
+        const QHash<qint64, QString> emails = m_global->emailsForEmailIDs();
+        QList<EmailAddress> addresses;
+        addresses.reserve(m_bounces.size());
+        for (auto it = m_bounces.cbegin(); it != m_bounces.cend(); ++it)
+            addresses.append(EmailAddress(emails.value(it.key())));
+        // Looked up all at once: one call on the file rather than one per address.
+        BounceListRepository::Bounces rows = repository.bouncesWithEmailAddresses(addresses);
+        qsizetype i = 0;
+        for (auto it = m_bounces.cbegin(); it != m_bounces.cend(); ++it, ++i) {
+            auto& entry = rows[i];
             if (!entry)
                 entry = std::make_shared<BounceListBounceEntity>();
-            stamp(*entry, address, ID(), m_facts.displayName);
+            stamp(*entry, addresses.at(i), ID(), m_facts.displayName);
             entry->setObject(it.value(), QStringLiteral("Kind"));
-            rows.append(entry);
         }
         fed = repository.insertOrReplaceBounces(rows) && fed;
         // The file is read and its counts taken again under the lock, so that two
@@ -783,12 +790,13 @@ bool EventsCampaignContainer::feedLists()
         }
         BlacklistRepository repository(blacklistID, accountID);
         fed = repository.insertOrReplaceUnsubscribers(entriesFor<BlacklistUnsubscriberEntity>(
-                  unsubscribers, [&](const EmailAddress& a) { return repository.unsubscriberWithEmailAddress(a); },
-                  ID(), m_facts.displayName)) &&
+                  unsubscribers,
+                  [&](const QList<EmailAddress>& a) { return repository.unsubscribersWithEmailAddresses(a); }, ID(),
+                  m_facts.displayName)) &&
               fed;
         fed = repository.insertOrReplaceComplaints(entriesFor<BlacklistComplaintEntity>(
-                  complaints, [&](const EmailAddress& a) { return repository.complaintWithEmailAddress(a); }, ID(),
-                  m_facts.displayName)) &&
+                  complaints, [&](const QList<EmailAddress>& a) { return repository.complaintsWithEmailAddresses(a); },
+                  ID(), m_facts.displayName)) &&
               fed;
         withMetadataLock(QStringLiteral("Blacklist|%1|%2").arg(accountID, blacklistID), [&] {
             if (const auto metadata = BlacklistManager::getBlacklistMetadataWithID(blacklistID, accountID))

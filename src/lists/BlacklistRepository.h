@@ -19,6 +19,11 @@ public:
     using Complaints = QList<std::shared_ptr<BlacklistComplaintEntity>>;
 
     std::shared_ptr<BlacklistUnsubscriberEntity> unsubscriberWithEmailAddress(const EmailAddress& address);
+    // The same for each address, in their order, in one call on the file.
+    Unsubscribers unsubscribersWithEmailAddresses(const QList<EmailAddress>& addresses)
+    {
+        return entriesAs<BlacklistUnsubscriberEntity>(m_unsubscribers.withEmailAddresses(addresses));
+    }
     qint64 countUnsubscribers() { return m_unsubscribers.countLive(); }
     Unsubscribers allUnsubscribers() { return entriesAs<BlacklistUnsubscriberEntity>(m_unsubscribers.all(false)); }
     Unsubscribers allDeletedUnsubscribers()
@@ -57,6 +62,10 @@ public:
     }
 
     std::shared_ptr<BlacklistComplaintEntity> complaintWithEmailAddress(const EmailAddress& address);
+    Complaints complaintsWithEmailAddresses(const QList<EmailAddress>& addresses)
+    {
+        return entriesAs<BlacklistComplaintEntity>(m_complaints.withEmailAddresses(addresses));
+    }
     qint64 countComplaints() { return m_complaints.countLive(); }
     Complaints allComplaints() { return entriesAs<BlacklistComplaintEntity>(m_complaints.all(false)); }
     Complaints allDeletedComplaints() { return entriesAs<BlacklistComplaintEntity>(m_complaints.all(true)); }
@@ -94,6 +103,11 @@ public:
     using Bounces = QList<std::shared_ptr<BounceListBounceEntity>>;
 
     std::shared_ptr<BounceListBounceEntity> bounceWithEmailAddress(const EmailAddress& address);
+    // The same for each address, in their order, in one call on the file.
+    Bounces bouncesWithEmailAddresses(const QList<EmailAddress>& addresses)
+    {
+        return entriesAs<BounceListBounceEntity>(m_bounces.withEmailAddresses(addresses));
+    }
     bool mergeBounceAddresses(const EntryTable::TextProducer& texts, EntryTable::MergeCounts* counts, Error* error)
     {
         return m_bounces.mergeAddresses(texts, counts, error);

@@ -5,6 +5,8 @@
 #include "core/StringEmailAddress.h"
 #include "storage/DatabaseDates.h"
 #include "storage/QVDatabase.h"
+#include "storage/QVDatabaseQueue.h"
+#include "storage/QVResultSet.h"
 #include "storage/RepositoryWork.h"
 #include "storage/RowStatement.h"
 
@@ -45,6 +47,26 @@ EntryTable::EntryPtr EntryTable::withParts(const QString& localPart, const QStri
     repositorywork::enumerate(m_repository,
                               QStringLiteral("SELECT * FROM %1 WHERE LocalPart=? AND Domain=? LIMIT 1").arg(m_table),
                               {localPart, domain}, [&](const QVariantMap& row) { found = m_factory(row); });
+    return found;
+}
+
+QList<EntryTable::EntryPtr> EntryTable::withEmailAddresses(const QList<EmailAddress>& addresses)
+{
+    QList<EntryPtr> found(addresses.size());
+    const auto queue = m_repository.databaseQueue();
+    if (!queue || addresses.isEmpty())
+        return found;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE LocalPart=? AND Domain=? LIMIT 1").arg(m_table);
+    queue->inDatabase([&](QVDatabase& db) {
+        for (qsizetype i = 0; i < addresses.size(); ++i) {
+            const EmailAddress& address = addresses.at(i);
+            if (!address.isValidEmailAddress())
+                continue;
+            QVResultSet rows = db.executeQueryWithArguments(sql, {address.localpart(), address.domain()});
+            if (rows.isValid() && rows.next())
+                found[i] = m_factory(rows.resultDictionary());
+        }
+    });
     return found;
 }
 

@@ -28,6 +28,8 @@ public:
     EntryPtr withEmailAddress(const EmailAddress& address);
     // The same without the validity test.
     EntryPtr withParts(const QString& localPart, const QString& domain);
+    // withEmailAddress of each address, in their order, in one call on the file's queue.
+    QList<EntryPtr> withEmailAddresses(const QList<EmailAddress>& addresses);
     // Live rows; 0 when the count fails.
     qint64 countLive();
     QList<EntryPtr> all(bool deleted);

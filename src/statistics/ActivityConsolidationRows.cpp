@@ -1,6 +1,7 @@
 // The typed reads and the one-transaction write of the events consolidation.
 #include "ActivityCampaignRepository.h"
 #include "ActivityCampaignStatements.h"
+#include "ActivityConsolidationTotals.h"
 
 #include "core/Log.h"
 #include "storage/QVDatabase.h"
@@ -322,33 +323,59 @@ bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& so
                 return std::tie(a.kind, a.emailID) < std::tie(b.kind, b.emailID);
             });
             const ActivityConsolidationRows& rows = *others;
-            ok = ok && writeEvents(insertEvent, rows.events) &&
-                 write("Clicks", clicks(), rows.clicks,
-                       [&](QVStatement& s, const ActivityClickRow& r) {
-                           return run(s, r.urlID, r.emailID, r.clickCount, r.clickDistinctCount, r.test);
-                       }) &&
+            ok = ok && writeEvents(insertEvent, rows.events);
+            {
+                // The totals of the Emails and Clicks rows are kept here rather than by
+                // the triggers, unless the tables carry triggers of another kind.
+                ActivityConsolidationTotals totals(db);
+                const bool own = totals.active();
+                ok = ok &&
+                     write("Clicks", clicks(), rows.clicks,
+                           [&](QVStatement& s, const ActivityClickRow& r) {
+                               bool stored = false;
+                               if (own && !totals.beforeClick(r, stored))
+                                   return false;
+                               if (!run(s, r.urlID, r.emailID, r.clickCount, r.clickDistinctCount, r.test))
+                                   return false;
+                               if (own)
+                                   totals.afterClick(r);
+                               return true;
+                           }) &&
+                     write("Emails", emailUpdate(), rows.emails, [&](QVStatement& s, const ActivityEmailRow& r) {
+                         bool stored = false;
+                         if (own && !totals.beforeEmail(r.emailID, r.test, stored))
+                             return false;
+                         if (!own || stored) {
+                             if (!run(s, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount, r.lastClickDate,
+                                      r.unsubscribe, r.bounce, r.abuse, r.openDesktop, r.openMobile,
+                                      r.shortGeolocationID, r.shortListID, r.openDurationCount, r.operatingSystem,
+                                      r.softwareOrBrowser, r.emailID, r.test))
+                                 return false;
+                             stored = sqlite3_changes(db.sqliteHandle()) > 0;
+                         }
+                         // A row removed meanwhile is written whole again.
+                         if (!stored) {
+                             if (!insertEmail.isValid())
+                                 insertEmail = db.prepareStatement(emails());
+                             if (!run(insertEmail, r.emailID, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount,
+                                      r.lastClickDate, r.unsubscribe, r.bounce, r.abuse, r.openDesktop, r.openMobile,
+                                      r.shortGeolocationID, r.shortListID, r.openDurationCount, r.operatingSystem,
+                                      r.softwareOrBrowser, r.test))
+                                 return false;
+                         }
+                         if (own)
+                             totals.afterEmail(r);
+                         return true;
+                     });
+                if (ok && own && !totals.apply())
+                    ok = fail("Totals");
+            }
+            ok = ok &&
                  write("Timeframes", timeframes(), rows.timeframes,
                        [&](QVStatement& s, const ActivityTimeframeRow& r) {
                            return run(s, r.year, r.month, r.day, r.hour, r.openCount, r.openDistinctCount, r.clickCount,
                                       r.clickDistinctCount, r.abuseCount, r.abuseDistinctCount, r.unsubscribeCount,
                                       r.unsubscribeDistinctCount, r.bounceCount, r.test);
-                       }) &&
-                 write("Emails", emailUpdate(), rows.emails,
-                       [&](QVStatement& s, const ActivityEmailRow& r) {
-                           if (!run(s, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount, r.lastClickDate,
-                                    r.unsubscribe, r.bounce, r.abuse, r.openDesktop, r.openMobile, r.shortGeolocationID,
-                                    r.shortListID, r.openDurationCount, r.operatingSystem, r.softwareOrBrowser,
-                                    r.emailID, r.test))
-                               return false;
-                           // A row removed meanwhile is written whole again.
-                           if (sqlite3_changes(db.sqliteHandle()) > 0)
-                               return true;
-                           if (!insertEmail.isValid())
-                               insertEmail = db.prepareStatement(emails());
-                           return run(insertEmail, r.emailID, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount,
-                                      r.lastClickDate, r.unsubscribe, r.bounce, r.abuse, r.openDesktop, r.openMobile,
-                                      r.shortGeolocationID, r.shortListID, r.openDurationCount, r.operatingSystem,
-                                      r.softwareOrBrowser, r.test);
                        }) &&
                  write("OpenDurations", openDurations(), rows.openDurations,
                        [&](QVStatement& s, const ActivityOpenDurationRow& r) {

@@ -119,6 +119,24 @@ TEST_F(BlacklistFixture, ImportSoftDeleteAndReviveKeepCountsInStep)
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->isDeleted());
     EXPECT_FALSE(repository.allUnsubscriberEmails().contains(revivedAddress));
+    // Looked up all at once, each address finds what it finds alone, in the order given.
+    const QList<EmailAddress> addresses{EmailAddress(revivedAddress),
+                                        EmailAddress(QStringLiteral("nobody@example.com")),
+                                        EmailAddress(QStringLiteral("not an address")),
+                                        EmailAddress(rows.at(50)->email()), EmailAddress(revivedAddress)};
+    const auto together = repository.unsubscribersWithEmailAddresses(addresses);
+    ASSERT_EQ(together.size(), addresses.size());
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto alone = repository.unsubscriberWithEmailAddress(addresses.at(i));
+        ASSERT_EQ(bool(together.at(i)), bool(alone));
+        if (alone) {
+            EXPECT_EQ(together.at(i)->objectForKeyedSubscript(QStringLiteral("ID")),
+                      alone->objectForKeyedSubscript(QStringLiteral("ID")));
+        }
+    }
+    EXPECT_TRUE(together.at(0) && together.at(3) && together.at(4));
+    EXPECT_FALSE(together.at(1) || together.at(2));
 
     // A new write of one deleted address revives its row; a repeated live one is left.
     writeFile(file(QStringLiteral("again.csv")), (revivedAddress.toUpper() + u'\n' + rows.at(50)->email()).toUtf8());

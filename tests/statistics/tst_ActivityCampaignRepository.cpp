@@ -393,3 +393,125 @@ TEST_F(ActivityCampaign, EventsAreStoredAsGivenAndInOrderWhateverTheirNumber)
         EXPECT_EQ(m_activity.countBaseObject(QString(), QStringLiteral("Events")), 0);
     }
 }
+
+namespace {
+
+// Every row of a table as text, types included (a total turned real or text shows).
+QStringList tableText(ActivityCampaignRepository& repository, const QString& table, const QString& order)
+{
+    QStringList rows;
+    repository.databaseQueue()->inDatabase([&](QVDatabase& db) {
+        QVResultSet result = db.executeQuery(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order));
+        while (result.next()) {
+            QStringList cells;
+            for (int column = 0; column < result.columnCount(); ++column)
+                cells.append(result.columnIndexIsNull(column) ? QStringLiteral("NULL")
+                                                              : result.stringForColumnIndex(column));
+            rows.append(cells.join(QLatin1Char('|')));
+        }
+    });
+    return rows;
+}
+
+ActivityEmailRow consolidatedEmail(qint64 emailID, qint64 opens, qint64 clicks, bool bounce, bool desktop, bool test)
+{
+    ActivityEmailRow row;
+    row.emailID = emailID;
+    row.shortSendID = test ? 2 : 1;
+    row.openCount = opens;
+    row.clickCount = clicks;
+    row.bounce = bounce;
+    row.openDesktop = desktop;
+    row.test = test;
+    return row;
+}
+
+} // namespace
+
+// A consolidation keeps the totals itself rather than through the triggers: whatever the
+// totals rows hold (wrong, missing) and whatever the stored rows hold, they end as the
+// triggers leave them when the same rows are written by plain upserts.
+TEST_F(ActivityCampaign, AConsolidationLeavesTheTotalsTheTriggersWouldLeave)
+{
+    const struct
+    {
+        const char* name;
+        const char* before; // run on both files before the rows are written
+    } cases[] = {
+        {"totals that agree with the rows", ""},
+        {"wrong address totals", "UPDATE EmailTotals SET OpenCount = -40, RecipientCount = 1000, DesktopCount = 7, "
+                                 "BounceCount = 5 WHERE Test = 0"},
+        {"no address totals row for the test sends", "DELETE FROM EmailTotals WHERE Test = 1"},
+        {"no address totals rows at all", "DELETE FROM EmailTotals"},
+        {"wrong click totals", "UPDATE ClickTotals SET ClickCount = 99, ClickDistinctCount = -3"},
+        {"no click totals row for a URL whose rows are rewritten", "DELETE FROM ClickTotals WHERE UrlID = 7"},
+        {"no click totals row, its first row removed meanwhile",
+         "DELETE FROM Clicks WHERE UrlID = 7 AND EmailID = 1; DELETE FROM ClickTotals WHERE UrlID = 7"},
+        {"stored flags beyond 0 and 1", "UPDATE Emails SET Bounce = 2, OpenDesktop = 3, Abuse = 1 WHERE EmailID = 2"},
+        {"an address row removed meanwhile", "DELETE FROM Emails WHERE EmailID = 1 AND Test = 0"},
+        {"a test row stored under another test number", "UPDATE Emails SET Test = 2 WHERE EmailID = 3"},
+    };
+    ActivityConsolidationRows rows;
+    rows.emails = {consolidatedEmail(1, 4, 2, false, true, false), consolidatedEmail(2, 1, 0, true, false, false),
+                   consolidatedEmail(3, 2, 1, false, false, true), consolidatedEmail(5, 1, 1, false, true, false),
+                   consolidatedEmail(6, 0, 0, true, false, true)};
+    rows.clicks = {{7, 1, 3, 1, false}, {7, 2, 1, 1, false}, {8, 5, 1, 1, false}, {9, 3, 2, 1, true}};
+    const auto asMaps = [](const ActivityConsolidationRows& written) {
+        std::pair<QList<QVariantMap>, QList<QVariantMap>> maps;
+        for (const ActivityEmailRow& r : written.emails)
+            maps.first.append(emailRow({.emailID = r.emailID,
+                                        .opens = r.openCount,
+                                        .clicks = r.clickCount,
+                                        .bounce = r.bounce,
+                                        .desktop = r.openDesktop,
+                                        .test = r.test}));
+        for (const ActivityClickRow& r : written.clicks)
+            maps.second.append(clickRow(r.urlID, r.emailID, r.clickCount, r.clickDistinctCount, r.test));
+        return maps;
+    };
+    const auto [emailMaps, clickMaps] = asMaps(rows);
+
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        ActivityCampaignRepository consolidated(
+            QStringLiteral("cons%1-aaaaaaaaaaaaaaaaa").arg(round, 2, 10, QChar('0')), QStringLiteral("acc1"));
+        ActivityCampaignRepository upserted(QStringLiteral("upsr%1-aaaaaaaaaaaaaaaaa").arg(round, 2, 10, QChar('0')),
+                                            QStringLiteral("acc1"));
+        for (ActivityCampaignRepository* file : {&consolidated, &upserted}) {
+            ASSERT_TRUE(file->insertOrReplaceEmails({
+                emailRow({.emailID = 1, .opens = 2, .clicks = 1, .desktop = true}),
+                emailRow({.emailID = 2, .opens = 1, .mobile = true}),
+                emailRow({.emailID = 3, .opens = 1, .abuse = true, .test = true}),
+                emailRow({.emailID = 4, .opens = 7, .clicks = 2, .bounce = true}),
+            }));
+            ASSERT_TRUE(file->insertOrReplaceClicks(
+                {clickRow(7, 1, 1, 1, false), clickRow(7, 4, 2, 1, false), clickRow(9, 3, 1, 1, true)}));
+            if (*c.before) {
+                ASSERT_TRUE(file->databaseQueue()->inDatabase(
+                    [&](QVDatabase& db) { EXPECT_TRUE(db.executeStatements(QString::fromLatin1(c.before))); }));
+            }
+        }
+        ASSERT_TRUE(consolidated.saveConsolidation(rows));
+        ASSERT_TRUE(upserted.insertOrReplaceEmails(emailMaps));
+        ASSERT_TRUE(upserted.insertOrReplaceClicks(clickMaps));
+        const auto expectSame = [&] {
+            for (const auto& [table, order] :
+                 {std::pair{"EmailTotals", "Test"}, std::pair{"ClickTotals", "UrlID, Test"},
+                  std::pair{"Emails", "EmailID, Test"}, std::pair{"Clicks", "UrlID, EmailID, Test"}}) {
+                SCOPED_TRACE(table);
+                EXPECT_EQ(tableText(consolidated, QLatin1String(table), QLatin1String(order)),
+                          tableText(upserted, QLatin1String(table), QLatin1String(order)));
+            }
+        };
+        expectSame();
+        // The triggers keep the totals again afterwards, on the consolidation's own
+        // connection too.
+        for (ActivityCampaignRepository* file : {&consolidated, &upserted}) {
+            ASSERT_TRUE(file->insertOrReplaceEmails({emailRow({.emailID = 9, .opens = 3, .clicks = 1})}));
+            ASSERT_TRUE(file->insertOrReplaceClicks({clickRow(7, 9, 5, 1, false)}));
+        }
+        expectSame();
+    }
+}
