@@ -91,6 +91,23 @@ function(tarvonel_add_library area)
   tarvonel_use_pch(${target} ${ARG_PCH})
 endfunction()
 
+# tarvonel_add_web_library(<name> SOURCES files... LINK libs... [PRIVATE_LINK libs...])
+# The code of web views, which links the web engine: an object library
+# <name>_objects, whose objects the web views' module takes without the libraries they
+# call (the program that loads the module has those), and a static library <name> of
+# the same objects with its libraries, for the tests that link the web views in.
+function(tarvonel_add_web_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;PRIVATE_LINK" ${ARGN})
+  add_library(${name}_objects OBJECT ${ARG_SOURCES})
+  target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name}_objects PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  set_target_properties(${name}_objects PROPERTIES AUTOMOC ON)
+  tarvonel_use_pch(${name}_objects widgets)
+  add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects>)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+endfunction()
+
 # tarvonel_add_gtest(<area> LINK libs... [LABEL label] [TIMEOUT seconds]
 #                    [TIME_ZONE_SUITES gtest-filter] [EXCLUDE_DIRS folders...])
 # One GoogleTest executable per area from every tst_*.cpp under tests/<area> (but for

@@ -14,6 +14,7 @@
 #include "OffscreenWebBench.h"
 
 #include "campaigns/CampaignMetadata.h"
+#include "ui/campaign/WebViewScreens.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 
@@ -59,6 +60,7 @@ bool waitUntilTrue(const std::function<bool()>& done, int milliseconds)
 void LeavingTheBuilder(benchmark::State& state)
 {
     registerMessageHtmlPage();
+    registerWebViewScreens();
     GuiGapProbe probe;
     for (auto _ : state) {
         state.PauseTiming();

@@ -36,6 +36,10 @@ int runApplication(int argc, char** argv, const ApplicationExtension& extension)
     CrashHandler::install();
     startPagesWithoutZygoteWhenUnsandboxed();
 
+    // The web views' module loads the web engine once the application runs: the engine
+    // shares its OpenGL contexts with the application's, which must be set up for it first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
     int status = 0;
     try {
         QApplication application(argc, argv);

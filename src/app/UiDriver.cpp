@@ -51,7 +51,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QWebEngineView>
 #include <QWheelEvent>
 
 // Qt's own entry to its shortcut map, the one its test library uses: a key sent this way
@@ -60,6 +59,13 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
                                                const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace {
+
+// A web view of the web views' module, known by its class name: the driver links no web
+// engine.
+QWidget* webView(QWidget* widget)
+{
+    return widget && widget->inherits("QWebEngineView") ? widget : nullptr;
+}
 
 QList<QWidget*> windowsFrontFirst()
 {
@@ -436,7 +442,7 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         if (!error.isEmpty())
             reply = failure(error);
     } else if (command.contains(QStringLiteral("clickInPage"))) {
-        auto* view = qobject_cast<QWebEngineView*>(findVisible(name("clickInPage")));
+        QWidget* view = webView(findVisible(name("clickInPage")));
         if (!view) {
             reply = failure(QStringLiteral("no web view shown"));
         } else {
@@ -449,7 +455,7 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         }
     } else if (command.contains(QStringLiteral("dragToPage"))) {
         // An item of a list (the builder's module palette) dragged onto a page element.
-        auto* view = qobject_cast<QWebEngineView*>(findVisible(name("dragToPage")));
+        QWidget* view = webView(findVisible(name("dragToPage")));
         auto* list = qobject_cast<QAbstractItemView*>(findVisible(name("from")));
         const int row = command.value(QStringLiteral("row")).toInt();
         QMimeData* data = list && list->model() && row < list->model()->rowCount()
@@ -467,7 +473,7 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
     } else if (command.contains(QStringLiteral("mouseDragToPage"))) {
         // A person's drag of a list's item (the builder's module palette) onto a page
         // element, with the mouse's own events.
-        auto* view = qobject_cast<QWebEngineView*>(findVisible(name("mouseDragToPage")));
+        QWidget* view = webView(findVisible(name("mouseDragToPage")));
         auto* list = qobject_cast<QAbstractItemView*>(findVisible(name("from")));
         const int row = command.value(QStringLiteral("row")).toInt();
         const QModelIndex item =

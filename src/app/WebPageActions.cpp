@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include "ui/screen/WebViewsModule.h"
+
 #include <memory>
 
 namespace {
@@ -40,29 +40,36 @@ void send(QWidget* target, QEvent::Type type, const QPointF& local, Qt::MouseBut
     QApplication::sendEvent(target, &event);
 }
 
+const QString NoWebView = QStringLiteral("no web view shown");
+
 // The element's centre in the view's pixels, or an error.
-void findCentre(QWebEngineView* view, const QString& selector,
-                std::function<void(QWebEngineView* view, const QPointF& centre, const QString& error)> found)
+void findCentre(QWidget* view, const QString& selector,
+                std::function<void(QWidget* view, const QPointF& centre, const QString& error)> found)
 {
-    QPointer<QWebEngineView> guarded(view);
-    view->page()->runJavaScript(
-        centreScript(selector), [guarded, selector, found = std::move(found)](const QVariant& result) {
+    QPointer<QWidget> guarded(view);
+    auto answer = std::make_shared<decltype(found)>(std::move(found));
+    const bool running =
+        WebViewsModule::runScript(view, centreScript(selector), [guarded, selector, answer](const QVariant& result) {
             const QVariantList centre = result.toList();
             if (!guarded || !guarded->focusProxy())
-                found(nullptr, {}, QStringLiteral("the page is gone"));
+                (*answer)(nullptr, {}, QStringLiteral("the page is gone"));
             else if (centre.size() != 2)
-                found(nullptr, {}, QStringLiteral("nothing in the page matches ") + selector);
+                (*answer)(nullptr, {}, QStringLiteral("nothing in the page matches ") + selector);
             else // The page's pixels are the view's, times its zoom.
-                found(guarded, QPointF(centre[0].toDouble(), centre[1].toDouble()) * guarded->zoomFactor(), {});
+                (*answer)(
+                    guarded,
+                    QPointF(centre[0].toDouble(), centre[1].toDouble()) * guarded->property("zoomFactor").toReal(), {});
         });
+    if (!running)
+        (*answer)(nullptr, {}, NoWebView);
 }
 
 } // namespace
 
-void clickInWebPage(QWebEngineView* view, const WebPageClick& click, std::function<void(const QString& error)> done)
+void clickInWebPage(QWidget* view, const WebPageClick& click, std::function<void(const QString& error)> done)
 {
     findCentre(view, click.selector,
-               [click, done = std::move(done)](QWebEngineView* found, const QPointF& local, const QString& error) {
+               [click, done = std::move(done)](QWidget* found, const QPointF& local, const QString& error) {
                    if (!found) {
                        done(error);
                        return;
@@ -83,7 +90,7 @@ void clickInWebPage(QWebEngineView* view, const WebPageClick& click, std::functi
                });
 }
 
-void dropOnWebPage(QWebEngineView* view, const QString& selector, QMimeData* data,
+void dropOnWebPage(QWidget* view, const QString& selector, QMimeData* data,
                    std::function<void(const QString& error)> done)
 {
     // The pointer is over the page while it drags, as a person's is: what the item gives
@@ -120,12 +127,14 @@ void dropOnWebPage(QWebEngineView* view, const QString& selector, QMimeData* dat
                                           "  return true;"
                                           "})(%1)")
                                .arg(arguments);
-    view->page()->runJavaScript(script, [selector, done = std::move(done)](const QVariant& dropped) {
-        done(dropped.toBool() ? QString() : QStringLiteral("nothing in the page matches ") + selector);
-    });
+    auto answer = std::make_shared<std::function<void(const QString& error)>>(std::move(done));
+    if (!WebViewsModule::runScript(view, script, [selector, answer](const QVariant& dropped) {
+            (*answer)(dropped.toBool() ? QString() : QStringLiteral("nothing in the page matches ") + selector);
+        }))
+        (*answer)(NoWebView);
 }
 
-void mouseDragToWebPage(QWidget* from, const QPoint& start, QWebEngineView* view, const QString& selector,
+void mouseDragToWebPage(QWidget* from, const QPoint& start, QWidget* view, const QString& selector,
                         std::function<void(const QString& error)> done)
 {
     QWidget* top = from ? from->window() : nullptr;
@@ -137,7 +146,7 @@ void mouseDragToWebPage(QWidget* from, const QPoint& start, QWebEngineView* view
     const QPointer<QWindow> guardedWindow(window);
     const QPoint origin = from->mapTo(top, start);
     findCentre(view, selector,
-               [guardedWindow, top, origin, done = std::move(done)](QWebEngineView* found, const QPointF& local,
+               [guardedWindow, top, origin, done = std::move(done)](QWidget* found, const QPointF& local,
                                                                     const QString& error) {
                    if (!found || !guardedWindow) {
                        done(error.isEmpty() ? QStringLiteral("the window is gone") : error);

@@ -6,11 +6,11 @@
 
 class QMimeData;
 class QPoint;
-class QWebEngineView;
 class QWidget;
 
 // What a person does with the mouse to an element of a web view's page, for the
-// interface driver.
+// interface driver. A view is a widget of the web views' module, which runs the scripts
+// that find the element; any other widget gets an error.
 
 // A click: the
 // first element the CSS selector matches is scrolled into view, then the view gets the
@@ -24,16 +24,16 @@ struct WebPageClick
     bool doubleClick = false;
 };
 
-void clickInWebPage(QWebEngineView* view, const WebPageClick& click, std::function<void(const QString& error)> done);
+void clickInWebPage(QWidget* view, const WebPageClick& click, std::function<void(const QString& error)> done);
 
 // A drag from elsewhere in the application dropped on the centre of the element, with
 // the text of `data` (taken over). `done` as for a click.
-void dropOnWebPage(QWebEngineView* view, const QString& selector, QMimeData* data,
+void dropOnWebPage(QWidget* view, const QString& selector, QMimeData* data,
                    std::function<void(const QString& error)> done);
 
 // A person's drag with the mouse, as the window system hands it to the window: a press
 // at the point of `from` (the palette's thumbnail), forty small moves to the centre of
 // the page's element, the release there. `done` as for a click, once the release is
 // given.
-void mouseDragToWebPage(QWidget* from, const QPoint& start, QWebEngineView* view, const QString& selector,
+void mouseDragToWebPage(QWidget* from, const QPoint& start, QWidget* view, const QString& selector,
                         std::function<void(const QString& error)> done);

@@ -52,6 +52,7 @@
 #include "ui/reports/ReportContentViewController.h"
 #include "ui/reports/ReportTechnologyViewController.h"
 #include "ui/reports/StatisticsRebuild.h"
+#include "ui/screen/WebViewsModule.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -74,6 +75,7 @@
 
 #include "core/ApplicationRelaunch.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -537,4 +539,6 @@ void wireApplication(QVAppDelegate& delegate)
     wireScreens(window);
     wireSettingsTabs(delegate, Window(window));
     wireQuestions(delegate);
+    // The web views register themselves as their module loads, on their first use.
+    WebViewsModule::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" TARVONEL_WEB_VIEWS_MODULE));
 }

@@ -8,10 +8,12 @@
 #include "session/StoreManager.h"
 #include "storage/BaseRepository.h"
 #include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/campaign/WebViewScreens.h"
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
 #include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/kit/HelpView.h"
 #include "ui/reports/GlobalReportViewController.h"
+#include "ui/screen/WebViewsModule.h"
 #include "ui/screen/popins/PopinContentController.h"
 #include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -102,16 +104,37 @@ private slots:
             {"HTML page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HtmlB); }},
             {"text page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::TextA); }},
             {"text page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::TextB); }},
-            {"builder",
-             [] { return static_cast<bool>(HtmlEditorRegistry::factory(HtmlEditorRegistry::Editor::Builder)); }},
-            {"builder colours panel",
-             [] {
-                 return static_cast<bool>(BuilderPanelRegistry::generalFactory(BuilderPanelRegistry::Slot::Colours));
-             }},
+            {"web views module", [] { return WebViewsModule::path().endsWith(u"/tarvonel-webviews.so"); }},
             {"quit question", [&delegate] { return delegate.hasQuitConfirmation(); }},
             {"quit waiting", [&delegate] { return delegate.hasQuitWaiting(); }},
             {"sign-out question", [&delegate] { return delegate.hasSignOutConfirmation(); }},
             {"unsaved work notice", [&delegate] { return delegate.hasFinishFailureNotice(); }},
+        };
+        QStringList missing;
+        for (const auto& [name, isSet] : hooks) {
+            if (!isSet())
+                missing << QString::fromLatin1(name);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+    }
+
+    // The web views' module registers every screen that is a web view as it loads.
+    void theWebViewsRegisterTheirScreens()
+    {
+        registerWebViewScreens();
+        using Editor = HtmlEditorRegistry::Editor;
+        const std::pair<const char*, std::function<bool()>> hooks[] = {
+            {"builder", [] { return static_cast<bool>(HtmlEditorRegistry::factory(Editor::Builder)); }},
+            {"structures", [] { return static_cast<bool>(HtmlEditorRegistry::factory(Editor::Structures)); }},
+            {"structure preview",
+             [] { return static_cast<bool>(HtmlEditorRegistry::factory(Editor::StructurePreview)); }},
+            {"quick HTML editor", [] { return static_cast<bool>(HtmlEditorRegistry::factory(Editor::QuickHtml)); }},
+            {"code editor", [] { return static_cast<bool>(HtmlEditorRegistry::factory(Editor::CodeEditor)); }},
+            {"builder colours panel",
+             [] {
+                 return static_cast<bool>(BuilderPanelRegistry::generalFactory(BuilderPanelRegistry::Slot::Colours));
+             }},
+            {"registered", [] { return WebViewsModule::isLoaded(); }},
         };
         QStringList missing;
         for (const auto& [name, isSet] : hooks) {

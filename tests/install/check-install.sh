@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix as a packager would, validates the desktop
 # entry and the AppStream metadata, and starts the installed program far enough to show
-# its first window.
+# its first window and to load its web views' module.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -15,6 +15,7 @@ trap cleanup EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/tarvonel"
 test -x "$prefix/bin/tarvonel-service"
+test -n "$(find "$prefix" -name tarvonel-webviews.so)"
 desktop-file-validate "$prefix/share/applications/example.tarvonel.Tarvonel.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/example.tarvonel.Tarvonel.metainfo.xml"
 for size in 16 32 48 64 128 256; do
@@ -35,6 +36,16 @@ for _ in $(seq 1 240); do
 done
 if ! grep -q "The sign-in window is shown" "$prefix/run.log"; then
   echo "The installed program showed no window:" >&2
+  cat "$prefix/run.log" >&2
+  exit 1
+fi
+# The web views' module, found from the prefix, loads once the start has settled.
+for _ in $(seq 1 240); do
+  grep -qE "Web views' libraries preloaded|web views cannot" "$prefix/run.log" && break
+  sleep 0.5
+done
+if ! grep -q "Web views' libraries preloaded" "$prefix/run.log"; then
+  echo "The installed program did not load its web views:" >&2
   cat "$prefix/run.log" >&2
   exit 1
 fi

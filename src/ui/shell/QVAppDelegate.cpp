@@ -2,6 +2,7 @@
 #include "LogMail.h"
 #include "core/FileSystem.h"
 #include "ui/screen/HelpLinks.h"
+#include "ui/screen/WebViewsModule.h"
 #include <QDir>
 #include <QUrl>
 
@@ -29,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QTimer>
 
 #include <future>
 #include <memory>
@@ -40,6 +42,8 @@ QVAppDelegate* sharedInstance = nullptr;
 // Check lists come with the application's resources.
 const QString CheckListResources = QStringLiteral(":/checklist");
 constexpr std::chrono::seconds FirstUpdateCheckDelay(30);
+// Long enough for the start's own work, short for a person to reach a web view.
+constexpr std::chrono::milliseconds WebViewsPreloadDelay(1500);
 
 } // namespace
 
@@ -128,6 +132,10 @@ void QVAppDelegate::startAfterFirstWindow()
     SoftwareUpdater::configure(feed, true, 1);
     if (m_updater)
         m_updater->startScheduledChecks(FirstUpdateCheckDelay);
+
+    // The web engine's libraries are loaded off the GUI thread once the start has settled:
+    // the first web view a person opens does not wait for them.
+    QTimer::singleShot(WebViewsPreloadDelay, this, [] { WebViewsModule::preload(); });
 }
 
 void QVAppDelegate::checkReachability()

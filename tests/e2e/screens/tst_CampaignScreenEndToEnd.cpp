@@ -25,6 +25,7 @@
 #include "ui/campaign/CampaignPlaceholderPage.h"
 #include "ui/campaign/CampaignWizardMenu.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/WebViewScreens.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/StructuresViewController.h"
 #include "ui/campaign/html/HTMLContentViewController.h"
@@ -86,6 +87,7 @@ private slots:
         QVERIFY(m_service.start());
         AccountSessionBuilder::install();
         registerMessageHtmlPage();
+        registerWebViewScreens();
     }
 
     void aCampaignIsCreatedOpenedWalkedAndClosed()

@@ -12,6 +12,7 @@
 #include "core/Strings.h"
 #include "graphics/ImageData.h"
 #include "session/AccountContext.h"
+#include "ui/campaign/WebViewScreens.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderTemplateSaving.h"
 #include "ui/campaign/builder/StructuresViewController.h"
@@ -125,6 +126,7 @@ private slots:
     {
         Strings::setLanguage(QStringLiteral("en"));
         registerMessageHtmlPage();
+        registerWebViewScreens();
     }
     void init()
     {

@@ -18,6 +18,7 @@
 #include "core/Strings.h"
 #include "html/LinkMergeTag.h"
 #include "ui/campaign/CampaignWizardMenu.h"
+#include "ui/campaign/WebViewScreens.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderTemplateSaving.h"
 #include "ui/campaign/builder/LiveThemeColourDocument.h"
@@ -126,6 +127,7 @@ private slots:
     {
         Strings::setLanguage(QStringLiteral("en"));
         registerMessageHtmlPage();
+        registerWebViewScreens();
     }
     void init()
     {

@@ -13,6 +13,7 @@
 #include "campaigns/templates/WizardSettings.h"
 #include "core/FileSystem.h"
 #include "core/Strings.h"
+#include "ui/campaign/WebViewScreens.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderEditionPanel.h"
 #include "ui/campaign/builder/ContentEditionPanel.h"
@@ -170,6 +171,7 @@ private slots:
         Strings::setLanguage(QStringLiteral("en"));
         // The general panels as the application registers them.
         registerMessageHtmlPage();
+        registerWebViewScreens();
     }
     void init()
     {
@@ -441,6 +443,7 @@ private slots:
     void theDesignPanelsOpenFromTheScreen()
     {
         registerMessageHtmlPage();
+        registerWebViewScreens();
         open(6, QSize(1280, 900));
         press(builderfixture::moduleId(3), 2);
         QVERIFY(waitState(State::Module));
@@ -480,6 +483,7 @@ private slots:
         QVERIFY(
             RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), FileSystem::supportDirectory()));
         registerMessageHtmlPage();
+        registerWebViewScreens();
         open(6, QSize(1280, 900));
         press(builderfixture::textId(0), 4);
         QVERIFY(waitState(State::Content));

@@ -10,6 +10,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignWizardContentEntity.h"
 #include "core/Strings.h"
+#include "ui/campaign/WebViewScreens.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/StructuresViewController.h"
 #include "ui/campaign/html/HTMLContentViewController.h"
@@ -59,6 +60,7 @@ private slots:
     {
         Strings::setLanguage(QStringLiteral("en"));
         registerMessageHtmlPage();
+        registerWebViewScreens();
     }
     void init()
     {

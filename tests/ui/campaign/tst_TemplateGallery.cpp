@@ -10,6 +10,7 @@
 #include "campaigns/templates/TemplateManager.h"
 #include "core/Strings.h"
 #include "storage/IndexObject.h"
+#include "ui/campaign/WebViewScreens.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/templates/TemplateDownloadFlow.h"
 #include "ui/campaign/templates/TemplateItem.h"
@@ -87,7 +88,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
+    void initTestCase()
+    {
+        Strings::setLanguage(QStringLiteral("en"));
+        // The builder a template opens in is a web view, linked in here.
+        registerWebViewScreens();
+    }
 
     void init()
     {

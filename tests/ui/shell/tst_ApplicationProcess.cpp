@@ -1,5 +1,5 @@
-// The tarvonel executable itself: it starts, logs its banner, and quits cleanly when
-// the system asks it to.
+// The tarvonel executable itself: it starts, logs its banner, loads its web views, and
+// quits cleanly when the system asks it to.
 #include "TemporaryHome.h"
 
 #include <QDirIterator>
@@ -30,6 +30,12 @@ private slots:
         QByteArray output;
         QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("Rich-text editor unpacked into"), 60000);
         QVERIFY2(output.contains("| Version 0.1.0 "), output.constData());
+        // The web views' module, beside the program, loads once the start has settled:
+        // every symbol it takes from the program is there.
+        QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("Web views' libraries preloaded") ||
+                                     output.contains("web views cannot"),
+                                 60000);
+        QVERIFY2(output.contains("Web views' libraries preloaded"), output.constData());
         ::kill(pid_t(application.processId()), SIGTERM);
         QVERIFY(application.waitForFinished(60000));
         output += application.readAll();

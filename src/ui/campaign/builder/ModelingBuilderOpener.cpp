@@ -4,10 +4,9 @@
 #include "campaignmanager/Structures.h"
 #include "campaigns/templates/ModelingData.h"
 #include "campaigns/templates/Template.h"
-#include "core/AtomicFile.h"
 #include "core/Log.h"
-#include "html/HTMLTarvonelParser.h"
 #include "session/AccountContext.h"
+#include "ui/campaign/templates/DownloadedTemplateLinks.h"
 #include "ui/screen/Navigator.h"
 
 #include <QFile>
@@ -22,21 +21,6 @@ TemplateFileManager::Author authorOf(const AccountContext& context)
 } // namespace
 
 namespace ModelingBuilderOpener {
-
-void cleanDownloadedLinks(const QString& workFolder)
-{
-    const QString path = workFolder + QStringLiteral("/Content.html");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QString cleaned = HTMLTarvonelParser::cleanLinkQVTagsInHtml(QString::fromUtf8(file.readAll()), path);
-    file.close();
-    QString reason;
-    if (AtomicFile::write(path, cleaned.toUtf8(), &reason))
-        QV_LOG_DEBUG("All links have been cleaned for the Tarvonel template");
-    else
-        QV_LOG_ERROR("Error: links cleaning failed %1", reason);
-}
 
 void openStructure(Navigator& navigator, const std::shared_ptr<const AccountContext>& context, const Struct* structure)
 {
@@ -59,7 +43,7 @@ void openTemplate(Navigator& navigator, const std::shared_ptr<const AccountConte
     if (entry->templateKind == Template::Saved) {
         data = std::make_unique<ModelingData>(entry, true, true, authorOf(*context));
     } else {
-        cleanDownloadedLinks(entry->workFolder());
+        cleanDownloadedTemplateLinks(entry->workFolder());
         data = ModelingData::withDownloadedTemplate(entry->temporaryFolderId(), authorOf(*context));
     }
     navigator.push(std::make_shared<BlocksmithViewController>(navigator, context, std::move(data), 1), true);

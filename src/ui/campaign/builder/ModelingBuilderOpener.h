@@ -22,8 +22,4 @@ void openStructure(Navigator& navigator, const std::shared_ptr<const AccountCont
 void openTemplate(Navigator& navigator, const std::shared_ptr<const AccountContext>& context,
                   const std::shared_ptr<Template>& entry);
 
-// A downloaded template's links lose the tags of the service it came from: its
-// "Content.html" is rewritten. A failure is logged; the template stays usable.
-void cleanDownloadedLinks(const QString& workFolder);
-
 } // namespace ModelingBuilderOpener

@@ -1,5 +1,7 @@
 #include "HtmlEditorRegistry.h"
 
+#include "ui/screen/WebViewsModule.h"
+
 #include <array>
 
 namespace {
@@ -19,7 +21,11 @@ void HtmlEditorRegistry::registerEditor(Editor editor, Factory factory)
 
 const HtmlEditorRegistry::Factory& HtmlEditorRegistry::factory(Editor editor)
 {
-    return factories()[static_cast<std::size_t>(editor)];
+    // Every editor of the message's HTML is a web view: the first asked for loads them.
+    const Factory& registered = factories()[static_cast<std::size_t>(editor)];
+    if (!registered)
+        WebViewsModule::load();
+    return registered;
 }
 
 std::optional<HtmlEditorRegistry::Editor> HtmlEditorRegistry::editorFor(std::optional<qint64> editorUsed,

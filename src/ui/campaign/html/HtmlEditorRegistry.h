@@ -10,8 +10,9 @@ class Screen;
 class StoreManager;
 
 // The pages the message's HTML page can show, by editor: each area that builds one
-// registers its factory here once at start-up. The HTML page shows a plain notice in
-// the place of a page nobody registered. GUI thread only.
+// registers its factory here once at start-up, the web views as their module loads
+// (asking for an editor nobody registered loads it). The HTML page shows a plain notice
+// in the place of a page nobody registered. GUI thread only.
 class HtmlEditorRegistry
 {
 public:

@@ -1,5 +1,7 @@
 #include "TemplateSendLoader.h"
 
+#include "DownloadedTemplateLinks.h"
+
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignSendEntities.h"
@@ -8,7 +10,6 @@
 #include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
-#include "ui/campaign/builder/ModelingBuilderOpener.h"
 
 #include <QTimer>
 
@@ -48,7 +49,7 @@ void load(const std::shared_ptr<CampaignManager>& campaign, bool isSendA, const 
             bool loaded = false;
             if (const std::shared_ptr<CampaignManager> held = weak.lock(); held && !folder.isEmpty()) {
                 if (downloaded)
-                    ModelingBuilderOpener::cleanDownloadedLinks(folder);
+                    cleanDownloadedTemplateLinks(folder);
                 Error error;
                 loaded = held->importTemplateIntoSend(*row, folder, &settings, &error);
                 if (!loaded)

@@ -1,5 +1,6 @@
 #include "TemplatesViewController.h"
 
+#include "ModelingScreens.h"
 #include "TemplateCampaignMaker.h"
 #include "TemplateDownloadFlow.h"
 #include "TemplateItem.h"
@@ -16,8 +17,6 @@
 #include "session/AccountContext.h"
 #include "ui/campaign/CampaignWizardRules.h"
 #include "ui/campaign/CampaignsViewController.h"
-#include "ui/campaign/builder/ModelingBuilderOpener.h"
-#include "ui/campaign/builder/StructuresViewController.h"
 #include "ui/kit/TarvonelProgressView.h"
 #include "ui/screen/popins/PopinManager.h"
 
@@ -363,11 +362,11 @@ void TemplatesViewController::editTemplate(const std::shared_ptr<Template>& entr
     if (!entry || !target || isInCampaign())
         return;
     if (entry->templateKind == Template::Saved)
-        return ModelingBuilderOpener::openTemplate(*target, m_context, entry);
+        return ModelingScreens::openTemplate(*target, m_context, entry);
     const std::shared_ptr<const AccountContext> context = m_context;
     m_download = TemplateDownloadFlow::start(*target, entry, true,
                                              [target, context](const std::shared_ptr<Template>& downloaded) {
-                                                 ModelingBuilderOpener::openTemplate(*target, context, downloaded);
+                                                 ModelingScreens::openTemplate(*target, context, downloaded);
                                              });
 }
 
@@ -376,8 +375,11 @@ void TemplatesViewController::goNewModel()
     // A new template belongs to the templates section, not to a campaign's message.
     if (isInCampaign())
         return;
-    if (Navigator* target = shownOn())
-        target->push(std::make_shared<StructuresViewController>(*target, m_context), true);
+    Navigator* target = shownOn();
+    if (!target)
+        return;
+    if (std::shared_ptr<Screen> gallery = ModelingScreens::newModelScreen(*target, m_context))
+        target->push(std::move(gallery), true);
 }
 
 void TemplatesViewController::askCampaignFrom(int index)

@@ -1,0 +1,121 @@
+#include "WebViewsModule.h"
+
+#include "core/Log.h"
+
+#include <QElapsedTimer>
+#include <QLibrary>
+#include <QThreadPool>
+
+namespace {
+
+// The module's one entry: it registers the web views' screens.
+constexpr char kRegistration[] = "tarvonel_register_web_views";
+
+QString& modulePath()
+{
+    static QString path;
+    return path;
+}
+
+bool& loaded()
+{
+    static bool registered = false;
+    return registered;
+}
+
+WebViewsModule::ScriptRunner& scriptRunner()
+{
+    static WebViewsModule::ScriptRunner runner;
+    return runner;
+}
+
+// Every symbol is resolved as the module loads: a symbol the program lacks fails the
+// load, never a later call.
+bool openLibrary(QLibrary& library, QString* error)
+{
+    library.setFileName(modulePath());
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (library.load())
+        return true;
+    *error = library.errorString();
+    return false;
+}
+
+} // namespace
+
+namespace WebViewsModule {
+
+void setPath(const QString& path)
+{
+    modulePath() = path;
+}
+
+QString path()
+{
+    return modulePath();
+}
+
+bool load()
+{
+    if (loaded())
+        return true;
+    if (modulePath().isEmpty())
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    QLibrary library;
+    QString error;
+    if (!openLibrary(library, &error)) {
+        QV_LOG_ERROR("The web views cannot be loaded: %1", error);
+        return false;
+    }
+    using Registration = void (*)();
+    const auto registration = reinterpret_cast<Registration>(library.resolve(kRegistration));
+    if (!registration) {
+        QV_LOG_ERROR("The web views module %1 has no registration", modulePath());
+        return false;
+    }
+    registration();
+    QV_LOG_INFO("Web views loaded in %1 ms", timer.elapsed());
+    return loaded();
+}
+
+bool isLoaded()
+{
+    return loaded();
+}
+
+void setLoaded()
+{
+    loaded() = true;
+}
+
+void preload()
+{
+    const QString path = modulePath();
+    if (path.isEmpty() || loaded())
+        return;
+    QThreadPool::globalInstance()->start([path] {
+        QElapsedTimer timer;
+        timer.start();
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        // Stays loaded when this object goes: load() finds it there.
+        if (library.load() && library.resolve(kRegistration))
+            QV_LOG_INFO("Web views' libraries preloaded in %1 ms", timer.elapsed());
+        else
+            QV_LOG_ERROR("The web views cannot be preloaded: %1", library.errorString());
+    });
+}
+
+void setScriptRunner(ScriptRunner runner)
+{
+    scriptRunner() = std::move(runner);
+}
+
+bool runScript(QWidget* view, const QString& script, std::function<void(const QVariant& result)> done)
+{
+    return scriptRunner() && scriptRunner()(view, script, std::move(done));
+}
+
+} // namespace WebViewsModule
