@@ -270,7 +270,9 @@ void checkMenu(const QMenu* menu, Faults& faults)
 
 QString unfinishedTextReason(const QString& text)
 {
-    static const QRegularExpression key(QStringLiteral("^[A-Z][a-z0-9]+[A-Z][A-Za-z0-9]*_[A-Za-z0-9_]+$"));
+    // Words joined in capitals before the underscore ("UcCampHtml_"); a generated
+    // identifier shown on purpose ("I2Y_wNcB…") has no such word.
+    static const QRegularExpression key(QStringLiteral("^[A-Z][a-z][a-z0-9]*[A-Z][A-Za-z0-9]*_[A-Za-z0-9_]+$"));
     static const QRegularExpression path(QStringLiteral("^/[A-Z][A-Za-z]*$"));
     static const QRegularExpression argument(QStringLiteral("%[1-9]"));
     const QString trimmed = text.trimmed();
