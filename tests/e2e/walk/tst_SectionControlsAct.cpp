@@ -35,12 +35,12 @@ class SectionControlsActTest : public ControlSweepFixture
         }
         return !app.waitShown(QStringLiteral("listsIncludeGrid")).isEmpty();
     }
-    // The online templates, their thumbnails in.
+    // The online templates, their thumbnails in (the gallery keeps the source last shown).
     static bool templates(RunningApplication& app)
     {
         return home(app) &&
                app.clickUntilShown(QStringLiteral("homeShortcut1"), QStringLiteral("TemplatesViewController")) &&
-               !app.waitShown(QStringLiteral("templateItem0")).isEmpty() &&
+               app.clickUntilShown(QStringLiteral("tarvonelNetworkButt"), QStringLiteral("templateItem0")) &&
                app.waitGone(QStringLiteral("templateLoader0"));
     }
     // The account's own templates: none yet.
