@@ -5,6 +5,7 @@
 #include "StyledLabel.h"
 
 #include "core/Strings.h"
+#include "core/UUIDShort.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -270,16 +271,16 @@ void checkMenu(const QMenu* menu, Faults& faults)
 
 QString unfinishedTextReason(const QString& text)
 {
-    // Words joined in capitals before the underscore ("UcCampHtml_"); a generated
-    // identifier shown on purpose ("I2Y_wNcB…") has no such word.
-    static const QRegularExpression key(QStringLiteral("^[A-Z][a-z][a-z0-9]*[A-Z][A-Za-z0-9]*_[A-Za-z0-9_]+$"));
+    static const QRegularExpression key(QStringLiteral("^[A-Z][a-z0-9]+[A-Z][A-Za-z0-9]*_[A-Za-z0-9_]+$"));
     static const QRegularExpression path(QStringLiteral("^/[A-Z][A-Za-z]*$"));
     static const QRegularExpression argument(QStringLiteral("%[1-9]"));
     const QString trimmed = text.trimmed();
     // Any word with an underscore that the table holds as a key, whatever its shape.
     const bool tableKey =
         trimmed.contains(u'_') && !trimmed.contains(u' ') && Strings::text(trimmed, QStringLiteral("en")) != trimmed;
-    if (tableKey || key.match(trimmed).hasMatch())
+    // A campaign's generated identifier, shown to be copied, may take a key's shape.
+    const bool generated = trimmed.size() == 22 && UUIDShort::isInAlphabet(trimmed);
+    if (tableKey || (!generated && key.match(trimmed).hasMatch()))
         return QStringLiteral("a strings-table key");
     if (path.match(trimmed).hasMatch())
         return QStringLiteral("a placeholder path");
