@@ -120,9 +120,9 @@ protected:
     // whose buttons belong to the place (the settings are a popin themselves).
     static void settle(RunningApplication& app, const QStringList& atPlace = {})
     {
-        static const QStringList closers{QStringLiteral("popinDismiss"), QStringLiteral("popinClose"),
-                                         QStringLiteral("purchaseCancel"), QStringLiteral("creditsCancel"),
-                                         QStringLiteral("quickStartClose")};
+        static const QStringList closers{QStringLiteral("popinDismiss"),    QStringLiteral("popinClose"),
+                                         QStringLiteral("purchaseCancel"),  QStringLiteral("creditsCancel"),
+                                         QStringLiteral("quickStartClose"), QStringLiteral("photoLibraryCancel")};
         app.call({{QStringLiteral("closeMenus"), true}});
         for (int round = 0; round < 5; ++round) {
             QString closer;
@@ -251,4 +251,24 @@ protected:
             app.click(QStringLiteral("splitWarningKeep"));
         return app.waitGone(QStringLiteral("SplitNeedMoreRecipientsPopinController"));
     }
+    // The builder of a new campaign's empty message, on its first panel; the open one
+    // when it shows already.
+    static bool builderPage(RunningApplication& app)
+    {
+        settle(app);
+        if (app.isShown(QStringLiteral("builderWebView")) && app.isShown(QStringLiteral("panel1Butt")))
+            return app.backToThePalette();
+        if (!newCampaignPage(app) || !reachMessageHeader(app, true) ||
+            !openPage(app, QStringLiteral("campaignPage.htmlA"), QStringLiteral("newStructButt")) ||
+            !openPage(app, QStringLiteral("newStructButt"), QStringLiteral("panel1Butt")))
+            return false;
+        // The page paints once its document is in.
+        QTest::qWait(1500);
+        return app.backToThePalette();
+    }
+
+    // The campaign's menu and the breadcrumb, swept on the campaign's other pages: each
+    // click from the builder would cost a new campaign and its builder.
+    inline static const QStringList BuilderSweptElsewhere{QStringLiteral("campaignPage."), QStringLiteral("crumb."),
+                                                          QStringLiteral("BreadcrumbHomeButton")};
 };

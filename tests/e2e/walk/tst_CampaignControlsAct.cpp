@@ -1,8 +1,9 @@
-// Every button a person sees on a new campaign's pages after its settings — its
-// message's header, the text and links pages of a text-only message and the split-test
-// page — does something that shows, or is hidden, and every text there reads whole (see
-// ControlSweep.h). The campaign's menu is swept on the header page; the later pages
-// leave it out. A program of its own, so that it runs beside the other sweeps.
+// Every button a person sees on a new campaign's message pages — its header, and the
+// text and links pages of a text-only message — does something that shows, or is
+// hidden, and every text there reads whole (see ControlSweep.h). The campaign's menu is
+// swept on the header page; the later pages leave it out. The split-test page is swept
+// with the campaign's settings. A program of its own, so that it runs beside the other
+// sweeps.
 #include "ControlSweep.h"
 
 namespace {
@@ -35,10 +36,6 @@ private slots:
     void everyControlOfTheLinksPageDoesSomethingAPersonSees()
     {
         sweepPlace(QStringLiteral("links page"), &linksPage, QStringLiteral("links_page"), CampaignMenu);
-    }
-    void everyControlOfTheSplitTestPageDoesSomethingAPersonSees()
-    {
-        sweepPlace(QStringLiteral("split test page"), &splitPage, QStringLiteral("split_page"), CampaignMenu);
     }
 };
 

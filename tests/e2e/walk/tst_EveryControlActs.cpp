@@ -1,13 +1,16 @@
-// Every button a person sees on home, the blacklists, the credits shop and a new
-// campaign's settings does something that shows, or is hidden, and every text there
-// reads whole (see ControlSweep.h). The campaign's later pages, the settings and the
-// campaign report have sweeps of their own, which run beside this one.
+// Every button a person sees on home, the blacklists, the credits shop, a new campaign's
+// settings and a split campaign's split-test page does something that shows, or is
+// hidden, and every text there reads whole (see ControlSweep.h). The campaign's menu is
+// swept on its settings; the split-test page leaves it out. The campaign's message
+// pages, the settings and the campaign report have sweeps of their own, which run
+// beside this one.
 #include "ControlSweep.h"
 
 namespace {
 
 // The open campaign's own crumb: the place itself, which a click rightly leaves as it is.
 const QString OpenCampaignCrumb = QStringLiteral("crumb.CampaignsViewController");
+const QStringList CampaignMenu{QStringLiteral("campaignPage."), OpenCampaignCrumb};
 
 } // namespace
 
@@ -30,6 +33,10 @@ private slots:
     {
         sweepPlace(QStringLiteral("campaign settings"), &newCampaignPage, QStringLiteral("campaign_settings"),
                    {OpenCampaignCrumb});
+    }
+    void everyControlOfTheSplitTestPageDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("split test page"), &splitPage, QStringLiteral("split_page"), CampaignMenu);
     }
     void everyControlOfTheBlacklistsDoesSomethingAPersonSees()
     {
