@@ -1,7 +1,9 @@
 #include "ui/kit/CloseMenuButtonView.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 CloseMenuButtonView::CloseMenuButtonView(QWidget* parent)
     : QWidget(parent)
@@ -32,6 +34,24 @@ bool CloseMenuButtonView::eventFilter(QObject* watched, QEvent* event)
     // The catcher follows the size of the window it covers.
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    // Another screen or a popin shown on the window (a shortcut while the menu is open)
+    // would come over the menu, which belonged to what was shown before: the menu closes.
+    // Looked at once the change is done; a menu opened over this one brings a catcher of
+    // its own and leaves it open.
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded && isVisible()) {
+        QPointer<QObject> child = static_cast<QChildEvent*>(event)->child();
+        if (child != this) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, child] {
+                    auto* widget = qobject_cast<QWidget*>(child.data());
+                    if (isVisible() && widget && widget->isVisible() && widget->parentWidget() == parentWidget() &&
+                        !qobject_cast<CloseMenuButtonView*>(widget) && m_delegate)
+                        m_delegate->close(this);
+                },
+                Qt::QueuedConnection);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 #include "StyledLabel.h"
 
 #include "core/Strings.h"
+#include "core/UUIDShort.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -277,7 +278,9 @@ QString unfinishedTextReason(const QString& text)
     // Any word with an underscore that the table holds as a key, whatever its shape.
     const bool tableKey =
         trimmed.contains(u'_') && !trimmed.contains(u' ') && Strings::text(trimmed, QStringLiteral("en")) != trimmed;
-    if (tableKey || key.match(trimmed).hasMatch())
+    // A campaign's generated identifier, shown to be copied, may take a key's shape.
+    const bool generated = trimmed.size() == 22 && UUIDShort::isInAlphabet(trimmed);
+    if (tableKey || (!generated && key.match(trimmed).hasMatch()))
         return QStringLiteral("a strings-table key");
     if (path.match(trimmed).hasMatch())
         return QStringLiteral("a placeholder path");

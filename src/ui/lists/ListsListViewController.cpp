@@ -134,6 +134,13 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     m_searchTimer->setInterval(SearchDelayMs);
     connect(m_searchTimer, &QTimer::timeout, this, [this] { research(m_search->text()); });
     connect(m_search, &QLineEdit::textChanged, m_searchTimer, qOverload<>(&QTimer::start));
+    // Without a text there is no match to step to.
+    const auto stepsFollowTheText = [this] {
+        for (QPushButton* step : {m_previous.data(), m_next.data()})
+            step->setEnabled(!m_search->text().isEmpty());
+    };
+    connect(m_search, &QLineEdit::textChanged, this, stepsFollowTheText);
+    stepsFollowTheText();
     connect(m_columnManagerButton, &QPushButton::clicked, this, [this] { actionColumnManager(); });
     connect(m_analyseButton, &QPushButton::clicked, this, [this] { actionAnalyseEmail(); });
     // The counts follow each filtering's answer.

@@ -171,6 +171,8 @@ void Breadcrumb::didResize()
             // A crumb left without room keeps a sliver rather than a negative width.
             button->setFrame(QRectF(pos, 0, std::max(w, 0), button->height()));
             button->setVisible(w > 0);
+            // Its title cut short to fit, the whole of it shows under the pointer.
+            button->setToolTip(w < item->getMaxWidth() ? button->attributedTitle().string() : QString());
         }
         pos = button->x() + button->width();
     }

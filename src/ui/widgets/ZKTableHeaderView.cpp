@@ -151,7 +151,39 @@ void QV_SlaveTableHeaderView::layoutSelectAllButton()
     }
     // One point narrower than the column, clear of its right border.
     m_selectAllButton->setGeometry(sectionViewportPosition(first), 1, std::max(0, width - 1), 27);
+    followRows();
     m_selectAllButton->show();
+}
+
+void QV_SlaveTableHeaderView::setModel(QAbstractItemModel* model)
+{
+    QAbstractItemModel* old = this->model();
+    if (model == old)
+        return;
+    const auto follow = [this](QAbstractItemModel* rows, bool on) {
+        const auto one = [this, rows, on](auto changed) {
+            if (on)
+                connect(rows, changed, this, &QV_SlaveTableHeaderView::followRows);
+            else
+                disconnect(rows, changed, this, &QV_SlaveTableHeaderView::followRows);
+        };
+        one(&QAbstractItemModel::rowsInserted);
+        one(&QAbstractItemModel::rowsRemoved);
+        one(&QAbstractItemModel::modelReset);
+        one(&QAbstractItemModel::layoutChanged);
+    };
+    if (old)
+        follow(old, false);
+    ZKTableHeaderView::setModel(model);
+    if (model)
+        follow(model, true);
+    followRows();
+}
+
+void QV_SlaveTableHeaderView::followRows()
+{
+    if (m_selectAllButton)
+        m_selectAllButton->setEnabled(model() && model()->rowCount() > 0);
 }
 
 void QV_SlaveTableHeaderView::resizeEvent(QResizeEvent* event)

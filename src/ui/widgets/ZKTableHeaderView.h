@@ -96,6 +96,7 @@ public:
     void removeOrderArrow();
     // Places the select-all button over the first column.
     void layoutSelectAllButton();
+    void setModel(QAbstractItemModel* model) override;
 
 public slots:
     void ActionSelectAll();
@@ -105,6 +106,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Without a row there is nothing to select: the button then takes no click.
+    void followRows();
+
     QV_SlaveTableHeaderViewDelegate* m_delegate = nullptr;
     SelectAllButton* m_selectAllButton = nullptr;
     bool m_orderArrowRemoved = false;

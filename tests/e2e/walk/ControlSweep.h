@@ -4,18 +4,18 @@
 // place, which is reached again whenever a click led elsewhere; what the click opened is
 // closed before the next one. A click acts when something a person sees changes —
 // another screen, a popin, a menu, a changed picture, a web page opened. A choice
-// already made (a checked box or option) may rightly show nothing.
-#include "WalkSupport.h"
+// already made (a checked box or option) may rightly show nothing. On the way, the
+// place and whatever each click showed are read as a person would: a cut label, button
+// or header, a strings-table key or a placeholder shown is a fault too.
+//
+// Each sweep runs twice: in English at the size the window opens at, and in French at
+// the smallest window, where texts are longest and room is least.
+#include "Places.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 namespace walk {
-
-struct Control
-{
-    QString name;
-    bool chosen = false; // checked: a choice made, which a click may rightly leave as it is
-};
 
 // The controls a place leaves to another place's sweep: the name itself, or a prefix
 // ending in a dot or an underscore ("campaignPage.", "settingsTab_").
@@ -26,24 +26,55 @@ inline bool leftOut(const QStringList& others, const QString& name)
     });
 }
 
+// What a sweep found wrong.
+struct Findings
+{
+    QStringList silent; // controls whose click showed nothing
+    QStringList texts; // texts a person would read wrong
+
+    Findings& operator<<(const Findings& other)
+    {
+        silent << other.silent;
+        texts << other.texts;
+        return *this;
+    }
+    bool isEmpty() const { return silent.isEmpty() && texts.isEmpty(); }
+    QString report() const
+    {
+        QString said;
+        if (!silent.isEmpty())
+            said += QStringLiteral("Controls that show nothing when clicked:\n  ") +
+                    silent.join(QStringLiteral("\n  ")) + u'\n';
+        if (!texts.isEmpty())
+            said += QStringLiteral("Texts a person would read wrong:\n  ") + texts.join(QStringLiteral("\n  "));
+        return said;
+    }
+};
+
 } // namespace walk
 
-class ControlSweepFixture : public WalkFixture
+class ControlSweepFixture : public PlacesFixture
 {
 protected:
-    using Control = walk::Control;
+    using Findings = walk::Findings;
 
-    static QList<Control> controls(RunningApplication& app)
+    // The run's look: the global data of every sweep program.
+    static void looks()
     {
-        QList<Control> found;
-        for (const QJsonValue& value :
-             app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray()) {
-            const QJsonObject control = value.toObject();
-            found.append(
-                {control.value(QStringLiteral("name")).toString(), control.value(QStringLiteral("chosen")).toBool()});
-        }
-        return found;
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("English") << QStringLiteral("en") << QSize();
+        QTest::newRow("French 1024x768") << QStringLiteral("fr") << QSize(1024, 768);
     }
+    // The application launched and signed in with the look of the test's global row.
+    std::unique_ptr<RunningApplication> launchInTheRowsLook()
+    {
+        QFETCH_GLOBAL(QString, language);
+        QFETCH_GLOBAL(QSize, window);
+        m_look = {language, window};
+        return launchSignedIn(m_look);
+    }
+
     // The names once the place stops changing (pages and crumbs come in steps).
     static QStringList settledNames(RunningApplication& app)
     {
@@ -57,47 +88,12 @@ protected:
         }
         return previous;
     }
-    static QStringList names(const QList<Control>& controls)
-    {
-        QStringList names;
-        for (const Control& control : controls)
-            names << control.name;
-        return names;
-    }
-    static QJsonObject state(RunningApplication& app)
-    {
-        return app.call({{QStringLiteral("state"), true}}).value(QStringLiteral("state")).toObject();
-    }
-
-    // Closes what a click opened: menus, dialogs and popins — all of them, but those
-    // whose buttons belong to the place (the settings are a popin themselves).
-    static void settle(RunningApplication& app, const QStringList& atPlace = {})
-    {
-        static const QStringList closers{QStringLiteral("popinDismiss"), QStringLiteral("popinClose"),
-                                         QStringLiteral("purchaseCancel"), QStringLiteral("creditsCancel"),
-                                         QStringLiteral("quickStartClose")};
-        app.call({{QStringLiteral("closeMenus"), true}});
-        for (int round = 0; round < 5; ++round) {
-            QString closer;
-            for (const Control& control : controls(app)) {
-                if (closers.contains(control.name.section(QStringLiteral(" #"), 0, 0)) &&
-                    !atPlace.contains(control.name)) {
-                    closer = control.name;
-                    break;
-                }
-            }
-            if (closer.isEmpty())
-                break;
-            app.call({{QStringLiteral("clickControl"), closer}});
-            QTest::qWait(300);
-        }
-    }
 
     // Clicks every control shown at the place but those `others` leaves to another sweep;
-    // the names of those whose click showed nothing. The place's picture is grabbed when
-    // it is first reached.
-    static QStringList sweep(RunningApplication& app, const QString& place, const std::function<bool()>& reachOnce,
-                             const QStringList& others, const QString& picture)
+    // the controls whose click showed nothing, and the texts read wrong at the place and
+    // after each click (each once). The place's picture is grabbed when it is first reached.
+    Findings sweep(RunningApplication& app, const QString& place, const std::function<bool()>& reachOnce,
+                   const QStringList& others, const QString& picture) const
     {
         QElapsedTimer sweeping;
         sweeping.start();
@@ -115,16 +111,27 @@ protected:
         };
         reach();
         if (!reached)
-            return {QStringLiteral("%1: the place could not be reached").arg(place)};
+            return {{QStringLiteral("%1: the place could not be reached").arg(place)}, {}};
+        Findings found;
+        QSet<QString> read;
+        const auto readTexts = [&](const QString& where) {
+            for (const QString& fault : textFaults(app)) {
+                if (!read.contains(fault)) {
+                    read.insert(fault);
+                    found.texts << QStringLiteral("%1: %2").arg(where, fault);
+                }
+            }
+        };
         QList<Control> atPlace;
         const QStringList anchor = settledNames(app);
-        app.grab(picture);
+        settleDown(app);
+        app.grab(QStringLiteral("controls_%1_%2").arg(m_look.tag(), picture));
+        readTexts(place);
         for (const Control& control : controls(app)) {
             if (anchor.contains(control.name) && !walk::leftOut(others, control.name))
                 atPlace << control;
         }
         qInfo("%s: %s", qPrintable(place), qPrintable(names(atPlace).join(QStringLiteral(", "))));
-        QStringList silent;
         for (const Control& control : std::as_const(atPlace)) {
             QElapsedTimer clicking;
             clicking.start();
@@ -152,8 +159,13 @@ protected:
                 QTest::qWait(100);
                 acted = state(app) != before;
             }
-            if (!acted && !control.chosen)
-                silent << QStringLiteral("%1: %2").arg(place, control.name);
+            if (acted) {
+                // What the click showed, once it has come in whole.
+                settleDown(app, 8);
+                readTexts(QStringLiteral("%1, after %2").arg(place, control.name));
+            } else if (!control.chosen) {
+                found.silent << QStringLiteral("%1: %2").arg(place, control.name);
+            }
             settle(app, anchor);
             if (clicking.elapsed() > 10'000)
                 qInfo("%s: %s took %lld s", qPrintable(place), qPrintable(control.name),
@@ -162,37 +174,30 @@ protected:
         qInfo("%s: %lld controls clicked in %lld s, the place reached %d times", qPrintable(place),
               qlonglong(atPlace.size()), qlonglong(sweeping.elapsed() / 1000), reaches);
         if (!reached)
-            silent << QStringLiteral("%1: the place could not be reached again").arg(place);
-        return silent;
+            found.silent << QStringLiteral("%1: the place could not be reached again").arg(place);
+        return found;
     }
 
-    static bool home(RunningApplication& app)
-    {
-        settle(app);
-        app.call({{QStringLiteral("home"), true}});
-        return !app.waitShown(QStringLiteral("homeAccountName")).isEmpty();
-    }
-
-    // The application launched and signed in, the place swept, its picture grabbed; the
-    // test fails listing the controls that showed nothing.
+    // The application launched in the row's look and signed in, the place swept, its
+    // picture grabbed; the test fails listing what it found wrong.
     void sweepPlace(const QString& place, const std::function<bool(RunningApplication&)>& reach, const QString& picture,
                     const QStringList& others = {})
     {
-        auto app = launch();
+        auto app = launchInTheRowsLook();
         QVERIFY(app);
-        signIn(*app, false);
-        const QStringList silent = sweepAndGrab(*app, place, reach, picture, others);
-        QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Controls that show nothing when clicked:\n  ") +
-                                              silent.join(QStringLiteral("\n  "))));
+        const Findings found = sweepAndGrab(*app, place, reach, picture, others);
+        QVERIFY2(found.isEmpty(), qPrintable(found.report()));
         endWithSigterm(*app);
     }
-    // The place swept in the running application, its picture grabbed; the controls that
-    // showed nothing.
-    static QStringList sweepAndGrab(RunningApplication& app, const QString& place,
-                                    const std::function<bool(RunningApplication&)>& reach, const QString& picture,
-                                    const QStringList& others = {})
+    // The place swept in the running application, its picture grabbed (named after the
+    // look and `picture`).
+    Findings sweepAndGrab(RunningApplication& app, const QString& place,
+                          const std::function<bool(RunningApplication&)>& reach, const QString& picture,
+                          const QStringList& others = {}) const
     {
         return sweep(
             app, place, [&] { return reach(app); }, others, picture);
     }
+
+    Look m_look;
 };

@@ -3,9 +3,7 @@
 // its tool tip holds the whole text), no strings-table key, no placeholder left unfilled.
 // Each place is reached, left to settle, grabbed and read; nothing is clicked but the way
 // there. The test fails listing every fault with its place.
-#include "WalkSupport.h"
-
-#include <QSettings>
+#include "Places.h"
 
 namespace {
 
@@ -14,45 +12,13 @@ constexpr int Height = 768;
 
 } // namespace
 
-class EveryScreenReadsWholeTest : public WalkFixture
+class EveryScreenReadsWholeTest : public PlacesFixture
 {
     Q_OBJECT
 
     QString m_language;
     QStringList m_faults;
     QStringList m_places;
-
-    // The interface language the next run starts in, as its language menu keeps it.
-    void chooseLanguage(const QString& language)
-    {
-        QSettings settings(m_home->path() + QStringLiteral("/.config/Tarvonel/Tarvonel.ini"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AppleLanguages"), QStringList{language, QStringLiteral("fr")});
-    }
-
-    static QJsonObject state(RunningApplication& app)
-    {
-        return app.call({{QStringLiteral("state"), true}}).value(QStringLiteral("state")).toObject();
-    }
-    // What the windows show, once it stops changing (pages and pictures come in steps).
-    static void settleDown(RunningApplication& app)
-    {
-        QJsonObject previous = state(app);
-        for (int round = 0; round < 16; ++round) {
-            QTest::qWait(250);
-            const QJsonObject now = state(app);
-            if (now == previous)
-                return;
-            previous = now;
-        }
-    }
-    static QStringList controlNames(RunningApplication& app)
-    {
-        QStringList names;
-        for (const QJsonValue& value :
-             app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray())
-            names << value.toObject().value(QStringLiteral("name")).toString();
-        return names;
-    }
 
     // The place read: its picture, and every text a person would read wrong.
     void read(RunningApplication& app, const QString& place)
@@ -62,15 +28,8 @@ class EveryScreenReadsWholeTest : public WalkFixture
         QString picture = place;
         picture.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         app.grab(QStringLiteral("texts_%1_%2").arg(m_language, picture));
-        const QJsonArray faults =
-            app.call({{QStringLiteral("shownTextFaults"), true}}).value(QStringLiteral("faults")).toArray();
-        for (const QJsonValue& value : faults) {
-            const QJsonObject fault = value.toObject();
-            m_faults << QStringLiteral("%1: %2 \u201c%3\u201d, %4")
-                            .arg(place, fault.value(QStringLiteral("widget")).toString(),
-                                 fault.value(QStringLiteral("text")).toString(),
-                                 fault.value(QStringLiteral("why")).toString());
-        }
+        for (const QString& fault : textFaults(app))
+            m_faults << QStringLiteral("%1: %2").arg(place, fault);
     }
     // The place reached (tried twice: a click while a screen still opens is not taken),
     // then read; a place never reached is a fault of its own.
@@ -86,12 +45,6 @@ class EveryScreenReadsWholeTest : public WalkFixture
         return true;
     }
 
-    static bool home(RunningApplication& app)
-    {
-        app.call({{QStringLiteral("closeMenus"), true}});
-        app.call({{QStringLiteral("home"), true}});
-        return !app.waitShown(QStringLiteral("homeAccountName")).isEmpty();
-    }
     // The button clicked until the widget shows, for a short while: a place that does not
     // open soon is told at once rather than waited for.
     static bool openUntilShown(RunningApplication& app, const QString& button, const QString& shown)
@@ -115,7 +68,7 @@ class EveryScreenReadsWholeTest : public WalkFixture
     void visitEach(RunningApplication& app, const QString& prefix, const QString& place)
     {
         QStringList buttons;
-        for (const QString& name : controlNames(app)) {
+        for (const QString& name : names(controls(app))) {
             if (name.startsWith(prefix))
                 buttons << name;
         }
@@ -234,6 +187,14 @@ class EveryScreenReadsWholeTest : public WalkFixture
                   [&] { return app.click(panel) && (QTest::qWait(300), true); });
     }
 
+    // A text-only campaign's text and links pages, then a split campaign's split-test page.
+    void visitTextCampaign(RunningApplication& app)
+    {
+        if (visit(app, QStringLiteral("text page"), [&] { return textPage(app); }))
+            visit(app, QStringLiteral("links page"), [&] { return linksFromTheTextPage(app); });
+        visit(app, QStringLiteral("split test page"), [&] { return splitPage(app); });
+    }
+
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
@@ -250,18 +211,13 @@ private slots:
         m_language = language;
         m_faults.clear();
         m_places.clear();
-        chooseLanguage(language);
-        auto app = launch();
+        auto app = launchSignedIn({language, QSize(Width, Height)});
         QVERIFY(app);
-        app->call({{QStringLiteral("resize"), Width}, {QStringLiteral("height"), Height}});
-        signIn(*app, false);
-        QVERIFY(app->call({{QStringLiteral("resize"), Width}, {QStringLiteral("height"), Height}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
 
         visitSections(*app);
         visitShop(*app);
         visitSettings(*app);
+        visitTextCampaign(*app);
         visitCampaign(*app);
 
         qInfo().noquote() << m_places.size() << "places read:" << m_places.join(QStringLiteral(", "));

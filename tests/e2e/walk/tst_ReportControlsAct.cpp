@@ -1,7 +1,8 @@
 // Every button a person sees on a sent campaign's report does something that shows, or
-// is hidden (see ControlSweep.h): its home, technologies, recipients and content tabs.
-// The tabs and the way back are swept on the home tab; the other tabs leave them out. A
-// program of its own, so that it runs beside the other sweeps.
+// is hidden, and every text there reads whole (see ControlSweep.h): its home,
+// technologies, recipients and content tabs. The tabs and the way back are swept on the
+// home tab; the other tabs leave them out. A program of its own, so that it runs beside
+// the other sweeps.
 #include "ControlSweep.h"
 #include "SentCampaign.h"
 
@@ -31,6 +32,7 @@ class ReportControlsActTest : public ControlSweepFixture
     }
 
 private slots:
+    void initTestCase_data() { looks(); }
     void init() { setUp(); }
     void cleanup() { tearDown(); }
 
@@ -41,9 +43,8 @@ private slots:
                 .value(0);
         QVERIFY(!account.isEmpty());
         // The person makes the campaign; meanwhile it is sent and read.
-        auto app = launch();
+        auto app = launchInTheRowsLook();
         QVERIFY(app);
-        signIn(*app, false);
         newCampaign(*app);
         QVERIFY(app->type(QStringLiteral("campaignName"), CampaignName));
         closeCampaignToHome(*app);
@@ -62,9 +63,8 @@ private slots:
         QVERIFY(walk::recordRouting(account, campaign, send));
         QVERIFY(walk::activityOnThisComputer(account, campaign, CampaignName, firstHour));
 
-        app = launch();
+        app = launchInTheRowsLook();
         QVERIFY(app);
-        signIn(*app, false);
         struct Tab
         {
             const char* place;
@@ -77,16 +77,14 @@ private slots:
             {"report recipients", QStringLiteral("reportTabRecipients"), QStringLiteral("reportRecipientsGrid")},
             {"report content", QStringLiteral("reportTabContent"), QStringLiteral("reportContentLinks")},
         };
-        QStringList silent;
+        Findings found;
         for (const Tab& tab : tabs) {
             const QString place = QString::fromLatin1(tab.place);
-            silent << sweepAndGrab(
+            found << sweepAndGrab(
                 *app, place, [&tab](RunningApplication& running) { return reportTab(running, tab.button, tab.shown); },
-                QStringLiteral("controls_") + QString(place).replace(u' ', u'_'),
-                &tab == &tabs[0] ? QStringList{} : ReportButtons);
+                QString(place).replace(u' ', u'_'), &tab == &tabs[0] ? QStringList{} : ReportButtons);
         }
-        QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Controls that show nothing when clicked:\n  ") +
-                                              silent.join(QStringLiteral("\n  "))));
+        QVERIFY2(found.isEmpty(), qPrintable(found.report()));
         endWithSigterm(*app);
     }
 };

@@ -1,8 +1,9 @@
-// Every button a person sees in the settings does something that shows, or is hidden
-// (see ControlSweep.h): each tab's pages in a run of their own. The tab and page buttons
-// and the panel's close button are swept on the general page; the other pages leave
-// them out, so that a page's sweep reaches its place again only when one of its own
-// controls led elsewhere. A program of its own, so that it runs beside the other sweeps.
+// Every button a person sees in the settings does something that shows, or is hidden,
+// and every text there reads whole (see ControlSweep.h): each tab's pages in a run of
+// their own. The tab and page buttons and the panel's close button are swept on the
+// general page; the other pages leave them out, so that a page's sweep reaches its place
+// again only when one of its own controls led elsewhere. A program of its own, so that
+// it runs beside the other sweeps.
 #include "ControlSweep.h"
 
 namespace {
@@ -32,10 +33,9 @@ class SettingsControlsActTest : public ControlSweepFixture
     // `unmoved`: controls whose click rightly shows nothing there.
     void sweepTab(const QString& name, int tab, const QList<int>& pages, const QStringList& unmoved = {})
     {
-        auto app = launch();
+        auto app = launchInTheRowsLook();
         QVERIFY(app);
-        signIn(*app, false);
-        QStringList silent;
+        Findings found;
         for (const int page : pages.isEmpty() ? QList<int>{-1} : pages) {
             const QString place = page < 0 ? QStringLiteral("settings %1").arg(name)
                                            : QStringLiteral("settings %1 %2").arg(name).arg(page);
@@ -43,16 +43,16 @@ class SettingsControlsActTest : public ControlSweepFixture
             picture.replace(u' ', u'_');
             // The first page sweeps the panel's own buttons.
             const bool panel = tab == 0 && page == 0;
-            silent << sweepAndGrab(
+            found << sweepAndGrab(
                 *app, place, [tab, page](RunningApplication& running) { return settingsPage(running, tab, page); },
-                QStringLiteral("controls_") + picture, (panel ? QStringList{} : PanelButtons) + unmoved);
+                picture, (panel ? QStringList{} : PanelButtons) + unmoved);
         }
-        QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Controls that show nothing when clicked:\n  ") +
-                                              silent.join(QStringLiteral("\n  "))));
+        QVERIFY2(found.isEmpty(), qPrintable(found.report()));
         endWithSigterm(*app);
     }
 
 private slots:
+    void initTestCase_data() { looks(); }
     void init() { setUp(); }
     void cleanup() { tearDown(); }
 

@@ -324,6 +324,24 @@ private slots:
         QCOMPARE(f().allRows(), before);
     }
 
+    // Testing the links of a table without any takes no click: the HTML's table holds
+    // one, the text's none, and a message without links none at all.
+    void onlyATableWithLinksOffersTheirTest()
+    {
+        {
+            auto page = showPage();
+            QVERIFY(!page->testButt()->isEnabled());
+        }
+        QVERIFY(f().addLinks(true, {{QStringLiteral("shop"), CLICK, QStringLiteral("https://shop.example/")}}));
+        auto page = showPage();
+        QCOMPARE(page->linkContext(), 1);
+        QVERIFY(page->testButt()->isEnabled());
+        page->changeContext(page->textButt());
+        QVERIFY(!page->testButt()->isEnabled());
+        page->changeContext(page->htmlButt());
+        QVERIFY(page->testButt()->isEnabled());
+    }
+
     void fiveLinksOfMixedKindsShowTheirTestResults()
     {
         RecordingServer server;

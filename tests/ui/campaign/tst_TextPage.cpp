@@ -151,6 +151,19 @@ private slots:
         }
     }
 
+    // Deleting an empty text would change nothing: the button waits for a text.
+    void deletingWaitsForAText()
+    {
+        auto page = showPage();
+        QVERIFY(page->textView()->toPlainText().isEmpty());
+        QVERIFY(!page->deleteButton()->isEnabled());
+        QTest::keyClick(page->textView(), 'H');
+        QVERIFY(page->deleteButton()->isEnabled());
+        QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+        QVERIFY(page->textView()->toPlainText().isEmpty());
+        QVERIFY(!page->deleteButton()->isEnabled());
+    }
+
     void typingIsSavedAfterAShortDelayAndOnLeaving()
     {
         writeText(QStringLiteral("Hello"));

@@ -146,6 +146,9 @@ private slots:
             {QStringLiteral("Spring_2026"), {}},
             {QStringLiteral("Import from /home/ana/contacts.csv"), {}},
             {QStringLiteral("100 %"), {}},
+            // A campaign's generated identifier, which the support toolbox shows.
+            {QStringLiteral("I2Y_wNcBS4y7EWO3K4ZjCw"), {}},
+            {QStringLiteral("LpFIoqoFRVWXRDv1kk_IEA"), {}},
             {QStringLiteral("UcCampHtml_FullScreen"), QStringLiteral("a strings-table key")},
             {QStringLiteral(" DynGridActions_Default "), QStringLiteral("a strings-table key")},
             // A key of the table whose shape reads like a person's word.

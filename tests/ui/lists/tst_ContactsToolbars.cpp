@@ -334,6 +334,24 @@ private slots:
         contacts->grab().save(QStringLiteral("contacts_search_view.png"));
     }
 
+    // The steps to the previous and next match take a click only with a text to find.
+    void theSearchStepsWaitForAText()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(3);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        const auto steps = [&contacts] {
+            return std::pair{
+                contacts->findChild<QPushButton*>(QStringLiteral("listContactsPreviousResearch"))->isEnabled(),
+                contacts->findChild<QPushButton*>(QStringLiteral("listContactsNextResearch"))->isEnabled()};
+        };
+        QCOMPARE(steps(), std::pair(false, false));
+        contacts->searchField()->setText(QStringLiteral("user1"));
+        QCOMPARE(steps(), std::pair(true, true));
+        contacts->searchField()->clear();
+        QCOMPARE(steps(), std::pair(false, false));
+    }
+
     // The search crosses to the other grid: a text found only among the excluded
     // contacts opens their grid; the next step past the last match there comes back to
     // the first match of the included contacts.

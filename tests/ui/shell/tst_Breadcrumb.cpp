@@ -6,6 +6,7 @@
 #include "session/Session.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/FontManager.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/NotificationViews.h"
 #include "ui/shell/Breadcrumb.h"
@@ -170,6 +171,26 @@ private slots:
         QCOMPARE(crumbs.at(2)->width(), w - 30);
         QCOMPARE(bar()->saveCampaignButton()->x(), 120 + w - 20);
         grabScreen(m_controller->window(), QStringLiteral("breadcrumb_short_form"));
+    }
+
+    void aCrumbCutForRoomShowsItsWholeNameInItsToolTip()
+    {
+        open(1024);
+        const QString name = QStringLiteral("Campaign of 12/18/2026 (2)");
+        m_controller->stackViewController(std::make_shared<SectionScreen>(QStringLiteral("Campaigns"), 2, &m_journal),
+                                          true);
+        m_controller->stackViewController(std::make_shared<CampaignScreen>(name, &m_journal), true);
+        Button* crumb = bar()->buttons().last();
+        QVERIFY(crumb->width() < dynamic_cast<BreadcrumbItemable*>(crumb)->getMaxWidth());
+        QCOMPARE(crumb->toolTip(), name);
+        QStringList read;
+        for (const ShownTextFault& fault : shownTextFaults(m_controller->window()))
+            read << fault.widget + QStringLiteral(": ") + fault.why;
+        QVERIFY2(read.isEmpty(), qPrintable(read.join(u'\n')));
+        // With room, the whole name shows and the tip goes.
+        open(2400);
+        QVERIFY(crumb->width() >= dynamic_cast<BreadcrumbItemable*>(crumb)->getMaxWidth());
+        QVERIFY(crumb->toolTip().isEmpty());
     }
 
     void hitTestLeavesTheCornersOfTheArrowTip_data()

@@ -60,6 +60,7 @@ private slots:
     void formattersRefuseValuesBeyondTheLimits();
     void noColourTwiceTogglesBack();
     void restoreGivesTheColourHandedIn();
+    void onlyTheSwatchesThatActTakeAClick();
     void squareCornersAndHueBarArePaintedByHue();
     void mixerPressAndDragReportClampedColours();
     void hueBarOutsideItsRangeChangesNothing();
@@ -188,6 +189,22 @@ void tst_ColourPicker::restoreGivesTheColourHandedIn()
     QCOMPARE(picker.currentColor(), first);
     QCOMPARE(recorder.colours.last(), first);
     QVERIFY(!picker.textFieldsAreHidden());
+}
+
+void tst_ColourPicker::onlyTheSwatchesThatActTakeAClick()
+{
+    // The current colour's swatch only shows it (its tip says so); restoring and "no
+    // colour" act.
+    ColorPicker picker;
+    picker.resize(360, 150);
+    picker.show();
+    picker.setColor(QColor(12, 200, 99));
+    QVERIFY(!picker.currentSwatch()->isEnabled());
+    QVERIFY(!picker.currentSwatch()->toolTip().isEmpty());
+    QVERIFY(picker.restoreSwatch()->isEnabled());
+    QVERIFY(picker.noColorSwatch()->isEnabled());
+    const QImage shown = picker.currentSwatch()->grab().toImage();
+    QCOMPARE(shown.pixelColor(shown.rect().center()), QColor(12, 200, 99));
 }
 
 void tst_ColourPicker::squareCornersAndHueBarArePaintedByHue()

@@ -114,6 +114,7 @@ private slots:
     void popUpPlacement();
     void popUpOpensClosesAndClosesWhenMoved();
     void popUpHidesWhatLiesUnderIt();
+    void popUpClosesWhenAScreenComesOverIt();
     void toolbarWidthsAndItems();
     void grabMenuAndPopUp();
 };
@@ -424,6 +425,32 @@ void TestMenus::popUpHidesWhatLiesUnderIt()
     const QRect frame = button->popUpButtonMenu()->geometry();
     const QImage shown = window.grab().toImage();
     QVERIFY2(shown.pixelColor(frame.center()) != QColor(Qt::red), "the window shows through the open pop-up");
+}
+
+void TestMenus::popUpClosesWhenAScreenComesOverIt()
+{
+    // The window's screen changes under the open pop-up (a shortcut): the new screen,
+    // shown on the window after the pop-up, would cover it. What is not a shown widget
+    // of the window, and a menu opened over the pop-up, leave it open.
+    PopUpWindow popUp(QRect(40, 40, 120, 30), 220, 120);
+    QTest::mouseClick(popUp.button, Qt::LeftButton);
+    QVERIFY(popUp.button->isOpen());
+    new QObject(&popUp.window);
+    new QWidget(&popUp.window);
+    Receiver receiver;
+    QPointer<QVMenu> menu = threeItemMenu(&receiver);
+    menu->openArroundPoint(QPoint(200, 300), &popUp.window);
+    QTest::qWait(50);
+    QVERIFY(popUp.button->isOpen());
+    menu->close();
+
+    auto* screen = new QWidget(&popUp.window);
+    screen->setAutoFillBackground(true);
+    screen->setGeometry(popUp.window.rect());
+    screen->show();
+    QTRY_VERIFY(!popUp.button->isOpen());
+    QVERIFY(!popUp.button->popUpButtonMenu() || !popUp.button->popUpButtonMenu()->isVisible());
+    QVERIFY(!popUp.button->menuView() || !popUp.button->menuView()->isVisible());
 }
 
 void TestMenus::grabMenuAndPopUp()

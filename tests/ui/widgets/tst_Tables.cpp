@@ -97,6 +97,7 @@ private slots:
     void hoverAndSelectionColours();
     void visibleBandReload();
     void selectAllButtonReachesTheDelegate();
+    void selectAllTakesNoClickWithoutARow();
     void addressEditorOpensAfterAThirdOfASecond();
     void grabGrid();
 };
@@ -309,6 +310,22 @@ void TestTables::selectAllButtonReachesTheDelegate()
     QCOMPARE(button->geometry(), QRect(0, 1, 39, 27));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(grid.table.selectedRowIndexes().size(), 40);
+}
+
+void TestTables::selectAllTakesNoClickWithoutARow()
+{
+    // An empty list's grid: nothing to select, so nothing to click; rows bring it back.
+    Grid grid(0);
+    SelectAllButton* button = grid.table.slaveHeader()->selectAllButton();
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QVERIFY(!button->isEnabled());
+    grid.table.setTableContent(contacts(3));
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(grid.table.selectedRowIndexes().size(), 3);
+    grid.table.setTableContent(contacts(0));
+    QVERIFY(!button->isEnabled());
 }
 
 void TestTables::addressEditorOpensAfterAThirdOfASecond()

@@ -180,7 +180,6 @@ void MessLinksViewController::viewDidAppear()
     setIsValid(true);
     const bool editable = m_links->isEditable();
     // A campaign that is not a draft can still be looked at, table by table.
-    m_testButt->setEnabled(editable);
     m_htmlButt->setEnabled(true);
     m_textButt->setEnabled(true);
     if (!editable)
@@ -254,8 +253,11 @@ void MessLinksViewController::refreshWithCurrentState()
     m_htmlTable->reload();
     m_textTable->reload();
     makeCounts();
-    m_emptyView->setVisible(m_links->count(html ? MessageLinksModel::Html : MessageLinksModel::Text) == 0);
+    const bool none = m_links->count(html ? MessageLinksModel::Html : MessageLinksModel::Text) == 0;
+    m_emptyView->setVisible(none);
     m_emptyView->raise();
+    // No link in the table shown: nothing to test.
+    m_testButt->setEnabled(!masked && !none);
     updateDesabo();
 }
 

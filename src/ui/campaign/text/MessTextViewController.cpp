@@ -295,6 +295,7 @@ void MessTextViewController::viewDidAppear()
          {static_cast<QWidget*>(m_copyButt.data()), static_cast<QWidget*>(m_deleteButt.data()),
           static_cast<QWidget*>(m_personalizationButton.data()), static_cast<QWidget*>(m_linksButton.data())})
         control->setEnabled(editable);
+    m_deleteButt->setEnabled(editable && !m_textView->document()->isEmpty());
     m_symbols->setEnable(editable);
     m_textView->setReadOnly(!editable);
     m_disabledView->setVisible(!editable);
@@ -392,6 +393,8 @@ void MessTextViewController::contentDidChange()
 {
     const bool empty = m_textView->document()->isEmpty();
     m_requiredLabel->setVisible(empty);
+    // Nothing to delete in an empty text.
+    m_deleteButt->setEnabled(m_model->isEditable() && !empty);
     setIsValid(!empty);
     if (!m_loading)
         m_model->textChanged();

@@ -79,6 +79,8 @@ ColorPicker::ColorPicker(QWidget* parent)
     const QColor darkGrey = QColor(57, 57, 57);
     m_newColor->setBackgroundColor(darkGrey);
     m_newColor->setToolTip(Strings::text(QStringLiteral("NewCurrent_SelectedColor")));
+    // It shows the colour chosen and does nothing more: no click to take.
+    m_newColor->setEnabled(false);
     m_originalColor->setBackgroundColor(darkGrey);
     m_originalColor->setToolTip(Strings::text(QStringLiteral("NewCurrent_RestorePreviousColor")));
     m_originalColor->setCursor(Qt::PointingHandCursor);
