@@ -553,6 +553,7 @@ private slots:
         QVERIFY(
             RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), FileSystem::supportDirectory()));
         registerMessageHtmlPage();
+        registerWebViewScreens();
         open(6, QSize(1280, 900));
         const QString first = builderfixture::textId(0);
         const QString second = builderfixture::textId(2);
