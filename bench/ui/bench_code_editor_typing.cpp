@@ -38,14 +38,22 @@ constexpr int kCharacters = 100;
 constexpr int kKeyIntervalMs = 40;
 constexpr double kGoalMs = 30;
 
-// One paragraph a line, as a message written by hand is laid out.
-QString message()
+// Argument 0: one paragraph a line, as a message written by hand is laid out.
+// Argument 1: laid out in tables as the builder records a message, a tag a line.
+QString message(bool tableLaid)
 {
     QString body;
     for (int p = 0; body.size() < kMessageBytes; ++p)
-        body += QStringLiteral("<p style=\"padding: 8px; font-family: Arial;\">Paragraph %1 of the newsletter, "
-                               "<a href=\"https://shop.example/%1\">a link</a> and <b>some words</b>.</p>\n")
-                    .arg(p);
+        body += tableLaid
+                    ? QStringLiteral("<table width=\"600\" cellpadding=\"0\" cellspacing=\"0\" border=\"0\">\n"
+                                     "<tr>\n<td style=\"padding: 8px; font-family: Arial;\">\n"
+                                     "<table width=\"100%\">\n<tr>\n<td>Row %1 of the newsletter, "
+                                     "<a href=\"https://shop.example/%1\">a link</a></td>\n</tr>\n</table>\n"
+                                     "</td>\n</tr>\n</table>\n")
+                          .arg(p)
+                    : QStringLiteral("<p style=\"padding: 8px; font-family: Arial;\">Paragraph %1 of the newsletter, "
+                                     "<a href=\"https://shop.example/%1\">a link</a> and <b>some words</b>.</p>\n")
+                          .arg(p);
     return QStringLiteral("<html><head><title>News</title></head><body>\n%1</body></html>").arg(body);
 }
 
@@ -59,7 +67,8 @@ void CodeEditorTyping(benchmark::State& state)
     }
     campaign->metadata()->setState(0);
     campaign->sendAhtmlContent()->setEditorUsed(2);
-    if (!campaign->recordHTMLClassicFileForSend(*campaign->sendA(), message(), *campaign->sendAhtmlContent())) {
+    if (!campaign->recordHTMLClassicFileForSend(*campaign->sendA(), message(state.range(0) == 1),
+                                                *campaign->sendAhtmlContent())) {
         state.SkipWithError("the message was not written");
         return;
     }
@@ -122,7 +131,7 @@ void CodeEditorTyping(benchmark::State& state)
     state.counters["previews"] = previews;
     state.counters["previews_allowed"] = allowed;
 }
-BENCHMARK(CodeEditorTyping)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CodeEditorTyping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
