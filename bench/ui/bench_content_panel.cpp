@@ -62,28 +62,30 @@ QString moduleText()
     return text;
 }
 
-// How many times the character is in the text.
-qint64 occurrences(const QString& text, QChar character)
+// Opens the panel on the module's text, focuses its editor and waits until nothing is
+// pending from the opening: answers the editor's input widget, or null (the reason set).
+QWidget* openFocusedAndSettled(benchmark::State& state, ContentPanelBench& bench, Host& host)
 {
-    return text.count(character);
+    if (!bench.open(moduleText(), &host)) {
+        state.SkipWithError(bench.error);
+        return nullptr;
+    }
+    bench.panel->editorBridge().call(QStringLiteral("focusEditor"), {});
+    QEventLoop settle;
+    QTimer::singleShot(2 * ModuleContentEditionViewController::kWriteMaxDelayMs, &settle, &QEventLoop::quit);
+    settle.exec();
+    return bench.panel->editorWebView()->focusProxy();
 }
 
 void Keystroke(benchmark::State& state)
 {
     Host host;
     ContentPanelBench bench;
-    if (!bench.open(moduleText(), &host)) {
-        state.SkipWithError(bench.error);
+    QWidget* input = openFocusedAndSettled(state, bench, host);
+    if (!input)
         return;
-    }
     ModuleContentEditionViewController* panel = bench.panel;
-    panel->editorBridge().call(QStringLiteral("focusEditor"), {});
-    QWidget* input = panel->editorWebView()->focusProxy();
-    // Nothing pending from the opening.
-    QEventLoop settle;
-    QTimer::singleShot(2 * ModuleContentEditionViewController::kWriteMaxDelayMs, &settle, &QEventLoop::quit);
-    settle.exec();
-    const qint64 before = occurrences(host.lastContent, u'a');
+    const qint64 before = host.lastContent.count(u'a');
 
     const int writesBefore = host.writes;
     // The page's notices: one a key, or a key could end the wait of the next one.
@@ -138,7 +140,7 @@ void Keystroke(benchmark::State& state)
         state.counters["median_ms"] = latencies[latencies.size() / 2];
         state.counters["slowest_ms"] = latencies.back();
     }
-    if (occurrences(host.lastContent, u'a') != before + keystrokes)
+    if (host.lastContent.count(u'a') != before + keystrokes)
         state.SkipWithError("a typed key is missing from the document");
 }
 BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
@@ -147,17 +149,11 @@ void KeyThenLeave(benchmark::State& state)
 {
     Host host;
     ContentPanelBench bench;
-    if (!bench.open(moduleText(), &host)) {
-        state.SkipWithError(bench.error);
+    QWidget* input = openFocusedAndSettled(state, bench, host);
+    if (!input)
         return;
-    }
     ModuleContentEditionViewController* panel = bench.panel;
-    panel->editorBridge().call(QStringLiteral("focusEditor"), {});
-    QWidget* input = panel->editorWebView()->focusProxy();
-    QEventLoop settle;
-    QTimer::singleShot(2 * ModuleContentEditionViewController::kWriteMaxDelayMs, &settle, &QEventLoop::quit);
-    settle.exec();
-    qint64 expected = occurrences(host.lastContent, u'a');
+    qint64 expected = host.lastContent.count(u'a');
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -173,7 +169,7 @@ void KeyThenLeave(benchmark::State& state)
             QEventLoop loop;
             panel->updateContent([&] { loop.quit(); });
             loop.exec();
-            held = occurrences(host.lastContent, u'a') == expected;
+            held = host.lastContent.count(u'a') == expected;
         }
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         if (!held) {
