@@ -1,10 +1,10 @@
 #include "WebViewsModule.h"
 
+#include "core/Dispatch.h"
 #include "core/Log.h"
 
 #include <QElapsedTimer>
 #include <QLibrary>
-#include <QThreadPool>
 
 namespace {
 
@@ -95,7 +95,9 @@ void preload()
     const QString path = modulePath();
     if (path.isEmpty() || loaded())
         return;
-    QThreadPool::globalInstance()->start([path] {
+    // Loading maps hundreds of megabytes: the application's own pool, never Qt's, whose
+    // threads the window's painting waits for.
+    runInBackground([path] {
         QElapsedTimer timer;
         timer.start();
         QLibrary library(path);
