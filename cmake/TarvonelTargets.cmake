@@ -69,13 +69,18 @@ function(tarvonel_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
-# tarvonel_add_library(<area> [LINK libs...] [PRIVATE_LINK libs...] [PCH kind])
-# A static library named tarvonel_<area> from every source under src/<area>, with the
-# "widgets" precompiled headers for the ui_ areas and the "core" ones for the others.
+# tarvonel_add_library(<area> [LINK libs...] [PRIVATE_LINK libs...] [PCH kind]
+#                      [EXCLUDE_DIRS folders...])
+# A static library named tarvonel_<area> from every source under src/<area> (but for the
+# sub-folders EXCLUDE_DIRS names, which make targets of their own), with the "widgets"
+# precompiled headers for the ui_ areas and the "core" ones for the others.
 function(tarvonel_add_library area)
-  cmake_parse_arguments(ARG "" "PCH" "LINK;PRIVATE_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "LINK;PRIVATE_LINK;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(folder ${ARG_EXCLUDE_DIRS})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   set(target tarvonel_${area})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -6,6 +6,7 @@
 #include "campaignmanager/CampaignLoan.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "import/DatabaseClientsModule.h"
 #include "lists/ListManager.h"
 #include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
@@ -541,4 +542,7 @@ void wireApplication(QVAppDelegate& delegate)
     wireQuestions(delegate);
     // The web views register themselves as their module loads, on their first use.
     WebViewsModule::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" TARVONEL_WEB_VIEWS_MODULE));
+    // The database clients load on the first connection to a database.
+    DatabaseClientsModule::setPath(QCoreApplication::applicationDirPath() +
+                                   QStringLiteral("/" TARVONEL_DATABASE_CLIENTS_MODULE));
 }

@@ -20,9 +20,10 @@ public:
     // A table the database lists; any other name is refused.
     virtual std::unique_ptr<DatabaseTable> table(const QString& name, Error* error) = 0;
 
-    // Opens a connection of the parameters' driver. For MySQL the server may end with
-    // ":port", and "localhost" becomes 127.0.0.1 in `parameters` too. Nothing (and
-    // `error`) when the server refused; the error never holds the password.
+    // Opens a connection of the parameters' driver, through the database clients'
+    // module (DatabaseClientsModule). For MySQL the server may end with ":port", and
+    // "localhost" becomes 127.0.0.1 in `parameters` too. Nothing (and `error`) when the
+    // server refused or the clients cannot be loaded; the error never holds the password.
     static std::unique_ptr<DatabaseConnection> open(ImportDBParameters& parameters, Error* error);
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/WireApplication.h"
 #include "core/Strings.h"
+#include "import/DatabaseClientsModule.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
 #include "storage/BaseRepository.h"
@@ -105,6 +106,8 @@ private slots:
             {"text page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::TextA); }},
             {"text page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::TextB); }},
             {"web views module", [] { return WebViewsModule::path().endsWith(u"/tarvonel-webviews.so"); }},
+            {"database clients module",
+             [] { return DatabaseClientsModule::path().endsWith(u"/tarvonel-dbclients.so"); }},
             {"quit question", [&delegate] { return delegate.hasQuitConfirmation(); }},
             {"quit waiting", [&delegate] { return delegate.hasQuitWaiting(); }},
             {"sign-out question", [&delegate] { return delegate.hasSignOutConfirmation(); }},

@@ -3,7 +3,7 @@
 #include "MariaDbServer.h"
 #include "import/DatabaseImport.h"
 #include "import/ImportDBParameters.h"
-#include "import/MySqlConnection.h"
+#include "import/clients/MySqlConnection.h"
 
 using namespace importtest;
 

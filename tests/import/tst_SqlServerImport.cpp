@@ -1,8 +1,8 @@
 #include "FakeDatabaseTable.h"
 #include "ImportTestSupport.h"
 #include "import/DatabaseImport.h"
-#include "import/SqlIdentifier.h"
-#include "import/SqlServerConnection.h"
+#include "import/clients/SqlIdentifier.h"
+#include "import/clients/SqlServerConnection.h"
 
 #include <QTcpServer>
 

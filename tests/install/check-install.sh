@@ -16,6 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/tarvonel"
 test -x "$prefix/bin/tarvonel-service"
 test -n "$(find "$prefix" -name tarvonel-webviews.so)"
+test -n "$(find "$prefix" -name tarvonel-dbclients.so)"
 desktop-file-validate "$prefix/share/applications/example.tarvonel.Tarvonel.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/example.tarvonel.Tarvonel.metainfo.xml"
 for size in 16 32 48 64 128 256; do

@@ -7,6 +7,8 @@
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
+#include "import/DatabaseClientsModule.h"
+#include "import/clients/ClientConnections.h"
 #include "lists/CSVExport.h"
 #include "ui/blacklists/BlacklistEntriesImport.h"
 #include "ui/blacklists/BlacklistEntriesScreenModel.h"
@@ -91,6 +93,8 @@ class tst_BlacklistImportExport : public QObject
     QStringList m_opened;
 
 private slots:
+    // The program loads the database clients' module; this test links them in.
+    void initTestCase() { DatabaseClientsModule::setOpener(&clientconnections::open); }
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();

@@ -3,8 +3,10 @@
 // the campaign as it was, shows the error and offers the connection popin again.
 #include "MariaDbServer.h"
 #include "RecipientsPageFixture.h"
+#include "import/DatabaseClientsModule.h"
 #include "import/DatabaseConnection.h"
 #include "import/DatabaseTable.h"
+#include "import/clients/ClientConnections.h"
 #include "ui/campaign/recipients/ImportRecipientsViewController.h"
 #include "ui/campaign/recipients/RecipientsDatabaseRoad.h"
 #include "ui/import/ImportDBPopinController.h"
@@ -92,6 +94,8 @@ private:
     }
 
 private slots:
+    // The program loads the database clients' module; this test links them in.
+    void initTestCase() { DatabaseClientsModule::setOpener(&clientconnections::open); }
     void init() { QVERIFY(m_fixture.setUp()); }
     void cleanup()
     {

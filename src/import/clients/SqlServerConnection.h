@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DatabaseTable.h"
 #include "core/Error.h"
+#include "import/DatabaseTable.h"
 
 #include <QString>
 #include <QStringList>
