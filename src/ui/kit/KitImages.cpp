@@ -11,6 +11,23 @@
 
 namespace KitImages {
 
+namespace {
+
+// Read as the format its name says first: an image reader left to guess asks every image
+// plugin before its own formats, loading all their libraries for a PNG. A file whose
+// content is of another format is still read.
+QImage readImage(const QString& path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull() && QFileInfo::exists(path))
+        image.load(path);
+    return image;
+}
+
+} // namespace
+
 QImage imageNamed(const QString& name)
 {
     if (name.isEmpty())
@@ -28,7 +45,8 @@ QImage imageNamed(const QString& name)
     folders << QStringLiteral(":/images/");
     QImage image;
     for (const QString& folder : std::as_const(folders)) {
-        if (image.load(folder + fileName))
+        image = readImage(folder + fileName);
+        if (!image.isNull())
             break;
     }
     // Without a PNG, a drawing kept as SVG renders at twice its size, as the kit's own

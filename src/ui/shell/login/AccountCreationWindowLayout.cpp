@@ -161,8 +161,7 @@ void buildForm(AccountCreationWindowLayout& ui, QWidget* form)
 
     auto* terms = new QHBoxLayout;
     terms->setSpacing(6);
-    ui.creaUser_CGU = new QCheckBox(form);
-    styleCheckBox(ui.creaUser_CGU);
+    ui.creaUser_CGU = checkBox(QString(), form);
     terms->addWidget(ui.creaUser_CGU, 0, Qt::AlignVCenter);
     ui.creaUser_CGUfield = new LinkTextView(form);
     ui.creaUser_CGUfield->setFixedHeight(16);

@@ -93,9 +93,8 @@ QWidget* signIn(SignInWindowLayout& ui)
     layout->addWidget(ui.pwd);
 
     auto* options = new QHBoxLayout;
-    ui.rememberMe = new QCheckBox(text("LoginWindow_ChkRememberMe"), view);
+    ui.rememberMe = checkBox(text("LoginWindow_ChkRememberMe"), view);
     ui.rememberMe->setObjectName(QStringLiteral("signInStaySignedIn"));
-    styleCheckBox(ui.rememberMe);
     ui.pwdLost = linkButton(text("LoginWindow_LblForgotPassword"), view);
     options->addWidget(ui.rememberMe);
     options->addStretch(1);

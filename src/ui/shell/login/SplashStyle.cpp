@@ -1,12 +1,43 @@
 #include "SplashStyle.h"
 
 #include "ui/kit/KitFonts.h"
+#include "ui/kit/KitImages.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+
+namespace {
+
+// The check image is drawn by the box: one named in its style sheet would be read through
+// QIcon by an image reader that asks every image plugin first, loading all their
+// libraries before the first window.
+class SplashCheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QCheckBox::paintEvent(event);
+        if (!isChecked())
+            return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QImage mark = KitImages::imageNamed(QStringLiteral("checkboxChecked"));
+        QRectF target(QPointF(), mark.deviceIndependentSize());
+        target.moveCenter(QRectF(style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this)).center());
+        QPainter painter(this);
+        painter.drawImage(target, mark);
+    }
+};
+
+} // namespace
 
 namespace SplashStyle {
 
@@ -93,17 +124,18 @@ QPushButton* closeButton(QWidget* parent)
     return button;
 }
 
-void styleCheckBox(QCheckBox* box, int pixelSize)
+QCheckBox* checkBox(const QString& text, QWidget* parent, int pixelSize)
 {
+    auto* box = new SplashCheckBox(text, parent);
     box->setCursor(Qt::PointingHandCursor);
     box->setStyleSheet(QStringLiteral("QCheckBox { color: #5A5A60; font-family: Arial; font-size: %1px; spacing: 8px;"
                                       " min-height: 20px; }"
                                       "QCheckBox::indicator { width: 16px; height: 16px; border-radius: 3px;"
                                       " border: 1px solid #BDBDC3; background: white; }"
                                       "QCheckBox::indicator:hover { border-color: #ED4800; }"
-                                      "QCheckBox::indicator:checked { image: url(:/images/checkboxChecked.png);"
-                                      " border: none; }")
+                                      "QCheckBox::indicator:checked { border: none; }")
                            .arg(pixelSize));
+    return box;
 }
 
 QWidget* framed(QWidget* box, QWidget* parent)

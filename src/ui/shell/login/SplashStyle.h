@@ -26,8 +26,8 @@ QPushButton* linkButton(const QString& text, QWidget* parent, const QColor& colo
                         int pixelSize = 13);
 // The square "×" that quits, at the top right of a window.
 QPushButton* closeButton(QWidget* parent);
-// A check box with the kit's check images.
-void styleCheckBox(QCheckBox* box, int pixelSize = 13);
+// A check box with the kit's check image.
+QCheckBox* checkBox(const QString& text, QWidget* parent, int pixelSize = 13);
 // A choice box inside the white rounded frame of the fields.
 QWidget* framed(QWidget* box, QWidget* parent);
 // The red notice of a refused request.
