@@ -21,24 +21,34 @@ const QStringList& supportedLanguages()
 }
 
 // Reads a quoted text starting at `i` (on the opening quote); returns false when the
-// quotes are not closed.
+// quotes are not closed. The table is read before the first window: the runs between
+// escapes are copied whole, not character by character.
 bool readQuoted(QStringView line, qsizetype& i, QString& out)
 {
     if (i >= line.size() || line[i] != u'"')
         return false;
-    for (++i; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == u'"') {
-            ++i;
+    ++i;
+    while (i < line.size()) {
+        qsizetype end = i;
+        while (end < line.size() && line[end] != u'"' && line[end] != u'\\')
+            ++end;
+        out.append(line.sliced(i, end - i));
+        if (end == line.size())
+            break;
+        if (line[end] == u'"') {
+            i = end + 1;
             return true;
         }
-        if (c == u'\\' && i + 1 < line.size()) {
-            const QChar next = line[++i];
-            out += next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
-        } else {
-            out += c;
+        if (end + 1 == line.size()) {
+            out += line[end]; // a backslash that ends the line
+            i = end + 1;
+            break;
         }
+        const QChar next = line[end + 1];
+        out += next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
+        i = end + 2;
     }
+    i = line.size();
     return false;
 }
 
@@ -52,6 +62,7 @@ Table parse(const QString& content)
 {
     Table table;
     const auto lines = QStringView(content).split(u'\n');
+    table.reserve(lines.size());
     for (QStringView line : lines) {
         qsizetype i = 0;
         skipBlanks(line, i);

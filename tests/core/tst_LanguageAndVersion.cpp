@@ -9,6 +9,7 @@
 #include "core/VersionOSX.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -54,6 +55,56 @@ TEST(StringsTable, LooksKeysUpInTheLanguageInUse)
     // A missing key gives itself; quotes and escapes are read.
     EXPECT_EQ(Strings::text(QStringLiteral("No_Such_Key")), QStringLiteral("No_Such_Key"));
     EXPECT_EQ(Strings::text(QStringLiteral("DateFormatMac_HH_00"), QStringLiteral("en")), QStringLiteral("HH':00'"));
+}
+
+// A table beside the program is read instead of the built-in one: each line's key and
+// text, their escapes, and the lines that are no entry.
+TEST(StringsTable, ReadsEachLineOfATable)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    // A language of this process alone: the same test may run beside it in another.
+    const QString language = QStringLiteral("zz%1").arg(QCoreApplication::applicationPid());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/resources/strings");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile table(folder + QStringLiteral("/%1.strings").arg(language));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(R"(// a comment = "no"
+"plain" = "Plain text";
+  "spaced"   =   "Around";
+"quoted" = "Say \"hi\"";
+"breaks" = "one\ntwo\tthree";
+"slash" = "a\\b";
+"endsWithEscape" = "x\y";
+"unicode" = "Été — ✓";
+"empty" = "";
+"open" = "never closed;
+"noEquals" "text";
+"trailing" = "ends\
+)");
+    table.close();
+    struct Case
+    {
+        const char* key;
+        QString text;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("Plain text")},
+        {"spaced", QStringLiteral("Around")},
+        {"quoted", QStringLiteral("Say \"hi\"")},
+        {"breaks", QStringLiteral("one\ntwo\tthree")},
+        {"slash", QStringLiteral("a\\b")},
+        {"endsWithEscape", QStringLiteral("xy")},
+        {"unicode", QStringLiteral("Été — ✓")},
+        {"empty", QString()},
+        // Lines that are no entry give the key back.
+        {"open", QStringLiteral("open")},
+        {"noEquals", QStringLiteral("noEquals")},
+        {"trailing", QStringLiteral("trailing")},
+        {"// a comment", QStringLiteral("// a comment")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Strings::text(QString::fromUtf8(c.key), language), c.text) << c.key;
+    table.remove();
 }
 
 TEST(StringsTable, LanguageChoiceStoresTheCodeThenFrench)
