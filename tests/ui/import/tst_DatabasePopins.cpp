@@ -4,7 +4,9 @@
 #include "ScreenGrab.h"
 #include "core/Dispatch.h"
 #include "core/Strings.h"
+#include "import/DatabaseClientsModule.h"
 #include "import/RememberedDatabaseConnections.h"
+#include "import/clients/ClientConnections.h"
 #include "storage/MainLocal.h"
 #include "ui/import/ChoiceTableDBPopinController.h"
 #include "ui/import/DatabaseImportFlow.h"
@@ -70,10 +72,14 @@ class tst_DatabasePopins : public QObject
     Q_OBJECT
 
 private slots:
+    // The program loads the database clients' module; this test links them in.
+    void initTestCase() { DatabaseClientsModule::setOpener(&clientconnections::open); }
     void init();
     void cleanup();
     void formFillsFromTypedOrRememberedValues();
     void aFailureShowsTheErrorAndReopensThePopinFilled();
+    void missingClientsAreToldToThePerson_data();
+    void missingClientsAreToldToThePerson();
     void tablesAreChosenOrTakenAtOnce();
     void aCancelledAttemptIsIgnored();
     void aChosenTableIsRememberedForTheNextImport();
@@ -182,6 +188,44 @@ void tst_DatabasePopins::aFailureShowsTheErrorAndReopensThePopinFilled()
     QCOMPARE(reopened->loginField()->text(), QStringLiteral("ann"));
     QCOMPARE(reopened->passwordField()->text(), typedPassword);
     grabScreen(m_window.get(), QStringLiteral("db_connection_popin"));
+}
+
+void tst_DatabasePopins::missingClientsAreToldToThePerson_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("fr") << QStringLiteral("fr");
+}
+
+// The database clients' module cannot be loaded: the connection's failure says so, in a
+// message that fits the smallest window.
+void tst_DatabasePopins::missingClientsAreToldToThePerson()
+{
+    QFETCH(QString, language);
+    Strings::setLanguage(language);
+    m_window->resize(1024, 768);
+    m_navigator.content->setGeometry(0, 0, 1024, 768);
+    DatabaseClientsModule::setOpener(nullptr);
+    DatabaseClientsModule::setPath(QStringLiteral("/nonexistent/tarvonel-dbclients.so"));
+    DatabaseImportRequest road; // the real connection road
+    databaseimportflow::start(m_navigator, road);
+    auto popin = m_navigator.last<ImportDBPopinController>();
+    QVERIFY(popin);
+    popin->serverNameField()->setText(QStringLiteral("127.0.0.1:1"));
+    QTest::mouseClick(popin->okButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_navigator.last<ChoicePopinController>(), 30'000);
+    auto message = m_navigator.last<ChoicePopinController>();
+    QVERIFY(message->caption().contains(Strings::text(QStringLiteral("UcImportDB_ClientsMissing"))));
+    QWidget* shownView = message->hostView() ? message->hostView() : message->view();
+    QTRY_VERIFY(shownView->isVisible());
+    const QRect shown(shownView->mapToGlobal(QPoint()), shownView->size());
+    const QRect window(m_window->mapToGlobal(QPoint()), m_window->size());
+    QVERIFY2(
+        window.contains(shown),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    grabScreen(m_window.get(), QStringLiteral("db_import_clients_missing_") + language);
+    DatabaseClientsModule::setPath({});
+    DatabaseClientsModule::setOpener(&clientconnections::open);
 }
 
 void tst_DatabasePopins::tablesAreChosenOrTakenAtOnce()
