@@ -8,6 +8,8 @@
 // (the program's own work) and the time it waited, runnable, for a core (the kernel's
 // run-queue delay, which other programs on a loaded machine cause). What is left is time
 // it slept, on a lock or the disk.
+#include "GuiEventLog.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -44,8 +46,13 @@ public:
         m_lastWaitNs = threadRunQueueNs();
         m_tick.start();
         m_ticker.start();
+        GuiEventLogApplication::setWatching(true);
     }
-    void stop() { m_ticker.stop(); }
+    void stop()
+    {
+        m_ticker.stop();
+        GuiEventLogApplication::setWatching(false);
+    }
     double longestMs() const { return double(m_longestNs) / 1e6; }
     // Of the longest gap: the GUI thread's own CPU time, and its wait for a core.
     double longestCpuMs() const { return double(m_longestCpuNs) / 1e6; }
