@@ -69,7 +69,7 @@ public:
         m_entries[index].cpu = cpuNs() - m_entries[index].startCpu;
         m_entries[index].wall = wallNs() - m_entries[index].startWall;
         // Short leaf events are dropped as they end, keeping the log small.
-        if (m_entries[index].cpu < m_leastNs / 4 && index + 1 == m_entries.size())
+        if (m_entries[index].cpu < m_leastNs / 4 && m_entries[index].wall < 5'000'000 && index + 1 == m_entries.size())
             m_entries.pop_back();
         return handled;
     }
@@ -164,6 +164,14 @@ private:
             std::sort(top.begin(), top.end(), [](const Entry* a, const Entry* b) { return a->cpu > b->cpu; });
             if (top.size() > 4)
                 top.resize(4);
+            // And the longest in wall time, which may have slept on a lock or the disk.
+            const Entry* longest = nullptr;
+            for (const Entry& entry : m_entries) {
+                if (entry.period == period && entry.depth == 0 && (!longest || entry.wall > longest->wall))
+                    longest = &entry;
+            }
+            if (longest && std::find(top.begin(), top.end(), longest) == top.end())
+                top.push_back(longest);
             std::fprintf(stderr, "\n--- watched stretch %d: its slowest events (CPU ms / wall ms)\n", period);
             for (const Entry* entry : top)
                 std::fprintf(stderr, "%8.2f %8.2f  %s\n", entry->cpu / 1e6, entry->wall / 1e6, entry->what.c_str());

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <sys/resource.h>
+
 class GuiGapProbe
 {
 public:
@@ -31,19 +33,23 @@ public:
             m_tick.restart();
             const qint64 cpu = threadCpuNs();
             const qint64 wait = threadRunQueueNs();
+            const qint64 system = threadSystemNs();
             if (gap > m_longestNs) {
                 m_longestNs = gap;
                 m_longestCpuNs = cpu - m_lastCpuNs;
                 m_longestWaitNs = wait - m_lastWaitNs;
+                m_longestSystemNs = system - m_lastSystemNs;
             }
             m_lastCpuNs = cpu;
             m_lastWaitNs = wait;
+            m_lastSystemNs = system;
         });
     }
     void start()
     {
         m_lastCpuNs = threadCpuNs();
         m_lastWaitNs = threadRunQueueNs();
+        m_lastSystemNs = threadSystemNs();
         m_tick.start();
         m_ticker.start();
         GuiEventLogApplication::setWatching(true);
@@ -57,6 +63,9 @@ public:
     // Of the longest gap: the GUI thread's own CPU time, and its wait for a core.
     double longestCpuMs() const { return double(m_longestCpuNs) / 1e6; }
     double longestRunQueueMs() const { return double(m_longestWaitNs) / 1e6; }
+    // Of that CPU time, what the kernel ran for the thread (page faults, memory
+    // reclaim): a loaded machine short of free memory makes it grow.
+    double longestSystemMs() const { return double(m_longestSystemNs) / 1e6; }
 
 private:
     static qint64 threadCpuNs()
@@ -64,6 +73,14 @@ private:
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+    // The thread's CPU time in the kernel (microseconds apart).
+    static qint64 threadSystemNs()
+    {
+        rusage usage{};
+        if (getrusage(RUSAGE_THREAD, &usage) != 0)
+            return 0;
+        return qint64(usage.ru_stime.tv_sec) * 1'000'000'000 + qint64(usage.ru_stime.tv_usec) * 1'000;
     }
     // The second figure of the thread's scheduler statistics: nanoseconds spent runnable
     // but not running. Zero where the kernel does not keep them.
@@ -86,6 +103,8 @@ private:
     qint64 m_longestWaitNs = 0;
     qint64 m_lastCpuNs = 0;
     qint64 m_lastWaitNs = 0;
+    qint64 m_longestSystemNs = 0;
+    qint64 m_lastSystemNs = 0;
 };
 
 // Runs the event loop until the condition holds (ten minutes at most). The loop sleeps
