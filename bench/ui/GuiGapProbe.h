@@ -34,6 +34,11 @@ public:
             const qint64 cpu = threadCpuNs();
             const qint64 wait = threadRunQueueNs();
             const qint64 system = threadSystemNs();
+            // The most the thread worked between two ticks, whatever it waited too.
+            if (cpu - m_lastCpuNs > m_mostCpuNs) {
+                m_mostCpuNs = cpu - m_lastCpuNs;
+                m_mostCpuSystemNs = system - m_lastSystemNs;
+            }
             if (gap > m_longestNs) {
                 m_longestNs = gap;
                 m_longestCpuNs = cpu - m_lastCpuNs;
@@ -66,6 +71,11 @@ public:
     // Of that CPU time, what the kernel ran for the thread (page faults, memory
     // reclaim): a loaded machine short of free memory makes it grow.
     double longestSystemMs() const { return double(m_longestSystemNs) / 1e6; }
+    // The gap in which the thread ran the longest on a core, whatever its length: the
+    // program's longest stretch of work, which a loaded machine does not lengthen by
+    // its waits. And the kernel's part of it.
+    double mostCpuMs() const { return double(m_mostCpuNs) / 1e6; }
+    double mostCpuSystemMs() const { return double(m_mostCpuSystemNs) / 1e6; }
 
 private:
     static qint64 threadCpuNs()
@@ -104,6 +114,8 @@ private:
     qint64 m_lastCpuNs = 0;
     qint64 m_lastWaitNs = 0;
     qint64 m_longestSystemNs = 0;
+    qint64 m_mostCpuNs = 0;
+    qint64 m_mostCpuSystemNs = 0;
     qint64 m_lastSystemNs = 0;
 };
 

@@ -3,11 +3,11 @@
 // exposed and painted, to its home figures painted, and to the end of its three loads,
 // the slowest of the rounds; the main thread's longest gap once the frame is up (a timer
 // ticking every millisecond on it measures them), split into the thread's own CPU time
-// (with the kernel's part of it) and its wait for a core, and the peak memory above
-// what the process held before. Then the home tab switched between all events and distinct
-// recipients and with and without test sends (each redraw, from memory), and the
-// technologies' figures and crossed table computed off the GUI thread over 1,000,000
-// technology records while a probe watches the GUI thread.
+// (with the kernel's part of it) and its wait for a core, the most CPU time the thread
+// ran between two ticks, and the peak memory above what the process held before. Then the home tab switched between all
+// events and distinct recipients and with and without test sends (each redraw, from memory), and the technologies'
+// figures and crossed table computed off the GUI thread over 1,000,000 technology records while a probe watches the GUI
+// thread.
 //
 //   bench_campaign_report
 //   TARVONEL_BENCH_ROUNDS=1 bench_campaign_report   (fewer rounds, e.g. under a profiler)
@@ -153,6 +153,8 @@ void BM_CampaignReportOpen(benchmark::State& state)
     state.counters["longest_gui_block_cpu_ms"] = gaps.longestCpuMs();
     state.counters["longest_gui_block_runqueue_ms"] = gaps.longestRunQueueMs();
     state.counters["longest_gui_block_system_ms"] = gaps.longestSystemMs();
+    state.counters["most_gui_work_cpu_ms"] = gaps.mostCpuMs();
+    state.counters["most_gui_work_system_ms"] = gaps.mostCpuSystemMs();
     state.counters["peak_above_start_mib"] = peakMiB;
     state.counters["recipients"] = double(context->storeManager->campaignReportManager()->recipientCount());
 }
