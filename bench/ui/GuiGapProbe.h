@@ -8,6 +8,8 @@
 // (the program's own work) and the time it waited, runnable, for a core (the kernel's
 // run-queue delay, which other programs on a loaded machine cause). What is left is time
 // it slept, on a lock or the disk.
+#include "GuiEventLog.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+
+#include <sys/resource.h>
 
 class GuiGapProbe
 {
@@ -29,27 +33,49 @@ public:
             m_tick.restart();
             const qint64 cpu = threadCpuNs();
             const qint64 wait = threadRunQueueNs();
+            const qint64 system = threadSystemNs();
+            // The most the thread worked between two ticks, whatever it waited too.
+            if (cpu - m_lastCpuNs > m_mostCpuNs) {
+                m_mostCpuNs = cpu - m_lastCpuNs;
+                m_mostCpuSystemNs = system - m_lastSystemNs;
+            }
             if (gap > m_longestNs) {
                 m_longestNs = gap;
                 m_longestCpuNs = cpu - m_lastCpuNs;
                 m_longestWaitNs = wait - m_lastWaitNs;
+                m_longestSystemNs = system - m_lastSystemNs;
             }
             m_lastCpuNs = cpu;
             m_lastWaitNs = wait;
+            m_lastSystemNs = system;
         });
     }
     void start()
     {
         m_lastCpuNs = threadCpuNs();
         m_lastWaitNs = threadRunQueueNs();
+        m_lastSystemNs = threadSystemNs();
         m_tick.start();
         m_ticker.start();
+        GuiEventLogApplication::setWatching(true);
     }
-    void stop() { m_ticker.stop(); }
+    void stop()
+    {
+        m_ticker.stop();
+        GuiEventLogApplication::setWatching(false);
+    }
     double longestMs() const { return double(m_longestNs) / 1e6; }
     // Of the longest gap: the GUI thread's own CPU time, and its wait for a core.
     double longestCpuMs() const { return double(m_longestCpuNs) / 1e6; }
     double longestRunQueueMs() const { return double(m_longestWaitNs) / 1e6; }
+    // Of that CPU time, what the kernel ran for the thread (page faults, memory
+    // reclaim): a loaded machine short of free memory makes it grow.
+    double longestSystemMs() const { return double(m_longestSystemNs) / 1e6; }
+    // The gap in which the thread ran the longest on a core, whatever its length: the
+    // program's longest stretch of work, which a loaded machine does not lengthen by
+    // its waits. And the kernel's part of it.
+    double mostCpuMs() const { return double(m_mostCpuNs) / 1e6; }
+    double mostCpuSystemMs() const { return double(m_mostCpuSystemNs) / 1e6; }
 
 private:
     static qint64 threadCpuNs()
@@ -57,6 +83,14 @@ private:
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+    // The thread's CPU time in the kernel (microseconds apart).
+    static qint64 threadSystemNs()
+    {
+        rusage usage{};
+        if (getrusage(RUSAGE_THREAD, &usage) != 0)
+            return 0;
+        return qint64(usage.ru_stime.tv_sec) * 1'000'000'000 + qint64(usage.ru_stime.tv_usec) * 1'000;
     }
     // The second figure of the thread's scheduler statistics: nanoseconds spent runnable
     // but not running. Zero where the kernel does not keep them.
@@ -79,6 +113,10 @@ private:
     qint64 m_longestWaitNs = 0;
     qint64 m_lastCpuNs = 0;
     qint64 m_lastWaitNs = 0;
+    qint64 m_longestSystemNs = 0;
+    qint64 m_mostCpuNs = 0;
+    qint64 m_mostCpuSystemNs = 0;
+    qint64 m_lastSystemNs = 0;
 };
 
 // Runs the event loop until the condition holds (ten minutes at most). The loop sleeps

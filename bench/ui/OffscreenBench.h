@@ -1,17 +1,27 @@
 #pragma once
 
 // The main of a benchmark program that shows widgets: offscreen unless told otherwise.
+// With TARVONEL_BENCH_EVENT_LOG set, the GUI thread's events are timed and the slowest
+// listed at the end (see GuiEventLog.h).
+#include "GuiEventLog.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 inline int runOffscreenBenchmarks(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    std::unique_ptr<QApplication> application;
+    if (qEnvironmentVariableIsSet("TARVONEL_BENCH_EVENT_LOG"))
+        application = std::make_unique<GuiEventLogApplication>(argc, argv);
+    else
+        application = std::make_unique<QApplication>(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

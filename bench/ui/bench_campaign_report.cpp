@@ -1,16 +1,17 @@
 // The report of a large sent campaign opened (the campaign of bench_statistics:
 // 1,000,000 recipients, 3,000,000 events): from the request to the report's frame
-// exposed and painted, to its home figures and time graph drawn, and to the end of its three loads,
+// exposed and painted, to its home figures painted, and to the end of its three loads,
 // the slowest of the rounds; the main thread's longest gap once the frame is up (a timer
 // ticking every millisecond on it measures them), split into the thread's own CPU time
-// and its wait for a core, and the peak memory above what the
-// process held before. Then the home tab switched between all events and distinct
-// recipients and with and without test sends (each redraw, from memory), and the
-// technologies' figures and crossed table computed off the GUI thread over 1,000,000
-// technology records while a probe watches the GUI thread.
+// (with the kernel's part of it) and its wait for a core, the most CPU time the thread
+// ran between two ticks, and the peak memory above what the process held before. Then the home tab switched between all
+// events and distinct recipients and with and without test sends (each redraw, from memory), and the technologies'
+// figures and crossed table computed off the GUI thread over 1,000,000 technology records while a probe watches the GUI
+// thread.
 //
 //   bench_campaign_report
 //   TARVONEL_BENCH_ROUNDS=1 bench_campaign_report   (fewer rounds, e.g. under a profiler)
+//   TARVONEL_BENCH_EVENT_LOG=1 bench_campaign_report   (the GUI thread's slowest events listed)
 #include "FakeNavigator.h"
 #include "GuiGapProbe.h"
 #include "OffscreenBench.h"
@@ -32,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimeZone>
 #include <QTimer>
 #include <QWindow>
@@ -43,6 +45,28 @@ namespace {
 
 using largecampaign::kAccount;
 using largecampaign::kCampaign;
+
+// Calls back as a widget is painted (within the paint of its window).
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget* widget, std::function<void()> painted)
+        : m_painted(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
 
 std::shared_ptr<AccountContext> accountContext()
 {
@@ -78,20 +102,29 @@ void BM_CampaignReportOpen(benchmark::State& state)
             state.SkipWithError("the report did not open");
             return;
         }
+        bool homeLoaded = false;
         bool homeDrawn = false;
         QWidget* view = report->view();
-        // After the report's own handler: the home tab has redrawn its figures then.
         QObject::connect(&report->reportModel(), &CampaignReportModel::familyLoaded, view, [&](int family) {
-            if (family != CampaignReportModel::Home)
-                return;
-            view->repaint();
-            homeDrawn = true;
-            homeMs = std::max(homeMs, double(clock.nsecsElapsed()) / 1e6);
+            if (family == CampaignReportModel::Home)
+                homeLoaded = true;
         });
         view->resize(1280, 800);
         view->show();
         report->viewWillAppear();
         report->viewDidAppear();
+        // The figures are drawn when the recipients line, shown once they are loaded, is
+        // painted, as the window paints it after the load's handler: a repaint from the
+        // handler would add a paint of the whole window to that event, which the
+        // application never does.
+        const auto& home =
+            static_cast<const CampaignReportHomeViewController&>(*report->tab(CampaignReportViewController::HomeTab));
+        PaintWatch summaryPainted(home.summaryLabel(), [&] {
+            if (!homeLoaded || homeDrawn)
+                return;
+            homeDrawn = true;
+            homeMs = std::max(homeMs, double(clock.nsecsElapsed()) / 1e6);
+        });
         // A window's first paint waits for its exposure (a repaint before it paints
         // nothing): the frame is up once the window is exposed and painted.
         spinUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); });
@@ -103,8 +136,6 @@ void BM_CampaignReportOpen(benchmark::State& state)
         spinUntil([&] { return !report->reportModel().isAnyLoading(); });
         allLoadsMs = std::max(allLoadsMs, double(clock.nsecsElapsed()) / 1e6);
         gaps.stop();
-        const auto& home =
-            static_cast<const CampaignReportHomeViewController&>(*report->tab(CampaignReportViewController::HomeTab));
         if (!homeDrawn || home.isStale()) {
             state.SkipWithError("the home tab was not drawn");
             return;
@@ -121,6 +152,9 @@ void BM_CampaignReportOpen(benchmark::State& state)
     state.counters["longest_gui_block_ms"] = gaps.longestMs();
     state.counters["longest_gui_block_cpu_ms"] = gaps.longestCpuMs();
     state.counters["longest_gui_block_runqueue_ms"] = gaps.longestRunQueueMs();
+    state.counters["longest_gui_block_system_ms"] = gaps.longestSystemMs();
+    state.counters["most_gui_work_cpu_ms"] = gaps.mostCpuMs();
+    state.counters["most_gui_work_system_ms"] = gaps.mostCpuSystemMs();
     state.counters["peak_above_start_mib"] = peakMiB;
     state.counters["recipients"] = double(context->storeManager->campaignReportManager()->recipientCount());
 }

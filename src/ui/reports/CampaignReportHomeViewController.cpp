@@ -4,6 +4,7 @@
 #include "CampaignReportDocument.h"
 #include "CampaignReportModel.h"
 #include "DonutChartView.h"
+#include "ReportFontWarmup.h"
 #include "ReportTechnologyFigures.h"
 #include "ScatterPlotView.h"
 #include "StatExportEmailPdfPopinController.h"
@@ -64,14 +65,19 @@ const QString CaptionStyle = QStringLiteral("color: rgb(110, 110, 110); font-siz
 const QString TitleStyle = QStringLiteral("color: rgb(60, 60, 60); font-size: 13px; font-weight: bold;");
 
 // A percentage with its whole part large and its decimals and "%" smaller.
+QString percentHtml(const QString& whole, const QString& decimals, const QColor& color)
+{
+    return QStringLiteral("<span style=\"color:%1; font-size:30px; font-weight:bold;\">%2</span>"
+                          "<span style=\"color:%1; font-size:17px; font-weight:bold;\">%3%</span>")
+        .arg(color.name(), whole, decimals);
+}
+
 QString percentHtml(const Percent& percent, const QColor& color)
 {
     QString decimals;
     if (percent.decimal > 0)
         decimals = Strings::text(QStringLiteral("DecimalSeparator")) + QString::number(percent.decimal);
-    return QStringLiteral("<span style=\"color:%1; font-size:30px; font-weight:bold;\">%2</span>"
-                          "<span style=\"color:%1; font-size:17px; font-weight:bold;\">%3%</span>")
-        .arg(color.name(), QString::number(percent.whole), decimals);
+    return percentHtml(QString::number(percent.whole), decimals, color);
 }
 
 void setPercent(QLabel* label, const Percent& percent, const QColor& color)
@@ -294,7 +300,25 @@ QWidget* CampaignReportHomeViewController::loadView()
     m_refresh->setChecked(m_couldRefresh);
     m_refresh->setEnabled(m_couldRefresh);
     updateDynamicViews();
+    prepareFigureFonts();
     return view;
+}
+
+void CampaignReportHomeViewController::prepareFigureFonts()
+{
+    // The figures' labels are hidden or empty until the home load ends, and their sizes
+    // and weights are used nowhere else on the screen: the end of the load would first
+    // open those fonts and draw their digits, in one stretch with the figures' layout
+    // and paint that kept the window from answering. Done here, while the tab is built.
+    for (QLabel* label : {m_percents.at(0), m_summary, m_desktopPercentage, m_shareTexts.at(0)})
+        label->ensurePolished();
+    const QString digits = QStringLiteral("0123456789");
+    const QString separator = Strings::text(QStringLiteral("DecimalSeparator"));
+    ReportFontWarmup::prepare(
+        {{m_percents.at(0)->font(), percentHtml(digits, separator + digits, Qt::black), true},
+         {m_summary->font(), digits + separator + Strings::text(QStringLiteral("ThousandSeparator")), false},
+         {m_desktopPercentage->font(), digits + QLatin1Char('%'), false},
+         {m_shareTexts.at(0)->font(), QStringLiteral("<b>%1</b>").arg(digits), true}});
 }
 
 QWidget* CampaignReportHomeViewController::buildFiguresPanel(QWidget* parent)

@@ -110,6 +110,7 @@ protected:
 private:
     QWidget* buildFiguresPanel(QWidget* parent);
     QWidget* buildBehaviourPanel(QWidget* parent);
+    void prepareFigureFonts();
     void redraw();
     void drawGraph();
     void drawCounts();
