@@ -9,24 +9,6 @@ class ModulePanelsControlsActTest : public ControlSweepFixture
 {
     Q_OBJECT
 
-    // A module's panel: its element clicked in the page, the module dropped first when
-    // the page has none yet.
-    static bool modulePanel(RunningApplication& app, int module, const QString& element, const QString& panel)
-    {
-        if (!builderPage(app))
-            return false;
-        const auto clicked = [&] {
-            return app.call({{QStringLiteral("clickInPage"), QStringLiteral("builderWebView")},
-                             {QStringLiteral("selector"), element}})
-                       .value(QStringLiteral("ok"))
-                       .toBool() &&
-                   !app.waitShown(panel, 3000).isEmpty();
-        };
-        if (clicked())
-            return true;
-        return app.dragModule(module, QStringLiteral(".module, #dragndrop_placeholder")) &&
-               app.clickInPageUntilShown(QStringLiteral("builderWebView"), element, panel);
-    }
     static bool imagePanel(RunningApplication& app)
     {
         return modulePanel(app, walk::ImageModule, QStringLiteral(".editImage img"),
