@@ -319,5 +319,6 @@ protected:
     // The campaign's menu and the breadcrumb, swept on the campaign's other pages: each
     // click from the builder would cost a new campaign and its builder.
     inline static const QStringList BuilderSweptElsewhere{QStringLiteral("campaignPage."), QStringLiteral("crumb."),
-                                                          QStringLiteral("BreadcrumbHomeButton")};
+                                                          QStringLiteral("BreadcrumbHomeButton"),
+                                                          QStringLiteral("BreadcrumbHomeButton \u201c")};
 };

@@ -1,8 +1,9 @@
 // Every button a person sees on the builder's panels of a module does something that
 // shows, or is hidden, and every text there reads whole (see ControlSweep.h): the panels
-// of an image module and of a social links module, each module dropped on the page
-// first. The page itself is web content; only the panels' widgets are swept. A program
-// of its own, so that it runs beside the other sweeps.
+// of an image module, of its button and of a social links module, each module dropped
+// on the page first (the text's panels have a sweep of their own). The page itself is
+// web content; only the panels' widgets are swept. A program of its own, so that it runs
+// beside the other sweeps.
 #include "ControlSweep.h"
 
 class ModulePanelsControlsActTest : public ControlSweepFixture
@@ -36,6 +37,8 @@ private slots:
         found << sweepAndGrab(*app, QStringLiteral("image panel"), &imagePanel, QStringLiteral("image_panel"),
                               builderControls);
         found << sweepAndGrab(*app, QStringLiteral("social panel"), &socialPanel, QStringLiteral("social_panel"),
+                              builderControls);
+        found << sweepAndGrab(*app, QStringLiteral("button panel"), &buttonPanel, QStringLiteral("button_panel"),
                               builderControls);
         QVERIFY2(found.isEmpty(), qPrintable(found.report()));
         endWithSigterm(*app);
