@@ -287,9 +287,15 @@ protected:
         return app.dragModule(module, QStringLiteral(".module, #dragndrop_placeholder")) &&
                app.clickInPageUntilShown(QStringLiteral("builderWebView"), element, panel, {}, doubleClick);
     }
-    // The content panel of an image module's text, its editor's text in.
+    // The content panel of an image module's text, its editor's text in; the open one
+    // when it shows with no editor of its menu over it.
     static bool contentPanel(RunningApplication& app)
     {
+        settle(app);
+        if (app.isShown(QStringLiteral("ModuleContentEditionViewController")) &&
+            app.isShown(QStringLiteral("editorWebview")) && !app.isShown(QStringLiteral("linkEditorPanel")) &&
+            !app.isShown(QStringLiteral("imgEditor")) && !app.isShown(QStringLiteral("sbtnEditorPanel")))
+            return true;
         if (!modulePanel(app, walk::ImageModule, QStringLiteral(".editContenu:not([name=SocialNetworks])"),
                          QStringLiteral("ModuleContentEditionViewController")) ||
             app.waitShown(QStringLiteral("editorWebview")).isEmpty())
