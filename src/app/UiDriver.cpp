@@ -453,6 +453,23 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             clickInWebPage(view, click, [guarded](const QString& error) { answerLater(guarded, error); });
             return;
         }
+    } else if (command.contains(QStringLiteral("pageText"))) {
+        QWidget* view = webView(findVisible(name("pageText")));
+        if (!view) {
+            reply = failure(QStringLiteral("no web view shown"));
+        } else {
+            QPointer<QLocalSocket> guarded(client);
+            readWebPageText(view, [guarded](const QString& text, const QString& error) {
+                if (!guarded)
+                    return;
+                const QJsonObject done = error.isEmpty()
+                                             ? QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("text"), text}}
+                                             : failure(error);
+                guarded->write(QJsonDocument(done).toJson(QJsonDocument::Compact) + '\n');
+                guarded->flush();
+            });
+            return;
+        }
     } else if (command.contains(QStringLiteral("dragToPage"))) {
         // An item of a list (the builder's module palette) dragged onto a page element.
         QWidget* view = webView(findVisible(name("dragToPage")));
@@ -501,14 +518,16 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         } else {
             widget->activateWindow();
             widget->setFocus(Qt::MouseFocusReason);
-            sendKey(widget, Qt::Key_A, Qt::ControlModifier);
-            sendKey(widget, Qt::Key_Backspace, Qt::NoModifier);
+            // A web view's keys go to the widget that shows its page.
+            QWidget* keys = webView(widget) && widget->focusProxy() ? widget->focusProxy() : widget;
+            sendKey(keys, Qt::Key_A, Qt::ControlModifier);
+            sendKey(keys, Qt::Key_Backspace, Qt::NoModifier);
             for (const QChar character : name("text")) {
                 // A line break is the Return key, as typed.
                 if (character == QLatin1Char('\n'))
-                    sendKey(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                    sendKey(keys, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
                 else
-                    sendKey(widget, 0, Qt::NoModifier, QString(character));
+                    sendKey(keys, 0, Qt::NoModifier, QString(character));
             }
         }
     } else if (command.contains(QStringLiteral("key"))) {

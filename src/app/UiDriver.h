@@ -28,6 +28,8 @@ class QWidget;
 //   {"clickInPage": web view name, "selector": css, "button": "right", "double": true}
 //                                  → a click on the page's element (left and single
 //                                    unless told), answered once given
+//   {"pageText": web view name}    → {"ok", "text"}: what the page reads, its frames'
+//                                    (a rich-text editor's) included
 //   {"dragToPage": web view name, "from": list view name, "row": n, "selector": css}
 //                                  → the list's item dragged onto the page's element,
 //                                    answered once dropped
@@ -40,7 +42,8 @@ class QWidget;
 //                                    tip reads one of the texts (an action glyph drawn
 //                                    in a cell)
 //   {"type": name, "text": t}      → focus, select all, then the text typed key by key
-//                                    (a line break as the Return key)
+//                                    (a line break as the Return key); a web view's
+//                                    keys go to its page
 //   {"key": "Ctrl+Q"}              → the key pressed in the active window
 //   {"trigger": name}              → a menu bar item, when shown and enabled
 //   {"grab": path}                 → the active window (or {"widget": name}) to PNG

@@ -183,3 +183,24 @@ void mouseDragToWebPage(QWidget* from, const QPoint& start, QWidget* view, const
                    timer->start();
                });
 }
+
+void readWebPageText(QWidget* view, std::function<void(const QString& text, const QString& error)> done)
+{
+    // Frames of another origin cannot be read, and are left out.
+    static const QString script = QStringLiteral("(function () {"
+                                                 "  var texts = [document.body ? document.body.innerText : ''];"
+                                                 "  document.querySelectorAll('iframe').forEach(function (frame) {"
+                                                 "    try { texts.push(frame.contentDocument.body.innerText); }"
+                                                 "    catch (e) {}"
+                                                 "  });"
+                                                 "  return texts.join('\\n');"
+                                                 "})()");
+    auto answer = std::make_shared<std::function<void(const QString&, const QString&)>>(std::move(done));
+    if (!WebViewsModule::runScript(view, script, [answer](const QVariant& text) {
+            if (text.userType() == QMetaType::QString)
+                (*answer)(text.toString(), {});
+            else
+                (*answer)({}, QStringLiteral("the page gave no text"));
+        }))
+        (*answer)({}, NoWebView);
+}

@@ -37,3 +37,7 @@ void dropOnWebPage(QWidget* view, const QString& selector, QMimeData* data,
 // given.
 void mouseDragToWebPage(QWidget* from, const QPoint& start, QWidget* view, const QString& selector,
                         std::function<void(const QString& error)> done);
+
+// The text a person reads on the page, its frames' (a rich-text editor's) included.
+// `done` gets the text, or an empty text and what went wrong; on the GUI thread, once.
+void readWebPageText(QWidget* view, std::function<void(const QString& text, const QString& error)> done);

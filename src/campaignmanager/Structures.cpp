@@ -1,5 +1,6 @@
 #include "Structures.h"
 
+#include "BuilderDefaultTexts.h"
 #include "CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
@@ -251,7 +252,7 @@ bool loadStructIntoFolder(const Struct* structure, const QString& folder, Campai
         const std::optional<QByteArray> bytes = readFile(structure->folder + QStringLiteral("/Content.html"));
         if (!bytes)
             return complete || fail(error, 4, QStringLiteral("the folder could not be emptied"));
-        document = QString::fromUtf8(*bytes);
+        document = BuilderDefaultTexts::localized(QString::fromUtf8(*bytes));
         linkColor = structure->wizardProperties.theme.links;
     } else {
         document = initialDocument();

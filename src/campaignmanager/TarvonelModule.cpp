@@ -1,5 +1,7 @@
 #include "TarvonelModule.h"
 
+#include "BuilderDefaultTexts.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -130,7 +132,7 @@ std::optional<QString> TarvonelModule::templateHtml() const
     QFile file(kModules + m_title + QStringLiteral(".html"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return changeSpecials(QString::fromUtf8(file.readAll()));
+    return BuilderDefaultTexts::localized(changeSpecials(QString::fromUtf8(file.readAll())));
 }
 
 QString TarvonelModule::changeSpecials(const QString& text)

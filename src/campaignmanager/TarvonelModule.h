@@ -37,8 +37,8 @@ public:
     QByteArray vignette() const;
     QByteArray vignette_on() const;
 
-    // The template with its placeholders replaced; nothing when the template is
-    // missing or cannot be read.
+    // The template with its placeholders replaced, its texts in the interface language;
+    // nothing when the template is missing or cannot be read.
     std::optional<QString> templateHtml() const;
     // Every occurrence of each placeholder replaced: the network icons and the default
     // picture become addresses of the images themselves.

@@ -3,6 +3,7 @@
 #include "campaignmanager/Structures.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Strings.h"
 #include "html/LinkMergeTag.h"
 
 #include <QDir>
@@ -158,6 +159,37 @@ TEST_F(Structures, DeployingIntoASendReplacesItsFolderAndRecordsTwoLinks)
     ASSERT_TRUE(StructController::loadStruct(&structure, *m_campaign, *m_send));
     EXPECT_EQ(QDir(m_wizard).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 3);
     EXPECT_TRUE(QDir(m_wizard + QStringLiteral("/ModifiedImages")).isEmpty());
+}
+
+// A message started from a structure says the structure's texts in the interface
+// language; each structure's texts are in both tables.
+TEST_F(Structures, ADeployedStructureSpeaksTheInterfaceLanguage)
+{
+    const QString language = Strings::language();
+    const auto structures = StructController::getStructs();
+    ASSERT_TRUE(structures);
+    const struct
+    {
+        const char* language;
+        const char* title;
+        const char* link;
+    } cases[] = {{"fr", "Votre titre", "Un lien</a> vers votre site."},
+                 {"en", "Your title", "A link</a> to your site."}};
+    for (const auto& c : cases) {
+        Strings::setLanguage(QString::fromLatin1(c.language));
+        for (const Struct& structure : *structures) {
+            SCOPED_TRACE(qPrintable(structure.folderName + QLatin1Char(' ') + QLatin1String(c.language)));
+            ASSERT_TRUE(StructController::loadStruct(&structure, *m_campaign, *m_send));
+            const QString html = document();
+            EXPECT_FALSE(html.contains(QStringLiteral("KLVR_TXT_")));
+            EXPECT_FALSE(html.contains(QStringLiteral("BuilderDefault_")));
+            if (structure.folderName == QStringLiteral("OneColumn")) {
+                EXPECT_TRUE(html.contains(QString::fromUtf8(c.title)));
+                EXPECT_TRUE(html.contains(QString::fromUtf8(c.link)));
+            }
+        }
+    }
+    Strings::setLanguage(language);
 }
 
 TEST_F(Structures, TheCampaignChoosesWhetherHeaderAndFooterShow)

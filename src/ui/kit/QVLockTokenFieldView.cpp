@@ -2,8 +2,8 @@
 
 #include "ui/kit/TextKitImages.h"
 
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 
 QVLockTokenFieldView::QVLockTokenFieldView(QWidget* parent)
     : QWidget(parent)
@@ -12,15 +12,7 @@ QVLockTokenFieldView::QVLockTokenFieldView(QWidget* parent)
 
 void QVLockTokenFieldView::setUpAfterLoad()
 {
-    if (m_clickCatcher)
-        return;
-    auto* button = new QPushButton(this);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    button->setGeometry(rect());
-    button->show();
-    m_clickCatcher = button;
+    m_catchesClicks = true;
 }
 
 void QVLockTokenFieldView::setAlphaValue(qreal alpha)
@@ -38,8 +30,27 @@ void QVLockTokenFieldView::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), QBrush(pattern));
 }
 
-void QVLockTokenFieldView::resizeEvent(QResizeEvent*)
+void QVLockTokenFieldView::take(QMouseEvent* event) const
 {
-    if (m_clickCatcher)
-        m_clickCatcher->setGeometry(rect());
+    // Accepted, a click goes no further: not to the field beneath, nor to the views
+    // holding it.
+    if (m_catchesClicks)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void QVLockTokenFieldView::mousePressEvent(QMouseEvent* event)
+{
+    take(event);
+}
+
+void QVLockTokenFieldView::mouseReleaseEvent(QMouseEvent* event)
+{
+    take(event);
+}
+
+void QVLockTokenFieldView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    take(event);
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
-class QAbstractButton;
-
 // The overlay over a merge-tag field that may not be edited: translucent (alpha 0.8),
-// filled with the "lockTextField" pattern. Once loaded (setUpAfterLoad) a transparent
-// button of its size takes every click, so nothing reaches the field beneath.
+// filled with the "lockTextField" pattern. Once loaded (setUpAfterLoad) it takes every
+// click itself, so nothing reaches the field beneath; it is no button: a person sees
+// a field that cannot be edited, not a control.
 class QVLockTokenFieldView : public QWidget
 {
     Q_OBJECT
@@ -16,15 +14,19 @@ public:
     explicit QVLockTokenFieldView(QWidget* parent = nullptr);
 
     void setUpAfterLoad();
+    bool catchesClicks() const { return m_catchesClicks; }
     qreal alphaValue() const { return m_alpha; }
     void setAlphaValue(qreal alpha);
-    QAbstractButton* clickCatcher() const { return m_clickCatcher; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void take(QMouseEvent* event) const;
+
     qreal m_alpha = 0.8;
-    QPointer<QAbstractButton> m_clickCatcher;
+    bool m_catchesClicks = false;
 };

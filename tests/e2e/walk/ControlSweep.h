@@ -18,11 +18,14 @@
 namespace walk {
 
 // The controls a place leaves to another place's sweep: the name itself, or a prefix
-// ending in a dot or an underscore ("campaignPage.", "settingsTab_").
+// ending in a dot, an underscore ("campaignPage.", "settingsTab_") or the opening quote
+// of an unnamed button's label (the home crumb, whose label comes and goes with the
+// room it has).
 inline bool leftOut(const QStringList& others, const QString& name)
 {
     return std::any_of(others.cbegin(), others.cend(), [&name](const QString& other) {
-        return name == other || ((other.endsWith(u'.') || other.endsWith(u'_')) && name.startsWith(other));
+        return name == other ||
+               ((other.endsWith(u'.') || other.endsWith(u'_') || other.endsWith(u'\u201c')) && name.startsWith(other));
     });
 }
 

@@ -267,8 +267,64 @@ protected:
         return app.backToThePalette();
     }
 
+    // A panel of a module of the builder: its element clicked in the page (double-clicked
+    // for a button, whose single click selects it), the module dropped first when the
+    // page has none yet.
+    static bool modulePanel(RunningApplication& app, int module, const QString& element, const QString& panel,
+                            bool doubleClick = false)
+    {
+        if (!builderPage(app))
+            return false;
+        const auto clicked = [&] {
+            QJsonObject command{{QStringLiteral("clickInPage"), QStringLiteral("builderWebView")},
+                                {QStringLiteral("selector"), element}};
+            if (doubleClick)
+                command.insert(QStringLiteral("double"), true);
+            return app.call(command).value(QStringLiteral("ok")).toBool() && !app.waitShown(panel, 3000).isEmpty();
+        };
+        if (clicked())
+            return true;
+        return app.dragModule(module, QStringLiteral(".module, #dragndrop_placeholder")) &&
+               app.clickInPageUntilShown(QStringLiteral("builderWebView"), element, panel, {}, doubleClick);
+    }
+    // The content panel of an image module's text, its editor's text in; the open one
+    // when it shows with no editor of its menu over it.
+    static bool contentPanel(RunningApplication& app)
+    {
+        settle(app);
+        if (app.isShown(QStringLiteral("ModuleContentEditionViewController")) &&
+            app.isShown(QStringLiteral("editorWebview")) && !app.isShown(QStringLiteral("linkEditorPanel")) &&
+            !app.isShown(QStringLiteral("imgEditor")) && !app.isShown(QStringLiteral("sbtnEditorPanel")))
+            return true;
+        if (!modulePanel(app, walk::ImageModule, QStringLiteral(".editContenu:not([name=SocialNetworks])"),
+                         QStringLiteral("ModuleContentEditionViewController")) ||
+            app.waitShown(QStringLiteral("editorWebview")).isEmpty())
+            return false;
+        // The editor paints once its page and the text are in.
+        QTest::qWait(1500);
+        return true;
+    }
+    // The editor's menu, from a right click in its text.
+    static bool contentMenu(RunningApplication& app)
+    {
+        return contentPanel(app) &&
+               app.clickInPageUntilShown(QStringLiteral("editorWebview"), QStringLiteral("iframe"),
+                                         QStringLiteral("CKEditorContextMenu"), QStringLiteral("right"));
+    }
+    // The button panel of an image module's button.
+    static bool buttonPanel(RunningApplication& app)
+    {
+        if (!modulePanel(app, walk::ImageModule, QStringLiteral(".editBouton"),
+                         QStringLiteral("ModuleButtonEditionViewController"), true))
+            return false;
+        // The double click's second press leaves the panel open.
+        QTest::qWait(500);
+        return !app.waitShown(QStringLiteral("ModuleButtonEditionViewController"), 3000).isEmpty();
+    }
+
     // The campaign's menu and the breadcrumb, swept on the campaign's other pages: each
     // click from the builder would cost a new campaign and its builder.
     inline static const QStringList BuilderSweptElsewhere{QStringLiteral("campaignPage."), QStringLiteral("crumb."),
-                                                          QStringLiteral("BreadcrumbHomeButton")};
+                                                          QStringLiteral("BreadcrumbHomeButton"),
+                                                          QStringLiteral("BreadcrumbHomeButton \u201c")};
 };

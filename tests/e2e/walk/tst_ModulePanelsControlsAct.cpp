@@ -1,32 +1,15 @@
 // Every button a person sees on the builder's panels of a module does something that
 // shows, or is hidden, and every text there reads whole (see ControlSweep.h): the panels
-// of an image module and of a social links module, each module dropped on the page
-// first. The page itself is web content; only the panels' widgets are swept. A program
-// of its own, so that it runs beside the other sweeps.
+// of an image module, of its button and of a social links module, each module dropped
+// on the page first (the text's panels have a sweep of their own). The page itself is
+// web content; only the panels' widgets are swept. A program of its own, so that it runs
+// beside the other sweeps.
 #include "ControlSweep.h"
 
 class ModulePanelsControlsActTest : public ControlSweepFixture
 {
     Q_OBJECT
 
-    // A module's panel: its element clicked in the page, the module dropped first when
-    // the page has none yet.
-    static bool modulePanel(RunningApplication& app, int module, const QString& element, const QString& panel)
-    {
-        if (!builderPage(app))
-            return false;
-        const auto clicked = [&] {
-            return app.call({{QStringLiteral("clickInPage"), QStringLiteral("builderWebView")},
-                             {QStringLiteral("selector"), element}})
-                       .value(QStringLiteral("ok"))
-                       .toBool() &&
-                   !app.waitShown(panel, 3000).isEmpty();
-        };
-        if (clicked())
-            return true;
-        return app.dragModule(module, QStringLiteral(".module, #dragndrop_placeholder")) &&
-               app.clickInPageUntilShown(QStringLiteral("builderWebView"), element, panel);
-    }
     static bool imagePanel(RunningApplication& app)
     {
         return modulePanel(app, walk::ImageModule, QStringLiteral(".editImage img"),
@@ -54,6 +37,8 @@ private slots:
         found << sweepAndGrab(*app, QStringLiteral("image panel"), &imagePanel, QStringLiteral("image_panel"),
                               builderControls);
         found << sweepAndGrab(*app, QStringLiteral("social panel"), &socialPanel, QStringLiteral("social_panel"),
+                              builderControls);
+        found << sweepAndGrab(*app, QStringLiteral("button panel"), &buttonPanel, QStringLiteral("button_panel"),
                               builderControls);
         QVERIFY2(found.isEmpty(), qPrintable(found.report()));
         endWithSigterm(*app);

@@ -5,10 +5,12 @@
 
 #include "ScreenGrab.h"
 #include "campaigns/CampaignWizardContentEntity.h"
+#include "core/Strings.h"
 #include "ui/campaign/links/UnsubscribeLinkPopin.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/widgets/QVTokenField.h"
 
@@ -68,6 +70,29 @@ private slots:
         QVERIFY(grabScreen(shown->view(), QStringLiteral("popin_unsubscribe_website")).size() > 0);
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
         QCOMPARE(m_oks, 0);
+    }
+
+    // The two choices' explanations read whole, the longer French ones too: what stands
+    // below them makes room.
+    void itsTextsReadWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void itsTextsReadWhole()
+    {
+        QFETCH(QString, language);
+        const QString previous = Strings::language();
+        Strings::setLanguage(language);
+        f().useHostedUnsubscribe(2);
+        auto shown = popin(forCampaign());
+        QStringList faults;
+        for (const ShownTextFault& fault : shownTextFaults(shown->view()))
+            faults << fault.widget + QStringLiteral(" \u201c") + fault.text + QStringLiteral("\u201d ") + fault.why;
+        QVERIFY(grabScreen(shown->view(), QStringLiteral("popin_unsubscribe_%1").arg(language)).size() > 0);
+        Strings::setLanguage(previous);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void theConfirmationPageValidatedAsItIsWritesItAgainAndLeavesTheLinks()

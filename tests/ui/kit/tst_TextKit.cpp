@@ -61,6 +61,28 @@ public:
 
 } // namespace
 
+// Counts the mouse presses an object is given.
+class MousePressCounter : public QObject
+{
+public:
+    MousePressCounter(int* count, QObject* parent)
+        : QObject(parent)
+        , m_count(count)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++*m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int* m_count;
+};
+
 class TestTextKit : public QObject
 {
     Q_OBJECT
@@ -298,16 +320,28 @@ void TestTextKit::lockOverlayTakesTheClicks()
     auto* lock = new QVLockTokenFieldView(&holder);
     lock->setGeometry(0, 0, 300, 40);
     QCOMPARE(lock->alphaValue(), 0.8);
+    QVERIFY(!lock->catchesClicks());
     lock->setUpAfterLoad();
-    QCOMPARE(lock->clickCatcher()->geometry(), lock->rect());
-    int caught = 0;
-    connect(lock->clickCatcher(), &QAbstractButton::clicked, &holder, [&caught] { ++caught; });
+    QVERIFY(lock->catchesClicks());
+    // Presses that reach the holder: none goes past the overlay.
+    int reachedHolder = 0;
+    auto* counter = new MousePressCounter(&reachedHolder, &holder);
+    holder.installEventFilter(counter);
     holder.show();
     QVERIFY(QTest::qWaitForWindowExposed(&holder));
-    QCOMPARE(holder.childAt(150, 20), lock->clickCatcher());
-    QTest::mouseClick(lock->clickCatcher(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
-    QCOMPARE(caught, 1);
-    QVERIFY(field->text().isEmpty());
+    // What lies over the field is the overlay itself: no button a person would take
+    // for a control that does nothing.
+    QCOMPARE(holder.childAt(150, 20), lock);
+    QVERIFY(!qobject_cast<QAbstractButton*>(holder.childAt(150, 20)));
+    // The window gives the field the focus as it shows.
+    field->clearFocus();
+    QTest::mouseClick(holder.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(reachedHolder, 0);
+    // Without the overlay the same click focuses the field.
+    lock->hide();
+    QTest::mouseClick(holder.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 20));
+    QTRY_VERIFY(field->hasFocus());
 }
 
 void TestTextKit::helpIconTellsEnterAndLeaveOnce()

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,8 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kChoiceTop = 18;
 constexpr int kInfoTop = 48;
+constexpr int kInfoWidth = kWidth / 2 - 50;
+constexpr int kInfoHeight = 56;
 constexpr int kArrowTop = 108;
 constexpr int kPanelTop = 128;
 constexpr int kStripHeight = 60;
@@ -58,14 +61,12 @@ LinkChoicePopin::LinkChoicePopin(const QString& title, LinkPopinContext context,
 
 QWidget* LinkChoicePopin::loadView()
 {
-    const int height = kPanelTop + kPanelHeight + 40 + kStripHeight;
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("linkChoicePopin"));
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, Qt::white);
     view->setPalette(palette);
-    view->resize(kWidth, height);
 
     const Texts labels = texts();
     m_matrixTemplate = SettingsPageControls::radio(view, labels.serviceChoice);
@@ -74,15 +75,27 @@ QWidget* LinkChoicePopin::loadView()
     m_matrixWeb = SettingsPageControls::radio(view, labels.websiteChoice);
     m_matrixWeb->setObjectName(QStringLiteral("linkChoiceWebsite"));
     m_matrixWeb->setTarget(this, "changedPanel");
-    m_leftText = infoLabel(view, QRect(30, kInfoTop, kWidth / 2 - 50, 56));
-    m_rightText = infoLabel(view, QRect(kWidth / 2 + 20, kInfoTop, kWidth / 2 - 50, 56));
+    m_leftText = infoLabel(view, QRect(30, kInfoTop, kInfoWidth, kInfoHeight));
+    m_leftText->setText(labels.serviceInfo);
+    m_rightText = infoLabel(view, QRect(kWidth / 2 + 20, kInfoTop, kInfoWidth, kInfoHeight));
+    m_rightText->setText(labels.websiteInfo);
+    // The longer explanation sets the room under both (French may take a fourth line);
+    // what stands below moves down by as much.
+    const int infoHeight =
+        std::max({kInfoHeight, m_leftText->heightForWidth(kInfoWidth), m_rightText->heightForWidth(kInfoWidth)});
+    m_leftText->resize(kInfoWidth, infoHeight);
+    m_rightText->resize(kInfoWidth, infoHeight);
+    const int arrowTop = kArrowTop + infoHeight - kInfoHeight;
+    const int panelTop = kPanelTop + infoHeight - kInfoHeight;
+    const int height = panelTop + kPanelHeight + 40 + kStripHeight;
+    view->resize(kWidth, height);
     m_arrow = new ArrowUp(view);
-    m_arrow->setGeometry(0, kArrowTop, kWidth, 14);
+    m_arrow->setGeometry(0, arrowTop, kWidth, 14);
 
     m_modeTemplateView = makeServicePanel(view);
-    m_modeTemplateView->setGeometry(0, kPanelTop, kWidth, kPanelHeight);
+    m_modeTemplateView->setGeometry(0, panelTop, kWidth, kPanelHeight);
     m_modeWebView = new QWidget(view);
-    m_modeWebView->setGeometry(0, kPanelTop, kWidth, kPanelHeight);
+    m_modeWebView->setGeometry(0, panelTop, kWidth, kPanelHeight);
     auto* webTitle = new QLabel(labels.addressTitle, m_modeWebView);
     webTitle->setGeometry(30, 12, kWidth - 60, 20);
     m_webLink = new QVTokenFieldView(m_modeWebView);
@@ -92,11 +105,11 @@ QWidget* LinkChoicePopin::loadView()
 
     m_userChoiceButt = SettingsPageControls::checkBox(view);
     m_userChoiceButt->setObjectName(QStringLiteral("linkChoiceKeepDefault"));
-    m_userChoiceButt->move(26, kPanelTop + kPanelHeight + 6);
+    m_userChoiceButt->move(26, panelTop + kPanelHeight + 6);
     SettingsPageControls::configCheckBox(
         m_userChoiceButt, Strings::text(QStringLiteral("UcCampUnsubsubscribeLink_DoNotAskAgain")), nullptr);
 
-    m_errorLabel = infoLabel(view, QRect(30, kPanelTop + kPanelHeight + 30, kWidth - 60, 16));
+    m_errorLabel = infoLabel(view, QRect(30, panelTop + kPanelHeight + 30, kWidth - 60, 16));
     m_errorLabel->setStyleSheet(QStringLiteral("color: #c0392b;"));
     m_errorLabel->hide();
 

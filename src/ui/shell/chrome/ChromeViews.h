@@ -31,7 +31,9 @@ private:
 };
 
 // A frame drawn by the application around a content view: the title bar above it,
-// its top corners rounded at radius 2. The window's title is never drawn.
+// its top corners rounded at radius 2. The window's title is never drawn. The main
+// window does not use it: it would need a frameless window, which loses the window
+// manager's own title bar menu, actions and resize border (see the README).
 class TarvonelThemeFrame : public QWidget
 {
     Q_OBJECT
