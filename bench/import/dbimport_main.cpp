@@ -9,7 +9,7 @@
 #include "ProcStatus.h"
 #include "import/CSVImport.h"
 #include "import/DatabaseImport.h"
-#include "import/MySqlConnection.h"
+#include "import/clients/MySqlConnection.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 
