@@ -1,11 +1,17 @@
 # One helper per kind of target.
 
 # Test code is compiled for debugging (-Og) rather than speed: code generation is most
-# of a test file's compile time, and -Og halves it while keeping the full debug
-# information. The libraries under test keep the build type's flags.
+# of a test file's compile time, and -Og halves it. The libraries under test keep the
+# build type's flags.
 # At -Og GCC 12 takes msgpack-cxx's zone (malloc'd, freed by its own operator delete)
 # for a mismatched new/delete, inside the system header: that warning is off for tests.
 set(TARVONEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og> -Wno-mismatched-new-delete)
+# The test programs are linked without debug information (tests/CMakeLists.txt) but for
+# a sanitizer build's: elsewhere their code is compiled without it, not made and thrown
+# away. Their symbols stay, so a backtrace still names the functions.
+if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND TARVONEL_TEST_COMPILE_OPTIONS -g0)
+endif()
 
 # tarvonel_test_flags(<target>)
 # Gives a target of test code (a test executable or a test support library) the flags
@@ -168,6 +174,10 @@ function(tarvonel_add_qtest area)
     set(target ${area}_${unit})
     add_executable(${target} ${source})
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    # The test includes its own moc output, which leaves the target's moc file empty:
+    # loading the precompiled headers would be all of that file's compile time.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} tarvonel_uitestsupport Qt6::Test Qt6::Widgets)
     tarvonel_test_flags(${target})
     tarvonel_use_pch(${target} uitest)
