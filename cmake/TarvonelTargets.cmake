@@ -75,6 +75,26 @@ function(tarvonel_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
+# Unity builds: the libraries' sources are compiled a batch at a time, one compiler run
+# per batch. Each run loads a precompiled header of well over a hundred megabytes and
+# instantiates the same templates again, which was most of a small file's compile time.
+# A file that cannot share a batch (a file-local name another file of the library has
+# too) is set apart with the source property SKIP_UNITY_BUILD_INCLUSION.
+option(TARVONEL_UNITY_BUILD "Compile the libraries' sources in batches" ON)
+set(TARVONEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+
+# tarvonel_unity(<target>)
+# Makes <target> a unity build, unless TARVONEL_UNITY_BUILD is off.
+function(tarvonel_unity target)
+  if(TARVONEL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${TARVONEL_UNITY_BATCH_SIZE})
+    # A batch includes its sources, so GCC takes a source's private class, whose members
+    # use its unnamed namespace, for a header's.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # tarvonel_add_library(<area> [LINK libs...] [PRIVATE_LINK libs...] [PCH kind])
 # A static library named tarvonel_<area> from every source under src/<area>, with the
 # "widgets" precompiled headers for the ui_ areas and the "core" ones for the others.
@@ -87,6 +107,7 @@ function(tarvonel_add_library area)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  tarvonel_unity(${target})
   if(NOT ARG_PCH)
     if(area MATCHES "^ui_")
       set(ARG_PCH widgets)
@@ -108,6 +129,7 @@ function(tarvonel_add_web_library name)
   target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name}_objects PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
   set_target_properties(${name}_objects PROPERTIES AUTOMOC ON)
+  tarvonel_unity(${name}_objects)
   tarvonel_use_pch(${name}_objects widgets)
   add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects>)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
