@@ -1,11 +1,17 @@
 # One helper per kind of target.
 
 # Test code is compiled for debugging (-Og) rather than speed: code generation is most
-# of a test file's compile time, and -Og halves it while keeping the full debug
-# information. The libraries under test keep the build type's flags.
+# of a test file's compile time, and -Og halves it. The libraries under test keep the
+# build type's flags.
 # At -Og GCC 12 takes msgpack-cxx's zone (malloc'd, freed by its own operator delete)
 # for a mismatched new/delete, inside the system header: that warning is off for tests.
 set(TARVONEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og> -Wno-mismatched-new-delete)
+# The test programs are linked without debug information (tests/CMakeLists.txt) but for
+# a sanitizer build's: elsewhere their code is compiled without it, not made and thrown
+# away. Their symbols stay, so a backtrace still names the functions.
+if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND TARVONEL_TEST_COMPILE_OPTIONS -g0)
+endif()
 
 # tarvonel_test_flags(<target>)
 # Gives a target of test code (a test executable or a test support library) the flags
@@ -69,6 +75,26 @@ function(tarvonel_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
+# Unity builds: the libraries' sources are compiled a batch at a time, one compiler run
+# per batch. Each run loads a precompiled header of well over a hundred megabytes and
+# instantiates the same templates again, which was most of a small file's compile time.
+# A file that cannot share a batch (a file-local name another file of the library has
+# too) is set apart with the source property SKIP_UNITY_BUILD_INCLUSION.
+option(TARVONEL_UNITY_BUILD "Compile the libraries' sources in batches" ON)
+set(TARVONEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+
+# tarvonel_unity(<target>)
+# Makes <target> a unity build, unless TARVONEL_UNITY_BUILD is off.
+function(tarvonel_unity target)
+  if(TARVONEL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${TARVONEL_UNITY_BATCH_SIZE})
+    # A batch includes its sources, so GCC takes a source's private class, whose members
+    # use its unnamed namespace, for a header's.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # tarvonel_add_library(<area> [LINK libs...] [PRIVATE_LINK libs...] [PCH kind]
 #                      [EXCLUDE_DIRS folders...])
 # A static library named tarvonel_<area> from every source under src/<area> (but for the
@@ -86,6 +112,7 @@ function(tarvonel_add_library area)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  tarvonel_unity(${target})
   if(NOT ARG_PCH)
     if(area MATCHES "^ui_")
       set(ARG_PCH widgets)
@@ -107,6 +134,7 @@ function(tarvonel_add_web_library name)
   target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name}_objects PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
   set_target_properties(${name}_objects PROPERTIES AUTOMOC ON)
+  tarvonel_unity(${name}_objects)
   tarvonel_use_pch(${name}_objects widgets)
   add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects>)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -173,6 +201,10 @@ function(tarvonel_add_qtest area)
     set(target ${area}_${unit})
     add_executable(${target} ${source})
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    # The test includes its own moc output, which leaves the target's moc file empty:
+    # loading the precompiled headers would be all of that file's compile time.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} tarvonel_uitestsupport Qt6::Test Qt6::Widgets)
     tarvonel_test_flags(${target})
     tarvonel_use_pch(${target} uitest)
