@@ -66,7 +66,7 @@ protected:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("window");
-        QTest::newRow("English") << QStringLiteral("en") << QSize();
+        QTest::newRow("English 1440x900") << QStringLiteral("en") << QSize(1440, 900);
         QTest::newRow("French 1024x768") << QStringLiteral("fr") << QSize(1024, 768);
     }
     // The application launched and signed in with the look of the test's global row.
