@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace NumberString {
 
@@ -40,24 +41,49 @@ std::optional<quint32> scanHex(QStringView text)
     return any ? std::optional<quint32>(quint32(value)) : std::nullopt;
 }
 
+namespace {
+
+// Building an ICU formatter costs tens of microseconds, and a table formats thousands of
+// cells: each thread keeps its own, made again only when the language's separators change.
+struct ThousandAndDecimalFormat
+{
+    QString thousand;
+    QString decimal;
+    std::unique_ptr<icu::DecimalFormat> format;
+};
+
+const icu::DecimalFormat* thousandAndDecimalFormat()
+{
+    thread_local ThousandAndDecimalFormat cached;
+    const QString thousand = Strings::text(QStringLiteral("ThousandSeparator"));
+    const QString decimal = Strings::text(QStringLiteral("DecimalSeparator"));
+    if (cached.format && cached.thousand == thousand && cached.decimal == decimal)
+        return cached.format.get();
+    cached.format.reset();
+    UErrorCode status = U_ZERO_ERROR;
+    auto symbols = std::make_unique<icu::DecimalFormatSymbols>(icu::Locale("en_US_POSIX"), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    symbols->setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, IcuSupport::toIcu(thousand));
+    symbols->setSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol, IcuSupport::toIcu(decimal));
+    // The format owns the symbols from here, whether it was made or not.
+    auto format = std::make_unique<icu::DecimalFormat>(icu::UnicodeString(u"#,##0.##"), symbols.release(), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    format->setRoundingMode(icu::DecimalFormat::kRoundHalfEven);
+    cached = {thousand, decimal, std::move(format)};
+    return cached.format.get();
+}
+
+} // namespace
+
 QString stringWithThousandAndDecimalFormat(double number)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    auto* symbols = new icu::DecimalFormatSymbols(icu::Locale("en_US_POSIX"), status);
-    if (U_FAILURE(status)) {
-        delete symbols;
+    const icu::DecimalFormat* format = thousandAndDecimalFormat();
+    if (!format)
         return QStringLiteral("0");
-    }
-    symbols->setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol,
-                       IcuSupport::toIcu(Strings::text(QStringLiteral("ThousandSeparator"))));
-    symbols->setSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol,
-                       IcuSupport::toIcu(Strings::text(QStringLiteral("DecimalSeparator"))));
-    icu::DecimalFormat format(icu::UnicodeString(u"#,##0.##"), symbols, status);
-    if (U_FAILURE(status))
-        return QStringLiteral("0");
-    format.setRoundingMode(icu::DecimalFormat::kRoundHalfEven);
     icu::UnicodeString text;
-    format.format(number, text);
+    format->format(number, text);
     const QString result = IcuSupport::fromIcu(text);
     return result.isEmpty() ? QStringLiteral("0") : result;
 }
