@@ -74,8 +74,11 @@ QString masked(const QString& text)
     QString result = text;
     QStringList known;
     {
+        // Copied whole under the lock: a copy that still shared the list would make its own
+        // later, reading the list while add() changes it in place.
         const std::lock_guard lock(secretsMutex());
         known = secrets();
+        known.detach();
     }
     const QString mask = Mask.toString();
     // Longest first, so that a secret holding another is masked whole.

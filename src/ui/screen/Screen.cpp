@@ -37,6 +37,14 @@ void Screen::finish(Callback done, std::function<void(const QString&)>)
 Screen::~Screen()
 {
     QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2", className(), isMainThread());
+    // The screen's own part is gone by now, while its connections to the view's widgets
+    // stay until QObject's destructor: the view closing (a header's geometry changing, a
+    // field losing the focus) must not call the screen's slots on what is left of it.
+    if (QWidget* const view = m_view.data()) {
+        QObject::disconnect(view, nullptr, this, nullptr);
+        for (QObject* const part : view->findChildren<QObject*>())
+            QObject::disconnect(part, nullptr, this, nullptr);
+    }
     delete m_view.data();
 }
 

@@ -157,6 +157,14 @@ void WebBridge::call(const QString& function, const QJsonArray& arguments, Resul
         if (answer.answered)
             return done(answer.value, QString());
         QV_LOG_ERROR("WebBridge : %1 failed: %2", function, answer.error);
+        if (!result.isValid()) {
+            // No value at all: the page went without answering, and its destruction is what
+            // calls back, from inside the destruction of whatever holds it. The failure is
+            // told on the next turn instead, when the holder is whole or gone.
+            QMetaObject::invokeMethod(
+                self, [done, error = answer.error] { done(QJsonValue::Undefined, error); }, Qt::QueuedConnection);
+            return;
+        }
         done(QJsonValue::Undefined, answer.error);
     });
 }

@@ -14,6 +14,7 @@
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
 #include "ui/campaign/builder/image/ImageSpaceStore.h"
 #include "ui/campaign/builder/image/ModuleImageEditionViewController.h"
+#include "ui/screen/Notification.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
 
@@ -94,6 +95,19 @@ inline QByteArray bytesOf(const QString& path)
 class Fixture
 {
 public:
+    // An import's notice of its end stays a moment before it leaves: a short one, so that
+    // it has left, and taken its panel, before the test ends.
+    Fixture() { Notification::setEndDelayMilliseconds(50); }
+    ~Fixture()
+    {
+        // The notices ending now leave, their panels with them, while the event loop runs.
+        QTest::qWait(150);
+        navigator.tasks.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
     // The document loaded, the panel made; false when the document did not load.
     // Modelling a template: set `modeling` first; its work folder holds the document.
     bool open(const std::shared_ptr<CampaignManager>& campaign = {},

@@ -134,6 +134,8 @@ TextEditorTextView::TextEditorTextView(QWidget* parent)
 TextEditorTextView::~TextEditorTextView()
 {
     delete m_menu;
+    // The menu hands its symbols picker back without a parent once it has shown it.
+    delete m_symbolsPicker;
 }
 
 QVMenu* TextEditorTextView::menu() const

@@ -24,8 +24,10 @@ PopinWindowController::PopinWindowController()
 
 bool PopinWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    // With the focus on the overlay itself, the keys are the top popin's.
-    if (watched == m_window.data() && event->type() == QEvent::KeyPress && !m_mainViewStack.isEmpty()) {
+    // With the focus on the overlay itself, the keys are the top popin's. The type is asked
+    // first: the window's own destruction still sends events here, when it is no longer a
+    // PopinWindow that m_window could name.
+    if (event->type() == QEvent::KeyPress && watched == m_window.data() && !m_mainViewStack.isEmpty()) {
         const std::shared_ptr<PopinMainViewContoller> top = m_mainViewStack.last();
         if (top->handleKey(static_cast<QKeyEvent*>(event)))
             return true;
@@ -36,6 +38,8 @@ bool PopinWindowController::eventFilter(QObject* watched, QEvent* event)
 PopinWindowController::~PopinWindowController()
 {
     m_mainViewStack.clear();
+    if (m_window)
+        m_window->removeEventFilter(this);
     delete m_window.data();
     const QCoreApplication* app = QCoreApplication::instance();
     QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2", "PopinWindowController",
