@@ -13,6 +13,47 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=" AND NOT CMAKE_BUILD_TYPE STREQUAL "
   list(APPEND TARVONEL_TEST_COMPILE_OPTIONS -g0)
 endif()
 
+# Code built with a sanitizer runs several times slower, a web engine under it slower still:
+# there every test gets this many times its time, and each QtTest function as much.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  set(TARVONEL_TEST_TIME_FACTOR 4)
+else()
+  set(TARVONEL_TEST_TIME_FACTOR 1)
+endif()
+
+# tarvonel_scale_folder_test_times()
+# Multiplies the time-out of every test of the current folder, and the QtTest function
+# time-out in its environment, by TARVONEL_TEST_TIME_FACTOR, and tells the test the factor
+# (the environment's TARVONEL_TEST_TIME_FACTOR: the walks' limit for a frozen window).
+# Called at the folder's end (tarvonel_add_qtest defers it there), once its own lines
+# have set their tests' times.
+function(tarvonel_scale_folder_test_times)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test ${tests})
+    get_test_property(${test} TIMEOUT timeout)
+    if(timeout)
+      math(EXPR timeout "${timeout} * ${TARVONEL_TEST_TIME_FACTOR}")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+    endif()
+    get_test_property(${test} ENVIRONMENT environment)
+    if(NOT environment)
+      set(environment)
+    endif()
+    list(APPEND environment "TARVONEL_TEST_TIME_FACTOR=${TARVONEL_TEST_TIME_FACTOR}")
+    if(environment)
+      set(scaled)
+      foreach(entry ${environment})
+        if(entry MATCHES "^QTEST_FUNCTION_TIMEOUT=([0-9]+)$")
+          math(EXPR milliseconds "${CMAKE_MATCH_1} * ${TARVONEL_TEST_TIME_FACTOR}")
+          set(entry "QTEST_FUNCTION_TIMEOUT=${milliseconds}")
+        endif()
+        list(APPEND scaled "${entry}")
+      endforeach()
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${scaled}")
+    endif()
+  endforeach()
+endfunction()
+
 # tarvonel_test_flags(<target>)
 # Gives a target of test code (a test executable or a test support library) the flags
 # of test code.
@@ -157,6 +198,7 @@ function(tarvonel_add_gtest area)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${TARVONEL_TEST_TIME_FACTOR}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder ${ARG_EXCLUDE_DIRS})
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
@@ -195,6 +237,11 @@ function(tarvonel_add_qtest area)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  get_property(scaled DIRECTORY PROPERTY TARVONEL_TEST_TIMES_SCALED)
+  if(NOT scaled AND NOT TARVONEL_TEST_TIME_FACTOR EQUAL 1)
+    set_property(DIRECTORY PROPERTY TARVONEL_TEST_TIMES_SCALED ON)
+    cmake_language(DEFER CALL tarvonel_scale_folder_test_times)
+  endif()
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(source ${test_sources})
     get_filename_component(unit ${source} NAME_WE)
@@ -225,14 +272,17 @@ endfunction()
 # allocated, and the runtime cannot suppress that kind of report by function; the
 # engine keeps its profile and page objects to the end, which
 # tests/support/sanitizers/lsan-web-engine.supp suppresses for these tests only (its
-# rules and lsan.supp's, joined in the build folder: the runtime reads one file).
+# rules and lsan.supp's, joined in the build folder: the runtime reads one file). Its
+# rules name libraries whose frames have no names, so these tests keep only the
+# allocating frame of each stack (run one by hand with a larger malloc_context_size to
+# read a report's whole allocation stack).
 set(TARVONEL_WEB_ENGINE_LSAN_SUPPRESSIONS ${CMAKE_BINARY_DIR}/sanitizers/lsan-web-engine.supp)
 function(tarvonel_web_engine_tests)
   foreach(test ${ARGN})
     # Without the sandbox the zygote protects nothing; starting it only holds the first page.
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote")
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-      "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0"
+      "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0:malloc_context_size=2"
       "LSAN_OPTIONS=string_append::suppressions=${TARVONEL_WEB_ENGINE_LSAN_SUPPRESSIONS}")
   endforeach()
 endfunction()

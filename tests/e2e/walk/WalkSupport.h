@@ -391,7 +391,8 @@ private:
 
     // A second, a person's "it froze", on a machine that gives the application a core of
     // its own; on one with more runnable threads than cores (a CI machine running tests
-    // side by side) every stall stretches by that share, and so does the limit.
+    // side by side) every stall stretches by that share, and so does the limit. A
+    // sanitizer build, several times slower, multiplies it by TARVONEL_TEST_TIME_FACTOR.
     static qint64 stallLimitMs()
     {
         if (qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS"))
@@ -401,7 +402,8 @@ private:
         if (average.open(QIODevice::ReadOnly))
             load = average.readAll().split(' ').value(0).toDouble();
         const double cores = std::max(1, QThread::idealThreadCount());
-        return qint64(1000 * std::max(1.0, load / cores));
+        const int slower = std::max(1, qEnvironmentVariableIntValue("TARVONEL_TEST_TIME_FACTOR"));
+        return qint64(1000 * slower * std::max(1.0, load / cores));
     }
 
     // The executable's own frames named by addr2line, where it can.
