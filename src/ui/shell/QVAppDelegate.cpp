@@ -104,7 +104,6 @@ void QVAppDelegate::applicationDidFinishLaunching()
     // Closing a window is asking to quit: there is no dock to bring it back from.
     m_loginSplashScreenController->setCloseHandler([this] { terminate(); });
 
-    unzipCK();
     m_loginSplashScreenController->centerOnScreenAndSetVisible();
     QV_LOG_INFO("The sign-in window is shown");
     // Queued behind the window's first paint: none of it is needed to draw the window.
@@ -113,6 +112,10 @@ void QVAppDelegate::applicationDidFinishLaunching()
 
 void QVAppDelegate::startAfterFirstWindow()
 {
+    // On a machine of two cores, checking or unpacking the editor beside the window's
+    // making took half of the processor from it.
+    unzipCK();
+
     // Loads the system's network backends (and their threads): the service counts as
     // reachable until the first probe says otherwise.
     checkReachability();
