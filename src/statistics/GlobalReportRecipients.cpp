@@ -7,6 +7,8 @@
 #include "ReportActivityTables.h"
 #include "ReportRecipientsLoad.h"
 #include "core/Log.h"
+#include "storage/QVDatabase.h"
+#include "storage/QVDatabaseQueue.h"
 #include "storage/QVResultSet.h"
 
 #include <QElapsedTimer>
@@ -52,6 +54,10 @@ CampaignActivity readCampaign(const QString& campaign, const QString& account, c
                               CampaignActivity read)
 {
     ActivityCampaignRepository activity(campaign, account);
+    // The file read straight from the system's cache rather than copied into SQLite's
+    // own pages: the load reads each page of it once, and those pages would be fresh memory.
+    if (const auto queue = activity.databaseQueue())
+        queue->inDatabase([](QVDatabase& db) { db.executeStatements(QStringLiteral("PRAGMA mmap_size=268435456")); });
     activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&](QVResultSet& result) {
         const ReportActivityRow row = ReportActivityRow::fromResultSet(result);
         if (row.operatingSystem && row.softwareOrBrowser)

@@ -9,9 +9,11 @@
 #include <QVariantMap>
 
 #include <array>
+#include <bit>
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class ActivityGlobalRepository;
 class QVResultSet;
@@ -70,9 +72,43 @@ private:
     template <typename T> struct Sets
     {
         QHash<T, ReportSmallSet<T>> singletons;
-        // (a set's shared data, a one-member set's data) → {that set, the set with the
-        // value}. Keeping the first set holds its data, so its address names no other set later.
-        QHash<std::pair<const void*, const void*>, std::pair<ReportSmallSet<T>, ReportSmallSet<T>>> grown;
+        // One step: (a set's shared data, a one-member set's data) → the set with the
+        // value. Keeping the first set holds its data, so its address names no other set
+        // later. Open-addressed on the two addresses: a load takes millions of steps, most
+        // of them already made.
+        struct Step
+        {
+            const void* from = nullptr; // null: an empty entry
+            const void* value = nullptr;
+            ReportSmallSet<T> kept, grown;
+        };
+        std::vector<Step> steps;
+        size_t used = 0;
+        int shift = 64;
+
+        size_t slotOf(const void* from, const void* value) const
+        {
+            const quint64 mixed = quint64(quintptr(from)) * 0x9E3779B97F4A7C15ull ^ quint64(quintptr(value));
+            return size_t((mixed * 0xC2B2AE3D27D4EB4Full) >> shift);
+        }
+        Step& stepFor(const void* from, const void* value)
+        {
+            const size_t mask = steps.size() - 1;
+            for (size_t slot = slotOf(from, value);; slot = (slot + 1) & mask) {
+                Step& step = steps[slot];
+                if (!step.from || (step.from == from && step.value == value))
+                    return step;
+            }
+        }
+        void grow()
+        {
+            std::vector<Step> old = std::exchange(steps, std::vector<Step>(steps.empty() ? 1024 : 2 * steps.size()));
+            shift = 64 - std::countr_zero(steps.size());
+            for (Step& step : old) {
+                if (step.from)
+                    stepFor(step.from, step.value) = std::move(step);
+            }
+        }
     };
 
     template <typename T> static const ReportSmallSet<T>& one(const T& value, Sets<T>& sets)
@@ -91,15 +127,17 @@ private:
         }
         if (set.identity() == value.identity())
             return;
-        const std::pair<const void*, const void*> key(set.identity(), value.identity());
-        auto it = sets.grown.find(key);
-        if (it == sets.grown.end()) {
+        if (2 * (sets.used + 1) > sets.steps.size())
+            sets.grow();
+        typename Sets<T>::Step& step = sets.stepFor(set.identity(), value.identity());
+        if (!step.from) {
             ReportSmallSet<T> bigger = set;
             for (const T& v : value)
                 bigger.insert(v);
-            it = sets.grown.insert(key, {set, bigger});
+            step = {set.identity(), value.identity(), set, std::move(bigger)};
+            ++sets.used;
         }
-        set = it->second;
+        set = step.grown;
     }
 
     Sets<QString> m_texts;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -17,6 +19,25 @@ void prefetch(const ReportRecipientTableViewEntity* row)
 }
 
 } // namespace
+
+ReportRecipientsLoad::SortKey ReportRecipientsLoad::sortKey(const QString& email, quint32 position)
+{
+    // Code units in the order QString::compare weighs them, the first in the high bits; a
+    // shorter text reads as padded with 0, so equal keys leave the texts to compare.
+    SortKey key;
+    key.position = position;
+    const QChar* units = email.constData();
+    const qsizetype size = std::min<qsizetype>(email.size(), 10);
+    for (qsizetype k = 0; k < size; ++k) {
+        if (k < 4)
+            key.first |= quint64(units[k].unicode()) << (48 - 16 * k);
+        else if (k < 8)
+            key.second |= quint64(units[k].unicode()) << (48 - 16 * (k - 4));
+        else
+            key.third |= quint32(units[k].unicode()) << (16 - 16 * (k - 8));
+    }
+    return key;
+}
 
 quint32 ReportRecipientsLoad::Positions::findOrAdd(qint64 key, quint32 next, bool& added)
 {
@@ -317,55 +338,77 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
 {
     const size_t count = m_emailIDs.size();
 
+    // The rows' memory is fresh, and its pages cost a fault each: another thread makes the
+    // rows while the addresses' texts are read and sorted.
+    Result result;
+    QList<Row>& all = result.recipients[1];
+    std::future<void> made = std::async(std::launch::async, [&all, count] {
+        ReportLargeBuffer::reserveLarge(all, count);
+        all.resize(qsizetype(count));
+    });
+
     // The addresses in their final order, then each one's place in it. An address the
-    // global database does not know has an empty text.
-    struct Address
-    {
-        QString email;
-        qint64 emailID = 0;
-        quint32 position = 0;
-    };
-    std::vector<Address> order;
-    ReportLargeBuffer::reserveLarge(order, count);
+    // global database does not know has an empty text. Each sort key holds the text's first
+    // code units: comparing texts means reading scattered strings, and most keys differ.
+    // The texts and the keys lie in memory of their own, given back once used.
+    ReportLargeBuffer textBuffer(count * sizeof(QString));
+    const auto emails = static_cast<QString*>(textBuffer.data());
+    std::uninitialized_value_construct_n(emails, count);
+    ReportLargeBuffer keyBuffer(count * sizeof(SortKey));
+    const auto keys = static_cast<SortKey*>(keyBuffer.data());
     for (size_t i = 0; i < count; ++i)
-        order.push_back({QString(), m_emailIDs[i], quint32(i)});
-    QList<qint64> emailIDs(m_emailIDs.cbegin(), m_emailIDs.cend());
-    std::sort(emailIDs.begin(), emailIDs.end());
-    readEmails(emailIDs, [&](qint64 emailID, QString email) {
-        const quint32 position = m_addresses.find(emailID);
-        if (position != Positions::kNone)
-            order[position].email = std::move(email);
+        keys[i].position = quint32(i);
+    {
+        QList<qint64> emailIDs(m_emailIDs.cbegin(), m_emailIDs.cend());
+        std::sort(emailIDs.begin(), emailIDs.end());
+        // Each text's key is made by the thread that read it, while it is at hand.
+        readEmails(emailIDs, [&](qint64 emailID, QString email) {
+            const quint32 position = m_addresses.find(emailID);
+            if (position == Positions::kNone)
+                return;
+            keys[position] = sortKey(email, position);
+            emails[position] = std::move(email);
+        });
+    }
+    std::sort(keys, keys + count, [&](const SortKey& a, const SortKey& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second != b.second)
+            return a.second < b.second;
+        if (a.third != b.third)
+            return a.third < b.third;
+        const int compared = QString::compare(emails[a.position], emails[b.position]);
+        return compared < 0 || (compared == 0 && m_emailIDs[a.position] < m_emailIDs[b.position]);
     });
-    std::sort(order.begin(), order.end(), [](const Address& a, const Address& b) {
-        const int compared = QString::compare(a.email, b.email);
-        return compared < 0 || (compared == 0 && a.emailID < b.emailID);
-    });
+    std::vector<quint32> order(count); // by rank: the address's position
+    for (size_t i = 0; i < count; ++i)
+        order[i] = keys[i].position;
+    keyBuffer = ReportLargeBuffer();
     std::vector<quint32> slot(count);
     for (size_t i = 0; i < count; ++i)
-        slot[order[i].position] = quint32(i);
+        slot[order[i]] = quint32(i);
 
     // Every address's row with test; a second test-free row only for an address that has
     // rows of both kinds (other addresses have the same row in both variants).
-    Result result;
-    QList<Row>& all = result.recipients[1];
-    ReportLargeBuffer::reserveLarge(all, count);
-    all.resize(qsizetype(count));
+    made.get();
     const auto rows = all.begin();
     for (size_t i = 0; i < count; ++i) {
-        rows[qsizetype(i)].email = std::move(order[i].email);
-        rows[qsizetype(i)].emailID = order[i].emailID;
+        rows[qsizetype(i)].email = std::move(emails[order[i]]);
+        rows[qsizetype(i)].emailID = m_emailIDs[order[i]];
     }
+    std::destroy_n(emails, count);
+    textBuffer = ReportLargeBuffer();
     std::vector<qint32> ownRow(count, -1);
     QList<Row> own;
     bool anyTest = false;
     for (size_t i = 0; i < count; ++i) {
-        const quint8 presence = m_presence[order[i].position];
+        const quint8 presence = m_presence[order[i]];
         anyTest = anyTest || (presence & InTest);
         if (presence == (InTest | InReal)) {
-            ownRow[order[i].position] = qint32(own.size());
+            ownRow[order[i]] = qint32(own.size());
             Row& row = own.emplace_back();
             row.email = rows[qsizetype(i)].email;
-            row.emailID = order[i].emailID;
+            row.emailID = m_emailIDs[order[i]];
         }
     }
     const auto ownRows = own.begin();
@@ -415,7 +458,7 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
         QList<Row>& real = result.recipients[0];
         real.reserve(qsizetype(count));
         for (size_t i = 0; i < count; ++i) {
-            const quint32 position = order[i].position;
+            const quint32 position = order[i];
             if (ownRow[position] >= 0)
                 real.append(std::move(ownRows[ownRow[position]]));
             else if (m_presence[position] & InReal)

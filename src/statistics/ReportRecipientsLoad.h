@@ -172,6 +172,16 @@ private:
         int m_shift = 64;
     };
 
+    // An address's place in the sort: its text's first ten code units (four, four and
+    // two, the first of each in the high bits), then its position.
+    struct SortKey
+    {
+        quint64 first = 0, second = 0;
+        quint32 third = 0;
+        quint32 position = 0;
+    };
+    static SortKey sortKey(const QString& email, quint32 position);
+
     void merge(Row& row, const PackedRow& activity, const ReportSmallSet<QString>& campaign);
     void mark(Row& row, const Mark& mark);
     void setPlaces(QList<Row>::iterator rows, const std::vector<qint32>& places) const;

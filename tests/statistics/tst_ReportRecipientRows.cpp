@@ -115,6 +115,42 @@ TEST_F(ReportRecipientsLoadTest, RowsAreMergedPerAddressAndOrderedByItsTextInBot
     EXPECT_EQ(result.listNames[0], (QHash<QString, QString>{{"L-news", "News"}, {"L-vip", "VIP"}}));
 }
 
+TEST_F(ReportRecipientsLoadTest, AddressesAreOrderedByTheirWholeTextCodeUnitByCodeUnit)
+{
+    // In the order expected; the identifiers run the other way.
+    const QString texts[] = {
+        QStringLiteral("Zed@example.com"),
+        QStringLiteral("ab"),
+        QStringLiteral("ab@x"),
+        QStringLiteral("abcdefghij"),
+        QStringLiteral("abcdefghij@a.example"),
+        QStringLiteral("abcdefghij@b.example"),
+        QStringLiteral("abcdefghijk@example.com"),
+        QStringLiteral("abcdefghijkl@example.com"),
+        QStringLiteral("abcdefghijkl@example.com"), // the same text: the identifiers decide
+        QString(QChar(0xE9)) + QStringLiteral("@example.com"),
+        QString(QChar(0x4E2D)) + QStringLiteral("@example.com"),
+        QString::fromUcs4(U"\U0001F600@example.com"), // a surrogate pair sorts by its code units
+        QString(QChar(0xFF41)) + QStringLiteral("@example.com"),
+    };
+    const qint64 count = qint64(std::size(texts));
+    ReportRecipientsLoad load(m_tables);
+    load.beginCampaign(QStringLiteral("C1"));
+    for (qint64 id = 1; id <= count; ++id)
+        load.addRow(activity(id, false));
+    const ReportRecipientsLoad::Result result =
+        load.finish([&](const QList<qint64>& ids, const std::function<void(qint64, QString)>& found) {
+            for (const qint64 id : ids)
+                found(id, texts[size_t(count - id)]);
+        });
+
+    QList<qint64> expected;
+    for (qint64 id = count; id >= 1; --id)
+        expected.append(id);
+    std::swap(expected[7], expected[8]);
+    EXPECT_EQ(ids(result.recipients[1]), expected);
+}
+
 TEST_F(ReportRecipientsLoadTest, AClickMarksOnlyRowsThatExistByItsCampaign)
 {
     ReportRecipientsLoad load(m_tables);
