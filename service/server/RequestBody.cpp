@@ -8,7 +8,13 @@
 namespace {
 
 constexpr char FilePrefix[] = "request-body-";
+#if defined(TARVONEL_SMALL_FILE_PIECES)
+// The fuzz build: blocks of a few dozen bytes, so that inputs of a few kilobytes have
+// their delimiters cut across blocks, as large uploads do.
+constexpr qint64 SearchBlockBytes = 37;
+#else
 constexpr qint64 SearchBlockBytes = 1024 * 1024;
+#endif
 
 } // namespace
 

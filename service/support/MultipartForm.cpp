@@ -87,7 +87,11 @@ QByteArray content(const RequestBody& body, const Part& part)
 
 bool sameContent(const RequestBody& body, const Part& a, const Part& b)
 {
+#if defined(TARVONEL_SMALL_FILE_PIECES)
+    static constexpr qint64 BlockBytes = 41; // the fuzz build: parts compared across blocks
+#else
     static constexpr qint64 BlockBytes = 1024 * 1024;
+#endif
     if (a.size != b.size)
         return false;
     for (qint64 done = 0; done < a.size; done += BlockBytes) {
