@@ -19,10 +19,12 @@ struct LockedLists
     QSet<QString> ids;
 };
 
+// Never destroyed: a count settling in the background may still ask it as the process
+// ends, after static destructors have run.
 LockedLists& lockedLists()
 {
-    static LockedLists instance;
-    return instance;
+    static LockedLists* const instance = new LockedLists;
+    return *instance;
 }
 
 QVariantMap synchronisationItem(const ListMetadata& list)

@@ -23,6 +23,7 @@
 #include "ui/campaign/builder/BuilderTemplateSaving.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/storage/StoragePopinController.h"
+#include "ui/screen/Notification.h"
 #include "ui/web/BuilderWebView.h"
 
 #include <QDir>
@@ -122,6 +123,9 @@ private slots:
         Strings::setLanguage(QStringLiteral("en"));
         registerMessageHtmlPage();
         registerWebViewScreens();
+        // A save's notice of its end stays a moment before it leaves: a short one, so that
+        // each test waits for its own notices to leave.
+        Notification::setEndDelayMilliseconds(50);
     }
     void init()
     {
@@ -137,12 +141,18 @@ private slots:
     }
     void cleanup()
     {
+        const std::vector<std::weak_ptr<Notification>> notices(m_navigator.tasks.cbegin(), m_navigator.tasks.cend());
         m_navigator.popins.clear();
         m_navigator.tasks.clear();
         m_screen.reset();
         m_campaignScreen.reset();
         m_campaign.reset();
         m_fixture.reset();
+        // No task area takes the notices' panels in here: an ended notice's panel goes once
+        // the notice has left, which must be before the application ends.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(notices.cbegin(), notices.cend(), [](const auto& notice) { return notice.expired(); }), kWait);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void savingAsTemplateTwiceMakesTwoTemplates()

@@ -8,6 +8,7 @@
 #include "SplitPageFixture.h"
 
 #include "campaigns/BaseRecipientObject.h"
+#include "core/Dispatch.h"
 #include "core/SettingsManager.h"
 #include "ui/campaign/CampaignLeftMenu.h"
 #include "ui/campaign/CampaignLeftMenuItem.h"
@@ -24,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace PopinTest;
 using splitfixture::SplitCampaigns;
@@ -82,6 +84,10 @@ private slots:
     }
     void cleanup()
     {
+        // A campaign screen left saves its campaign in the background: the save ends before
+        // the campaign's folders go, and before the process ends and takes the tables'
+        // schemas with it.
+        QVERIFY(backgroundPool()->waitForDone(60'000));
         m_registration.reset();
         m_window.reset();
         m_fixture.reset();
@@ -238,6 +244,10 @@ private slots:
 
         screen->view()->hide();
         screen->willBeLeft();
+        // Left, the screen saves the campaign in the background and then lets it go.
+        QVERIFY(waitUntil(
+            [&] { return !m_fixture->index->objectForKey(id)->isRetainedBy(CampaignsViewController::retainer()); },
+            30'000));
         CampaignPageRegistry::registerPage(WizardPage::Settings, {});
         CampaignPageRegistry::registerPage(WizardPage::SplitTest, {});
     }

@@ -5,6 +5,7 @@
 #include "ListsScreenFixture.h"
 #include "ScreenGrab.h"
 
+#include "core/Dispatch.h"
 #include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListSaveQueue.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QTableView>
+#include <QThreadPool>
 #include <QUrlQuery>
 
 using namespace liststest;
@@ -38,7 +40,13 @@ class tst_TableOfLists : public QObject
 
 private slots:
     void init() { m_home = std::make_unique<TemporaryHome>(); }
-    void cleanup() { m_home.reset(); }
+    void cleanup()
+    {
+        // The counts a model settles in the background read and write its lists' files:
+        // they end before the home goes, and before the next test's home comes.
+        QVERIFY(backgroundPool()->waitForDone(30'000));
+        m_home.reset();
+    }
 
     void loadSortsByNameAndSearchKeepsFolderOrder()
     {
