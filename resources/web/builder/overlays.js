@@ -261,10 +261,10 @@
     function hoverAt(x, y) {
         if (!state.enabled)
             return [];
-        if (state.needRefresh) {
+        // The zones of a changed document are made again first: the pointer resting on an
+        // element shows its zone at once, not only at its next move.
+        if (state.needRefresh)
             rebuild();
-            return [];
-        }
         var under = state.zones.filter(function (zone) { return zone.kind > 1 && contains(zone.rect, x, y); });
         // The innermost zone with a pencil is the smallest one under the pointer.
         var area = function (zone) { return zone.rect.w * zone.rect.h; };

@@ -208,6 +208,11 @@
                 return editor.getData();
             }
         },
+        // Whether a text is still going into the editor: keys typed meanwhile would be
+        // replaced by it.
+        isLoadingText: function () {
+            return !ready || loading || settingData !== null;
+        },
         // The content, then whether the undo history starts again with it and whether
         // the application is told of it as of a change.
         setTheData: function (content, freshHistory, notify) {

@@ -136,15 +136,18 @@ private:
             .toArray();
     }
     // A press on the shown overlay of the element's zone of that kind, as the mouse does.
+    // A text written meanwhile makes the zones again: the mouse then moves over it again.
     void press(const QString& elementId, int kind)
     {
-        hover(elementId, kind);
-        QVERIFY(js(QStringLiteral("(function(){var o=document.querySelector('.tarvonel-zone[data-node=\"%1\"]"
-                                  "[data-kind=\"%2\"]');if(!o)return false;o.dispatchEvent(new MouseEvent("
-                                  "'mousedown',{bubbles:true,button:0}));return true;})()")
-                       .arg(elementId)
-                       .arg(kind))
-                    .toBool());
+        QVERIFY(waitUntil([&] {
+            hover(elementId, kind);
+            return js(QStringLiteral("(function(){var o=document.querySelector('.tarvonel-zone[data-node=\"%1\"]"
+                                     "[data-kind=\"%2\"]');if(!o)return false;o.dispatchEvent(new MouseEvent("
+                                     "'mousedown',{bubbles:true,button:0}));return true;})()")
+                          .arg(elementId)
+                          .arg(kind))
+                .toBool();
+        }));
     }
     bool waitState(int state)
     {
@@ -565,10 +568,13 @@ private slots:
         auto* content = qobject_cast<ContentEditionPanel*>(m_screen->editionPanel(Edition::Content));
         QVERIFY(content);
         ModuleContentEditionViewController* editor = content->contentPanel();
+        // Keys typed while a text still goes in would be replaced by it: the test types
+        // once the element's text is in.
         const auto editorHolds = [&](const QString& id) {
             return waitUntil(
                 [&] {
                     return editor->isEditorReady() && editor->nodeId() == id && !editor->hasPendingEdit() &&
+                           !builderpage::call(editor->editorBridge(), QStringLiteral("isLoadingText")).toBool() &&
                            builderpage::run(editor->editorWebView()->page(),
                                             QStringLiteral("CKEDITOR.instances.editor.getData()"))
                                .toString()
@@ -577,10 +583,28 @@ private slots:
                 30000);
         };
         QVERIFY(editorHolds(first));
-        QVERIFY(builderpage::call(editor->editorBridge(), QStringLiteral("focusEditor")).toBool());
+        // Keys reach the page only once it has the keyboard's focus, as after a click in it.
+        editor->editorWebView()->setFocus();
+        QVERIFY(waitUntil(
+            [&] {
+                return builderpage::call(editor->editorBridge(), QStringLiteral("focusEditor")).toBool() &&
+                       builderpage::run(editor->editorWebView()->page(),
+                                        QStringLiteral("document.hasFocus() && "
+                                                       "CKEDITOR.instances.editor.focusManager.hasFocus"))
+                           .toBool();
+            },
+            10000));
         QTest::keyClicks(editor->editorWebView()->focusProxy(), QStringLiteral("Qzxw"));
-        // The editor told the panel: the keys wait for typing to pause.
-        QVERIFY(waitUntil([&] { return editor->hasPendingEdit(); }, 10000));
+        // The keys are in the editor, and the panel writes them once typing pauses (on a
+        // slow machine it may have done so already: nothing may be lost either way).
+        QVERIFY(waitUntil(
+            [&] {
+                return builderpage::run(editor->editorWebView()->page(),
+                                        QStringLiteral("CKEDITOR.instances.editor.getData()"))
+                    .toString()
+                    .contains(QStringLiteral("Qzxw"));
+            },
+            10000));
 
         if (way == u"text") {
             press(second, 4);
