@@ -18,10 +18,13 @@ namespace {
 // content is of another format is still read.
 QImage readImage(const QString& path)
 {
+    // A drawn image has no file: a reader opened on none would only warn.
+    if (!QFileInfo::exists(path))
+        return QImage();
     QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
-    if (image.isNull() && QFileInfo::exists(path))
+    if (image.isNull())
         image.load(path);
     return image;
 }
@@ -53,6 +56,8 @@ QImage imageNamed(const QString& name)
     // drawings do.
     if (image.isNull() && QFileInfo(name).suffix().isEmpty()) {
         for (const QString& folder : std::as_const(folders)) {
+            if (!QFileInfo::exists(folder + name + QStringLiteral(".svg")))
+                continue;
             QImageReader svg(folder + name + QStringLiteral(".svg"), "svg");
             if (!svg.canRead())
                 continue;
