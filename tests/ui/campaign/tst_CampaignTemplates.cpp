@@ -363,7 +363,7 @@ private slots:
                      m_frame->currentController() ? qPrintable(m_frame->currentController()->className()) : "none");
             return;
         }
-        QVERIFY(loaded.wait(kWaitMs) || loaded.size() == 1);
+        QVERIFY(loaded.size() == 1 || loaded.wait(kWaitMs));
         QVERIFY2(loaded.first().first().toBool(), qPrintable(log.messages(QVLog::Error).join(u'\n')));
         QCOMPARE(readFile(wizardFile(sendA)), kTemplateHtml);
         // The template's pictures are the send's until the builder makes its own.
@@ -418,7 +418,7 @@ private slots:
         QVERIFY(preview);
         QSignalSpy loaded(gallery.get(), &TemplatesViewController::templateLoaded);
         preview->selectButt()->click();
-        QVERIFY(loaded.wait(kWaitMs) || loaded.size() == 1);
+        QVERIFY(loaded.size() == 1 || loaded.wait(kWaitMs));
         QCOMPARE(loaded.first().first().toBool(), true);
         QCOMPARE(storedEditor(false), 0);
         QVERIFY(QFileInfo::exists(wizardFile(false)));

@@ -88,7 +88,7 @@ private:
         QSignalSpy shown(m_page.get(), &QuickHTMLViewController::contentShown);
         m_page->viewDidAppear();
         if (waitReady)
-            QVERIFY(shown.wait(kPageWait) || shown.count() > 0);
+            QVERIFY(shown.count() > 0 || shown.wait(kPageWait));
     }
     QString documentText() { return builderpage::call(*m_page->bridge(), QStringLiteral("getTheData")).toString(); }
     void setDocument(const QString& html)
@@ -127,7 +127,7 @@ private:
     {
         QSignalSpy edited(m_page.get(), &QuickHTMLViewController::documentEdited);
         close();
-        QVERIFY(edited.wait(30000) || edited.count() > 0);
+        QVERIFY(edited.count() > 0 || edited.wait(30000));
     }
 
 private slots:
@@ -232,7 +232,7 @@ private slots:
         // Leaving records the message and its links.
         QSignalSpy done(m_page.get(), &QuickHTMLViewController::recorded);
         m_page->viewWillDisappear();
-        QVERIFY(done.wait(30000) || done.count() > 0);
+        QVERIFY(done.count() > 0 || done.wait(30000));
         QCOMPARE(done.first().first().toBool(), true);
         QCOMPARE(linkRows().size(), 1);
         QCOMPARE(linkRows().first()->URL(), QStringLiteral("https://shop.example/"));
@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(readStandardFile(), stored);
         QSignalSpy done(m_page.get(), &QuickHTMLViewController::recorded);
         m_page->viewWillDisappear();
-        QVERIFY(done.wait(30000) || done.count() > 0);
+        QVERIFY(done.count() > 0 || done.wait(30000));
         QVERIFY(!readStandardFile().contains(QStringLiteral("Old text")));
     }
 };
