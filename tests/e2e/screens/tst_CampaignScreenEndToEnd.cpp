@@ -215,7 +215,7 @@ private slots:
         QVERIFY(builder);
         QVERIFY(builder->view()->isVisible());
         QSignalSpy ready(builder, &BlocksmithViewController::documentReady);
-        QVERIFY(ready.wait(ServiceProcess::WaitMs) || !ready.isEmpty());
+        QVERIFY(!ready.isEmpty() || ready.wait(ServiceProcess::WaitMs));
         QVERIFY(waitUntil([&] { return !builder->isAnimating() && builder->panel(0)->isOpen(); }));
         QVERIFY(!grabScreen(controller.window(), QStringLiteral("campaign_e2e_builder")).isEmpty());
 

@@ -96,7 +96,7 @@ private:
         builder()->viewWillAppear();
         builder()->view()->show();
         builder()->viewDidAppear();
-        QVERIFY(ready.wait(kWait) || !ready.isEmpty());
+        QVERIFY(!ready.isEmpty() || ready.wait(kWait));
         builder()->templateSaving()->setPreviews(
             [](const QString&, const QString&, std::function<void(const QByteArray&, const QByteArray&)> done) {
                 QImage full(600, 800, QImage::Format_RGB32);
@@ -118,7 +118,7 @@ private:
     {
         QSignalSpy saved(builder()->templateSaving(), &BuilderTemplateSaving::saved);
         builder()->saveMenuChosen(key);
-        return (saved.wait(kWait) || !saved.isEmpty()) && saved.first().first().toBool();
+        return (!saved.isEmpty() || saved.wait(kWait)) && saved.first().first().toBool();
     }
 
 private slots:
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(went, leaves);
         QCOMPARE(stayed, !leaves);
         if (templates > 0)
-            QVERIFY(saved.wait(kWait) || !saved.isEmpty());
+            QVERIFY(!saved.isEmpty() || saved.wait(kWait));
         QCOMPARE(templateFolders().size(), templates);
     }
 
@@ -304,7 +304,7 @@ private slots:
         builder()->headerFooterButton()->unselectAll();
         QSignalSpy ready(builder(), &BlocksmithViewController::documentReady);
         builder()->webView()->refreshContent();
-        QVERIFY(ready.wait(kWait) || !ready.isEmpty());
+        QVERIFY(!ready.isEmpty() || ready.wait(kWait));
         QTRY_COMPARE(builder()->headerFooterButton()->selectedKeys(), QVariantList{0});
         done = false;
         builder()->setHeaderFooterShown(true, true, [&done] { done = true; });

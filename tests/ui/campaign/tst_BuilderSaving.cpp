@@ -97,7 +97,7 @@ private:
         m_screen->viewWillAppear();
         m_screen->view()->show();
         m_screen->viewDidAppear();
-        QVERIFY(ready.wait(kWait) || !ready.isEmpty());
+        QVERIFY(!ready.isEmpty() || ready.wait(kWait));
     }
     // Leaves the builder and waits until it says the message is recorded.
     bool leave()

@@ -110,7 +110,7 @@ private:
         m_screen->viewWillAppear();
         m_screen->view()->show();
         m_screen->viewDidAppear();
-        QVERIFY(ready.wait(30000) || !ready.isEmpty());
+        QVERIFY(!ready.isEmpty() || ready.wait(30000));
         QVERIFY(waitUntil([&] { return !m_screen->isAnimating(); }));
     }
     QJsonValue call(const QString& function, const QJsonArray& arguments = {})
@@ -672,7 +672,7 @@ private slots:
         answer = true;
         QSignalSpy ready(m_screen.get(), &BlocksmithViewController::documentReady);
         QTest::mouseClick(m_screen->resetButton(), Qt::LeftButton);
-        QVERIFY(ready.wait(30000) || !ready.isEmpty());
+        QVERIFY(!ready.isEmpty() || ready.wait(30000));
         QCOMPARE(ready.last().first().toInt(), 0);
         QCOMPARE(js(QStringLiteral("document.getElementsByClassName('module').length")).toInt(), 0);
         QVERIFY(js(QStringLiteral("!!document.getElementById('dragndrop_placeholder')")).toBool());

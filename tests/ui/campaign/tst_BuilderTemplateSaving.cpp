@@ -87,7 +87,7 @@ private:
         m_screen->viewWillAppear();
         m_screen->view()->show();
         m_screen->viewDidAppear();
-        QVERIFY(ready.wait(kWait) || !ready.isEmpty());
+        QVERIFY(!ready.isEmpty() || ready.wait(kWait));
     }
     QStringList templateFolders() const
     {
@@ -114,7 +114,7 @@ private:
     {
         QSignalSpy saved(m_screen->templateSaving(), &BuilderTemplateSaving::saved);
         m_screen->saveAsTemplateNamed(name);
-        return (saved.wait(kWait) || !saved.isEmpty()) && saved.first().first().toBool();
+        return (!saved.isEmpty() || saved.wait(kWait)) && saved.first().first().toBool();
     }
 
 private slots:

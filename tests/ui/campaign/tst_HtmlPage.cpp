@@ -233,7 +233,7 @@ private slots:
         page->viewWillAppear();
         page->view()->show();
         page->viewDidAppear();
-        QVERIFY(ready.wait(30000) || !ready.isEmpty());
+        QVERIFY(!ready.isEmpty() || ready.wait(30000));
 
         builderpage::call(builder->webView()->bridge(), QStringLiteral("builderSetInnerHTML"),
                           {builderfixture::textId(0), QStringLiteral("Typed before the save")});

@@ -492,7 +492,7 @@ private slots:
         screen->viewWillAppear();
         screen->view()->show();
         screen->viewDidAppear();
-        QVERIFY(ready.wait(30000) || !ready.isEmpty());
+        QVERIFY(!ready.isEmpty() || ready.wait(30000));
 
         emit screen->webView()->bridge().pageChanged(
             QJsonObject{{QStringLiteral("event"), QStringLiteral("edit")},

@@ -102,7 +102,7 @@ private slots:
             WebSnapshot::snapshotFromHtml(message(2000), QUrl::fromLocalFile(home.path() + u'/'), preview, thumbnail),
             &WebSnapshot::finished);
         // The files are there once the snapshot says it is over, not before.
-        QVERIFY(finished.wait(60000) || !finished.isEmpty());
+        QVERIFY(!finished.isEmpty() || finished.wait(60000));
         QCOMPARE(finished.first().first().toBool(), true);
         QCOMPARE(QImage(preview).size(), QSize(600, 2000));
         QCOMPARE(QImage(thumbnail).size(), QSize(200, 260));
@@ -121,7 +121,7 @@ private slots:
         QSignalSpy finished(
             WebSnapshot::snapshotFromHtml(message(2000), QUrl::fromLocalFile(home.path() + u'/'), preview, thumbnail),
             &WebSnapshot::finished);
-        QVERIFY(finished.wait(60000) || !finished.isEmpty());
+        QVERIFY(!finished.isEmpty() || finished.wait(60000));
         QCOMPARE(finished.first().first().toBool(), false);
         QVERIFY(!QFileInfo::exists(preview));
         QCOMPARE(QImage(thumbnail).size(), QSize(200, 260));
