@@ -252,6 +252,12 @@ void ActivityCampaignRepository::enumerateTimeFramesWithSelection(const QString&
     enumerateRows(sql, {}, block);
 }
 
+bool ActivityCampaignRepository::readTimeFramesWithSelection(const QString& selection,
+                                                             const std::function<void(QVResultSet&)>& block)
+{
+    return runQueryWithArguments(QStringLiteral("SELECT %1 FROM Timeframes").arg(selection), {}, block);
+}
+
 void ActivityCampaignRepository::enumerateTimeFramesWithOrderBy(const QString& orderBy, const DictionaryBlock& block)
 {
     enumerateTimeFramesWithSelection(QStringLiteral("*"), QString(), orderBy, block);

@@ -108,6 +108,8 @@ public:
     void enumerateTimeFramesWithSelection(const QString& selection, const QString& filter, const QString& orderBy,
                                           const DictionaryBlock& block);
     void enumerateTimeFramesWithOrderBy(const QString& orderBy, const DictionaryBlock& block);
+    // The hour rows read by column index, in no particular order. False when the query failed.
+    bool readTimeFramesWithSelection(const QString& selection, const std::function<void(QVResultSet& row)>& block);
 
     // --- Rows by identifiers, in batches of at most 999 ---------------------------------
     void enumerateEmailsWhereEmailIDIn(const QList<qint64>& emailIDs, const DictionaryBlock& block);

@@ -4,6 +4,7 @@
 
 #include "ActivityCampaignRepository.h"
 #include "ActivityGlobalRepository.h"
+#include "ReportCampaignReads.h"
 #include "core/Log.h"
 #include "storage/Enums.h"
 #include "storage/QVResultSet.h"
@@ -11,7 +12,23 @@
 #include <QElapsedTimer>
 #include <QSet>
 
+#include <array>
+#include <utility>
+#include <vector>
+
 namespace {
+
+// What the content tab reads from one campaign's activity database, on a reader thread:
+// its URL rows, and its click rows summed by URL, test-free ([0]) and with test ([1]).
+struct CampaignContent
+{
+    struct Clicks
+    {
+        std::array<qint64, 2> rows{}, clicks{}, distinct{};
+    };
+    std::vector<std::pair<qint64, bool>> urls; // (UrlID, test-free)
+    QHash<qint64, Clicks> clicks;
+};
 
 void addClicks(ReportContentTableViewEntity& row, qint64 clicks, qint64 distinct)
 {
@@ -63,58 +80,78 @@ void GlobalReportManager::loadContentScreenData()
         }
     });
 
-    for (const QString& cid : campaigns) {
-        const std::array<qint64, 2> recipients = recipientCounts.value(cid);
-        ActivityCampaignRepository activity(cid, account);
-        // A campaign's recipients count once per link and once per kind, whatever the
-        // number of its URL rows (real and test) or of its links of that kind.
-        std::array<QSet<qint64>, 2> linksCounted, kindsCounted;
-        activity.enumerateUrlsUsingBlock([&](const QVariantMap& row) {
-            const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
-            const bool testFree = row.value(QStringLiteral("Test")).toLongLong() == 0;
-            for (size_t variant : {size_t(0), size_t(1)}) {
-                if (variant == 0 && !testFree)
-                    continue;
-                const auto link = figures.urlData[variant].find(urlID);
-                if (link == figures.urlData[variant].end())
-                    continue;
-                const auto kind = figures.kindData[variant].find(link->row.kindEnum);
-                if (kind == figures.kindData[variant].end())
-                    continue;
-                if (!linksCounted[variant].contains(urlID)) {
-                    linksCounted[variant].insert(urlID);
-                    link->recipientCount += recipients[variant];
-                    link->row.campaigns.insert(cid);
+    // The campaigns are read on reader threads and added in their order; each read sums
+    // its click rows by URL, so that only a few sums per campaign meet the figures.
+    ReportCampaignReads::readInOrder(
+        campaigns,
+        [&account](const QString& cid) {
+            CampaignContent read;
+            ActivityCampaignRepository activity(cid, account);
+            activity.enumerateUrlsUsingBlock([&read](const QVariantMap& row) {
+                read.urls.emplace_back(row.value(QStringLiteral("UrlID")).toLongLong(),
+                                       row.value(QStringLiteral("Test")).toLongLong() == 0);
+            });
+            activity.readClicksWithSelection(
+                QStringLiteral("UrlID, ClickCount, ClickDistinctCount, Test"), [&read](QVResultSet& row) {
+                    const bool testFree = row.longLongIntForColumnIndex(3) == 0;
+                    CampaignContent::Clicks& sums = read.clicks[row.longLongIntForColumnIndex(0)];
+                    const qint64 clicks = row.longLongIntForColumnIndex(1);
+                    const qint64 distinct = row.longLongIntForColumnIndex(2);
+                    for (size_t variant : {size_t(0), size_t(1)}) {
+                        if (variant == 0 && !testFree)
+                            continue;
+                        sums.rows[variant] += 1;
+                        sums.clicks[variant] += clicks;
+                        sums.distinct[variant] += distinct;
+                    }
+                });
+            return read;
+        },
+        [&](const QString& cid, const CampaignContent& read) {
+            const std::array<qint64, 2> recipients = recipientCounts.value(cid);
+            // A campaign's recipients count once per link and once per kind, whatever the
+            // number of its URL rows (real and test) or of its links of that kind.
+            std::array<QSet<qint64>, 2> linksCounted, kindsCounted;
+            for (const auto& [urlID, testFree] : read.urls) {
+                for (size_t variant : {size_t(0), size_t(1)}) {
+                    if (variant == 0 && !testFree)
+                        continue;
+                    const auto link = figures.urlData[variant].find(urlID);
+                    if (link == figures.urlData[variant].end())
+                        continue;
+                    const auto kind = figures.kindData[variant].find(link->row.kindEnum);
+                    if (kind == figures.kindData[variant].end())
+                        continue;
+                    if (!linksCounted[variant].contains(urlID)) {
+                        linksCounted[variant].insert(urlID);
+                        link->recipientCount += recipients[variant];
+                        link->row.campaigns.insert(cid);
+                    }
+                    if (!kindsCounted[variant].contains(link->row.kindEnum)) {
+                        kindsCounted[variant].insert(link->row.kindEnum);
+                        kind->recipientCount += recipients[variant];
+                        kind->row.campaigns.insert(cid);
+                    }
                 }
-                if (!kindsCounted[variant].contains(link->row.kindEnum)) {
-                    kindsCounted[variant].insert(link->row.kindEnum);
-                    kind->recipientCount += recipients[variant];
-                    kind->row.campaigns.insert(cid);
+            }
+            for (auto sums = read.clicks.cbegin(); sums != read.clicks.cend(); ++sums) {
+                for (size_t variant : {size_t(0), size_t(1)}) {
+                    // A link a row names has its figures set, even to 0.
+                    if (sums->rows[variant] == 0)
+                        continue;
+                    const auto link = figures.urlData[variant].find(sums.key());
+                    if (link == figures.urlData[variant].end())
+                        continue;
+                    const qint64 clicks = sums->clicks[variant], distinct = sums->distinct[variant];
+                    addClicks(link->row, clicks, distinct);
+                    const auto kind = figures.kindData[variant].find(link->row.kindEnum);
+                    if (kind != figures.kindData[variant].end())
+                        addClicks(kind->row, clicks, distinct);
+                    figures.click[variant] += clicks;
+                    figures.clickDistinct[variant] += distinct;
                 }
             }
         });
-        // Thousands of rows per campaign: read as numbers, without a map per row.
-        activity.readClicksWithSelection(QStringLiteral("UrlID, ClickCount, ClickDistinctCount, Test"),
-                                         [&](QVResultSet& row) {
-                                             const qint64 urlID = row.longLongIntForColumnIndex(0);
-                                             const qint64 clicks = row.longLongIntForColumnIndex(1);
-                                             const qint64 distinct = row.longLongIntForColumnIndex(2);
-                                             const bool testFree = row.longLongIntForColumnIndex(3) == 0;
-                                             for (size_t variant : {size_t(0), size_t(1)}) {
-                                                 if (variant == 0 && !testFree)
-                                                     continue;
-                                                 const auto link = figures.urlData[variant].find(urlID);
-                                                 if (link == figures.urlData[variant].end())
-                                                     continue;
-                                                 addClicks(link->row, clicks, distinct);
-                                                 const auto kind = figures.kindData[variant].find(link->row.kindEnum);
-                                                 if (kind != figures.kindData[variant].end())
-                                                     addClicks(kind->row, clicks, distinct);
-                                                 figures.click[variant] += clicks;
-                                                 figures.clickDistinct[variant] += distinct;
-                                             }
-                                         });
-    }
 
     // Links and kinds that no real send of the period carried go from both variants.
     const auto dropUncarried = [](std::array<QHash<qint64, ContentRow>, 2>& rows) {

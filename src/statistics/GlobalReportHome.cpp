@@ -4,15 +4,20 @@
 
 #include "ActivityCampaignRepository.h"
 #include "ActivityGlobalRepository.h"
+#include "ReportCampaignReads.h"
 #include "core/DateManager.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/StringDate.h"
 #include "core/UUIDShort.h"
+#include "storage/QVResultSet.h"
 
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTimeZone>
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,16 @@ qint64 wholeMonthsBetween(const QDateTime& from, const QDateTime& to)
         months -= 1;
     return std::max<qint64>(months, 0);
 }
+
+// One hour row of a campaign's time series as the home tab reads it.
+struct HourRow
+{
+    static constexpr const char* kSelection = "Year, Month, Day, Hour, OpenDistinctCount, ClickDistinctCount, "
+                                              "BounceCount, UnsubscribeDistinctCount, AbuseDistinctCount, Test";
+    std::array<qint64, 4> date; // year, month, day, hour (UTC)
+    GlobalReportManager::TimeFrameSlot values;
+    bool test = false;
+};
 
 } // namespace
 
@@ -293,26 +308,37 @@ void GlobalReportManager::loadHomeScreenData()
     };
     for (size_t variant = 0; variant < 2; ++variant)
         home.timeFrames[variant] = QList<TimeFrameSlot>(last + 1, TimeFrameSlot{});
-    for (const QString& campaignID : campaigns) {
-        ActivityCampaignRepository activity(campaignID, account);
-        activity.enumerateTimeFramesWithOrderBy(QStringLiteral("YEAR, MONTH, DAY, HOUR"), [&](const QVariantMap& row) {
-            const auto n = [&row](const char* column) { return row.value(QLatin1String(column)).toLongLong(); };
-            const QDateTime hour(QDate(int(n("Year")), int(n("Month")), int(n("Day"))), QTime(int(n("Hour")), 0),
-                                 Qt::UTC);
-            const qint64 index = hour.isValid() ? bucketOf(hour) : -1;
-            if (index < 0)
-                return;
-            const TimeFrameSlot values{n("OpenDistinctCount"), n("ClickDistinctCount"), n("BounceCount"),
-                                       n("UnsubscribeDistinctCount"), n("AbuseDistinctCount")};
-            for (size_t variant : {size_t(1), size_t(0)}) {
-                if (variant == 0 && n("Test") != 0)
+    // The campaigns' hour rows are read on reader threads; their buckets are found here,
+    // where the time zone is.
+    ReportCampaignReads::readInOrder(
+        campaigns,
+        [&account](const QString& campaignID) {
+            std::vector<HourRow> hours;
+            ActivityCampaignRepository activity(campaignID, account);
+            activity.readTimeFramesWithSelection(QLatin1String(HourRow::kSelection), [&hours](QVResultSet& row) {
+                // Through a variant: a real or a text stored in a column converts as it does
+                // elsewhere in the report, not as SQLite's own integer reading would.
+                const auto n = [&row](int index) { return row.objectForColumnIndex(index).toLongLong(); };
+                hours.push_back({{n(0), n(1), n(2), n(3)}, {n(4), n(5), n(6), n(7), n(8)}, n(9) != 0});
+            });
+            return hours;
+        },
+        [&](const QString&, const std::vector<HourRow>& hours) {
+            for (const HourRow& row : hours) {
+                const QDateTime hour(QDate(int(row.date[0]), int(row.date[1]), int(row.date[2])),
+                                     QTime(int(row.date[3]), 0), Qt::UTC);
+                const qint64 index = hour.isValid() ? bucketOf(hour) : -1;
+                if (index < 0)
                     continue;
-                TimeFrameSlot& slot = home.timeFrames[variant][index];
-                for (size_t i = 0; i < slot.size(); ++i)
-                    slot[i] += values[i];
+                for (size_t variant : {size_t(1), size_t(0)}) {
+                    if (variant == 0 && row.test)
+                        continue;
+                    TimeFrameSlot& slot = home.timeFrames[variant][index];
+                    for (size_t i = 0; i < slot.size(); ++i)
+                        slot[i] += row.values[i];
+                }
             }
         });
-    }
 
     const qsizetype rows = home.rows.size(), rowsWithTest = home.rowsWithTest.size(),
                     buckets = home.timeFrames[0].size();

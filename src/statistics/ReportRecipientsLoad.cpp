@@ -8,6 +8,8 @@
 #include <future>
 #include <memory>
 
+#include <QThread>
+
 namespace {
 
 // Asks for the cache lines a merge writes (the counts and the sets).
@@ -163,7 +165,6 @@ ReportRecipientsLoad::ReportRecipientsLoad(const ReportActivityTables& tables)
     for (auto it = tables.lists.cbegin(); it != tables.lists.cend(); ++it) {
         m_listPositions.insert(it.key(), qint32(m_lists.size()), size_t(tables.lists.size()));
         m_lists.push_back(&it.value());
-        m_listSets.push_back(m_sets.one(it->listID));
     }
     for (auto it = tables.places.cbegin(); it != tables.places.cend(); ++it) {
         m_placePositions.insert(it.key(), qint32(m_places.size()), size_t(tables.places.size()));
@@ -275,7 +276,9 @@ ReportClickProblem ReportRecipientsLoad::addClick(qint64 urlID, qint64 emailID)
     return ReportClickProblem::None;
 }
 
-void ReportRecipientsLoad::merge(Row& r, const PackedRow& a, const ReportSmallSet<QString>& campaign)
+void ReportRecipientsLoad::merge(ReportSetCache& sets, Row& r, const PackedRow& a,
+                                 const ReportSmallSet<QString>& campaign,
+                                 const std::vector<ReportSmallSet<QString>>& listSets)
 {
     const auto count = [&a](Flag flag) { return (a.flags & flag) ? qint64(1) : qint64(0); };
     r.countSendEmail += 1;
@@ -291,25 +294,94 @@ void ReportRecipientsLoad::merge(Row& r, const PackedRow& a, const ReportSmallSe
         r.openDistinctDesktopCount = 1;
     if (a.flags & MobilePositive)
         r.openDistinctMobileCount = 1;
-    m_sets.add(r.campaignIDs, campaign);
+    sets.add(r.campaignIDs, campaign);
     if (a.flags & Opened)
-        m_sets.add(r.campaignIDsOpen, campaign);
+        sets.add(r.campaignIDsOpen, campaign);
     if (a.flags & Bounced)
-        m_sets.add(r.bounceCampaignIDs, campaign);
+        sets.add(r.bounceCampaignIDs, campaign);
     if (a.flags & Unsubscribed)
-        m_sets.add(r.unsubscribeCampaignIDs, campaign);
+        sets.add(r.unsubscribeCampaignIDs, campaign);
     if (a.flags & Complained)
-        m_sets.add(r.abuseCampaignIDs, campaign);
+        sets.add(r.abuseCampaignIDs, campaign);
     if (a.list >= 0)
-        m_sets.add(r.listIDs, m_listSets[size_t(a.list)]);
+        sets.add(r.listIDs, listSets[size_t(a.list)]);
 }
 
-void ReportRecipientsLoad::mark(Row& row, const Mark& mark)
+void ReportRecipientsLoad::mark(ReportSetCache& sets, Row& row, const Mark& mark)
 {
-    m_sets.add(row.urlIDs, mark.url);
-    m_sets.add(row.linkIDs, mark.link);
-    m_sets.add(row.linkKinds, mark.kind);
-    m_sets.add(row.linkCategories, mark.category);
+    sets.add(row.urlIDs, mark.url);
+    sets.add(row.linkIDs, mark.link);
+    sets.add(row.linkKinds, mark.kind);
+    sets.add(row.linkCategories, mark.category);
+}
+
+void ReportRecipientsLoad::mergeShare(Share& share, QList<Row>::iterator rows, QList<Row>::iterator ownRows,
+                                      const std::vector<quint32>& slot, const std::vector<qint32>& ownRow,
+                                      std::array<Variant, 2>& variants) const
+{
+    const quint32 first = share.first, end = share.end;
+    const auto mine = [first, end](quint32 i) { return i >= first && i < end; };
+    for (std::vector<bool>& lists : share.lists)
+        lists.assign(m_lists.size(), false);
+    // The share's own one-member sets, of texts of its own: a set or a text shared by two
+    // shares would have its count of references changed by both cores at nearly every row,
+    // its memory going back and forth between them.
+    ReportSetCache& sets = share.sets;
+    const auto own = [&sets](const QString& text) -> const ReportSmallSet<QString>& {
+        return sets.one(QString(text.constData(), text.size()));
+    };
+    std::vector<ReportSmallSet<QString>> campaignSets, listSets;
+    for (const Campaign& campaign : m_campaigns)
+        campaignSets.push_back(own(campaign.campaign.values().constFirst()));
+    for (const ReportActivityTables::List* list : m_lists)
+        listSets.push_back(own(list->listID));
+    std::vector<Mark> marks;
+    for (const Mark& mark : m_marks) {
+        marks.push_back({sets.one(mark.url.values().constFirst()), sets.one(mark.kind.values().constFirst()),
+                         own(mark.link.values().constFirst()), own(mark.category.values().constFirst())});
+    }
+    for (size_t c = 0; c < m_campaigns.size(); ++c) {
+        const Campaign& campaign = m_campaigns[c];
+        for (size_t k = campaign.firstRow; k < campaign.endRow; ++k) {
+            // The rows lie in address order, not in read order: each merge would wait for
+            // its row to come from memory, so the row a few merges ahead is asked for now.
+            constexpr size_t kAhead = 8;
+            if (k + kAhead < campaign.endRow) {
+                const quint32 ahead = slot[storedRow(k + kAhead).address];
+                if (mine(ahead))
+                    prefetch(&rows[ahead]);
+            }
+            const quint32 i = slot[storedRow(k).address];
+            if (!mine(i))
+                continue;
+            const PackedRow activity = packedRow(k);
+            merge(sets, rows[i], activity, campaignSets[c], listSets);
+            if (activity.place >= 0)
+                variants[1].places[i] = activity.place;
+            if (activity.list >= 0)
+                share.lists[1][size_t(activity.list)] = true;
+            if (activity.flags & Test)
+                continue;
+            if (activity.list >= 0)
+                share.lists[0][size_t(activity.list)] = true;
+            const qint32 o = ownRow[activity.address];
+            if (o < 0)
+                continue;
+            merge(sets, ownRows[o], activity, campaignSets[c], listSets);
+            if (activity.place >= 0)
+                variants[0].places[size_t(o)] = activity.place;
+        }
+        for (const Click& click : campaign.clicks) {
+            const quint32 i = slot[click.address];
+            if (!mine(i))
+                continue;
+            const Mark& link = marks[click.mark];
+            mark(sets, rows[i], link);
+            const qint32 o = ownRow[click.address];
+            if (o >= 0 && ownRows[o].countSendEmail > 0)
+                mark(sets, ownRows[o], link);
+        }
+    }
 }
 
 void ReportRecipientsLoad::setPlaces(QList<Row>::iterator rows, const std::vector<qint32>& places) const
@@ -416,37 +488,31 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
     std::array<Variant, 2> variants;
     variants[1] = {std::vector<qint32>(count, -1), std::vector<bool>(m_lists.size())};
     variants[0] = {std::vector<qint32>(size_t(own.size()), -1), std::vector<bool>(m_lists.size())};
-    for (const Campaign& campaign : m_campaigns) {
-        for (size_t k = campaign.firstRow; k < campaign.endRow; ++k) {
-            // The rows lie in address order, not in read order: each merge would wait for
-            // its row to come from memory, so the row a few merges ahead is asked for now.
-            constexpr size_t kAhead = 8;
-            if (k + kAhead < campaign.endRow)
-                prefetch(&rows[slot[storedRow(k + kAhead).address]]);
-            const PackedRow activity = packedRow(k);
-            const quint32 i = slot[activity.address];
-            merge(rows[i], activity, campaign.campaign);
-            if (activity.place >= 0)
-                variants[1].places[i] = activity.place;
-            if (activity.list >= 0)
-                variants[1].lists[size_t(activity.list)] = true;
-            if (activity.flags & Test)
-                continue;
-            if (activity.list >= 0)
-                variants[0].lists[size_t(activity.list)] = true;
-            const qint32 o = ownRow[activity.address];
-            if (o < 0)
-                continue;
-            merge(ownRows[o], activity, campaign.campaign);
-            if (activity.place >= 0)
-                variants[0].places[size_t(o)] = activity.place;
+    // The addresses in a few ranges of rank, each merged on a thread of its own: a row is
+    // merged by one share only, in the campaigns' order, so it comes out as from one pass.
+    const size_t shareCount = std::clamp<size_t>(size_t(std::max(1, QThread::idealThreadCount())), 1,
+                                                 std::max<size_t>(1, std::min<size_t>(4, count / 4096)));
+    std::vector<Share> shares(shareCount);
+    for (size_t s = 0; s < shareCount; ++s) {
+        shares[s].first = quint32(count * s / shareCount);
+        shares[s].end = quint32(count * (s + 1) / shareCount);
+    }
+    {
+        std::vector<std::future<void>> merging;
+        for (size_t s = 1; s < shareCount; ++s) {
+            merging.push_back(std::async(std::launch::async,
+                                         [&, s] { mergeShare(shares[s], rows, ownRows, slot, ownRow, variants); }));
         }
-        for (const Click& click : campaign.clicks) {
-            const Mark& link = m_marks[click.mark];
-            mark(rows[slot[click.address]], link);
-            const qint32 o = ownRow[click.address];
-            if (o >= 0 && ownRows[o].countSendEmail > 0)
-                mark(ownRows[o], link);
+        mergeShare(shares[0], rows, ownRows, slot, ownRow, variants);
+        for (std::future<void>& share : merging)
+            share.get();
+    }
+    for (const Share& share : shares) {
+        for (size_t variant = 0; variant < 2; ++variant) {
+            for (size_t l = 0; l < m_lists.size(); ++l) {
+                if (share.lists[variant][l])
+                    variants[variant].lists[l] = true;
+            }
         }
     }
     setPlaces(rows, variants[1].places);

@@ -130,6 +130,16 @@ private:
         std::vector<qint32> places; // by row: the last known place, or -1
         std::vector<bool> lists; // by list: named by a row
     };
+    // One share of the merge: the rows of the addresses ranked in [first, end), with their
+    // own test-free rows. Each share has its own set steps, so that shares run on threads
+    // of their own, and its own lists, joined afterwards. A cache line of its own: one
+    // share's writes would otherwise slow the next one's reads.
+    struct alignas(64) Share
+    {
+        quint32 first = 0, end = 0;
+        ReportSetCache sets;
+        std::array<std::vector<bool>, 2> lists;
+    };
 
     // Address identifier → position. The global database numbers its addresses from 0 up,
     // so most identifiers index one array straight (4 bytes an entry, few cache misses over
@@ -182,8 +192,13 @@ private:
     };
     static SortKey sortKey(const QString& email, quint32 position);
 
-    void merge(Row& row, const PackedRow& activity, const ReportSmallSet<QString>& campaign);
-    void mark(Row& row, const Mark& mark);
+    static void merge(ReportSetCache& sets, Row& row, const PackedRow& activity,
+                      const ReportSmallSet<QString>& campaign, const std::vector<ReportSmallSet<QString>>& listSets);
+    static void mark(ReportSetCache& sets, Row& row, const Mark& mark);
+    // Merges the share's rows, campaign after campaign, as one pass over all rows would.
+    void mergeShare(Share& share, QList<Row>::iterator rows, QList<Row>::iterator ownRows,
+                    const std::vector<quint32>& slot, const std::vector<qint32>& ownRow,
+                    std::array<Variant, 2>& variants) const;
     void setPlaces(QList<Row>::iterator rows, const std::vector<qint32>& places) const;
 
     const ReportActivityTables& m_tables;
@@ -202,7 +217,6 @@ private:
     };
     ShortPositions m_listPositions, m_placePositions;
     std::vector<const ReportActivityTables::List*> m_lists;
-    std::vector<ReportSmallSet<QString>> m_listSets; // by list position
     std::vector<const ReportActivityTables::Place*> m_places;
 
     // The campaigns' rows in 2 MB chunks that never move.

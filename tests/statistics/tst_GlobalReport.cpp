@@ -365,6 +365,44 @@ TEST_F(GlobalReport, ContentCountsEachCampaignOncePerLinkAndKind)
     EXPECT_EQ(m_manager.contentClickDistinctUrl(), 2);
 }
 
+// Click rows add up per link, per kind and in the totals, whichever campaign or variant
+// they come from; a link whose rows count no click shows 0, one without rows shows none.
+TEST_F(GlobalReport, ContentClicksAddUpAcrossRowsCampaignsAndVariants)
+{
+    ActivityCampaignRepository beta(kBeta, kAccount);
+    ASSERT_TRUE(beta.insertOrReplaceClicks(
+        {clickRow(0, 3, 4, 1, false), clickRow(0, 1, 1, 1, true), clickRow(6, 1, 0, 0, false)}));
+    m_manager.loadCampaignsBetweenDate(utc(2025, 4, 1), utc(2025, 4, 30));
+    m_manager.loadContentScreenData();
+    struct Case
+    {
+        bool withTest;
+        std::optional<qint64> link0, link0Distinct, link6, link2, kind3, kind3Distinct, kind20;
+        qint64 total, totalDistinct;
+    };
+    const Case cases[] = {
+        // Alpha's click on link 0 and Beta's real ones.
+        {false, 6, 2, 0, std::nullopt, 6, 2, std::nullopt, 6, 2},
+        // And Beta's test click on link 0, Trial's on its test-only link 1 (of kind 3).
+        {true, 7, 3, 0, std::nullopt, 8, 4, std::nullopt, 8, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withTest);
+        m_manager.setIncludeTest(c.withTest);
+        const auto links = m_manager.urlDataDictionary();
+        const auto kinds = m_manager.kindUrlDataDictionary();
+        EXPECT_EQ(links.value(0).row.click, c.link0);
+        EXPECT_EQ(links.value(0).row.clickDistinct, c.link0Distinct);
+        EXPECT_EQ(links.value(6).row.click, c.link6);
+        EXPECT_EQ(links.value(2).row.click, c.link2);
+        EXPECT_EQ(kinds.value(3).row.click, c.kind3);
+        EXPECT_EQ(kinds.value(3).row.clickDistinct, c.kind3Distinct);
+        EXPECT_EQ(kinds.value(20).row.click, c.kind20);
+        EXPECT_EQ(m_manager.contentClickUrl(), c.total);
+        EXPECT_EQ(m_manager.contentClickDistinctUrl(), c.totalDistinct);
+    }
+}
+
 TEST_F(GlobalReport, DeletingACampaignRemovesItsRowsAndFolderOnly)
 {
     std::optional<qint64> removedShortID;

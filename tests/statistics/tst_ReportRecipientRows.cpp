@@ -334,6 +334,179 @@ TEST_F(ReportRecipientsLoadTest, ListsAndPlacesOfAnyShortNumberAreFound)
     }
 }
 
+// A load of thousands of addresses comes out as a plain merge of each address's rows
+// would: every figure, set and place in both variants, in text order. Addresses come back
+// in several campaigns, some as testers, with equal and non-ASCII texts, missing and
+// unknown lists and places, and clicks before and after their rows.
+TEST_F(ReportRecipientsLoadTest, ALargeLoadMatchesAPlainMergeOfEachAddress)
+{
+    constexpr qint64 kAddresses = 12'000;
+    constexpr int kCampaigns = 4;
+    const auto text = [](qint64 id) -> QString {
+        if (id % 1000 == 999)
+            return {}; // unknown to the global database
+        if (id % 10 == 1)
+            return QStringLiteral("u%1@example.com").arg((id - 1) % 977); // the same text as id - 1
+        if (id % 10 == 3)
+            return QString(QChar(0xE9)) + QStringLiteral("%1@example.com").arg(id % 977);
+        if (id % 10 == 7)
+            return QString::fromUcs4(U"\U0001F600") + QStringLiteral("%1@x").arg(id % 31);
+        return QStringLiteral("u%1@example.com").arg(id % 977);
+    };
+    const std::optional<qint64> lists[] = {std::nullopt, 1, 2, 99};
+    const std::optional<qint64> places[] = {std::nullopt, 5, 6, 99};
+    const auto link = [](int campaign) { return QStringLiteral("lnk-%1").arg(campaign % 2); };
+
+    // The plain merge, address by address.
+    struct Expected
+    {
+        Row row;
+        QSet<QString> campaigns, opened, bounced, unsubscribed, complained, listIDs, linkIDs, categories;
+        QSet<qint64> urls, kinds;
+        std::optional<qint64> place;
+    };
+    std::map<qint64, std::array<Expected, 2>> expected; // [0] test-free rows, [1] all
+    std::map<qint64, std::array<bool, 2>> seen; // a row of the variant read so far
+    const auto mergeInto = [&](Expected& e, const ReportActivityRow& a, const QString& campaign) {
+        Row& r = e.row;
+        r.countSendEmail += 1;
+        r.openCount += a.openCount;
+        r.clickCount += a.clickCount;
+        r.openDistinctCount += a.openCount > 0;
+        r.clickDistinctCount += a.clickCount > 0;
+        r.unsubscribeCount += a.unsubscribe;
+        r.bounceCount += a.bounce;
+        r.openDesktopCount += a.openDesktop != 0;
+        r.openMobileCount += a.openMobile != 0;
+        r.openDistinctDesktopCount = r.openDistinctDesktopCount || a.openDesktop > 0;
+        r.openDistinctMobileCount = r.openDistinctMobileCount || a.openMobile > 0;
+        e.campaigns.insert(campaign);
+        if (a.openCount > 0)
+            e.opened.insert(campaign);
+        if (a.bounce)
+            e.bounced.insert(campaign);
+        if (a.unsubscribe)
+            e.unsubscribed.insert(campaign);
+        if (a.abuse)
+            e.complained.insert(campaign);
+        if (a.shortListID && m_tables.lists.contains(*a.shortListID))
+            e.listIDs.insert(m_tables.lists.value(*a.shortListID).listID);
+        if (a.shortGeolocationID && m_tables.places.contains(*a.shortGeolocationID))
+            e.place = a.shortGeolocationID;
+    };
+
+    ReportRecipientsLoad load(m_tables);
+    for (int c = 0; c < kCampaigns; ++c) {
+        const QString campaign = QStringLiteral("C%1").arg(c);
+        load.beginCampaign(campaign);
+        for (qint64 id = 1; id <= kAddresses; ++id) {
+            if ((id + c) % 3 == 0)
+                continue;
+            ReportActivityRow a =
+                activity(id, id % 7 == c || id % 29 == 0, (id * c) % 4, lists[(id + c) % 4], places[(id * 3 + c) % 4]);
+            a.clickCount = (id + c) % 3 == 1 ? 2 : 0;
+            a.unsubscribe = id % 11 == c;
+            a.bounce = id % 13 == c;
+            a.abuse = id % 17 == c;
+            a.openDesktop = (id + c) % 5 - 1;
+            a.openMobile = (id * 3 + c) % 4 - 1;
+            load.addRow(a);
+            std::array<Expected, 2>& e = expected[id];
+            mergeInto(e[1], a, campaign);
+            seen[id][1] = true;
+            if (!a.test) {
+                mergeInto(e[0], a, campaign);
+                seen[id][0] = true;
+            }
+        }
+        load.setLinks({{7, link(c)}, {8, QStringLiteral("lnk-8")}});
+        for (qint64 id = 1; id <= kAddresses + 5; ++id) {
+            if (id % 4 != c && id % 9 != 0)
+                continue;
+            load.addClick(id % 9 == 0 ? 8 : 7, id); // 8 has no category: it marks nothing
+            if (id % 9 == 0 || !seen.count(id))
+                continue;
+            for (size_t variant = 0; variant < 2; ++variant) {
+                if (!seen[id][variant])
+                    continue;
+                Expected& e = expected[id][variant];
+                e.urls.insert(7);
+                e.kinds.insert(3);
+                e.linkIDs.insert(link(c));
+                e.categories.insert(QStringLiteral("Shop"));
+            }
+        }
+    }
+    const ReportRecipientsLoad::Result result =
+        load.finish([&](const QList<qint64>& ids, const std::function<void(qint64, QString)>& found) {
+            for (const qint64 id : ids) {
+                if (!text(id).isNull())
+                    found(id, text(id));
+            }
+        });
+
+    for (size_t variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant);
+        QList<std::pair<QString, qint64>> order;
+        for (const auto& [id, kinds] : seen) {
+            if (kinds[variant])
+                order.append({text(id), id});
+        }
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            const int compared = QString::compare(a.first, b.first);
+            return compared < 0 || (compared == 0 && a.second < b.second);
+        });
+        const QList<Row>& rows = result.recipients[variant];
+        ASSERT_EQ(rows.size(), order.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const Row& row = rows.at(i);
+            ASSERT_EQ(row.emailID, order.at(i).second) << "rank " << i;
+            const Expected& e = expected[row.emailID][variant];
+            SCOPED_TRACE(row.emailID);
+            EXPECT_EQ(row.email, order.at(i).first);
+            const std::array<qint64, 11> figures{row.countSendEmail,
+                                                 row.openCount,
+                                                 row.clickCount,
+                                                 row.openDistinctCount,
+                                                 row.clickDistinctCount,
+                                                 row.unsubscribeCount,
+                                                 row.bounceCount,
+                                                 row.openDesktopCount,
+                                                 row.openMobileCount,
+                                                 row.openDistinctDesktopCount,
+                                                 row.openDistinctMobileCount};
+            const Row& r = e.row;
+            const std::array<qint64, 11> wanted{r.countSendEmail,
+                                                r.openCount,
+                                                r.clickCount,
+                                                r.openDistinctCount,
+                                                r.clickDistinctCount,
+                                                r.unsubscribeCount,
+                                                r.bounceCount,
+                                                r.openDesktopCount,
+                                                r.openMobileCount,
+                                                r.openDistinctDesktopCount,
+                                                r.openDistinctMobileCount};
+            EXPECT_EQ(figures, wanted);
+            EXPECT_EQ(row.campaignIDs, e.campaigns);
+            EXPECT_EQ(row.campaignIDsOpen, e.opened);
+            EXPECT_EQ(row.bounceCampaignIDs, e.bounced);
+            EXPECT_EQ(row.unsubscribeCampaignIDs, e.unsubscribed);
+            EXPECT_EQ(row.abuseCampaignIDs, e.complained);
+            EXPECT_EQ(row.listIDs, e.listIDs);
+            EXPECT_EQ(row.urlIDs, e.urls);
+            EXPECT_EQ(row.linkIDs, e.linkIDs);
+            EXPECT_EQ(row.linkKinds, e.kinds);
+            EXPECT_EQ(row.linkCategories, e.categories);
+            EXPECT_EQ(row.city, e.place ? m_tables.places.value(*e.place).city : QString());
+            EXPECT_EQ(row.latitude, e.place ? m_tables.places.value(*e.place).latitude : std::nullopt);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+    EXPECT_EQ(result.listNames[0], (QHash<QString, QString>{{"L-news", "News"}, {"L-vip", "VIP"}}));
+}
+
 TEST(ReportSetCache, RowsGatheringTheSameValuesShareOneSetThatHoldsThemAll)
 {
     ReportSetCache cache;
