@@ -1,4 +1,5 @@
 #include "ApplicationMain.h"
+#include "FontConfigurationReading.h"
 #include "WireApplication.h"
 
 #include "core/Log.h"
@@ -31,6 +32,8 @@ void startPagesWithoutZygoteWhenUnsandboxed()
 
 int runApplication(int argc, char** argv, const ApplicationExtension& extension)
 {
+    // On the second core while the GUI thread starts: the first window needs it.
+    FontConfigurationReading fontConfiguration;
     // Logging first: every later step may log.
     ZKLogManager::instance().initializeLoggers();
     CrashHandler::install();
@@ -53,7 +56,10 @@ int runApplication(int argc, char** argv, const ApplicationExtension& extension)
         wireApplication(delegate);
         const std::shared_ptr<void> extended = extension ? extension(QApplication::arguments()) : nullptr;
         delegate.applicationWillFinishLaunching();
-        QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+        QTimer::singleShot(0, &delegate, [&delegate, &fontConfiguration] {
+            fontConfiguration.wait();
+            delegate.applicationDidFinishLaunching();
+        });
         status = QApplication::exec();
     } catch (const std::exception& error) {
         CrashHandler::logCrash(QString::fromUtf8(error.what()));

@@ -68,6 +68,7 @@ TEST(StringsTable, ReadsEachLineOfATable)
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile table(folder + QStringLiteral("/%1.strings").arg(language));
     ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("\"windows\" = \"Line ends in CR LF\";\r\n");
     table.write(R"(// a comment = "no"
 "plain" = "Plain text";
   "spaced"   =   "Around";
@@ -76,6 +77,10 @@ TEST(StringsTable, ReadsEachLineOfATable)
 "slash" = "a\\b";
 "endsWithEscape" = "x\y";
 "unicode" = "Été — ✓";
+"beyondTheBasicPlane" = "\😀 🎉";
+"say \"hi\"" = "An escaped key";
+	"tabbed"	=	"Tabs"; after the entry
+ "nonBreaking" = "Unicode blanks";
 "empty" = "";
 "open" = "never closed;
 "noEquals" "text";
@@ -95,6 +100,11 @@ TEST(StringsTable, ReadsEachLineOfATable)
         {"slash", QStringLiteral("a\\b")},
         {"endsWithEscape", QStringLiteral("xy")},
         {"unicode", QStringLiteral("Été — ✓")},
+        {"beyondTheBasicPlane", QStringLiteral("😀 🎉")},
+        {"say \"hi\"", QStringLiteral("An escaped key")},
+        {"tabbed", QStringLiteral("Tabs")},
+        {"nonBreaking", QStringLiteral("Unicode blanks")},
+        {"windows", QStringLiteral("Line ends in CR LF")},
         {"empty", QString()},
         // Lines that are no entry give the key back.
         {"open", QStringLiteral("open")},

@@ -78,10 +78,10 @@ LoginSplashScreenController::~LoginSplashScreenController()
 void LoginSplashScreenController::setCloseHandler(std::function<void()> handler)
 {
     m_closeHandler = std::move(handler);
-    if (m_ui) {
+    if (m_ui)
         m_ui->window->setCloseHandler(m_closeHandler);
+    if (m_crea)
         m_crea->window->setCloseHandler(m_closeHandler);
-    }
 }
 
 QWidget* LoginSplashScreenController::window()
@@ -93,19 +93,18 @@ QWidget* LoginSplashScreenController::window()
 
 QWidget* LoginSplashScreenController::creationWindow()
 {
-    window();
-    return m_crea->window;
+    return creationLayout().window;
 }
 
 const SignInWindowLayout& LoginSplashScreenController::signInLayout()
 {
-    window();
+    loadLaterViews();
     return *m_ui;
 }
 
 const AccountCreationWindowLayout& LoginSplashScreenController::creationLayout()
 {
-    window();
+    loadCreationWindow();
     return *m_crea;
 }
 
@@ -133,28 +132,18 @@ QLabel* LoginSplashScreenController::errorLabel()
 void LoginSplashScreenController::loadWindow()
 {
     m_ui = std::make_unique<SignInWindowLayout>(SignInWindowLayout::build());
-    m_crea = std::make_unique<AccountCreationWindowLayout>(AccountCreationWindowLayout::build());
     m_window = m_ui->window;
     m_ui->window->setCloseHandler(m_closeHandler);
-    m_crea->window->setCloseHandler(m_closeHandler);
     setViewAsMain(m_ui->spinningView);
-    m_currentLangCode = QStringLiteral("fr");
+    // The creation form's language box offers the interface's language first.
+    m_currentLangCode = text("lang") == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("fr");
     m_ui->window->contentView()->setDelegate(this);
-    m_crea->window->contentView()->setDelegate(this);
-    m_ui->choiceScrollButton->setDelegate(this);
 
     connectSignInWindow();
-    connectCreationWindow();
     configureStaticTexts();
-    m_crea->creditsLine->setText(text("UcSignInCreation_Feature_1").arg(500));
-    m_crea->creaUser_laptop->setPixmap(QPixmap::fromImage(SplashArtwork::laptop(230)));
-    configCGU();
-    configLangBox();
-    // The country menu (a row per country) is made when the creation window is shown.
     configureErrorMessages();
     m_ui->rememberMe->setChecked(true);
     validateConnection(nullptr);
-    checkCreaForm();
 
     // Started once the window is up; the network part answers on the main thread.
     QTimer::singleShot(0, this, &LoginSplashScreenController::autolog);
@@ -163,21 +152,13 @@ void LoginSplashScreenController::loadWindow()
 void LoginSplashScreenController::connectSignInWindow()
 {
     SignInWindowLayout& ui = *m_ui;
-    for (QLineEdit* field : {static_cast<QLineEdit*>(ui.login), static_cast<QLineEdit*>(ui.pwd),
-                             static_cast<QLineEdit*>(ui.passwordReinitField)}) {
-        connect(field, &QLineEdit::textChanged, this, [this, field] { controlTextDidChange(field); });
-        connect(field, &QLineEdit::editingFinished, this, [this, field] { controlTextDidEndEditing(field); });
-    }
     for (QLineEdit* field : {static_cast<QLineEdit*>(ui.login), static_cast<QLineEdit*>(ui.pwd)}) {
+        connectTextEvents(field);
         connect(field, &QLineEdit::returnPressed, this, [this] {
             if (m_isLogin && m_ui->connexion->isEnabled())
                 ActionConnexion();
         });
     }
-    connect(ui.passwordReinitField, &QLineEdit::returnPressed, this, [this] {
-        if (m_ui->passwordReinitButt->isEnabled())
-            ActionPasswordReinit();
-    });
     connect(ui.connexion, &QPushButton::clicked, this, &LoginSplashScreenController::ActionConnexion);
     connect(ui.rememberMe, &QCheckBox::clicked, this, &LoginSplashScreenController::rememberMeAction);
     connect(ui.pwdLost, &QPushButton::clicked, this, &LoginSplashScreenController::ActionPwdLost);
@@ -186,17 +167,42 @@ void LoginSplashScreenController::connectSignInWindow()
             &LoginSplashScreenController::ActionChoiceAlreadyMember);
     connect(ui.choiceCreateAccount, &QPushButton::clicked, this,
             &LoginSplashScreenController::ActionChoiceCreateAccount);
+    connect(ui.problem, &QPushButton::clicked, this, &LoginSplashScreenController::ActionProblem);
+    connect(ui.exit, &QPushButton::clicked, this, &LoginSplashScreenController::ActionExit);
+}
+
+void LoginSplashScreenController::connectTextEvents(QLineEdit* field)
+{
+    connect(field, &QLineEdit::textChanged, this, [this, field] { controlTextDidChange(field); });
+    connect(field, &QLineEdit::editingFinished, this, [this, field] { controlTextDidEndEditing(field); });
+}
+
+void LoginSplashScreenController::loadLaterViews()
+{
+    window();
+    if (m_ui->hasLaterViews())
+        return;
+    SignInWindowLayout& ui = *m_ui;
+    ui.buildLaterViews();
+    ui.choiceScrollButton->setDelegate(this);
     connect(ui.choseLicense, &QPushButton::clicked, this, &LoginSplashScreenController::ActionChoseLicense);
     connect(ui.multiAccountBack, &QPushButton::clicked, this, [this] {
         m_storeManager.reset();
         backToSignInView();
     });
+
+    connectTextEvents(ui.passwordReinitField);
+    connect(ui.passwordReinitField, &QLineEdit::returnPressed, this, [this] {
+        if (m_ui->passwordReinitButt->isEnabled())
+            ActionPasswordReinit();
+    });
+    ui.passwordReinitField->setErrorMessage(text("VmSettingsAccount_InvalidEmail"));
+    // Its error shows once the user has left it after a first edit.
+    ui.passwordReinitField->setErrorCursorIfShouldWaitForFirstEdition(false);
     connect(ui.passwordReinitButt, &QPushButton::clicked, this, &LoginSplashScreenController::ActionPasswordReinit);
     connect(ui.passwordReinitCancel, &QPushButton::clicked, this,
             &LoginSplashScreenController::ActionPasswordReinitCancel);
     connect(ui.passwordReinitSuccessBack, &QPushButton::clicked, this, &LoginSplashScreenController::backToSignInView);
-    connect(ui.problem, &QPushButton::clicked, this, &LoginSplashScreenController::ActionProblem);
-    connect(ui.exit, &QPushButton::clicked, this, &LoginSplashScreenController::ActionExit);
 }
 
 void LoginSplashScreenController::configureStaticTexts()
@@ -222,22 +228,10 @@ void LoginSplashScreenController::configureErrorMessages()
 {
     m_ui->login->setErrorMessage(text("VmSettingsAccount_InvalidEmail"));
     m_ui->pwd->setErrorMessage(text("VmSettingsAccount_PasswordLength"));
-    m_ui->passwordReinitField->setErrorMessage(text("VmSettingsAccount_InvalidEmail"));
-    m_crea->creaUser_firstnameField->setErrorMessage(text("VmSettingsAccount_Mandatory"));
-    m_crea->creaUser_lastnameField->setErrorMessage(text("VmSettingsAccount_Mandatory"));
-    m_crea->creaUser_mailField->setErrorMessage(text("VmSettingsAccount_InvalidEmail"));
-    m_crea->creaUser_passwordField->setErrorMessage(text("VmSettingsAccount_PasswordLength"));
-    m_crea->creaUser_passwordConfirmField->setErrorMessage(text("VmSettingsAccount_InvalidConfirmPassword"));
 
-    // Errors show once the user has left the field after a first edit, except the
-    // creation form's address and confirmation, which answer as the user types.
-    for (TarvonelTextfield* field :
-         {m_ui->login, m_ui->passwordReinitField, m_crea->creaUser_firstnameField, m_crea->creaUser_lastnameField})
-        field->setErrorCursorIfShouldWaitForFirstEdition(false);
-    for (TarvonelSecureTextfield* field : {m_ui->pwd, m_crea->creaUser_passwordField})
-        field->setErrorCursorIfShouldWaitForFirstEdition(false);
-    m_crea->creaUser_mailField->setErrorCursorIfShouldWaitForFirstEdition(true);
-    m_crea->creaUser_passwordConfirmField->setErrorCursorIfShouldWaitForFirstEdition(true);
+    // Errors show once the user has left the field after a first edit.
+    m_ui->login->setErrorCursorIfShouldWaitForFirstEdition(false);
+    m_ui->pwd->setErrorCursorIfShouldWaitForFirstEdition(false);
 }
 
 void LoginSplashScreenController::placeAboveCentre(QWidget* window)
@@ -254,7 +248,8 @@ void LoginSplashScreenController::placeAboveCentre(QWidget* window)
 void LoginSplashScreenController::centerOnScreenAndSetVisible()
 {
     window();
-    placeAboveCentre(m_crea->window);
+    if (m_crea)
+        placeAboveCentre(m_crea->window);
     placeAboveCentre(m_ui->window);
     m_ui->window->show();
     m_ui->window->raise();
@@ -391,6 +386,7 @@ void LoginSplashScreenController::chooseAccountFromStoreManager(const std::share
     }
     if (licenses.size() == 1)
         return openAccount(storeManager, licenses.first(), false);
+    loadLaterViews();
 
     QList<License> ordered = licenses;
     std::stable_sort(ordered.begin(), ordered.end(),
@@ -414,7 +410,7 @@ void LoginSplashScreenController::chooseAccountFromStoreManager(const std::share
 
 void LoginSplashScreenController::ActionChoseLicense()
 {
-    if (!m_storeManager)
+    if (!m_storeManager || !m_ui->hasLaterViews())
         return;
     const QString key = m_ui->choiceScrollButton->selectedKey().toString();
     if (!m_licensesObj.contains(key))
@@ -477,7 +473,7 @@ void LoginSplashScreenController::showSignInError(const QString& message)
 
 void LoginSplashScreenController::shakeView()
 {
-    QWidget* shaken = m_isLogin ? m_ui->window : m_crea->window;
+    QWidget* shaken = m_isLogin || !m_crea ? m_ui->window : m_crea->window;
     if (m_shake)
         m_shake->stop();
     const QPoint origin = m_shake ? m_shake->startValue().toPoint() : shaken->pos();
@@ -561,7 +557,8 @@ void LoginSplashScreenController::ActionExit()
 void LoginSplashScreenController::comeBack()
 {
     window();
-    m_crea->window->hide();
+    if (m_crea)
+        m_crea->window->hide();
     m_isLogin = true;
     m_ui->signErrorLabel->hide();
     m_ui->pwd->clear();
@@ -597,7 +594,7 @@ void LoginSplashScreenController::mouseDraggedAtPoint(QWidget* moved, const QPoi
 
 void LoginSplashScreenController::selectedItem(ScrollButton* button)
 {
-    if (m_ui && button == m_ui->choiceScrollButton) {
+    if (m_ui && m_ui->choiceScrollButton && button == m_ui->choiceScrollButton) {
         m_selectedLicense = m_licensesObj.value(button->selectedKey().toString());
         return;
     }

@@ -73,13 +73,14 @@ public:
     // account-creation window is.
     bool isLogin() const { return m_isLogin; }
 
-    // The sign-in window, made on first use with the creation window; making it starts
-    // the automatic sign-in.
+    // The sign-in window, made on first use; making it starts the automatic sign-in.
     QWidget* window();
+    // The account-creation window, made when first asked for: the start shows only the
+    // sign-in window.
     QWidget* creationWindow();
     bool isWindowLoaded() const { return m_window != nullptr; }
-    // Places both windows a little above the middle of their screen and shows the
-    // sign-in window.
+    // Places the windows made so far a little above the middle of their screen and
+    // shows the sign-in window.
     void centerOnScreenAndSetVisible();
     // The automatic sign-in: with stay-signed-in on, the stored sign-in of the current
     // login; else, or when it is refused, the first-use choice or the form.
@@ -123,7 +124,7 @@ public:
     void mouseDownAtPoint(QWidget* window, const QPoint& location) override;
     void mouseDraggedAtPoint(QWidget* window, const QPoint& location) override;
 
-    // The windows' controls, for the application and its tests.
+    // The windows' controls, for the application and its tests, every view made.
     const SignInWindowLayout& signInLayout();
     const AccountCreationWindowLayout& creationLayout();
     QLineEdit* loginField();
@@ -139,7 +140,11 @@ public:
 
 private:
     void loadWindow();
+    // The sign-in window's views that a start does not show, made when first needed.
+    void loadLaterViews();
+    void loadCreationWindow();
     void connectSignInWindow();
+    void connectTextEvents(QLineEdit* field);
     void connectCreationWindow();
     void configureStaticTexts();
     void configureErrorMessages();
@@ -168,7 +173,8 @@ private:
     std::function<void()> m_closeHandler;
     std::function<void()> m_relaunchHandler;
 
-    // Both windows live and die with the controller.
+    // Both windows live and die with the controller; the creation window is made on
+    // first use.
     QWidget* m_window = nullptr;
     std::unique_ptr<SignInWindowLayout> m_ui;
     std::unique_ptr<AccountCreationWindowLayout> m_crea;

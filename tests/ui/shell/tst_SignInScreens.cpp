@@ -120,6 +120,11 @@ private:
         Database::Statement statement(*database, sql);
         return statement.next() ? statement.text(0) : QString();
     }
+    // A control of the sign-in form found by name: unlike ui(), it makes no view.
+    template <typename Control> Control* formControl(const char* name)
+    {
+        return splash()->mainView(MainView::SignIn)->findChild<Control*>(QString::fromLatin1(name));
+    }
     void signInWithTheSecondAccount()
     {
         typeSignIn(DemoUser, DemoPassword);
@@ -215,6 +220,44 @@ private slots:
         QVERIFY(ui().pwd->text().isEmpty());
         QVERIFY(!splash()->pendingStoreManager());
         quit();
+    }
+
+    // A start makes only the views it shows first; the others work once first opened.
+    void theAccountChoiceWorksWhenFirstOpened()
+    {
+        launch();
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::Choice, WaitMs);
+        QVERIFY(!splash()->mainView(MainView::MultiAccount));
+        splash()->ActionChoiceAlreadyMember();
+        formControl<QLineEdit>("signInEmail")->setText(DemoUser);
+        formControl<QLineEdit>("signInPassword")->setText(DemoPassword);
+        QTest::mouseClick(formControl<QPushButton>("signInButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::MultiAccount, WaitMs);
+        ScrollButton* box = ui().choiceScrollButton;
+        const QList<AttributedString> titles = box->allTitles();
+        QCOMPARE(titles.size(), 2);
+        box->selectItemWithKey(box->keys().at(1));
+        splash()->selectedItem(box);
+        QTest::mouseClick(ui().choseLicense, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged(), WaitMs);
+        QCOMPARE(Session::currentAccountDisplayname(), titles.at(1).string());
+        quit();
+    }
+    void thePasswordResetWorksWhenFirstOpened()
+    {
+        launch();
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::Choice, WaitMs);
+        QVERIFY(!splash()->mainView(MainView::PasswordReinit));
+        splash()->ActionChoiceAlreadyMember();
+        formControl<QLineEdit>("signInEmail")->setText(DemoUser);
+        splash()->ActionPwdLost();
+        QTRY_COMPARE(splash()->currentMainView(), MainView::PasswordReinit);
+        QCOMPARE(ui().passwordReinitField->text(), DemoUser);
+        QVERIFY(ui().passwordReinitButt->isEnabled());
+        ui().passwordReinitField->setText(QStringLiteral("not an address"));
+        QVERIFY(!ui().passwordReinitButt->isEnabled());
+        QTest::mouseClick(ui().passwordReinitCancel, Qt::LeftButton);
+        QTRY_COMPARE(splash()->currentMainView(), MainView::SignIn);
     }
 
     void staySignedInSignsInAutomaticallyAfterARestart()

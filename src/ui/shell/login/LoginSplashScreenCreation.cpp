@@ -3,6 +3,7 @@
 
 #include "AccountCreationWindowLayout.h"
 #include "SignInWindowLayout.h"
+#include "SplashArtwork.h"
 #include "SplashFields.h"
 
 #include "core/Log.h"
@@ -34,6 +35,38 @@ QString text(const char* key)
 }
 
 } // namespace
+
+void LoginSplashScreenController::loadCreationWindow()
+{
+    if (m_crea)
+        return;
+    window();
+    m_crea = std::make_unique<AccountCreationWindowLayout>(AccountCreationWindowLayout::build());
+    AccountCreationWindowLayout& ui = *m_crea;
+    ui.window->setCloseHandler(m_closeHandler);
+    ui.window->contentView()->setDelegate(this);
+    connectCreationWindow();
+    ui.creditsLine->setText(text("UcSignInCreation_Feature_1").arg(500));
+    ui.creaUser_laptop->setPixmap(QPixmap::fromImage(SplashArtwork::laptop(230)));
+    configCGU();
+    configLangBox();
+    // The country menu (a row per country) is made each time the window is shown.
+
+    ui.creaUser_firstnameField->setErrorMessage(text("VmSettingsAccount_Mandatory"));
+    ui.creaUser_lastnameField->setErrorMessage(text("VmSettingsAccount_Mandatory"));
+    ui.creaUser_mailField->setErrorMessage(text("VmSettingsAccount_InvalidEmail"));
+    ui.creaUser_passwordField->setErrorMessage(text("VmSettingsAccount_PasswordLength"));
+    ui.creaUser_passwordConfirmField->setErrorMessage(text("VmSettingsAccount_InvalidConfirmPassword"));
+    // Errors show once the user has left the field after a first edit, except the
+    // address and the confirmation, which answer as the user types.
+    for (TarvonelTextfield* field : {ui.creaUser_firstnameField, ui.creaUser_lastnameField})
+        field->setErrorCursorIfShouldWaitForFirstEdition(false);
+    ui.creaUser_passwordField->setErrorCursorIfShouldWaitForFirstEdition(false);
+    ui.creaUser_mailField->setErrorCursorIfShouldWaitForFirstEdition(true);
+    ui.creaUser_passwordConfirmField->setErrorCursorIfShouldWaitForFirstEdition(true);
+    checkCreaForm();
+    placeAboveCentre(ui.window);
+}
 
 void LoginSplashScreenController::connectCreationWindow()
 {
@@ -112,6 +145,8 @@ void LoginSplashScreenController::configPhoneNumber()
 
 void LoginSplashScreenController::checkCreationField(QLineEdit* changed)
 {
+    if (!m_crea)
+        return;
     AccountCreationWindowLayout& ui = *m_crea;
     if (changed == ui.creaUser_firstnameField || changed == ui.creaUser_lastnameField) {
         SplashFields::setError(static_cast<TarvonelTextfield*>(changed), changed->text().isEmpty());
@@ -133,6 +168,8 @@ void LoginSplashScreenController::checkCreationField(QLineEdit* changed)
 
 void LoginSplashScreenController::checkCreaForm()
 {
+    if (!m_crea)
+        return;
     const AccountCreationWindowLayout& ui = *m_crea;
     const QString password = ui.creaUser_passwordField->text();
     ui.creaUser_Validate->setEnabled(
@@ -144,7 +181,8 @@ void LoginSplashScreenController::checkCreaForm()
 
 void LoginSplashScreenController::showSignInWindow(bool withForm)
 {
-    m_crea->window->hide();
+    if (m_crea)
+        m_crea->window->hide();
     m_isLogin = true;
     if (withForm)
         backToSignInView();
@@ -155,7 +193,7 @@ void LoginSplashScreenController::showSignInWindow(bool withForm)
 
 void LoginSplashScreenController::goToAccountCreation()
 {
-    window();
+    loadCreationWindow();
     AccountCreationWindowLayout& ui = *m_crea;
     ui.creaErrorField->hide();
     ui.creaErrorButton->hide();
@@ -186,7 +224,7 @@ void LoginSplashScreenController::setCreationFieldsEnabled(bool enabled)
 
 void LoginSplashScreenController::ActionCreaUser_validate()
 {
-    window();
+    loadCreationWindow();
     AccountCreationWindowLayout& ui = *m_crea;
     if (!ui.creaUser_Validate->isEnabled())
         return;
@@ -266,6 +304,8 @@ void LoginSplashScreenController::ActionCreaExit()
 
 void LoginSplashScreenController::clearAccountCreation()
 {
+    if (!m_crea)
+        return;
     AccountCreationWindowLayout& ui = *m_crea;
     ui.creaErrorField->hide();
     ui.creaErrorButton->hide();
@@ -292,7 +332,7 @@ void LoginSplashScreenController::updatePasswordReinitButton()
 
 void LoginSplashScreenController::ActionPwdLost()
 {
-    window();
+    loadLaterViews();
     m_ui->passwordReinitAlertView->hide();
     // Start from the address of the sign-in form when the reset form has none yet.
     if (m_ui->passwordReinitField->text().isEmpty())
@@ -304,7 +344,7 @@ void LoginSplashScreenController::ActionPwdLost()
 
 void LoginSplashScreenController::ActionPasswordReinit()
 {
-    window();
+    loadLaterViews();
     if (!m_ui->passwordReinitButt->isEnabled())
         return;
     m_ui->passwordReinitAlertView->hide();

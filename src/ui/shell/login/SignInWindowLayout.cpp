@@ -228,11 +228,7 @@ SignInWindowLayout SignInWindowLayout::build()
     ui.spinningView = spinning(ui);
     ui.choiceView = choice(ui);
     ui.signInView = signIn(ui);
-    ui.multiAccountView = multiAccount(ui);
-    ui.passwordReinitView = passwordReinit(ui);
-    ui.passwordReinitViewSuccess = passwordReinitSuccess(ui);
-    for (QWidget* view : {ui.spinningView, ui.choiceView, ui.signInView, ui.multiAccountView, ui.passwordReinitView,
-                          ui.passwordReinitViewSuccess})
+    for (QWidget* view : {ui.spinningView, ui.choiceView, ui.signInView})
         ui.containerLayout->addWidget(view);
 
     layout->addSpacing(16);
@@ -254,4 +250,15 @@ SignInWindowLayout SignInWindowLayout::build()
     bottom->addWidget(ui.version);
     layout->addLayout(bottom);
     return ui;
+}
+
+void SignInWindowLayout::buildLaterViews()
+{
+    if (hasLaterViews())
+        return;
+    multiAccountView = multiAccount(*this);
+    passwordReinitView = passwordReinit(*this);
+    passwordReinitViewSuccess = passwordReinitSuccess(*this);
+    for (QWidget* view : {multiAccountView, passwordReinitView, passwordReinitViewSuccess})
+        containerLayout->addWidget(view);
 }

@@ -16,8 +16,13 @@ class TarvonelTextfield;
 // wires and fills it; every widget belongs to the window.
 struct SignInWindowLayout
 {
-    // Builds the window with every view; the container shows none yet.
+    // Builds the window with the views a start shows (waiting, first-use choice, sign-in
+    // form); the container shows none yet.
     static SignInWindowLayout build();
+    // Adds the views shown later (account choice, password reset and its success) after
+    // them; once.
+    void buildLaterViews();
+    bool hasLaterViews() const { return multiAccountView != nullptr; }
 
     LoginSplashScreen* window = nullptr;
     QWidget* container = nullptr;
