@@ -287,11 +287,11 @@
         return shown.map(function (zone) { return { kind: zone.kind, id: zone.id }; });
     }
 
+    // Every move looks again at the zones under the pointer, over an overlay too: from a
+    // text onto its button the pointer stays over the text block's overlay, and the
+    // button's pencil must take over from the text's.
     document.addEventListener("mousemove", function (event) {
-        if (!isOverlay(event.target) || !state.module)
-            hoverAt(event.pageX, event.pageY);
-        else if (!contains(state.module.rect, event.pageX, event.pageY))
-            hoverAt(event.pageX, event.pageY);
+        hoverAt(event.pageX, event.pageY);
     }, true);
     document.addEventListener("mouseleave", function () {
         state.zones.forEach(hideZone);

@@ -292,6 +292,29 @@ private slots:
         QCOMPARE(filesUnder(f.work->path()), QStringList{QStringLiteral("Content.html")});
     }
 
+    // Cancelled as the text's panel is left (the builder stops its writes as it goes): the
+    // message keeps no trace of the image asked for.
+    void anImageCancelledAsThePanelIsLeftIsNotInTheMessage()
+    {
+        ContentPanelFixture f;
+        QVERIFY(openText(f));
+        f.call(QStringLiteral("setTheData"), {QStringLiteral("<p>Kept text <img id=\"ph2\" src=\"a.png\"></p>"),
+                                              QStringLiteral("false"), QStringLiteral("true")});
+        QTRY_VERIFY_WITH_TIMEOUT(f.documentHtml(QStringLiteral("t1")).contains(QStringLiteral("ph2")), 30000);
+        f.panel->callFromJavascriptWithCommand(QStringLiteral("imgadd"), QStringLiteral("ph2"));
+        QVERIFY(editor(f)->isImgEditorShown());
+        QTest::mouseClick(editor(f)->cancelButton(), Qt::LeftButton);
+        // What leaving the text does: what was typed is written, the writes stop.
+        bool updated = false;
+        f.panel->updateContent([&updated] { updated = true; });
+        f.panel->stopLoop();
+        QTRY_VERIFY_WITH_TIMEOUT(updated, 30000);
+        QVERIFY(!f.editorText().contains(QStringLiteral("ph2")));
+        QVERIFY2(!f.documentHtml(QStringLiteral("t1")).contains(QStringLiteral("ph2")),
+                 qPrintable(f.documentHtml(QStringLiteral("t1"))));
+        QVERIFY(f.documentHtml(QStringLiteral("t1")).contains(QStringLiteral("Kept text")));
+    }
+
     // A source that gives no image inserts nothing and says why; the editor stays open.
     void sourcesWithoutAnImageInsertNothing_data()
     {

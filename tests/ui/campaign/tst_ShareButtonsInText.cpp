@@ -253,6 +253,27 @@ private slots:
         QVERIFY(f.editorText().contains(id));
     }
 
+    // A new button cancelled, and the text's panel left at once (the builder stops its
+    // writes as it goes): the message keeps no trace of the button.
+    void aNewButtonCancelledAsThePanelIsLeftIsNotInTheMessage()
+    {
+        ContentPanelFixture f;
+        QVERIFY(openText(f));
+        const QString id = newFacebookButton(f);
+        QVERIFY(!id.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(f.documentHtml(QStringLiteral("t1")).contains(id), 30000);
+
+        QTest::mouseClick(editor(f)->cancelButton(), Qt::LeftButton);
+        // What leaving the text does: what was typed is written, the writes stop.
+        bool updated = false;
+        f.panel->updateContent([&updated] { updated = true; });
+        f.panel->stopLoop();
+        QTRY_VERIFY_WITH_TIMEOUT(updated, 30000);
+        QVERIFY(!f.editorText().contains(id));
+        QVERIFY2(!f.documentHtml(QStringLiteral("t1")).contains(id), qPrintable(f.documentHtml(QStringLiteral("t1"))));
+        QVERIFY(f.documentHtml(QStringLiteral("t1")).contains(QStringLiteral("Original text")));
+    }
+
     // An address with "&" and a merge tag, typed without its protocol: encoded after the
     // share address, its tag kept, read back as typed with "http://" added.
     void anAddressIsEncodedWithItsTagKept()

@@ -102,6 +102,31 @@ private slots:
         QVERIFY(messages(QStringLiteral("documentChanged")).isEmpty());
     }
 
+    // The mouse's own moves, from a text onto the button below it in its block: the
+    // pointer stays over overlays of the module all the way, and the pencil goes to the
+    // button (a press there opens the button's panel, not the text's).
+    void thePencilFollowsThePointerFromATextOntoItsButton()
+    {
+        const auto moveOnto = [this](const QString& elementId, int kind) {
+            const QJsonObject rect = call(QStringLiteral("builderZoneRect"), {elementId, kind}).toObject();
+            js(QStringLiteral("(function (x, y) {"
+                              "  var cx = x - window.scrollX, cy = y - window.scrollY;"
+                              "  var target = document.elementFromPoint(cx, cy) || document.body;"
+                              "  target.dispatchEvent(new MouseEvent('mousemove', {bubbles: true, clientX: cx,"
+                              "    clientY: cy}));"
+                              "})(%1, %2)")
+                   .arg(rect.value(QStringLiteral("x")).toDouble() + rect.value(QStringLiteral("w")).toDouble() / 2)
+                   .arg(rect.value(QStringLiteral("y")).toDouble() + rect.value(QStringLiteral("h")).toDouble() / 2));
+            return js(QStringLiteral("Array.prototype.map.call(document.querySelectorAll("
+                                     "'#tarvonel_overlays .tarvonel-zone'), function (o) {"
+                                     "  return o.getAttribute('data-kind'); }).sort().join(',')"))
+                .toString();
+        };
+        QCOMPARE(moveOnto(builderfixture::textId(2), 4), QStringLiteral("2,4"));
+        QCOMPARE(moveOnto(builderfixture::buttonId(2), 6), QStringLiteral("2,6"));
+        QCOMPARE(moveOnto(builderfixture::textId(2), 4), QStringLiteral("2,4"));
+    }
+
     void aPressTellsTheZoneOnce()
     {
         hover(builderfixture::imageId(1), 5);

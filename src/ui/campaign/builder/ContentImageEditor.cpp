@@ -1,6 +1,7 @@
 #include "ContentImageEditor.h"
 
 #include "ContentSubEditorViews.h"
+#include "EditorTextRewrites.h"
 #include "core/Dispatch.h"
 #include "core/Functions.h"
 #include "core/Log.h"
@@ -53,9 +54,10 @@ QPushButton* sourceButton(const char* name, const char* key, QWidget* parent)
 
 } // namespace
 
-ContentImageEditor::ContentImageEditor(WebBridge* editorBridge, QWidget* parent)
+ContentImageEditor::ContentImageEditor(WebBridge* editorBridge, EditorTextRewrites* rewrites, QWidget* parent)
     : QWidget(parent)
     , m_bridge(editorBridge)
+    , m_rewrites(rewrites)
     , m_store(ImageSpaceStore::forFolder(QString()))
     , m_fetch(new BoundedImageFetch(this))
     , m_maps(new MapImages::MapPictureRequest(this))
@@ -566,22 +568,19 @@ void ContentImageEditor::crop(const QImage& edited)
                         return done();
                     }
                     // Read again: what was typed meanwhile stays.
-                    self->m_bridge->call(QStringLiteral("getTheData"), {},
-                                         [self, id, edited, done](const QJsonValue& value, const QString&) {
-                                             if (!self || !self->m_bridge)
-                                                 return;
-                                             const BuilderTextImages::Crop crop = BuilderTextImages::cropImages(
-                                                 value.toString(), id, edited.size(), UUIDShort::UUIDShortString());
-                                             self->m_bridge->call(
-                                                 QStringLiteral("setTheData"),
-                                                 {crop.rewrite.html, QStringLiteral("false"), QStringLiteral("true")},
-                                                 [self, id, done](const QJsonValue&, const QString&) {
-                                                     if (!self)
-                                                         return;
-                                                     emit self->imageCropped(id);
-                                                     done();
-                                                 });
-                                         });
+                    self->m_rewrites->rewrite(
+                        [id, edited](const QString& html) -> std::optional<QString> {
+                            return BuilderTextImages::cropImages(html, id, edited.size(), UUIDShort::UUIDShortString())
+                                .rewrite.html;
+                        },
+                        {QStringLiteral("false"), QStringLiteral("true")},
+                        [self, id, done](bool written) {
+                            if (!self)
+                                return;
+                            if (written)
+                                emit self->imageCropped(id);
+                            done();
+                        });
                 });
             });
         });
@@ -593,17 +592,13 @@ void ContentImageEditor::imgChooseCancel()
     m_busy = false;
     const QString id = m_placeholderId;
     m_placeholderId.clear();
-    if (!id.isEmpty() && m_bridge) {
-        QPointer<WebBridge> bridge = m_bridge;
-        m_bridge->call(QStringLiteral("getTheData"), {}, [bridge, id](const QJsonValue& value, const QString&) {
-            if (!bridge)
-                return;
-            const BuilderTextImages::Rewrite removed = BuilderTextImages::removeImages(value.toString(), id);
-            if (removed.found > 0)
-                bridge->call(QStringLiteral("setTheData"),
-                             {removed.html, QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("true")});
-        });
-    }
+    if (!id.isEmpty())
+        m_rewrites->rewrite(
+            [id](const QString& html) -> std::optional<QString> {
+                BuilderTextImages::Rewrite removed = BuilderTextImages::removeImages(html, id);
+                return removed.found > 0 ? std::optional<QString>(std::move(removed.html)) : std::nullopt;
+            },
+            {QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("true")});
     setImgEditorHidden(true);
     m_importButton->hide();
     if (!isBusy())

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class EditorTextRewrites;
 class WebBridge;
 namespace MapImages {
 class MapPictureRequest;
@@ -38,7 +39,7 @@ public:
     static constexpr int kRowHeight = 44;
     static constexpr int kMapRowHeight = 76;
 
-    ContentImageEditor(WebBridge* editorBridge, QWidget* parent);
+    ContentImageEditor(WebBridge* editorBridge, EditorTextRewrites* rewrites, QWidget* parent);
     ~ContentImageEditor() override;
 
     // Where the files and rows go, the builder document (for the text block's width) and
@@ -126,6 +127,7 @@ private:
     void blockWidth(std::function<void(double)> done);
 
     QPointer<WebBridge> m_bridge;
+    EditorTextRewrites* m_rewrites;
     ImageSpaceStore m_store;
     QPointer<BuilderWebView> m_document;
     Navigator* m_navigator = nullptr;

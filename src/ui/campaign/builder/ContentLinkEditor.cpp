@@ -2,6 +2,7 @@
 
 #include "BuilderLinkSettings.h"
 #include "ContentSubEditorViews.h"
+#include "EditorTextRewrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/Structures.h"
 #include "campaigns/CampaignMetadata.h"
@@ -42,9 +43,10 @@ QPushButton* button(const char* name, const QString& title, QWidget* parent)
 
 } // namespace
 
-ContentLinkEditor::ContentLinkEditor(WebBridge* editorBridge, QWidget* parent)
+ContentLinkEditor::ContentLinkEditor(WebBridge* editorBridge, EditorTextRewrites* rewrites, QWidget* parent)
     : QWidget(parent)
     , m_bridge(editorBridge)
+    , m_rewrites(rewrites)
 {
     setObjectName(QStringLiteral("linkEditor"));
     m_hider = new ContentSubEditorViews::Hider(this);
@@ -403,22 +405,19 @@ void ContentLinkEditor::confirmLinkEdition()
     const QString href = m_builderLink->URLString();
     const QString nodeId = m_nodeId;
     QPointer<ContentLinkEditor> self(this);
-    m_bridge->call(
-        QStringLiteral("getTheData"), {}, [self, qvtag, href, nodeId](const QJsonValue& value, const QString&) {
-            if (!self || !self->m_bridge)
-                return;
-            const BuilderTextLinks::Rewrite rewrite =
-                BuilderTextLinks::rewriteLink(value.toString(), nodeId, qvtag, href);
+    m_rewrites->rewrite(
+        [qvtag, href, nodeId](const QString& html) -> std::optional<QString> {
+            const BuilderTextLinks::Rewrite rewrite = BuilderTextLinks::rewriteLink(html, nodeId, qvtag, href);
             if (!rewrite.found) {
                 QV_LOG_WARN("[CKEDITOR] the link %1 is no longer in the text: its change is dropped", nodeId);
-                return;
+                return std::nullopt;
             }
-            self->m_bridge->call(QStringLiteral("setTheData"),
-                                 {rewrite.html, QStringLiteral("false"), QStringLiteral("true")},
-                                 [self](const QJsonValue&, const QString&) {
-                                     if (self)
-                                         emit self->linkWritten();
-                                 });
+            return rewrite.html;
+        },
+        {QStringLiteral("false"), QStringLiteral("true")},
+        [self](bool written) {
+            if (self && written)
+                emit self->linkWritten();
         });
 }
 

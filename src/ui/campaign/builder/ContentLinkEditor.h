@@ -16,6 +16,7 @@ class Navigator;
 class QCheckBox;
 class QPushButton;
 class StoreManager;
+class EditorTextRewrites;
 class WebBridge;
 class WizardSettings;
 
@@ -42,7 +43,7 @@ public:
 
     static constexpr int kPanelHeight = 170;
 
-    ContentLinkEditor(WebBridge* editorBridge, QWidget* parent);
+    ContentLinkEditor(WebBridge* editorBridge, EditorTextRewrites* rewrites, QWidget* parent);
     ~ContentLinkEditor() override;
 
     void setSettings(std::shared_ptr<WizardSettings> settings) { m_settings = std::move(settings); }
@@ -112,6 +113,7 @@ private:
     int selectedKind() const;
 
     QPointer<WebBridge> m_bridge;
+    EditorTextRewrites* m_rewrites;
     std::shared_ptr<WizardSettings> m_settings;
     Context m_context;
     QStringList m_captions;

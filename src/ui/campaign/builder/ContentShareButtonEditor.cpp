@@ -1,6 +1,7 @@
 #include "ContentShareButtonEditor.h"
 
 #include "ContentSubEditorViews.h"
+#include "EditorTextRewrites.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -8,7 +9,6 @@
 #include "core/UUIDShort.h"
 #include "html/BuilderTextShareButtons.h"
 #include "html/Link.h"
-#include "ui/web/WebBridge.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -22,6 +22,7 @@
 #include <QResizeEvent>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -50,9 +51,9 @@ QByteArray readBounded(const QString& path)
 
 } // namespace
 
-ContentShareButtonEditor::ContentShareButtonEditor(WebBridge* editorBridge, QWidget* parent)
+ContentShareButtonEditor::ContentShareButtonEditor(EditorTextRewrites* rewrites, QWidget* parent)
     : QWidget(parent)
-    , m_bridge(editorBridge)
+    , m_rewrites(rewrites)
     , m_store(ImageSpaceStore::forFolder(QString()))
 {
     setObjectName(QStringLiteral("socialBtnEditor"));
@@ -150,46 +151,49 @@ void ContentShareButtonEditor::readButton(const QString& id, bool edition)
 {
     m_nodeId = id;
     m_builderLink.reset();
-    if (!m_bridge)
-        return;
     QPointer<ContentShareButtonEditor> self(this);
-    m_bridge->call(QStringLiteral("getTheData"), {}, [self, id, edition](const QJsonValue& value, const QString&) {
-        if (!self || self->m_nodeId != id || !self->m_bridge)
-            return;
-        const BuilderTextShareButtons::Button button = BuilderTextShareButtons::readButton(value.toString(), id);
-        if (button.rewrite.found == 0) {
-            QV_LOG_WARN("[CKEDITOR] no share button %1 in the text", id);
-            emit self->buttonRead();
-            return;
-        }
-        self->m_buttonType = button.buttonType;
-        self->m_textField->setText(button.text);
-        self->m_builderLink = LinkMergeTag::withQVtagString(button.qvtag.value_or(QStringLiteral("-")));
-        const QString share = BuilderTextShareButtons::shareAddress(button.buttonType);
-        QString markup = button.rewrite.html;
-        if (edition) {
-            QString stored = self->m_builderLink->URLString();
-            stored.replace(QStringLiteral("\\\""), QStringLiteral("\""));
-            const qsizetype at = share.isEmpty() ? -1 : stored.indexOf(share);
-            const QString inner = at >= 0 ? stored.mid(at + share.size()) : stored;
-            const bool webCopy = LinkMergeTag::withQVtagString(inner).type() == Link::verboseEnumOfKind(kWebCopyKind) ||
-                                 inner == QStringLiteral("((") + webCopyText() + QStringLiteral("))");
-            if (webCopy)
+    // Told once the button is read: written back with its icon, or not in the text.
+    auto answered = std::make_shared<bool>(false);
+    m_rewrites->rewrite(
+        [self, id, edition, answered](const QString& html) -> std::optional<QString> {
+            if (!self || self->m_nodeId != id)
+                return std::nullopt;
+            *answered = true;
+            const BuilderTextShareButtons::Button button = BuilderTextShareButtons::readButton(html, id);
+            if (button.rewrite.found == 0) {
+                QV_LOG_WARN("[CKEDITOR] no share button %1 in the text", id);
+                return std::nullopt;
+            }
+            self->m_buttonType = button.buttonType;
+            self->m_textField->setText(button.text);
+            self->m_builderLink = LinkMergeTag::withQVtagString(button.qvtag.value_or(QStringLiteral("-")));
+            const QString share = BuilderTextShareButtons::shareAddress(button.buttonType);
+            QString markup = button.rewrite.html;
+            if (edition) {
+                QString stored = self->m_builderLink->URLString();
+                stored.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+                const qsizetype at = share.isEmpty() ? -1 : stored.indexOf(share);
+                const QString inner = at >= 0 ? stored.mid(at + share.size()) : stored;
+                const bool webCopy =
+                    LinkMergeTag::withQVtagString(inner).type() == Link::verboseEnumOfKind(kWebCopyKind) ||
+                    inner == QStringLiteral("((") + webCopyText() + QStringLiteral("))");
+                if (webCopy)
+                    self->showWebCopy();
+                else
+                    self->showUrl(BuilderTextShareButtons::decodedTarget(inner));
+            } else {
+                markup = self->adoptIcon(markup, id, button.iconSrc);
+                self->m_builderLink->setSocialPrefix(share);
+                // A new button shares the web copy until the user chooses otherwise.
                 self->showWebCopy();
-            else
-                self->showUrl(BuilderTextShareButtons::decodedTarget(inner));
-        } else {
-            markup = self->adoptIcon(markup, id, button.iconSrc);
-            self->m_builderLink->setSocialPrefix(share);
-            // A new button shares the web copy until the user chooses otherwise.
-            self->showWebCopy();
-        }
-        self->m_bridge->call(QStringLiteral("setTheData"), {markup, QStringLiteral("false"), QStringLiteral("true")},
-                             [self](const QJsonValue&, const QString&) {
-                                 if (self)
-                                     emit self->buttonRead();
-                             });
-    });
+            }
+            return markup;
+        },
+        {QStringLiteral("false"), QStringLiteral("true")},
+        [self, answered](bool) {
+            if (self && *answered)
+                emit self->buttonRead();
+        });
 }
 
 std::optional<QString> ContentShareButtonEditor::iconSourceFile(const QString& src, const QString& documentFolder)
@@ -268,21 +272,11 @@ QString ContentShareButtonEditor::adoptIcon(const QString& html, const QString& 
 void ContentShareButtonEditor::exchange(std::function<QString(const QString&)> change, const QStringList& flags,
                                         std::function<void()> done)
 {
-    if (!m_bridge) {
-        done();
-        return;
-    }
-    QPointer<WebBridge> bridge = m_bridge;
-    m_bridge->call(QStringLiteral("getTheData"), {},
-                   [bridge, change, flags, done](const QJsonValue& value, const QString&) {
-                       if (!bridge)
-                           return;
-                       QJsonArray arguments{change(value.toString())};
-                       for (const QString& flag : flags)
-                           arguments.append(flag);
-                       bridge->call(QStringLiteral("setTheData"), arguments,
-                                    [done](const QJsonValue&, const QString&) { done(); });
-                   });
+    QJsonArray arguments;
+    for (const QString& flag : flags)
+        arguments.append(flag);
+    m_rewrites->rewrite([change](const QString& html) -> std::optional<QString> { return change(html); },
+                        arguments, [done](bool) { done(); });
 }
 
 void ContentShareButtonEditor::writeText()

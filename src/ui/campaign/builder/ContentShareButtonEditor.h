@@ -12,7 +12,7 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class WebBridge;
+class EditorTextRewrites;
 
 // The content panel's editor of share buttons (Facebook, Twitter), laid over the lower
 // part of the editor page while a button is added or changed. It sets the button's text
@@ -29,7 +29,7 @@ class ContentShareButtonEditor : public QWidget, public QVTokenFieldViewDelegate
 public:
     static constexpr int kPanelHeight = 176;
 
-    ContentShareButtonEditor(WebBridge* editorBridge, QWidget* parent);
+    ContentShareButtonEditor(EditorTextRewrites* rewrites, QWidget* parent);
     ~ContentShareButtonEditor() override;
 
     // Where a new button's icon is copied and recorded (the document's folder).
@@ -92,7 +92,7 @@ private:
     // Reads the page, changes it, gives it back with the extra flags.
     void exchange(std::function<QString(const QString&)> change, const QStringList& flags, std::function<void()> done);
 
-    QPointer<WebBridge> m_bridge;
+    EditorTextRewrites* m_rewrites;
     ImageSpaceStore m_store;
     QStringList m_captions;
 

@@ -4,6 +4,7 @@
 #include "ContentImageEditor.h"
 #include "ContentLinkEditor.h"
 #include "ContentShareButtonEditor.h"
+#include "EditorTextRewrites.h"
 #include "EditionPage.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
@@ -97,9 +98,12 @@ ModuleContentEditionViewController::ModuleContentEditionViewController(QWidget* 
     m_stack->addWidget(m_container);
     m_stack->addWidget(m_error);
 
-    m_linkEditor = new ContentLinkEditor(m_editorBridge, this);
-    m_shareEditor = new ContentShareButtonEditor(m_editorBridge, this);
-    m_imageEditor = new ContentImageEditor(m_editorBridge, this);
+    m_rewrites = new EditorTextRewrites(m_editorBridge, this);
+    // A read asked for while a sub-editor changes the text is made once its change is sent.
+    connect(m_rewrites, &EditorTextRewrites::settled, this, [this] { readAgainIfAsked(); });
+    m_linkEditor = new ContentLinkEditor(m_editorBridge, m_rewrites, this);
+    m_shareEditor = new ContentShareButtonEditor(m_rewrites, this);
+    m_imageEditor = new ContentImageEditor(m_editorBridge, m_rewrites, this);
     // While a link or a share button is edited the editor gives the sub-editor's panel its
     // lower part; while an image is added, the image panel its upper part.
     connect(m_linkEditor, &ContentLinkEditor::visibilityChanged, this, [this] { refreshEditorMargins(); });
@@ -271,7 +275,12 @@ void ModuleContentEditionViewController::nodeOpened()
 {
     // The editor's next read comes after its new text.
     m_opening = false;
-    if (m_readAgain && !m_reading) {
+    readAgainIfAsked();
+}
+
+void ModuleContentEditionViewController::readAgainIfAsked()
+{
+    if (m_readAgain && !m_reading && !m_opening && !m_rewrites->underWay()) {
         m_readAgain = false;
         if (canWrite())
             return readEditor();
@@ -338,7 +347,7 @@ void ModuleContentEditionViewController::updateContent(std::function<void()> don
     m_pendingSince.invalidate();
     if (done)
         m_afterUpdate.append(std::move(done));
-    if (m_reading || m_opening) {
+    if (m_reading || m_opening || m_rewrites->underWay()) {
         m_readAgain = true;
         return;
     }
@@ -382,19 +391,15 @@ void ModuleContentEditionViewController::readEditor()
                                  self->m_oldData = data;
                                  self->m_oldDataNode = nodeId;
                              }
-                             // While another element opens, its opening makes the read asked for meanwhile.
-                             if (self->m_readAgain && !self->m_opening) {
-                                 self->m_readAgain = false;
-                                 if (self->canWrite())
-                                     return self->readEditor();
-                             }
-                             self->finishUpdate();
+                             // While another element opens, its opening makes the read asked for
+                             // meanwhile; while a sub-editor changes the text, the change's end.
+                             self->readAgainIfAsked();
                          });
 }
 
 void ModuleContentEditionViewController::finishUpdate()
 {
-    if (m_reading || m_opening || m_writing > 0)
+    if (m_reading || m_opening || m_writing > 0 || m_readAgain)
         return;
     const QList<std::function<void()>> waiting = std::exchange(m_afterUpdate, {});
     for (const auto& done : waiting)

@@ -17,6 +17,7 @@ class CampaignManager;
 class ContentImageEditor;
 class ContentLinkEditor;
 class ContentShareButtonEditor;
+class EditorTextRewrites;
 class ImageSpaceStore;
 class Navigator;
 class StoreManager;
@@ -148,6 +149,8 @@ private:
     void noteEdit();
     void openNode(const QString& nodeId);
     void nodeOpened();
+    // The read asked for while another was under way, once none is.
+    void readAgainIfAsked();
     bool canWrite() const;
     void readEditor();
     void finishUpdate();
@@ -165,6 +168,7 @@ private:
     CKEditorWebViewContainer* m_container = nullptr;
     QWebEngineView* m_editorView = nullptr;
     WebBridge* m_editorBridge = nullptr;
+    EditorTextRewrites* m_rewrites = nullptr;
     ContentLinkEditor* m_linkEditor = nullptr;
     ContentShareButtonEditor* m_shareEditor = nullptr;
     ContentImageEditor* m_imageEditor = nullptr;
