@@ -259,6 +259,7 @@ private slots:
     {
         ContentPanelFixture f;
         QVERIFY(openText(f));
+        const QString before = f.editorText();
         const QString id = newFacebookButton(f);
         QVERIFY(!id.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(f.documentHtml(QStringLiteral("t1")).contains(id), 30000);
@@ -271,7 +272,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(updated, 30000);
         QVERIFY(!f.editorText().contains(id));
         QVERIFY2(!f.documentHtml(QStringLiteral("t1")).contains(id), qPrintable(f.documentHtml(QStringLiteral("t1"))));
-        QVERIFY(f.documentHtml(QStringLiteral("t1")).contains(QStringLiteral("Original text")));
+        // Editor and message hold the text as it was before the button, to the character.
+        QCOMPARE(f.editorText(), before);
+        QCOMPARE(f.documentHtml(QStringLiteral("t1")), before);
     }
 
     // An address with "&" and a merge tag, typed without its protocol: encoded after the
