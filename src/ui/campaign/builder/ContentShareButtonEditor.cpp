@@ -275,8 +275,8 @@ void ContentShareButtonEditor::exchange(std::function<QString(const QString&)> c
     QJsonArray arguments;
     for (const QString& flag : flags)
         arguments.append(flag);
-    m_rewrites->rewrite([change](const QString& html) -> std::optional<QString> { return change(html); },
-                        arguments, [done](bool) { done(); });
+    m_rewrites->rewrite([change](const QString& html) -> std::optional<QString> { return change(html); }, arguments,
+                        [done](bool) { done(); });
 }
 
 void ContentShareButtonEditor::writeText()
