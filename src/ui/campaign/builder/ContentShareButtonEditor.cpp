@@ -269,16 +269,6 @@ QString ContentShareButtonEditor::adoptIcon(const QString& html, const QString& 
     return BuilderTextShareButtons::setIcon(html, id, entry.name, iconId, entry.id).html;
 }
 
-void ContentShareButtonEditor::exchange(std::function<QString(const QString&)> change, const QStringList& flags,
-                                        std::function<void()> done)
-{
-    QJsonArray arguments;
-    for (const QString& flag : flags)
-        arguments.append(flag);
-    m_rewrites->rewrite([change](const QString& html) -> std::optional<QString> { return change(html); }, arguments,
-                        [done](bool) { done(); });
-}
-
 void ContentShareButtonEditor::writeText()
 {
     if (m_writingText) {
@@ -288,13 +278,13 @@ void ContentShareButtonEditor::writeText()
     m_writingText = true;
     const QString id = m_nodeId;
     QPointer<ContentShareButtonEditor> self(this);
-    exchange(
+    m_rewrites->rewrite(
         [self, id](const QString& html) {
             const QString typed = self ? self->m_textField->text() : QString();
             return BuilderTextShareButtons::setText(html, id, typed).html;
         },
         {QStringLiteral("false"), QStringLiteral("true")},
-        [self] {
+        [self](bool) {
             if (!self)
                 return;
             self->m_writingText = false;
@@ -324,12 +314,12 @@ void ContentShareButtonEditor::socialConfirm()
         const QString id = m_nodeId;
         const QString typed = m_textField->text();
         QPointer<ContentShareButtonEditor> self(this);
-        exchange(
+        m_rewrites->rewrite(
             [id, typed, href, qvtag](const QString& html) {
                 return BuilderTextShareButtons::confirm(html, id, typed, href, qvtag).html;
             },
             {QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("true")},
-            [self] {
+            [self](bool) {
                 if (self)
                     emit self->buttonWritten();
             });
@@ -342,12 +332,12 @@ void ContentShareButtonEditor::socialCancel()
     QPointer<ContentShareButtonEditor> self(this);
     if (m_mode != u"btnedit") {
         const QString id = m_nodeId;
-        exchange([id](const QString& html) { return BuilderTextShareButtons::removeButtons(html, id).html; },
-                 {QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("true")},
-                 [self] {
-                     if (self)
-                         emit self->buttonWritten();
-                 });
+        m_rewrites->rewrite([id](const QString& html) { return BuilderTextShareButtons::removeButtons(html, id).html; },
+                            {QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("true")},
+                            [self](bool) {
+                                if (self)
+                                    emit self->buttonWritten();
+                            });
     }
     m_builderLink.reset();
     setSocialBtnEditorHidden(true);

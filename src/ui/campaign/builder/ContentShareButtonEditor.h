@@ -89,8 +89,6 @@ private:
     void showWebCopy();
     void showUrl(const QString& url);
     void writeText();
-    // Reads the page, changes it, gives it back with the extra flags.
-    void exchange(std::function<QString(const QString&)> change, const QStringList& flags, std::function<void()> done);
 
     EditorTextRewrites* m_rewrites;
     ImageSpaceStore m_store;
