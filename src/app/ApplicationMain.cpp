@@ -1,16 +1,11 @@
 #include "ApplicationMain.h"
-#include "FontConfigurationReading.h"
+#include "ApplicationStart.h"
 #include "WireApplication.h"
 
-#include "core/Log.h"
-#include "core/ZKLogManager.h"
-#include "ui/shell/CrashHandler.h"
 #include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/login/SignInWindowLayout.h"
 
 #include <QApplication>
-#include <QTimer>
-
-#include <exception>
 
 namespace {
 
@@ -28,45 +23,33 @@ void startPagesWithoutZygoteWhenUnsandboxed()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+// What the application holds until its event loop ends: the extension goes first, as it
+// was made last.
+struct RunningApplication
+{
+    QVAppDelegate delegate;
+    std::shared_ptr<void> extended;
+
+    ~RunningApplication() { extended.reset(); }
+};
+
 } // namespace
+
+std::shared_ptr<void> continueApplication(std::unique_ptr<SignInWindowLayout> shown,
+                                          const ApplicationExtension& extension)
+{
+    startPagesWithoutZygoteWhenUnsandboxed();
+    auto running = std::make_shared<RunningApplication>();
+    wireApplication(running->delegate);
+    running->extended = extension ? extension(QApplication::arguments()) : nullptr;
+    running->delegate.applicationWillFinishLaunching();
+    running->delegate.applicationDidFinishLaunching(std::move(shown));
+    return running;
+}
 
 int runApplication(int argc, char** argv, const ApplicationExtension& extension)
 {
-    // On the second core while the GUI thread starts: the first window needs it.
-    FontConfigurationReading fontConfiguration;
-    // Logging first: every later step may log.
-    ZKLogManager::instance().initializeLoggers();
-    CrashHandler::install();
-    startPagesWithoutZygoteWhenUnsandboxed();
-
-    // The web views' module loads the web engine once the application runs: the engine
-    // shares its OpenGL contexts with the application's, which must be set up for it first.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-
-    int status = 0;
-    try {
-        QApplication application(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Tarvonel"));
-        QApplication::setOrganizationName(QStringLiteral("Tarvonel"));
-        QApplication::setApplicationVersion(QStringLiteral(TARVONEL_VERSION));
-        // Windows closed by the user ask the delegate whether to quit.
-        QApplication::setQuitOnLastWindowClosed(false);
-
-        QVAppDelegate delegate;
-        wireApplication(delegate);
-        const std::shared_ptr<void> extended = extension ? extension(QApplication::arguments()) : nullptr;
-        delegate.applicationWillFinishLaunching();
-        QTimer::singleShot(0, &delegate, [&delegate, &fontConfiguration] {
-            fontConfiguration.wait();
-            delegate.applicationDidFinishLaunching();
-        });
-        status = QApplication::exec();
-    } catch (const std::exception& error) {
-        CrashHandler::logCrash(QString::fromUtf8(error.what()));
-        // A crash is not a success for whoever started the application.
-        status = 1;
-    }
-    QV_LOG_INFO("Executing finally block");
-    ZKLogManager::instance().flush();
-    return status;
+    return startApplication(argc, argv, [&extension](std::unique_ptr<SignInWindowLayout> shown) {
+        return continueApplication(std::move(shown), extension);
+    });
 }

@@ -5,28 +5,28 @@
 
 namespace {
 
-constexpr qreal kRadius = 4;
+constexpr qreal kSegmentRadius = 4;
 constexpr int kShade = 3; // the sunken band along the top of a pressed segment
 
 // A rectangle rounded on the left or right side only.
 QPainterPath segmentPath(const QRectF& r, bool roundLeft, bool roundRight)
 {
     QPainterPath path;
-    const qreal d = 2 * kRadius;
-    path.moveTo(r.left() + (roundLeft ? kRadius : 0), r.top());
+    const qreal d = 2 * kSegmentRadius;
+    path.moveTo(r.left() + (roundLeft ? kSegmentRadius : 0), r.top());
     if (roundRight) {
-        path.lineTo(r.right() - kRadius, r.top());
+        path.lineTo(r.right() - kSegmentRadius, r.top());
         path.arcTo(QRectF(r.right() - d, r.top(), d, d), 90, -90);
-        path.lineTo(r.right(), r.bottom() - kRadius);
+        path.lineTo(r.right(), r.bottom() - kSegmentRadius);
         path.arcTo(QRectF(r.right() - d, r.bottom() - d, d, d), 0, -90);
     } else {
         path.lineTo(r.right(), r.top());
         path.lineTo(r.right(), r.bottom());
     }
     if (roundLeft) {
-        path.lineTo(r.left() + kRadius, r.bottom());
+        path.lineTo(r.left() + kSegmentRadius, r.bottom());
         path.arcTo(QRectF(r.left(), r.bottom() - d, d, d), 270, -90);
-        path.lineTo(r.left(), r.top() + kRadius);
+        path.lineTo(r.left(), r.top() + kSegmentRadius);
         path.arcTo(QRectF(r.left(), r.top(), d, d), 180, -90);
     } else {
         path.lineTo(r.left(), r.bottom());
@@ -80,10 +80,13 @@ void SegmentCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame, QWi
         // No left border: the segment leans on the left one's square edge.
         QPainterPath open;
         open.moveTo(box.left(), box.top());
-        open.lineTo(box.right() - kRadius, box.top());
-        open.arcTo(QRectF(box.right() - 2 * kRadius, box.top(), 2 * kRadius, 2 * kRadius), 90, -90);
-        open.lineTo(box.right(), box.bottom() - kRadius);
-        open.arcTo(QRectF(box.right() - 2 * kRadius, box.bottom() - 2 * kRadius, 2 * kRadius, 2 * kRadius), 0, -90);
+        open.lineTo(box.right() - kSegmentRadius, box.top());
+        open.arcTo(QRectF(box.right() - 2 * kSegmentRadius, box.top(), 2 * kSegmentRadius, 2 * kSegmentRadius), 90,
+                   -90);
+        open.lineTo(box.right(), box.bottom() - kSegmentRadius);
+        open.arcTo(QRectF(box.right() - 2 * kSegmentRadius, box.bottom() - 2 * kSegmentRadius, 2 * kSegmentRadius,
+                          2 * kSegmentRadius),
+                   0, -90);
         open.lineTo(box.left(), box.bottom());
         painter.drawPath(open);
     } else {

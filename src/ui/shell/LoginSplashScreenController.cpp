@@ -9,7 +9,6 @@
 
 #include "account/Account.h"
 #include "core/ApplicationRelaunch.h"
-#include "core/ApplicationVersion.h"
 #include "core/Dispatch.h"
 #include "core/Language.h"
 #include "core/Log.h"
@@ -20,14 +19,11 @@
 #include "graphics/ColorSystem.h"
 #include "session/StoreManager.h"
 #include "ui/kit/FontManager.h"
-#include "ui/kit/LinkTextView.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
 
 #include <QCheckBox>
-#include <QDate>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -129,9 +125,19 @@ QLabel* LoginSplashScreenController::errorLabel()
     return signInLayout().signErrorLabel;
 }
 
+void LoginSplashScreenController::adoptWindow(std::unique_ptr<SignInWindowLayout> shown)
+{
+    if (m_window || !shown)
+        return;
+    m_ui = std::move(shown);
+    loadWindow();
+}
+
 void LoginSplashScreenController::loadWindow()
 {
-    m_ui = std::make_unique<SignInWindowLayout>(SignInWindowLayout::build());
+    if (!m_ui)
+        m_ui = std::make_unique<SignInWindowLayout>(SignInWindowLayout::build());
+    m_ui->buildFormViews();
     m_window = m_ui->window;
     m_ui->window->setCloseHandler(m_closeHandler);
     setViewAsMain(m_ui->spinningView);
@@ -207,21 +213,7 @@ void LoginSplashScreenController::loadLaterViews()
 
 void LoginSplashScreenController::configureStaticTexts()
 {
-    // The notice line: the year, then the web site as a link.
-    AttributedString notice = FontManager::styledText(
-        text("LoginWindow_Copyright").arg(QDate::currentDate().year()) + u' ', 12, false, QColor(120, 120, 126), true);
-    AttributedString site =
-        FontManager::styledText(text("LoginWindow_WebSite"), 12, false, ColorSystem::orangeCorpColor(), true);
-    site.setLink(text("LoginWindow_WebSiteURI"));
-    notice.append(site);
-    m_ui->copyright->setAttributedString(notice);
-
-    const QString number = ApplicationVersion::versionWithSeparator(QStringLiteral("."));
-    QString version = number.isEmpty() ? QString() : QStringLiteral("v%1").arg(number);
-    if (!version.isEmpty() && QVAppDelegate::BundleFeedURL.endsWith(QStringLiteral("MacBeta")))
-        version = QStringLiteral("%1 (Beta)").arg(version);
-    m_ui->version->setText(version);
-    m_ui->logo1->setPixmap(QPixmap::fromImage(SplashArtwork::logoMark(44)));
+    m_ui->setStaticTexts();
 }
 
 void LoginSplashScreenController::configureErrorMessages()
@@ -236,13 +228,7 @@ void LoginSplashScreenController::configureErrorMessages()
 
 void LoginSplashScreenController::placeAboveCentre(QWidget* window)
 {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect visible = screen->availableGeometry();
-    // A third of the free height above the window, two thirds below.
-    window->move(visible.x() + (visible.width() - window->width()) / 2,
-                 visible.y() + int((visible.height() - window->height()) / 3.0));
+    SignInWindowLayout::placeAboveCentre(window);
 }
 
 void LoginSplashScreenController::centerOnScreenAndSetVisible()

@@ -79,6 +79,9 @@ public:
     // sign-in window.
     QWidget* creationWindow();
     bool isWindowLoaded() const { return m_window != nullptr; }
+    // Takes the sign-in window a start has already shown (waiting) as its own, as window()
+    // would have made it; nothing once a window is made.
+    void adoptWindow(std::unique_ptr<SignInWindowLayout> shown);
     // Places the windows made so far a little above the middle of their screen and
     // shows the sign-in window.
     void centerOnScreenAndSetVisible();

@@ -1,6 +1,7 @@
 #include "QVAppDelegate.h"
 #include "LogMail.h"
 #include "core/FileSystem.h"
+#include "login/SignInWindowLayout.h"
 #include "ui/screen/HelpLinks.h"
 #include "ui/screen/WebViewsModule.h"
 #include <QDir>
@@ -95,7 +96,7 @@ void QVAppDelegate::applicationWillFinishLaunching()
     m_updater->setUpdateFoundHandler([this](const SoftwareUpdater::Update& update) { updateFound(update); });
 }
 
-void QVAppDelegate::applicationDidFinishLaunching()
+void QVAppDelegate::applicationDidFinishLaunching(std::unique_ptr<SignInWindowLayout> shown)
 {
     m_isLogged = false;
 
@@ -104,8 +105,12 @@ void QVAppDelegate::applicationDidFinishLaunching()
     // Closing a window is asking to quit: there is no dock to bring it back from.
     m_loginSplashScreenController->setCloseHandler([this] { terminate(); });
 
-    m_loginSplashScreenController->centerOnScreenAndSetVisible();
-    QV_LOG_INFO("The sign-in window is shown");
+    if (shown) {
+        m_loginSplashScreenController->adoptWindow(std::move(shown));
+    } else {
+        m_loginSplashScreenController->centerOnScreenAndSetVisible();
+        QV_LOG_INFO("The sign-in window is shown");
+    }
     // Queued behind the window's first paint: none of it is needed to draw the window.
     QMetaObject::invokeMethod(this, &QVAppDelegate::startAfterFirstWindow, Qt::QueuedConnection);
 }

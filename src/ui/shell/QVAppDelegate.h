@@ -10,6 +10,7 @@
 #include <memory>
 
 class HostReachability;
+struct SignInWindowLayout;
 class TarvonelWindowController;
 class TerminationSignals;
 
@@ -55,7 +56,8 @@ public:
     static QVAppDelegate* instance();
 
     void applicationWillFinishLaunching();
-    void applicationDidFinishLaunching();
+    // Shows the sign-in window, or takes as it the one a start has already shown.
+    void applicationDidFinishLaunching(std::unique_ptr<SignInWindowLayout> shown = nullptr);
     // Brings the main window back when signed in, else the splash. Answers false.
     bool applicationShouldHandleReopen();
     TerminateReply applicationShouldTerminate();

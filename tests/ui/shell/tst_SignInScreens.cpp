@@ -27,11 +27,13 @@
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -188,6 +190,44 @@ private slots:
         QVERIFY(!m_delegate->isLogged());
         QVERIFY(!Session::isValid());
         QCOMPARE(ui().login->text(), DemoUser);
+    }
+
+    // A start shows the window waiting before the application is loaded; the application
+    // then takes that very window over: the person signs in through it, no second window.
+    void theWindowAStartShowsIsTheOneSignedInThrough()
+    {
+        ServiceReachability::setInternetConnectionOK(true);
+        auto shown = std::make_unique<SignInWindowLayout>(SignInWindowLayout::build());
+        shown->setStaticTexts();
+        shown->showWaiting();
+        QWidget* const window = shown->window;
+        QVERIFY(window->isVisible());
+        QVERIFY(!shown->hasFormViews());
+        QCOMPARE(shown->containerLayout->currentWidget(), shown->spinningView);
+        QVERIFY(!shown->version->text().isEmpty());
+        QTest::qWait(0);
+        QVERIFY(!grabScreen(window, QStringLiteral("signin_start_waiting")).isEmpty());
+
+        m_delegate = std::make_unique<QVAppDelegate>();
+        wireApplication(*m_delegate);
+        m_delegate->setQuitConfirmation(
+            [](std::function<void(QVAppDelegate::Block)> success, QVAppDelegate::Block) { success({}); });
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching(std::move(shown));
+        QCOMPARE(splash()->window(), window);
+        QVERIFY(window->isVisible());
+        int signInWindows = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            signInWindows += top->inherits("LoginSplashScreen") ? 1 : 0;
+        QCOMPARE(signInWindows, 1);
+
+        waitForTheForm();
+        typeSignIn(DemoUser, DemoPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::MultiAccount, WaitMs);
+        QTest::mouseClick(ui().choseLicense, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged(), WaitMs);
+        QVERIFY(!window->isVisible());
+        quit();
     }
 
     void twoAccountsAreChosenFromThenTheMainWindowOpens()

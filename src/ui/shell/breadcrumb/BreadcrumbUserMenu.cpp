@@ -26,7 +26,7 @@
 
 namespace {
 
-const QColor IconGrey = QColor::fromRgbF(0.726f, 0.726f, 0.726f);
+const QColor UserMenuIconGrey = QColor::fromRgbF(0.726f, 0.726f, 0.726f);
 
 } // namespace
 
@@ -38,7 +38,7 @@ BreadcrumbUserMenuButton::BreadcrumbUserMenuButton(QWidget* parent)
     setBordered(false);
     setAutoresizing(false);
     cell()->setHighlightsBy(ButtonCell::NoCellMask);
-    setImage(BreadcrumbIcons::tinted(BreadcrumbIcons::imageNamed(QStringLiteral("user2")), IconGrey));
+    setImage(BreadcrumbIcons::tinted(BreadcrumbIcons::imageNamed(QStringLiteral("user2")), UserMenuIconGrey));
     setFrame(QRectF(0, 0, 60, 38));
     setDelegate(this);
 }
@@ -82,7 +82,7 @@ void BreadcrumbUserMenuButton::paintEvent(QPaintEvent*)
     triangle.lineTo(w - 4, h / 2 - 0.5);
     triangle.lineTo(w - 7.5, h / 2 + 4.5);
     triangle.closeSubpath();
-    painter.fillPath(triangle, IconGrey);
+    painter.fillPath(triangle, UserMenuIconGrey);
 
     const QImage icon = image();
     const QSizeF iconSize = icon.deviceIndependentSize();

@@ -1,38 +1,40 @@
 #include "SignInWindowLayout.h"
+#include "SignInWindowParts.h"
 
 #include "LoginSplashScreenView.h"
 #include "SplashArtwork.h"
 #include "SplashFields.h"
 #include "SplashStyle.h"
 
+#include "core/ApplicationVersion.h"
 #include "core/Strings.h"
-#include "ui/kit/LinkTextView.h"
+#include "graphics/ColorSystem.h"
+#include "ui/kit/LinkOpening.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
-#include "ui/widgets/ScrollButton.h"
+#include "ui/shell/QVAppDelegate.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedLayout>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace SplashStyle;
 
-namespace {
-
-constexpr int WindowWidth = 440;
-constexpr int WindowHeight = 570;
-constexpr int Margin = 48;
+namespace SignInWindowParts {
 
 QString text(const char* key)
 {
     return Strings::text(QString::fromLatin1(key));
 }
 
-// A view of the container: a title, a caption, then what the caller adds.
 QVBoxLayout* titledView(QWidget* view, const QString& title, const QString& caption)
 {
     auto* layout = new QVBoxLayout(view);
@@ -49,6 +51,15 @@ QVBoxLayout* titledView(QWidget* view, const QString& title, const QString& capt
     layout->addSpacing(14);
     return layout;
 }
+
+} // namespace SignInWindowParts
+
+using namespace SignInWindowParts;
+
+namespace {
+
+constexpr int WindowWidth = 440;
+constexpr int WindowHeight = 570;
 
 QWidget* spinning(SignInWindowLayout& ui)
 {
@@ -122,76 +133,6 @@ QWidget* signIn(SignInWindowLayout& ui)
     return view;
 }
 
-QWidget* multiAccount(SignInWindowLayout& ui)
-{
-    auto* view = new QWidget;
-    QVBoxLayout* layout =
-        titledView(view, text("LoginWindow_MultiAccountTitle"), text("LoginWindow_MultiAccountCaption"));
-    ui.choiceScrollButton = new ScrollButton(view);
-    ui.choiceScrollButton->setAutoresizing(false);
-    ui.choiceScrollButton->setDynamicTitle(true);
-    ui.choiceScrollButton->setCloseAfterSelection(true);
-    ui.choiceScrollButton->setBordered(false);
-    ui.choiceScrollButton->setFixedHeight(40);
-    layout->addWidget(framed(ui.choiceScrollButton, view));
-    layout->addSpacing(6);
-    ui.choseLicense = primaryButton(text("LoginWindow_MultiAccountOpen"), view);
-    ui.choseLicense->setObjectName(QStringLiteral("signInOpenAccount"));
-    layout->addWidget(ui.choseLicense);
-    layout->addStretch(1);
-    ui.multiAccountBack = linkButton(text("LoginWindow_BackToSignIn"), view, muted());
-    layout->addWidget(ui.multiAccountBack, 0, Qt::AlignHCenter);
-    return view;
-}
-
-QWidget* passwordReinit(SignInWindowLayout& ui)
-{
-    auto* view = new QWidget;
-    QVBoxLayout* layout =
-        titledView(view, text("LoginWindow_PasswordReinitTitle"), text("LoginWindow_PasswordReinitCaption"));
-    ui.passwordReinitField = SplashFields::textField(text("LoginWindow_LblUserLogin"), view,
-                                                     SplashArtwork::envelopeIcon(QColor(160, 160, 166)));
-    layout->addWidget(ui.passwordReinitField);
-    ui.passwordReinitAlertView = errorNotice(view);
-    ui.passwordReinitAlertView->setText(text("LoginWindow_PasswordReinitFailure"));
-    ui.passwordReinitAlertView->hide();
-    layout->addWidget(ui.passwordReinitAlertView);
-    layout->addSpacing(4);
-    auto* send = new QHBoxLayout;
-    ui.passwordReinitButt = primaryButton(text("LoginWindow_PasswordReinitSend"), view);
-    ui.passwordReinitLoader = new SpinnerView(view);
-    ui.passwordReinitLoader->setFixedSize(22, 22);
-    ui.passwordReinitLoader->hide();
-    send->addWidget(ui.passwordReinitButt, 1);
-    send->addWidget(ui.passwordReinitLoader);
-    layout->addLayout(send);
-    layout->addStretch(1);
-    ui.passwordReinitCancel = linkButton(text("LoginWindow_BackToSignIn"), view, muted());
-    layout->addWidget(ui.passwordReinitCancel, 0, Qt::AlignHCenter);
-    return view;
-}
-
-QWidget* passwordReinitSuccess(SignInWindowLayout& ui)
-{
-    auto* view = new QWidget;
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(Margin, 0, Margin, 0);
-    layout->setSpacing(10);
-    auto* badge = new QLabel(view);
-    badge->setPixmap(QPixmap::fromImage(SplashArtwork::successBadge(64)));
-    layout->addWidget(badge, 0, Qt::AlignHCenter);
-    QLabel* title = label(text("LoginWindow_PasswordReinitSuccessTitle"), 22, ink(), view, true);
-    layout->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel* caption = label(text("LoginWindow_PasswordReinitSuccessCaption"), 13, muted(), view, false, true);
-    caption->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(caption);
-    layout->addSpacing(14);
-    ui.passwordReinitSuccessBack = primaryButton(text("LoginWindow_BackToSignIn"), view);
-    layout->addWidget(ui.passwordReinitSuccessBack);
-    layout->addStretch(1);
-    return view;
-}
-
 } // namespace
 
 SignInWindowLayout SignInWindowLayout::build()
@@ -226,10 +167,7 @@ SignInWindowLayout SignInWindowLayout::build()
     ui.containerLayout = new QStackedLayout(ui.container);
     layout->addWidget(ui.container, 1);
     ui.spinningView = spinning(ui);
-    ui.choiceView = choice(ui);
-    ui.signInView = signIn(ui);
-    for (QWidget* view : {ui.spinningView, ui.choiceView, ui.signInView})
-        ui.containerLayout->addWidget(view);
+    ui.containerLayout->addWidget(ui.spinningView);
 
     layout->addSpacing(16);
     auto* rule = new QWidget(content);
@@ -237,9 +175,23 @@ SignInWindowLayout SignInWindowLayout::build()
     rule->setStyleSheet(QStringLiteral("background: #EBEBEE;"));
     layout->addWidget(rule);
     layout->addSpacing(10);
-    ui.copyright = new LinkTextView(content);
-    ui.copyright->setFixedHeight(20);
-    layout->addWidget(ui.copyright);
+    // Two plain texts rather than a text view: a document and its scrolling view cost the
+    // first window a few milliseconds for one line.
+    auto* notice = new QHBoxLayout;
+    notice->setSpacing(0);
+    notice->addStretch(1);
+    ui.copyright = label(QString(), 12, QColor(120, 120, 126), content);
+    notice->addWidget(ui.copyright);
+    ui.webSite = linkButton(QString(), content, ColorSystem::orangeCorpColor(), 12);
+    QObject::connect(ui.webSite, &QPushButton::clicked, ui.webSite,
+                     [] { LinkOpening::open(QUrl(text("LoginWindow_WebSiteURI"))); });
+    notice->addWidget(ui.webSite);
+    notice->addStretch(1);
+    auto* noticeRow = new QWidget(content);
+    noticeRow->setFixedHeight(20);
+    notice->setContentsMargins(0, 0, 0, 0);
+    noticeRow->setLayout(notice);
+    layout->addWidget(noticeRow);
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(20, 2, 20, 0);
     ui.problem = linkButton(text("LoginWindow_SupportButtonLabel"), content, muted(), 11);
@@ -252,13 +204,46 @@ SignInWindowLayout SignInWindowLayout::build()
     return ui;
 }
 
-void SignInWindowLayout::buildLaterViews()
+void SignInWindowLayout::buildFormViews()
 {
-    if (hasLaterViews())
+    if (hasFormViews())
         return;
-    multiAccountView = multiAccount(*this);
-    passwordReinitView = passwordReinit(*this);
-    passwordReinitViewSuccess = passwordReinitSuccess(*this);
-    for (QWidget* view : {multiAccountView, passwordReinitView, passwordReinitViewSuccess})
+    choiceView = choice(*this);
+    signInView = signIn(*this);
+    for (QWidget* view : {choiceView, signInView})
         containerLayout->addWidget(view);
+}
+
+void SignInWindowLayout::setStaticTexts()
+{
+    copyright->setText(text("LoginWindow_Copyright").arg(QDate::currentDate().year()) + u' ');
+    webSite->setText(text("LoginWindow_WebSite"));
+
+    const QString number = ApplicationVersion::versionWithSeparator(QStringLiteral("."));
+    QString shown = number.isEmpty() ? QString() : QStringLiteral("v%1").arg(number);
+    if (!shown.isEmpty() && QVAppDelegate::BundleFeedURL.endsWith(QStringLiteral("MacBeta")))
+        shown = QStringLiteral("%1 (Beta)").arg(shown);
+    version->setText(shown);
+    logo1->setPixmap(QPixmap::fromImage(SplashArtwork::logoMark(44)));
+}
+
+void SignInWindowLayout::showWaiting()
+{
+    containerLayout->setCurrentWidget(spinningView);
+    spinner->startAnimation();
+    placeAboveCentre(window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void SignInWindowLayout::placeAboveCentre(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect visible = screen->availableGeometry();
+    // A third of the free height above the window, two thirds below.
+    window->move(visible.x() + (visible.width() - window->width()) / 2,
+                 visible.y() + int((visible.height() - window->height()) / 3.0));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-class LinkTextView;
 class LoginSplashScreen;
 class QCheckBox;
 class QLabel;
@@ -16,13 +15,24 @@ class TarvonelTextfield;
 // wires and fills it; every widget belongs to the window.
 struct SignInWindowLayout
 {
-    // Builds the window with the views a start shows (waiting, first-use choice, sign-in
-    // form); the container shows none yet.
+    // Builds the window with the view a start shows first (waiting); the container shows
+    // none yet.
     static SignInWindowLayout build();
+    // Adds the first-use choice and the sign-in form after it; once. Not needed to draw
+    // the first window: the waiting view shows until the automatic sign-in has answered.
+    void buildFormViews();
+    bool hasFormViews() const { return signInView != nullptr; }
     // Adds the views shown later (account choice, password reset and its success) after
     // them; once.
     void buildLaterViews();
     bool hasLaterViews() const { return multiAccountView != nullptr; }
+    // The notice line, the version and the logo.
+    void setStaticTexts();
+    // The waiting view, its spinner turning, in the window placed a little above the
+    // middle of its screen and shown: the first window of a start.
+    void showWaiting();
+    // Places the window a third of its screen's free height below the top.
+    static void placeAboveCentre(QWidget* window);
 
     LoginSplashScreen* window = nullptr;
     QWidget* container = nullptr;
@@ -31,7 +41,9 @@ struct SignInWindowLayout
     // Static parts.
     QLabel* logo1 = nullptr;
     QLabel* logo2 = nullptr;
-    LinkTextView* copyright = nullptr;
+    // The notice line: the year, then the web site as a link.
+    QLabel* copyright = nullptr;
+    QPushButton* webSite = nullptr;
     QPushButton* problem = nullptr;
     QPushButton* exit = nullptr;
     QLabel* version = nullptr;

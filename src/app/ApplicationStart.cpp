@@ -1,0 +1,57 @@
+#include "ApplicationStart.h"
+#include "FontConfigurationReading.h"
+
+#include "core/Log.h"
+#include "core/ZKLogManager.h"
+#include "ui/shell/CrashHandler.h"
+#include "ui/shell/login/SignInWindowLayout.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <exception>
+
+int startApplication(int argc, char** argv, const ApplicationContinuation& continuation)
+{
+    // On the second core while the GUI thread starts: the first window needs it.
+    FontConfigurationReading fontConfiguration;
+    // Logging first: every later step may log.
+    ZKLogManager::instance().initializeLoggers();
+    CrashHandler::install();
+
+    // The web views' module loads the web engine once the application runs: the engine
+    // shares its OpenGL contexts with the application's, which must be set up for it first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    int status = 0;
+    try {
+        QApplication application(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Tarvonel"));
+        QApplication::setOrganizationName(QStringLiteral("Tarvonel"));
+        QApplication::setApplicationVersion(QStringLiteral(TARVONEL_VERSION));
+        // Windows closed by the user ask the delegate whether to quit.
+        QApplication::setQuitOnLastWindowClosed(false);
+
+        std::shared_ptr<void> rest;
+        QTimer::singleShot(0, &application, [&fontConfiguration, &continuation, &rest, &application] {
+            fontConfiguration.wait();
+            auto shown = std::make_unique<SignInWindowLayout>(SignInWindowLayout::build());
+            shown->setStaticTexts();
+            shown->showWaiting();
+            QV_LOG_INFO("The sign-in window is shown");
+            // Queued behind the window's first paint: none of it is needed to draw it.
+            QTimer::singleShot(0, &application, [&continuation, &rest, window = shown.release()] {
+                rest = continuation(std::unique_ptr<SignInWindowLayout>(window));
+            });
+        });
+        status = QApplication::exec();
+        rest.reset();
+    } catch (const std::exception& error) {
+        CrashHandler::logCrash(QString::fromUtf8(error.what()));
+        // A crash is not a success for whoever started the application.
+        status = 1;
+    }
+    QV_LOG_INFO("Executing finally block");
+    ZKLogManager::instance().flush();
+    return status;
+}
