@@ -196,7 +196,9 @@ void ZKLogManager::addFileLogger(const QString& logsDirectory)
         }
         folder = QDir(root).filePath(QStringLiteral("Logs"));
     }
-    m_queue->sync([this, folder] {
+    // Not waited for: the queue is serial, so every line logged after this call reaches
+    // the file, and a start does not wait for the logging thread's turn.
+    m_queue->async([this, folder] {
         if (m_fileSink)
             std::erase(m_sinks, m_fileSink);
         m_fileSink = std::make_shared<FileSink>(folder, *m_queue);
@@ -220,7 +222,8 @@ QString ZKLogManager::currentLogFilePath() const
 
 void ZKLogManager::addSink(std::shared_ptr<LogSink> sink)
 {
-    m_queue->sync([this, &sink] { m_sinks.push_back(std::move(sink)); });
+    // Not waited for, as a file logger is not.
+    m_queue->async([this, sink = std::move(sink)]() mutable { m_sinks.push_back(std::move(sink)); });
 }
 
 void ZKLogManager::removeSink(const std::shared_ptr<LogSink>& sink)

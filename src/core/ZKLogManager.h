@@ -52,13 +52,15 @@ public:
     // TARVONEL_CONSOLE_LOG: "error", "warn", "info", "debug" or "verbose" (any case);
     // anything else (unset included) gives information and above.
     static int consoleLevel(const QString& setting);
-    // A new file sink in "<data root>/Logs" (or in `logsDirectory` when given).
+    // A new file sink in "<data root>/Logs" (or in `logsDirectory` when given), for every
+    // line logged after the call; the logging thread makes it, unwaited for.
     // Without a data root no file sink is installed and the reason is logged.
     void addFileLogger(const QString& logsDirectory = {});
     void removeFileLogger();
     // The file being written by the file sink (empty when none or before the first line).
     QString currentLogFilePath() const;
 
+    // For every line logged after the call, unwaited for as a file sink.
     void addSink(std::shared_ptr<LogSink> sink);
     void removeSink(const std::shared_ptr<LogSink>& sink);
 

@@ -211,9 +211,9 @@ void logCrash(const QString& what)
 
 void install()
 {
-    // A first line makes the log file exist, so that the handlers can append to it.
+    // A first line makes the log file exist, so that the handlers can append to it; the
+    // path is asked of the logging thread after that line (one serial queue).
     QV_LOG_DEBUG("[CRASH] Crash handlers installed");
-    ZKLogManager::instance().flush();
     const QString path = ZKLogManager::instance().currentLogFilePath();
     if (!path.isEmpty())
         logFd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
