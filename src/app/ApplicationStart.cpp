@@ -34,9 +34,11 @@ int startApplication(int argc, char** argv, const ApplicationContinuation& conti
 
         std::shared_ptr<void> rest;
         QTimer::singleShot(0, &application, [&fontConfiguration, &continuation, &rest, &application] {
-            fontConfiguration.wait();
-            auto shown = std::make_unique<SignInWindowLayout>(SignInWindowLayout::build());
+            // Making the widgets reads no font: the font configuration's reading goes on
+            // beside it until the window is laid out to be shown.
+            auto shown = std::make_unique<SignInWindowLayout>(SignInWindowLayout::buildUnlaidOut());
             shown->setStaticTexts();
+            fontConfiguration.wait();
             shown->showWaiting();
             QV_LOG_INFO("The sign-in window is shown");
             // Queued behind the window's first paint: none of it is needed to draw it.

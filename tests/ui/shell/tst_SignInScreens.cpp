@@ -197,7 +197,7 @@ private slots:
     void theWindowAStartShowsIsTheOneSignedInThrough()
     {
         ServiceReachability::setInternetConnectionOK(true);
-        auto shown = std::make_unique<SignInWindowLayout>(SignInWindowLayout::build());
+        auto shown = std::make_unique<SignInWindowLayout>(SignInWindowLayout::buildUnlaidOut());
         shown->setStaticTexts();
         shown->showWaiting();
         QWidget* const window = shown->window;

@@ -137,6 +137,13 @@ QWidget* signIn(SignInWindowLayout& ui)
 
 SignInWindowLayout SignInWindowLayout::build()
 {
+    SignInWindowLayout ui = buildUnlaidOut();
+    ui.containerLayout->addWidget(ui.spinningView);
+    return ui;
+}
+
+SignInWindowLayout SignInWindowLayout::buildUnlaidOut()
+{
     SignInWindowLayout ui;
     ui.window = new LoginSplashScreen(QSize(WindowWidth, WindowHeight));
     QWidget* content = ui.window->contentView();
@@ -166,8 +173,9 @@ SignInWindowLayout SignInWindowLayout::build()
     ui.container = new QWidget(content);
     ui.containerLayout = new QStackedLayout(ui.container);
     layout->addWidget(ui.container, 1);
+    // Into the container when shown: the container shows its first view, laying it out
+    // (and reading its fonts), as it goes in.
     ui.spinningView = spinning(ui);
-    ui.containerLayout->addWidget(ui.spinningView);
 
     layout->addSpacing(16);
     auto* rule = new QWidget(content);
@@ -229,6 +237,8 @@ void SignInWindowLayout::setStaticTexts()
 
 void SignInWindowLayout::showWaiting()
 {
+    if (containerLayout->indexOf(spinningView) < 0)
+        containerLayout->insertWidget(0, spinningView);
     containerLayout->setCurrentWidget(spinningView);
     spinner->startAnimation();
     placeAboveCentre(window);

@@ -18,6 +18,9 @@ struct SignInWindowLayout
     // Builds the window with the view a start shows first (waiting); the container shows
     // none yet.
     static SignInWindowLayout build();
+    // The same, but the waiting view not yet in the container, which showWaiting() puts
+    // it in: no widget is laid out, and no font read, before the window shows.
+    static SignInWindowLayout buildUnlaidOut();
     // Adds the first-use choice and the sign-in form after it; once. Not needed to draw
     // the first window: the waiting view shows until the automatic sign-in has answered.
     void buildFormViews();
