@@ -109,14 +109,15 @@ std::optional<Record> readSettingsFile(const SettingsFile& file, MakeDefault mak
     return record;
 }
 
-bool writeSettingsFile(const QString& path, const QByteArray& json, QString* error)
+bool writeSettingsFile(const QString& path, const QByteArray& json, QString* error,
+                       AtomicFile::Sync sync = AtomicFile::Sync::ToDisk)
 {
     if (path.isNull()) {
         if (error)
             *error = QStringLiteral("no data root");
         return false;
     }
-    return AtomicFile::write(path, json, error);
+    return AtomicFile::write(path, json, error, sync);
 }
 
 bool saveSettingsFile(const QString& path, const QByteArray& json, Error* error)
@@ -142,7 +143,12 @@ std::optional<PathsSettings> SettingsManager::paths()
         [] {
             return PathsSettings{defaultRootFolderPath(), {}, {}, {}};
         },
-        [](const PathsSettings& settings) { savePathsSettings(settings); });
+        // The defaults, written whole but not waited onto the disk (a first start would
+        // wait for two flushes before its window): a file lost in a crash is made again,
+        // the same, at the next start.
+        [](const PathsSettings& settings) {
+            writeSettingsFile(pathsSettingsPath(), settings.toJson(), nullptr, AtomicFile::Sync::None);
+        });
 }
 
 bool SettingsManager::savePathsSettings(const PathsSettings& settings, Error* error)
