@@ -8,6 +8,7 @@
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
+#include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/LivePointer.h"
 #include "core/Log.h"
@@ -174,8 +175,22 @@ void BuilderWebView::setEmptyHTML()
         emit loadFailed(QStringLiteral("The empty starting document is missing"));
         return;
     }
-    showInPage(StructController::addHeaderFooter(*initial, m_campaign.get(), m_send.get(), QString()));
-    emit enableSaveTemplate(false);
+    // The header's and footer's Link rows are written in the background. Meanwhile the
+    // document shown is no longer the one to record, and a document shown since wins.
+    const int generation = ++m_generation;
+    m_loaded = false;
+    m_waitingForReady = false;
+    const LivePointer<BuilderWebView> self(this);
+    runInBackground([self, generation, initial = *initial, campaign = m_campaign, send = m_send]() mutable {
+        const QString html = StructController::addHeaderFooter(initial, campaign.get(), send.get(), QString());
+        // Moved on: the campaign and its send are let go of on the GUI thread.
+        runOnMainThreadAsync([self, generation, html, campaign = std::move(campaign), send = std::move(send)] {
+            if (!self || generation != self->m_generation)
+                return;
+            self->showInPage(html);
+            emit self->enableSaveTemplate(false);
+        });
+    });
 }
 
 void BuilderWebView::loadDocument(const QString& text)

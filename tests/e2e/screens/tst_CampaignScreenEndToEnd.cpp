@@ -211,8 +211,11 @@ private slots:
         auto* start = page->view()->findChild<QPushButton*>(QStringLiteral("newStructButt"));
         QVERIFY(start && start->isVisible());
         QTest::mouseClick(start, Qt::LeftButton);
-        auto* builder = dynamic_cast<BlocksmithViewController*>(page->currentEditor().get());
-        QVERIFY(builder);
+        // The message is written in the background, then the builder shows it.
+        BlocksmithViewController* builder = nullptr;
+        QVERIFY(waitUntil(
+            [&] { return (builder = dynamic_cast<BlocksmithViewController*>(page->currentEditor().get())) != nullptr; },
+            ServiceProcess::WaitMs));
         QVERIFY(builder->view()->isVisible());
         QSignalSpy ready(builder, &BlocksmithViewController::documentReady);
         QVERIFY(!ready.isEmpty() || ready.wait(ServiceProcess::WaitMs));

@@ -5,10 +5,12 @@
 // reset, and a sent campaign shown read-only.
 #include "BuilderFixtureDocument.h"
 #include "BuilderTestCampaign.h"
+#include "HeldDatabaseQueue.h"
 #include "ScreenGrab.h"
 
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/FileSystem.h"
@@ -671,7 +673,13 @@ private slots:
 
         answer = true;
         QSignalSpy ready(m_screen.get(), &BlocksmithViewController::documentReady);
-        QTest::mouseClick(m_screen->resetButton(), Qt::LeftButton);
+        {
+            // The new header's and footer's Link rows wait for a database another thread
+            // holds; the window does not.
+            HeldDatabaseQueue held(m_campaign->repository()->databaseQueue());
+            QTest::mouseClick(m_screen->resetButton(), Qt::LeftButton);
+            QVERIFY2(!held.outwaited(), "the GUI thread waited for the campaign's database");
+        }
         QVERIFY(!ready.isEmpty() || ready.wait(30000));
         QCOMPARE(ready.last().first().toInt(), 0);
         QCOMPARE(js(QStringLiteral("document.getElementsByClassName('module').length")).toInt(), 0);

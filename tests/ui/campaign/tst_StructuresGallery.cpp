@@ -2,14 +2,20 @@
 // campaign: thumbnails read as their items come into view, a structure chosen deploys
 // into the send with its design settings and opens the builder on it, the empty
 // document replaces the send's and resets the design, the preview steps round and
-// lays out its image.
+// lays out its image. A deployment writes off the GUI thread: the window goes on while
+// the campaign's database is busy, a second choice meanwhile deploys nothing, the
+// gallery may go before it ends, and a failure leaves the gallery with a notice.
 #include "BuilderTestCampaign.h"
+#include "HeldDatabaseQueue.h"
 #include "ScreenGrab.h"
 
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignWizardContentEntity.h"
+#include "core/FilePath.h"
 #include "core/Strings.h"
+#include "storage/QVDatabaseQueue.h"
 #include "ui/campaign/WebViewScreens.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/StructuresViewController.h"
@@ -54,6 +60,26 @@ private:
         return dynamic_cast<BlocksmithViewController*>(m_page->currentEditor().get());
     }
     const std::shared_ptr<CampaignWizardContentEntity>& settings() const { return m_campaign->sendAWizardProperties(); }
+    std::unique_ptr<HeldDatabaseQueue> holdCampaignDatabase() const
+    {
+        return std::make_unique<HeldDatabaseQueue>(m_campaign->repository()->databaseQueue());
+    }
+    // The send's Link rows, each of them a link of the stored document (none left over
+    // from another deployment).
+    void verifyLinkRowsAreTheDocuments() const
+    {
+        QList<std::shared_ptr<CampaignLinkEntity>> rows;
+        QVERIFY(m_campaign->repository()->linkEntitiesWhereContentID(
+            m_campaign->htmlContentForSend(*m_campaign->sendA())->ID().toString(), rows));
+        QVERIFY(!rows.isEmpty());
+        const QByteArray document = m_fixture->readWizardFile();
+        for (const std::shared_ptr<CampaignLinkEntity>& row : std::as_const(rows))
+            QVERIFY2(document.contains(row->ID().toString().toUtf8()), qPrintable(row->ID().toString()));
+    }
+    bool deploymentSettled() const
+    {
+        return !m_campaign->messageWrites().isPending(m_campaign->sendA()->ID().toString());
+    }
 
 private slots:
     void initTestCase()
@@ -99,7 +125,7 @@ private slots:
         QTest::mouseMove(gallery()->items().at(1), QPoint(40, 40));
         QTRY_VERIFY(gallery()->items().at(1)->selectButt()->isVisible());
         QTest::mouseClick(gallery()->items().at(1)->selectButt(), Qt::LeftButton);
-        QVERIFY(builderShown());
+        QTRY_VERIFY(builderShown());
         QCOMPARE(builderShown()->htmlKind(), 2);
         const QByteArray document = m_fixture->readWizardFile();
         QVERIFY(!document.isEmpty());
@@ -116,7 +142,7 @@ private slots:
         settings()->withWizardProperties(gallery()->model().structures().at(2).wizardProperties);
         auto defaults = std::make_shared<CampaignWizardContentEntity>();
         QTest::mouseClick(gallery()->newStructButt(), Qt::LeftButton);
-        QVERIFY(builderShown());
+        QTRY_VERIFY(builderShown());
         QCOMPARE(builderShown()->htmlKind(), 0);
         QVERIFY(!m_fixture->readWizardFile().contains("old message"));
         QCOMPARE(settings()->GeneralBackground(), defaults->GeneralBackground());
@@ -143,8 +169,94 @@ private slots:
         QCOMPARE(preview->scrollView()->verticalScrollBar()->value(), 0);
         QVERIFY(!grabScreen(m_page->view(), QStringLiteral("structure_preview")).isEmpty());
         preview->deployStruct();
-        QVERIFY(builderShown());
+        QTRY_VERIFY(builderShown());
         QCOMPARE(builderShown()->htmlKind(), 2);
+    }
+
+    // Each road to a deployment, while another thread holds the campaign's database.
+    void theDeploymentLeavesTheWindowFreeAndRefusesASecondChoice_data()
+    {
+        QTest::addColumn<int>("structure");
+        QTest::addColumn<bool>("throughPreview");
+        QTest::addColumn<int>("htmlKind");
+        QTest::newRow("empty message") << -1 << false << 0;
+        QTest::newRow("a structure") << 1 << false << 2;
+        QTest::newRow("the structure previewed") << 1 << true << 2;
+    }
+    void theDeploymentLeavesTheWindowFreeAndRefusesASecondChoice()
+    {
+        QFETCH(int, structure);
+        QFETCH(bool, throughPreview);
+        QFETCH(int, htmlKind);
+        openGallery();
+        QPushButton* choice = gallery()->newStructButt();
+        std::shared_ptr<StructPreviewViewController> preview;
+        if (throughPreview) {
+            gallery()->previewStruct(structure);
+            preview = std::dynamic_pointer_cast<StructPreviewViewController>(m_page->currentEditor());
+            QVERIFY(preview);
+            choice = preview->selectButt();
+        } else if (structure >= 0) {
+            QTest::mouseMove(gallery()->items().at(structure), QPoint(40, 40));
+            QTRY_VERIFY(gallery()->items().at(structure)->selectButt()->isVisible());
+            choice = gallery()->items().at(structure)->selectButt();
+        }
+        auto held = holdCampaignDatabase();
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QVERIFY2(!held->outwaited(), "the GUI thread waited for the campaign's database");
+        QVERIFY(!builderShown());
+        QVERIFY(!choice->isEnabled());
+        if (!throughPreview)
+            QVERIFY(!gallery()->newStructButt()->isEnabled() && !gallery()->items().at(0)->isEnabled());
+        if (structure < 0)
+            QVERIFY(!grabScreen(m_page->view(), QStringLiteral("structures_gallery_deploying")).isEmpty());
+        // Asked again meanwhile: ignored.
+        if (preview)
+            preview->deployStruct();
+        else if (structure < 0)
+            gallery()->askForNew();
+        else
+            gallery()->selectStruct(structure);
+        held->release();
+        QTRY_VERIFY_WITH_TIMEOUT(builderShown(), 30000);
+        QCOMPARE(builderShown()->htmlKind(), htmlKind);
+        QVERIFY(!held->outwaited());
+        QTRY_VERIFY(deploymentSettled());
+        verifyLinkRowsAreTheDocuments();
+        QVERIFY(choice->isEnabled());
+    }
+
+    void leavingTheGalleryDuringTheDeploymentLetsItEnd()
+    {
+        openGallery();
+        settings()->withWizardProperties(gallery()->model().structures().at(2).wizardProperties);
+        auto held = holdCampaignDatabase();
+        QTest::mouseClick(gallery()->newStructButt(), Qt::LeftButton);
+        QVERIFY(!held->outwaited());
+        m_page.reset();
+        held->release();
+        QTRY_VERIFY(deploymentSettled());
+        QVERIFY(m_fixture->readWizardFile().contains("content_global"));
+        QCOMPARE(settings()->GeneralBackground(), QStringLiteral("#EDEDED"));
+        verifyLinkRowsAreTheDocuments();
+    }
+
+    void aDeploymentThatCannotWriteLeavesTheGalleryWithANotice()
+    {
+        openGallery();
+        // A file where the builder's folder should be: nothing can be written into it.
+        const QString folder = QFileInfo(m_fixture->wizardFile()).absolutePath();
+        QVERIFY(FilePath::removeFolderTree(folder) || !QFileInfo::exists(folder));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTest::mouseClick(gallery()->newStructButt(), Qt::LeftButton);
+        QTRY_VERIFY(deploymentSettled());
+        QTRY_VERIFY(gallery() && gallery()->openPopin());
+        QVERIFY(!builderShown());
+        QVERIFY(gallery()->newStructButt()->isEnabled());
+        QVERIFY(!gallery()->isDeploying());
+        QVERIFY(!grabScreen(m_page->view(), QStringLiteral("structures_gallery_deploy_failed")).isEmpty());
     }
 
     void stepsGoRoundAtBothEnds_data()
@@ -176,7 +288,12 @@ private slots:
         StructuresGalleryModel empty{QList<Struct>()};
         QVERIFY(empty.structures().isEmpty());
         QVERIFY(!empty.needToSetImage(0));
-        QVERIFY(StructuresGalleryModel::deploy(nullptr, *m_campaign, true, true));
+        // Held by the callback: a test that gives up before the answer leaves it somewhere to land.
+        const auto deployed = std::make_shared<std::optional<bool>>();
+        StructuresGalleryModel::deploy(std::nullopt, m_campaign, true, true,
+                                       [deployed](bool written) { *deployed = written; });
+        QTRY_VERIFY(deployed->has_value());
+        QVERIFY(**deployed);
         QVERIFY(m_fixture->readWizardFile().contains("content_global"));
     }
 };

@@ -3,6 +3,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/CampaignWizardContentEntity.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
 
 StructuresGalleryModel::StructuresGalleryModel()
@@ -40,25 +41,49 @@ int StructuresGalleryModel::stepped(int current, int count, Step step)
     return current;
 }
 
-bool StructuresGalleryModel::deploy(const Struct* structure, CampaignManager& campaign, bool isSendA, bool copySettings)
+void StructuresGalleryModel::deploy(std::optional<Struct> structure, std::shared_ptr<CampaignManager> campaign,
+                                    bool isSendA, bool copySettings, Deployed done)
 {
-    const std::shared_ptr<CampaignSendEntity>& send = isSendA ? campaign.sendA() : campaign.sendB();
-    if (!send)
-        return false;
-    Error error;
-    if (!structure)
-        campaign.cleanHTMLWizardFileForSend(*send);
-    const bool deployed = structure ? StructController::loadStruct(structure, campaign, *send, &error)
-                                    : StructController::loadEmptyStruct(campaign, *send, &error);
-    if (!deployed)
-        QV_LOG_ERROR("StructuresViewController : the structure could not be deployed: %1", error.description());
-    const std::shared_ptr<CampaignWizardContentEntity>& settings =
-        isSendA ? campaign.sendAWizardProperties() : campaign.sendBWizardProperties();
-    if (settings && (copySettings || !structure)) {
-        if (structure)
-            settings->withWizardProperties(structure->wizardProperties);
-        else
-            settings->setDefaultValues();
+    const std::shared_ptr<CampaignSendEntity> send =
+        campaign ? (isSendA ? campaign->sendA() : campaign->sendB()) : nullptr;
+    // The background works on its own copy of the send's row: the pages edit theirs.
+    const auto row = send ? std::dynamic_pointer_cast<CampaignSendEntity>(send->copyWithZone()) : nullptr;
+    if (!row) {
+        if (done)
+            done(false);
+        return;
     }
-    return deployed;
+    // The copy of a send is a new send: this one keeps the send's identity.
+    row->setID(send->ID());
+    const QString sendID = send->ID().toString();
+    // A message that replaces this one meanwhile (a template chosen at once) waits for it.
+    campaign->messageWrites().begin(sendID);
+    runInBackground([structure = std::move(structure), campaign = std::move(campaign), row, isSendA, copySettings,
+                     sendID, done = std::move(done)]() mutable {
+        Error error;
+        if (!structure)
+            campaign->cleanHTMLWizardFileForSend(*row);
+        const bool deployed = structure ? StructController::loadStruct(&*structure, *campaign, *row, &error)
+                                        : StructController::loadEmptyStruct(*campaign, *row, &error);
+        if (!deployed)
+            QV_LOG_ERROR("StructuresViewController : the structure could not be deployed: %1", error.description());
+        std::optional<JsonWizardProperties> properties;
+        if (structure)
+            properties = structure->wizardProperties;
+        // Moved on: the campaign and the callback are let go of on the GUI thread.
+        runOnMainThreadAsync([campaign = std::move(campaign), properties = std::move(properties), isSendA, copySettings,
+                              sendID, deployed, done = std::move(done)] {
+            const std::shared_ptr<CampaignWizardContentEntity>& settings =
+                isSendA ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties();
+            if (settings && (copySettings || !properties)) {
+                if (properties)
+                    settings->withWizardProperties(*properties);
+                else
+                    settings->setDefaultValues();
+            }
+            campaign->messageWrites().end(sendID);
+            if (done)
+                done(deployed);
+        });
+    });
 }

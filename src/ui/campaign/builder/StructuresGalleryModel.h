@@ -5,14 +5,16 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class CampaignManager;
 
 // The structures gallery and its preview without widgets: the structures read once from
 // the structures file, each thumbnail asked for once, the preview's steps through the
-// list (round at both ends) and the deployments into a send's builder folder. GUI thread
-// only.
+// list (round at both ends) and the deployments into a send's builder folder. Called on
+// the GUI thread; the deployments write in the background.
 class StructuresGalleryModel
 {
 public:
@@ -39,8 +41,14 @@ public:
     // The structure (none: the empty starting document) becomes the send's builder
     // document; with `copySettings` the send's design settings become the structure's
     // (the defaults without a structure). The empty document also replaces any document
-    // the send had. False (logged) when the files could not be written.
-    static bool deploy(const Struct* structure, CampaignManager& campaign, bool isSendA, bool copySettings);
+    // the send had. The folder and the Link rows are written in the background, on a copy
+    // of the send's row; back on the GUI thread the design settings change, then `done`
+    // gets whether the files were written (a failure is logged). The work holds the
+    // campaign and its own copy of the structure: it ends when its screen is gone, and
+    // counts as a write of the send's message meanwhile.
+    using Deployed = std::function<void(bool deployed)>;
+    static void deploy(std::optional<Struct> structure, std::shared_ptr<CampaignManager> campaign, bool isSendA,
+                       bool copySettings, Deployed done);
 
 private:
     QList<Struct> m_structures;

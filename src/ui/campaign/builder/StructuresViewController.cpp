@@ -7,6 +7,8 @@
 #include "ui/campaign/html/HTMLContentViewController.h"
 #include "ui/kit/FontManager.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/PopinManager.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -59,6 +61,40 @@ QPixmap pixmapOf(const QByteArray& png)
     QPixmap pixmap;
     pixmap.loadFromData(png);
     return pixmap;
+}
+
+std::shared_ptr<PopinContentController> showDeployFailure(HTMLPartViewController& page)
+{
+    const auto popin = PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcCampWizardHtml_DeployFailed_Title")),
+        Strings::text(QStringLiteral("UcCampWizardHtml_DeployFailed_Text")),
+        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), 1, ChoicePopinController::Delegate(), QVariant(),
+        false);
+    if (Navigator* navigator = page.pageNavigator())
+        navigator->showPopin(popin);
+    else if (page.isViewLoaded())
+        PopinManager::instance().display(popin, page.view());
+    return popin;
+}
+
+// Deploys into the page's send in the background. Back on the GUI thread, and only while
+// the page is still there: `settled`, then the builder on the new document, or a notice
+// when it could not be written (the page stays, for another try).
+void deployFrom(HTMLPartViewController& page, const std::shared_ptr<CampaignManager>& campaign, const Struct* structure,
+                bool copySettings, std::function<void(const std::shared_ptr<PopinContentController>& failure)> settled)
+{
+    const QPointer<HTMLPartViewController> self(&page);
+    const int htmlKind = structure ? 2 : 0;
+    StructuresGalleryModel::deploy(structure ? std::optional<Struct>(*structure) : std::nullopt, campaign,
+                                   page.isSendA(), copySettings, [self, htmlKind, settled](bool deployed) {
+                                       if (!self)
+                                           return;
+                                       if (!deployed)
+                                           return settled(showDeployFailure(*self));
+                                       settled(nullptr);
+                                       if (HTMLContentViewController* html = self->htmlContentViewController())
+                                           html->navigateToBlocksmith(htmlKind);
+                                   });
 }
 
 } // namespace
@@ -142,7 +178,8 @@ QWidget* StructuresViewController::loadView()
     m_newStructButt->setObjectName(QStringLiteral("newStructButt"));
     m_newStructButt->setCursor(Qt::PointingHandCursor);
     m_newStructButt->setStyleSheet(QStringLiteral("QPushButton{color:#3A3A3A;background:#FFFFFF;border:1px solid "
-                                                  "#C8C8C8;border-radius:3px;padding:8px 18px;}"));
+                                                  "#C8C8C8;border-radius:3px;padding:8px 18px;}"
+                                                  "QPushButton:disabled{color:#A0A0A0;}"));
     connect(m_newStructButt, &QPushButton::clicked, this, [this] { askForNew(); });
     m_definedStruct = new QLabel(view);
     m_definedStruct->setObjectName(QStringLiteral("definedStruct"));
@@ -229,24 +266,35 @@ void StructuresViewController::selectStruct(int index)
         return;
     if (m_context && m_navigator)
         return ModelingBuilderOpener::openStructure(*m_navigator, m_context, &m_model.structures().at(index));
-    const std::shared_ptr<CampaignManager> campaign = this->campaign();
-    if (!campaign)
-        return;
-    StructuresGalleryModel::deploy(&m_model.structures().at(index), *campaign, isSendA(), true);
-    if (HTMLContentViewController* page = htmlContentViewController())
-        page->navigateToBlocksmith(2);
+    deploy(&m_model.structures().at(index));
 }
 
 void StructuresViewController::askForNew()
 {
     if (m_context && m_navigator)
         return ModelingBuilderOpener::openStructure(*m_navigator, m_context, nullptr);
+    deploy(nullptr);
+}
+
+void StructuresViewController::deploy(const Struct* structure)
+{
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
-    if (!campaign)
+    if (!campaign || m_deploying)
         return;
-    StructuresGalleryModel::deploy(nullptr, *campaign, isSendA(), true);
-    if (HTMLContentViewController* page = htmlContentViewController())
-        page->navigateToBlocksmith(0);
+    setDeploying(true);
+    deployFrom(*this, campaign, structure, true, [this](const std::shared_ptr<PopinContentController>& failure) {
+        setDeploying(false);
+        m_popin = failure;
+    });
+}
+
+void StructuresViewController::setDeploying(bool deploying)
+{
+    m_deploying = deploying;
+    if (m_newStructButt)
+        m_newStructButt->setEnabled(!deploying);
+    if (m_collectionView)
+        m_collectionView->setEnabled(!deploying);
 }
 
 void StructuresViewController::previewStruct(int index)
@@ -307,7 +355,8 @@ QWidget* StructPreviewViewController::loadView()
     m_selectButt->setObjectName(QStringLiteral("structSelectShown"));
     m_selectButt->setCursor(Qt::PointingHandCursor);
     m_selectButt->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;background:#E8772E;border:0;"
-                                               "border-radius:3px;padding:8px 16px;font-weight:bold;}"));
+                                               "border-radius:3px;padding:8px 16px;font-weight:bold;}"
+                                               "QPushButton:disabled{background:#F0B58F;}"));
     connect(m_selectButt, &QPushButton::clicked, this, [this] { deployStruct(); });
     const std::array<std::pair<const char*, StructuresGalleryModel::Step>, 4> steps{
         {{"|<", StructuresGalleryModel::Step::First},
@@ -393,9 +442,19 @@ void StructPreviewViewController::deployStruct()
     if (m_context && m_navigator)
         return ModelingBuilderOpener::openStructure(*m_navigator, m_context, &m_structures.at(m_current));
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
-    if (!campaign)
+    if (!campaign || m_deploying)
         return;
-    StructuresGalleryModel::deploy(&m_structures.at(m_current), *campaign, isSendA(), false);
-    if (HTMLContentViewController* page = htmlContentViewController())
-        page->navigateToBlocksmith(2);
+    setDeploying(true);
+    deployFrom(*this, campaign, &m_structures.at(m_current), false,
+               [this](const std::shared_ptr<PopinContentController>& failure) {
+                   setDeploying(false);
+                   m_popin = failure;
+               });
+}
+
+void StructPreviewViewController::setDeploying(bool deploying)
+{
+    m_deploying = deploying;
+    if (m_selectButt)
+        m_selectButt->setEnabled(!deploying);
 }

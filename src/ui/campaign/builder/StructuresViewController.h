@@ -12,6 +12,7 @@
 #include <memory>
 
 struct AccountContext;
+class PopinContentController;
 
 // One structure of the gallery: its thumbnail, and over it, while the mouse is there, a
 // translucent grey with the select and preview buttons.
@@ -48,9 +49,10 @@ private:
 
 // Where a builder message starts: an empty document or one of the structures, shown as
 // a grid whose thumbnails are read as their items first come into view. A page of the
-// message's HTML page: choosing deploys into its send, then the builder shows. In
-// modelling mode (a new template of the account, stacked on the main window) choosing
-// opens the builder on a new template in its place.
+// message's HTML page: choosing deploys into its send (in the background, the gallery
+// refusing a second choice meanwhile), then the builder shows; a deployment that fails
+// leaves the gallery with a notice. In modelling mode (a new template of the account,
+// stacked on the main window) choosing opens the builder on a new template in its place.
 class StructuresViewController : public HTMLPartViewController
 {
     Q_OBJECT
@@ -68,9 +70,11 @@ public:
     StructuresGalleryModel& model() { return m_model; }
     QList<StructItem*> items() const { return m_items; }
     QPushButton* newStructButt() const { return m_newStructButt; }
+    bool isDeploying() const { return m_deploying; }
+    std::shared_ptr<PopinContentController> openPopin() const { return m_popin.lock(); }
 
     // A structure chosen: deployed into the send with its design settings; the builder
-    // shows it.
+    // shows it. Ignored while a deployment is under way.
     void selectStruct(int index);
     void previewStruct(int index);
     // The empty starting document in place of the send's document, the default design.
@@ -83,6 +87,8 @@ private:
     void layoutItems();
     // Each item coming into view for the first time gets its thumbnail.
     void loadStructs();
+    void deploy(const Struct* structure);
+    void setDeploying(bool deploying);
 
     // Modelling mode: the main window's navigator and the account.
     Navigator* m_navigator = nullptr;
@@ -94,6 +100,8 @@ private:
     QPointer<QPushButton> m_newStructButt;
     QPointer<QLabel> m_emptyStruct;
     QPointer<QLabel> m_definedStruct;
+    bool m_deploying = false;
+    std::weak_ptr<PopinContentController> m_popin;
 };
 
 // One structure large, with its thumbnail: the user steps through the structures (round
@@ -115,16 +123,20 @@ public:
     int currentIndex() const { return m_current; }
     void step(StructuresGalleryModel::Step step);
     // Deploys the shown structure into the send (its design settings left as they are)
-    // and shows the builder.
+    // and shows the builder. Ignored while a deployment is under way.
     void deployStruct();
+    bool isDeploying() const { return m_deploying; }
+    std::shared_ptr<PopinContentController> openPopin() const { return m_popin.lock(); }
     QLabel* bigPreview() const { return m_bigPreview; }
     QScrollArea* scrollView() const { return m_scrollView; }
+    QPushButton* selectButt() const { return m_selectButt; }
 
 protected:
     QWidget* loadView() override;
 
 private:
     void loadStruct(int index);
+    void setDeploying(bool deploying);
 
     Navigator* m_navigator = nullptr;
     std::shared_ptr<const AccountContext> m_context;
@@ -135,4 +147,6 @@ private:
     QPointer<QLabel> m_bigPreview;
     QPointer<QScrollArea> m_scrollView;
     QPointer<QPushButton> m_selectButt;
+    bool m_deploying = false;
+    std::weak_ptr<PopinContentController> m_popin;
 };

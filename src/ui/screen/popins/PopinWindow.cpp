@@ -22,6 +22,8 @@ PopinWindow::PopinWindow(QWidget* parent)
 
 PopinWindow::~PopinWindow()
 {
+    // QWidget's destructor moves the focus: the guard must not see a half-destroyed window.
+    disconnect(m_focusGuard);
     stopObserving();
     const QCoreApplication* app = QCoreApplication::instance();
     QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2", "PopinWindow", !app || QThread::currentThread() == app->thread());
