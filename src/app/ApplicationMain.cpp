@@ -23,14 +23,12 @@ void startPagesWithoutZygoteWhenUnsandboxed()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
-// What the application holds until its event loop ends: the extension goes first, as it
-// was made last.
+// What the application holds until its event loop ends: the extension, made last, goes
+// first (members go in the reverse of their order).
 struct RunningApplication
 {
     QVAppDelegate delegate;
     std::shared_ptr<void> extended;
-
-    ~RunningApplication() { extended.reset(); }
 };
 
 } // namespace

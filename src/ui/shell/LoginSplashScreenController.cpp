@@ -135,8 +135,11 @@ void LoginSplashScreenController::adoptWindow(std::unique_ptr<SignInWindowLayout
 
 void LoginSplashScreenController::loadWindow()
 {
-    if (!m_ui)
+    // A window a start has shown has its static texts already.
+    if (!m_ui) {
         m_ui = std::make_unique<SignInWindowLayout>(SignInWindowLayout::build());
+        m_ui->setStaticTexts();
+    }
     m_ui->buildFormViews();
     m_window = m_ui->window;
     m_ui->window->setCloseHandler(m_closeHandler);
@@ -146,7 +149,6 @@ void LoginSplashScreenController::loadWindow()
     m_ui->window->contentView()->setDelegate(this);
 
     connectSignInWindow();
-    configureStaticTexts();
     configureErrorMessages();
     m_ui->rememberMe->setChecked(true);
     validateConnection(nullptr);
@@ -211,11 +213,6 @@ void LoginSplashScreenController::loadLaterViews()
     connect(ui.passwordReinitSuccessBack, &QPushButton::clicked, this, &LoginSplashScreenController::backToSignInView);
 }
 
-void LoginSplashScreenController::configureStaticTexts()
-{
-    m_ui->setStaticTexts();
-}
-
 void LoginSplashScreenController::configureErrorMessages()
 {
     m_ui->login->setErrorMessage(text("VmSettingsAccount_InvalidEmail"));
@@ -226,17 +223,12 @@ void LoginSplashScreenController::configureErrorMessages()
     m_ui->pwd->setErrorCursorIfShouldWaitForFirstEdition(false);
 }
 
-void LoginSplashScreenController::placeAboveCentre(QWidget* window)
-{
-    SignInWindowLayout::placeAboveCentre(window);
-}
-
 void LoginSplashScreenController::centerOnScreenAndSetVisible()
 {
     window();
     if (m_crea)
-        placeAboveCentre(m_crea->window);
-    placeAboveCentre(m_ui->window);
+        SignInWindowLayout::placeAboveCentre(m_crea->window);
+    SignInWindowLayout::placeAboveCentre(m_ui->window);
     m_ui->window->show();
     m_ui->window->raise();
     m_ui->window->activateWindow();

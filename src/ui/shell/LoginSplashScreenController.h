@@ -149,7 +149,6 @@ private:
     void connectSignInWindow();
     void connectTextEvents(QLineEdit* field);
     void connectCreationWindow();
-    void configureStaticTexts();
     void configureErrorMessages();
     void configCGU();
     void configLangBox();
@@ -168,7 +167,6 @@ private:
                      bool automatic);
     void showSignInWindow(bool withForm);
     void focusLogin();
-    static void placeAboveCentre(QWidget* window);
 
     LoginSplashScreenDelegate* m_delegate = nullptr;
     bool m_shouldShowQuickstart = false;

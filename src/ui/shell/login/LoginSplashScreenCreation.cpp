@@ -65,7 +65,7 @@ void LoginSplashScreenController::loadCreationWindow()
     ui.creaUser_mailField->setErrorCursorIfShouldWaitForFirstEdition(true);
     ui.creaUser_passwordConfirmField->setErrorCursorIfShouldWaitForFirstEdition(true);
     checkCreaForm();
-    placeAboveCentre(ui.window);
+    SignInWindowLayout::placeAboveCentre(ui.window);
 }
 
 void LoginSplashScreenController::connectCreationWindow()
