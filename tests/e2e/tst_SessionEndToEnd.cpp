@@ -76,9 +76,12 @@ TEST_F(SessionEndToEnd, AnOpenedAccountFollowsTheServiceUntilTheSignOut)
 
     // An event pushed by the service comes out of the events queue (left to the test:
     // the events task's timer is stopped, its websocket kept).
+    // A tick already running when the task stops still reads the queue: wait for its end.
     for (const std::shared_ptr<Task>& task : manager->taskManager()->tasks()) {
-        if (std::dynamic_pointer_cast<EventsTask>(task))
+        if (std::dynamic_pointer_cast<EventsTask>(task)) {
             task->Task::stop();
+            ASSERT_TRUE(waitUntil([&] { return !task->isExecuting(); }, WaitMs));
+        }
     }
     const QString user = manager->store().login.uid;
     ASSERT_TRUE(waitUntil([&] { return pushEvents(user, QJsonArray{QJsonObject{{"campaign:c9", 12}}}) == 1; }, WaitMs));

@@ -141,9 +141,13 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
 
     // An event pushed by the service comes out of the events queue (left to the test:
     // the events task's timer is stopped, its websocket kept).
+    // A tick already running when the task stops still reads the queue: the test pushes
+    // only once it has ended, so that it alone reads what comes.
     for (const std::shared_ptr<Task>& task : manager->taskManager()->tasks()) {
-        if (std::dynamic_pointer_cast<EventsTask>(task))
+        if (std::dynamic_pointer_cast<EventsTask>(task)) {
             task->Task::stop();
+            ASSERT_TRUE(waitUntil([&] { return !task->isExecuting(); }, NetworkWaitMs));
+        }
     }
     const QString user = manager->store().login.uid;
     ASSERT_TRUE(waitUntil([&] { return m_service->events().connectionCount(user) == 1; }, NetworkWaitMs));

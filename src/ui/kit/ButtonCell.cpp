@@ -84,6 +84,10 @@ void ButtonCell::recolourTitle(const QColor& color)
 
 void ButtonCell::setBackgroundColor(const QColor& color)
 {
+    // Cells set their colour while they draw: asking for another paint when nothing
+    // changed would repaint the window without end.
+    if (m_backgroundColor == color)
+        return;
     m_backgroundColor = color;
     if (m_controlView)
         m_controlView->update();

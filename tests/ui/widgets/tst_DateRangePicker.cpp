@@ -98,6 +98,7 @@ private slots:
     void menuNearTheBottomStandsOnItAndScrolls();
     void menuNearTheRightEdgeEndsAtTheButton();
     void everyWayOfClosingResetsTheButton();
+    void anOpenMenuIsIdleAndEscapeClosesIt();
     void customRowPicksDatesThroughTheCalendar();
 
     void monthGridColumns_data();
@@ -381,6 +382,63 @@ void TestDateRangePicker::everyWayOfClosingResetsTheButton()
     QVERIFY(menu->isOpen());
     button.move(button.x(), button.y() + 40);
     QVERIFY(closed());
+}
+
+namespace {
+
+// Counts the paints of every widget while it lives.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestDateRangePicker::anOpenMenuIsIdleAndEscapeClosesIt()
+{
+    Clock::set(local(2024, 5, 12, 9));
+    PickerWindow picker(Last7Days);
+    DatePickerButton& button = *picker.button;
+    picker.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&picker.window));
+    clickCentre(&button);
+    CalendarMenuView* menu = button.calendarMenuView();
+    QVERIFY(menu->isOpen());
+    QTest::qWait(200); // the opening's own paints
+
+    // Nothing moves: a second of an open menu with a selected row paints nothing more
+    // than what the platform may ask for.
+    {
+        PaintCounter counter;
+        QTest::qWait(1000);
+        QVERIFY2(counter.paints < 10, qPrintable(QStringLiteral("%1 paints").arg(counter.paints)));
+    }
+
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!menu->isOpen());
+    QVERIFY(!button.state());
+
+    // With the custom row's calendar open, Escape closes the calendar, then the menu.
+    clickCentre(&button);
+    CalendarScrollMenuButton* custom = menu->calendarMenuScrollView()->buttonWithKey(Custom);
+    clickCentre(custom->firstDateButton()->isVisible() ? custom->firstDateButton() : custom);
+    if (!custom->calendar())
+        clickCentre(custom->firstDateButton());
+    QVERIFY(custom->calendar());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!custom->calendar());
+    QVERIFY(menu->isOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!menu->isOpen());
 }
 
 void TestDateRangePicker::customRowPicksDatesThroughTheCalendar()
