@@ -70,6 +70,9 @@ public:
     int countSection = 0;
     QString nameSection = QStringLiteral("");
     void* sectionCell = nullptr; // belongs to the lists screens; never dereferenced here
+    // Marks of the contacts grid while it moves many contacts at once (never kept).
+    bool isLeavingGrid = false;
+    bool isListedForRemoval = false;
 
 private:
     ContactValues m_values;

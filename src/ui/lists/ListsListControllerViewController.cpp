@@ -329,6 +329,9 @@ void ListsListControllerViewController::leave()
     if (m_contacts && m_contactsFilled) {
         m_contacts->includeTableView()->filter()->cancel();
         const ListsListTableModel* include = m_contacts->includeModel();
+        // The save reads the contacts on its own thread.
+        include->settleRowIndexes();
+        m_contacts->excludeModel()->settleRowIndexes();
         m_model->setEdits(include->tableAllContent(), include->contactsToRemove(),
                           m_keepSetAside ? m_contacts->excludeModel()->tableAllContent()
                                          : ListsListTableModel::Contacts());

@@ -72,6 +72,7 @@ void ListsListTableFilter::updateCriterions()
     if (m_running++ == 0)
         emit filteringChanged(true);
     const QPointer<ListsListTableFilter> self(this);
+    m_model->settleRowIndexes(); // the rows are read on another thread
     runInBackground([self, alive = m_alive, flag, generation, criteria = m_criteria, all = m_model->tableAllContent(),
                      fields = m_model->contactFields()] {
         auto shown = filterRows(criteria, all, fields, flag.get());

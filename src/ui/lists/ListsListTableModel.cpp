@@ -8,6 +8,7 @@
 #include "lists/ListRepository.h"
 
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -273,11 +274,58 @@ void ListsListTableModel::updateRowsIndexesBeginAtRow(qsizetype row)
 {
     if (row < 0 || row >= m_content.size())
         return;
-    static const QString index = QStringLiteral("Index");
-    for (qsizetype i = row; i < m_content.size(); ++i)
-        m_content.at(i)->setObject(i, index);
+    // A few rows are numbered at once; many in slices on the next turns of the event
+    // loop, so that a move of a million rows does not stop the window.
+    m_indexesFrom = m_indexesFrom < 0 ? row : std::min(m_indexesFrom, row);
+    if (m_content.size() - m_indexesFrom <= kIndexesSlice) {
+        numberRowsAndTell(m_content.size());
+        return;
+    }
+    queueIndexesSlice();
+}
+
+void ListsListTableModel::queueIndexesSlice()
+{
+    if (m_indexesSliceQueued)
+        return;
+    m_indexesSliceQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_indexesSliceQueued = false;
+        numberRowsAndTell(kIndexesSlice);
+        if (m_indexesFrom >= 0)
+            queueIndexesSlice();
+    });
+}
+
+void ListsListTableModel::numberRowsAndTell(qsizetype count)
+{
+    const qsizetype from = m_indexesFrom;
+    if (from < 0 || from >= m_content.size()) {
+        m_indexesFrom = -1;
+        return;
+    }
+    numberRows(count);
+    const qsizetype end = m_indexesFrom < 0 ? m_content.size() : m_indexesFrom;
     const int numbers = columnIndex(indexRowColumn());
-    emit dataChanged(this->index(int(row), numbers), this->index(int(m_content.size()) - 1, numbers));
+    emit dataChanged(index(int(from), numbers), index(int(end) - 1, numbers));
+}
+
+void ListsListTableModel::settleRowIndexes() const
+{
+    // Numbering changes no shown text (a row still to be numbered shows its row): the
+    // views are told all the same, as for every slice.
+    const_cast<ListsListTableModel*>(this)->numberRowsAndTell(m_content.size());
+}
+
+void ListsListTableModel::numberRows(qsizetype count) const
+{
+    if (m_indexesFrom < 0)
+        return;
+    static const QString index = QStringLiteral("Index");
+    const qsizetype end = std::min(m_content.size(), m_indexesFrom + count);
+    for (qsizetype i = m_indexesFrom; i < end; ++i)
+        m_content.at(i)->setObject(i, index);
+    m_indexesFrom = end < m_content.size() ? end : -1;
 }
 
 void ListsListTableModel::orderColumn(int position, bool ascending)
@@ -332,77 +380,82 @@ void ListsListTableModel::removeContacts(const Contacts& contacts, bool toRemove
 {
     if (contacts.isEmpty())
         return;
-    QSet<const ListContactEntity*> gone;
+    // The leaving contacts are marked, not looked up: an analysis hands over hundreds of
+    // thousands of a million, and every row is read once per pass.
     for (const auto& contact : contacts)
-        gone.insert(contact.get());
+        contact->isLeavingGrid = true;
+    // One pass counts the runs of leaving rows; scattered ones then leave in one more.
     int lowest = int(m_content.size());
-    QList<int> rows;
+    qsizetype runs = 0;
+    bool previousLeaves = false;
     for (int row = 0; row < m_content.size(); ++row) {
-        if (gone.contains(m_content.at(row).get())) {
-            rows.append(row);
+        const bool leaves = m_content.at(row)->isLeavingGrid;
+        if (leaves && !previousLeaves) {
+            ++runs;
             lowest = std::min(lowest, row);
         }
+        previousLeaves = leaves;
     }
-    qsizetype runs = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        runs += i == 0 || rows.at(i - 1) != rows.at(i) - 1 ? 1 : 0;
     if (runs <= kRunsRemovedOneByOne) {
         // Removed from the bottom up, in runs.
-        for (qsizetype i = rows.size() - 1; i >= 0;) {
-            const int last = rows.at(i);
+        for (int last = int(m_content.size()) - 1; last >= lowest; --last) {
+            if (!m_content.at(last)->isLeavingGrid)
+                continue;
             int first = last;
-            while (i > 0 && rows.at(i - 1) == first - 1)
-                first = rows.at(--i);
-            --i;
+            while (first > 0 && m_content.at(first - 1)->isLeavingGrid)
+                --first;
             beginRemoveRows({}, first, last);
             m_content.remove(first, last - first + 1);
             endRemoveRows();
+            last = first;
         }
-    } else {
-        removeRowsAtOnce(rows);
+    } else if (runs > 0) {
+        removeLeavingRowsAtOnce();
     }
-    m_allContent.removeIf([&](const Contact& contact) { return gone.contains(contact.get()); });
+    m_allContent.removeIf([](const Contact& contact) { return contact->isLeavingGrid; });
     if (toRemove) {
-        // Looked up in a set: an analysis hands over hundreds of thousands at once.
-        QSet<const ListContactEntity*> listed;
-        listed.reserve(m_toRemove.size());
         for (const auto& contact : std::as_const(m_toRemove))
-            listed.insert(contact.get());
+            contact->isListedForRemoval = true;
         for (const auto& contact : contacts) {
-            if (!contact->isNewContact && !listed.contains(contact.get())) {
-                listed.insert(contact.get());
+            if (!contact->isNewContact && !contact->isListedForRemoval) {
+                contact->isListedForRemoval = true;
                 m_toRemove.append(contact);
             }
         }
+        for (const auto& contact : std::as_const(m_toRemove))
+            contact->isListedForRemoval = false;
     }
+    for (const auto& contact : contacts)
+        contact->isLeavingGrid = false;
     updateRowsIndexesBeginAtRow(lowest);
     emit rowsCountChanged();
 }
 
-void ListsListTableModel::removeRowsAtOnce(const QList<int>& rows)
+void ListsListTableModel::removeLeavingRowsAtOnce()
 {
     // Every later row moves once, and the views hear of it once: the selected and the
     // current contacts that stay keep being so, wherever their rows went.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> moved(size_t(m_content.size()), -1);
+    const QModelIndexList from = persistentIndexList();
+    // Only the rows that views hold on to need their new place.
+    QHash<int, int> moved;
+    for (const QModelIndex& before : from)
+        moved.insert(before.row(), -1);
     int kept = 0;
-    qsizetype next = 0;
     for (int row = 0; row < m_content.size(); ++row) {
-        if (next < rows.size() && rows.at(next) == row) {
-            ++next;
+        if (m_content.at(row)->isLeavingGrid)
             continue;
-        }
-        moved[size_t(row)] = kept;
+        if (const auto held = moved.find(row); held != moved.end())
+            held.value() = kept;
         if (kept != row)
             m_content[kept] = std::move(m_content[row]);
         ++kept;
     }
     m_content.resize(kept);
-    const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
     for (const QModelIndex& before : from) {
-        const int row = before.row() >= 0 && size_t(before.row()) < moved.size() ? moved[size_t(before.row())] : -1;
+        const int row = moved.value(before.row(), -1);
         to.append(row < 0 ? QModelIndex() : index(row, before.column()));
     }
     changePersistentIndexList(from, to);
@@ -631,8 +684,12 @@ QVariant ListsListTableModel::valueAt(int row, const QString& identifier) const
     if (row < 0 || row >= m_content.size())
         return {};
     const ListContactEntity& contact = *m_content.at(row);
-    if (identifier == indexRowColumn())
+    if (identifier == indexRowColumn()) {
+        // A row whose "Index" is still to be written shows the number it will get.
+        if (m_indexesFrom >= 0 && row >= m_indexesFrom)
+            return QString::number(row + 1);
         return QString::number(contact.objectForKey(QStringLiteral("Index")).toLongLong() + 1);
+    }
     if (identifier == kindColumn())
         return QString();
     return cellSearchText(contact, identifier);

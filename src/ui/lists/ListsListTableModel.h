@@ -117,8 +117,11 @@ public:
     // Every contact, emptied (the screen's reset).
     void clear();
 
-    // "Index" of each shown contact from the row on equals its row.
+    // "Index" of each shown contact from the row on equals its row: at once for a few
+    // rows, in slices on the next turns of the event loop for many (settleRowIndexes
+    // ends them at once; what reads "Index" calls it first).
     void updateRowsIndexesBeginAtRow(qsizetype row);
+    void settleRowIndexes() const;
     // Orders the shown rows by the column's sort value (stable; plain text comparison);
     // the order of tableAllContent stays.
     void orderColumn(int position, bool ascending);
@@ -203,11 +206,16 @@ private:
     void rebuildColumns();
     void applyFieldOrder(bool storePositions);
     void removeContacts(const Contacts& contacts, bool toRemove);
-    // The rows (ascending) out of the shown ones in one change of the layout: removing
-    // scattered rows run by run moves the rows below each run again, quadratic on a big
-    // list. A few runs are still removed as such.
-    void removeRowsAtOnce(const QList<int>& rows);
+    // The rows of the contacts marked isLeavingGrid out of the shown ones in one change of
+    // the layout: removing scattered rows run by run moves the rows below each run
+    // again, quadratic on a big list. A few runs are still removed as such.
+    void removeLeavingRowsAtOnce();
     static constexpr qsizetype kRunsRemovedOneByOne = 8;
+    // Numbers the next `count` rows whose "Index" is behind.
+    void numberRows(qsizetype count) const;
+    void queueIndexesSlice();
+    void numberRowsAndTell(qsizetype count);
+    static constexpr qsizetype kIndexesSlice = 50'000;
     void recordCorrection(const QString& to);
 
     Kind m_kind;
@@ -224,4 +232,7 @@ private:
     int m_indexRowSearch = 0;
     int m_indexColumnSearch = 1;
     bool m_isCriterions = false;
+    // The first row whose "Index" is behind (−1: none); a slice is queued.
+    mutable qsizetype m_indexesFrom = -1;
+    bool m_indexesSliceQueued = false;
 };

@@ -5,6 +5,8 @@
 
 ListsListSearchRows ListsListSearchRows::of(const ListsListTableModel& model)
 {
+    // The rows are read on another thread: no "Index" may still be written meanwhile.
+    model.settleRowIndexes();
     return {model.tableContent(), model.columnIdentifiers()};
 }
 

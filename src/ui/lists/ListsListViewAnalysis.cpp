@@ -60,6 +60,7 @@ void ListsListViewController::analyseDuplicates(bool duplicates, bool syntaxes, 
         return;
     auto grid = std::make_shared<ListAnalysisGrid>();
     grid->checkList = m_domainCheckList ? m_domainCheckList : &CheckListManager::instance();
+    includeModel()->settleRowIndexes(); // the rows are read on a worker
     grid->tableAllContent = includeModel()->tableAllContent();
     grid->tableContent = includeModel()->tableContent();
     const auto analyser = std::make_shared<ListsAnalyseList>(*grid);

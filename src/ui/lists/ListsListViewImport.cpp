@@ -373,6 +373,8 @@ void ListsListViewController::actionExportContacts(const Contacts& contacts)
             return;
         // The header names the include grid's fields, whichever grid is exported.
         const ListsListTableModel::Fields fields = self->includeModel()->contactFields();
+        self->includeModel()->settleRowIndexes(); // the rows are read on another thread
+        self->excludeModel()->settleRowIndexes();
         runInBackground([self, contacts, fields, path, name, notices = self->m_notices, opener = self->m_fileOpener] {
             const bool written = CSVExport::exportListContacts(contacts, fields, path, name, notices);
             runOnMainThreadAsync([self, written, path, opener] {

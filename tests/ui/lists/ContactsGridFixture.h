@@ -98,6 +98,7 @@ inline std::shared_ptr<ListFilterCriterionEntity> criterion(const QString& targe
 // Whether every shown contact's "Index" is its row.
 inline bool numbered(const ListsListTableModel& model)
 {
+    model.settleRowIndexes();
     const auto& shown = model.tableContent();
     for (qsizetype row = 0; row < shown.size(); ++row) {
         if (shown.at(row)->objectForKey(QStringLiteral("Index")).toLongLong() != row)

@@ -248,6 +248,47 @@ private slots:
         QCOMPARE(model.data(model.index(999'999, 0), Qt::DisplayRole).toString(), QStringLiteral("1000000"));
     }
 
+    // A move of many rows numbers the rest over the next turns of the event loop: the
+    // number column reads right at once, and every "Index" ends equal to its row, or at
+    // once when the rows are handed to another thread.
+    void aLargeMoveNumbersTheRowsAfterwards_data()
+    {
+        QTest::addColumn<bool>("settledAtOnce");
+        QTest::newRow("over the next turns") << false;
+        QTest::newRow("settled for a reader") << true;
+    }
+    void aLargeMoveNumbersTheRowsAfterwards()
+    {
+        QFETCH(bool, settledAtOnce);
+        constexpr int count = 300'000;
+        Model model(Model::Kind::Include, nullptr);
+        Contacts all;
+        for (int i = 0; i < count; ++i)
+            all.append(std::make_shared<ListContactEntity>(QVariantMap()));
+        model.addContacts(all);
+        model.settleRowIndexes();
+        Contacts gone;
+        for (int i = 3; i < count; i += 7)
+            gone.append(all.at(i));
+        model.excludeContacts(gone);
+        const int last = model.rowCountOfContent() - 1;
+        QCOMPARE(last, count - int(gone.size()) - 1);
+        QCOMPARE(model.data(model.index(last, 0), Qt::DisplayRole).toString(), QString::number(last + 1));
+        QCOMPARE(model.data(model.index(3, 0), Qt::DisplayRole).toString(), QStringLiteral("4"));
+        const auto indexOf = [&](int row) { return model.contactAt(row)->objectForKey(QStringLiteral("Index")); };
+        if (settledAtOnce) {
+            model.settleRowIndexes();
+            QCOMPARE(indexOf(last).toLongLong(), qint64(last));
+        } else {
+            QTRY_COMPARE(indexOf(last).toLongLong(), qint64(last));
+        }
+        for (int row = 0; row <= last; ++row) {
+            if (indexOf(row).toLongLong() != row)
+                QFAIL(qPrintable(QStringLiteral("row %1 numbered %2").arg(row).arg(indexOf(row).toLongLong())));
+        }
+        QCOMPARE(model.data(model.index(last, 0), Qt::DisplayRole).toString(), QString::number(last + 1));
+    }
+
     // Rows leave the grid as an analysis or a deletion takes them: in a few runs, or
     // scattered over the whole grid (one change for all of them). Either way the grid
     // holds the others in their order, numbered; the selected contacts that stay are
