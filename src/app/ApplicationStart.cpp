@@ -2,6 +2,7 @@
 #include "FontConfigurationReading.h"
 
 #include "core/Log.h"
+#include "core/SettingsManager.h"
 #include "core/ZKLogManager.h"
 #include "ui/shell/CrashHandler.h"
 #include "ui/shell/login/SignInWindowLayout.h"
@@ -53,6 +54,8 @@ int startApplication(int argc, char** argv, const ApplicationContinuation& conti
         // A crash is not a success for whoever started the application.
         status = 1;
     }
+    // A setting changed just before the end lands before the process goes.
+    SettingsManager::finishWrites();
     QV_LOG_INFO("Executing finally block");
     ZKLogManager::instance().flush();
     return status;

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "FilePath.h"
 #include "Log.h"
+#include "UserSettingsWriter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -163,6 +164,8 @@ std::optional<UserSettings> SettingsManager::settings()
         return std::nullopt; // no data root: reading the paths settings said why
     const SettingsFile file{folder, FilePath::join(folder, QStringLiteral("users.config")),
                             "User settings created : %1", "Unable to create user settings : %1", "Error: %1"};
+    if (std::optional<UserSettings> queued = UserSettingsWriter::pending(file.path))
+        return queued;
     return readSettingsFile<UserSettings>(
         file, [] { return UserSettings{}; },
         [&file](const UserSettings& settings) { writeSettingsFile(file.path, settings.toJson(), nullptr); });
@@ -170,7 +173,16 @@ std::optional<UserSettings> SettingsManager::settings()
 
 bool SettingsManager::saveUserSettings(const UserSettings& settings, Error* error)
 {
-    return saveSettingsFile(userSettingsPath(), settings.toJson(), error);
+    const QString path = userSettingsPath();
+    if (path.isNull())
+        return saveSettingsFile(path, settings.toJson(), error);
+    // After the writes already queued, so that an older one does not land over it.
+    QString reason;
+    if (UserSettingsWriter::writeNow(path, settings, &reason))
+        return true;
+    if (error)
+        *error = Error::withDescription(ErrorDomain, WriteFailed, reason);
+    return false;
 }
 
 QString SettingsManager::documentDirectory()
@@ -235,13 +247,13 @@ bool SettingsManager::staySignedIn()
     return user && user->staySignedIn;
 }
 
-void SettingsManager::setStaySignedIn(bool staySignedIn)
+void SettingsManager::setStaySignedIn(bool staySignedIn, WriteRefused refused)
 {
     std::optional<UserSettings> user = settings();
     if (!user)
         return;
     user->staySignedIn = staySignedIn;
-    saveUserSettings(*user);
+    UserSettingsWriter::write(userSettingsPath(), *user, std::move(refused));
 }
 
 std::optional<QString> SettingsManager::currentLoginId()
@@ -256,5 +268,10 @@ void SettingsManager::setCurrentLoginId(const std::optional<QString>& loginId)
     if (!user)
         return;
     user->currentLoginId = loginId;
-    saveUserSettings(*user);
+    UserSettingsWriter::write(userSettingsPath(), *user);
+}
+
+void SettingsManager::finishWrites()
+{
+    UserSettingsWriter::finish();
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 // The two settings files and the paths that sit directly under the data root.
@@ -12,7 +14,9 @@
 // says where the data root is; "users.config" (in the data root's "Settings" folder)
 // holds the stay-signed-in flag and the last sign-in. Nothing is cached: every query
 // reads and parses its file again, so a moved data root or a changed flag is seen by
-// the very next call from any thread. Writes replace the whole file atomically.
+// the very next call from any thread. Writes replace the whole file atomically; the
+// two setters below write "users.config" on a queue of their own (UserSettingsWriter),
+// whose queued content the queries answer until it has landed.
 class SettingsManager
 {
 public:
@@ -52,9 +56,14 @@ public:
     static QString invoicesFilePath();
     static QString buttonThemesFolderPath();
 
+    // Why a queued write failed, on the GUI thread.
+    using WriteRefused = std::function<void(const QString& failure)>;
+
     static bool staySignedIn();
-    static void setStaySignedIn(bool staySignedIn);
+    static void setStaySignedIn(bool staySignedIn, WriteRefused refused = {});
     static std::optional<QString> currentLoginId();
     // No value removes the key from the file.
     static void setCurrentLoginId(const std::optional<QString>& loginId);
+    // Waits for the queued writes (the end of the application).
+    static void finishWrites();
 };

@@ -1,7 +1,9 @@
 #include "core/SettingsManager.h"
 
+#include "EventLoopWait.h"
 #include "LogCapture.h"
 #include "QtPrinters.h"
+#include "SmallFileSystem.h"
 #include "TemporaryHome.h"
 
 #include <QDir>
@@ -176,6 +178,7 @@ TEST_F(SettingsManagerTest, ChangesAreWrittenBackAndReadAgain)
     SettingsManager::setCurrentLoginId(QStringLiteral("login-42"));
     EXPECT_TRUE(SettingsManager::staySignedIn());
     EXPECT_EQ(SettingsManager::currentLoginId(), QStringLiteral("login-42"));
+    SettingsManager::finishWrites();
     EXPECT_EQ(objectOf(readBytes(usersFile(defaultRoot()))),
               QJsonObject({{QStringLiteral("staySignedIn"), true},
                            {QStringLiteral("currentLoginId"), QStringLiteral("login-42")}}));
@@ -186,7 +189,54 @@ TEST_F(SettingsManagerTest, ChangesAreWrittenBackAndReadAgain)
     EXPECT_EQ(SettingsManager::currentLoginId(), QStringLiteral("login-42"));
 
     SettingsManager::setCurrentLoginId(std::nullopt);
+    SettingsManager::finishWrites();
     EXPECT_FALSE(objectOf(readBytes(usersFile(defaultRoot()))).contains(QStringLiteral("currentLoginId")));
+}
+
+// A click's setting goes to the disk on a queue of its own: the next query sees it at
+// once, a save asked for afterwards lands after it, and the end of the application
+// waits for what is queued.
+TEST_F(SettingsManagerTest, QueuedChangesAreSeenAtOnceAndLandInOrder)
+{
+    for (int i = 0; i < 50; ++i) {
+        SettingsManager::setStaySignedIn(i % 2 == 0);
+        SettingsManager::setCurrentLoginId(QStringLiteral("login-%1").arg(i));
+        EXPECT_EQ(SettingsManager::staySignedIn(), i % 2 == 0);
+        EXPECT_EQ(SettingsManager::currentLoginId(), QStringLiteral("login-%1").arg(i));
+    }
+    UserSettings saved = *SettingsManager::settings();
+    saved.currentLoginId = QStringLiteral("saved");
+    ASSERT_TRUE(SettingsManager::saveUserSettings(saved));
+    // Written before it answered, after every queued write.
+    EXPECT_EQ(objectOf(readBytes(usersFile(defaultRoot()))),
+              QJsonObject({{QStringLiteral("staySignedIn"), false},
+                           {QStringLiteral("currentLoginId"), QStringLiteral("saved")}}));
+    SettingsManager::setStaySignedIn(true);
+    SettingsManager::finishWrites();
+    EXPECT_EQ(objectOf(readBytes(usersFile(defaultRoot()))).value(QStringLiteral("staySignedIn")), true);
+}
+
+// A full disk refuses the write: the caller hears of it on the GUI thread, and the
+// queries answer the file as it stayed.
+TEST_F(SettingsManagerTest, AWriteTheDiskRefusesIsToldAndNotBelieved)
+{
+    ASSERT_FALSE(SettingsManager::staySignedIn()); // the file exists, flag off
+    SmallFileSystem disk(64 * 1024, defaultRoot() + QStringLiteral("/Settings"));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    writeBytes(usersFile(defaultRoot()), R"({"staySignedIn":false})");
+    ASSERT_TRUE(disk.fill());
+    QString told;
+    bool heard = false;
+    SettingsManager::setStaySignedIn(true, [&](const QString& failure) {
+        told = failure;
+        heard = true;
+    });
+    SettingsManager::finishWrites();
+    EXPECT_FALSE(SettingsManager::staySignedIn());
+    ASSERT_TRUE(waitUntil([&] { return heard; }, 5000));
+    EXPECT_FALSE(told.isEmpty());
+    EXPECT_EQ(readBytes(usersFile(defaultRoot())), QByteArray(R"({"staySignedIn":false})"));
 }
 
 TEST_F(SettingsManagerTest, ANumericFlagWrittenByHandIsRead)

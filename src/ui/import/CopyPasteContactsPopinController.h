@@ -7,13 +7,16 @@
 
 class Navigator;
 class QLabel;
+class PasteTextEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 // The popin in which the user pastes (or types) contacts as text. It judges nothing but
 // the length: the import button acts while the text area holds a character, and hands
 // the whole text over as it stands. Leaving by import, quit or the head's close button
-// calls exactly one of the request's answers.
+// calls exactly one of the request's answers. A large paste is kept aside whole and
+// shown by its first lines, read-only, with its count of lines; Clear gives the text
+// area back.
 class CopyPasteContactsPopinController : public PopinContentController
 {
     Q_OBJECT
@@ -26,9 +29,13 @@ public:
     static std::shared_ptr<CopyPasteContactsPopinController> open(Navigator& navigator,
                                                                   const PasteContactsRequest& request);
 
-    QPlainTextEdit* pasteText() const { return m_pasteText; }
+    QPlainTextEdit* pasteText() const;
     QPushButton* importButton() const { return m_importButton; }
     QPushButton* quitButton() const { return m_quitButton; }
+    QLabel* largePasteLabel() const { return m_largePasteLabel; }
+    QPushButton* clearButton() const { return m_clearButton; }
+    // The first lines of a large paste that the text area shows.
+    static constexpr int kLinesShown = 1000;
 
     void actionImport();
     void actionQuit();
@@ -40,9 +47,15 @@ protected:
 
 private:
     void textDidChange();
+    void holdLargePaste(const QString& text);
+    void clearLargePaste();
 
     PasteContactsRequest m_request;
-    QPlainTextEdit* m_pasteText = nullptr;
+    PasteTextEdit* m_pasteText = nullptr;
+    // A large paste, kept whole (null when the text area holds the text).
+    QString m_largePaste;
+    QLabel* m_largePasteLabel = nullptr;
+    QPushButton* m_clearButton = nullptr;
     QLabel* m_infoTextField = nullptr;
     QPushButton* m_importButton = nullptr;
     QPushButton* m_quitButton = nullptr;

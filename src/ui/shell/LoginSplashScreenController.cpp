@@ -500,7 +500,15 @@ void LoginSplashScreenController::validateConnection(QLineEdit* changed)
 
 void LoginSplashScreenController::rememberMeAction()
 {
-    SettingsManager::setStaySignedIn(m_ui->rememberMe->isChecked());
+    const bool ticked = m_ui->rememberMe->isChecked();
+    // Written in the background; a choice the disk refused is untaken, and said.
+    const QPointer<LoginSplashScreenController> self(this);
+    SettingsManager::setStaySignedIn(ticked, [self, ticked](const QString&) {
+        if (!self || self->m_ui->rememberMe->isChecked() != ticked)
+            return;
+        self->m_ui->rememberMe->setChecked(!ticked);
+        self->showSignInError(Strings::text(QStringLiteral("LoginWindow_RememberMeNotSaved")));
+    });
 }
 
 void LoginSplashScreenController::ActionChoiceAlreadyMember()

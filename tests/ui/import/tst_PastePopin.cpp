@@ -5,6 +5,9 @@
 #include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +22,7 @@ private slots:
     void importActsOnlyWithText();
     void importHandsTheTextOverAsItStands();
     void quitAndCloseEachCancelOnce();
+    void aLargePasteIsKeptWholeAndShownByItsFirstLines();
 
 private:
     std::shared_ptr<CopyPasteContactsPopinController> show()
@@ -111,3 +115,49 @@ void tst_PastePopin::quitAndCloseEachCancelOnce()
 
 QTEST_MAIN(tst_PastePopin)
 #include "tst_PastePopin.moc"
+
+// A file's worth of pasted contacts does not go into the text area, whose layout would
+// stop the window: the popin keeps it whole, shows its first lines and its count, and
+// hands it over unchanged; Clear gives the text area back.
+void tst_PastePopin::aLargePasteIsKeptWholeAndShownByItsFirstLines()
+{
+    Strings::setLanguage(QStringLiteral("fr"));
+    QString text;
+    for (int i = 0; i < 40'000; ++i)
+        text += QStringLiteral("contact%1@example.org;Prénom %1;\"Ville\"\n").arg(i);
+    text += QStringLiteral("last@example.org"); // no line end at the end
+    QVERIFY(text.size() > 1'000'000);
+    auto popin = show();
+    QApplication::clipboard()->setText(text);
+    popin->pasteText()->setFocus();
+    popin->pasteText()->paste();
+    QCOMPARE(popin->pasteText()->document()->blockCount(), CopyPasteContactsPopinController::kLinesShown);
+    QVERIFY(popin->pasteText()->isReadOnly());
+    QVERIFY(popin->importButton()->isEnabled());
+    QVERIFY(popin->largePasteLabel()->isVisible());
+    // The counts in the language's form.
+    const QString separator = Strings::text(QStringLiteral("ThousandSeparator"));
+    QCOMPARE(popin->largePasteLabel()->text(), QStringLiteral("Les 1") + separator +
+                                                   QStringLiteral("000 premières lignes sur 40") + separator +
+                                                   QStringLiteral("001 sont affichées ; toutes seront importées."));
+    QVERIFY(!grabScreen(m_window.get(), QStringLiteral("paste_popin_large_fr")).isEmpty());
+
+    // Cleared, the text area takes a small paste as before.
+    QTest::mouseClick(popin->clearButton(), Qt::LeftButton);
+    QVERIFY(!popin->importButton()->isEnabled());
+    QVERIFY(!popin->pasteText()->isReadOnly());
+    QApplication::clipboard()->setText(QStringLiteral("ann@x.fr"));
+    popin->pasteText()->paste();
+    QCOMPARE(popin->pasteText()->toPlainText(), QStringLiteral("ann@x.fr"));
+    QVERIFY(!popin->largePasteLabel()->isVisible());
+
+    // Pasted large again and imported: the whole text, as it stands.
+    popin->pasteText()->clear();
+    QApplication::clipboard()->setText(text);
+    popin->pasteText()->paste();
+    QTest::mouseClick(popin->importButton(), Qt::LeftButton);
+    QCOMPARE(m_texts.size(), 1);
+    QVERIFY(m_texts.last() == text);
+    QCOMPARE(m_cancels, 0);
+    Strings::setLanguage(QStringLiteral("en"));
+}
