@@ -7,11 +7,11 @@
 #include "ui/screen/Navigator.h"
 
 #include <QFontMetrics>
-#include <QTextDocument>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 
