@@ -445,7 +445,13 @@ private:
     // answers (see sendHasGoneOut).
     std::optional<bool> keepSentMessage(const QString& sendID, const QString& path, const QString& text,
                                         Error* error) const;
-    // The headers, texts and HTML of sends A and B.
+    // The texts the merge-tag checks read: each send's text, HTML and header fields.
+    struct CheckedText
+    {
+        QString text;
+        bool isHtml = false;
+    };
+    QList<CheckedText> checkedTextsOfSends();
     QStringList checkedTexts();
     bool rewriteCopiedMessages(const QString& sendID, const QList<std::pair<QString, QVariantMap>>& contents,
                                const QHash<QString, QString>& links, const QHash<QString, QString>& objects,

@@ -7,6 +7,36 @@
 
 #include <QSet>
 
+namespace {
+
+// Every header field a person can put a tag in, read and written alike.
+struct HeaderField
+{
+    QString (CampaignSendSettingEntity::*read)() const;
+    void (CampaignSendSettingEntity::*write)(const QString&);
+};
+
+const HeaderField kTaggedHeaderFields[] = {
+    {&CampaignSendSettingEntity::Subject, &CampaignSendSettingEntity::setSubject},
+    {&CampaignSendSettingEntity::AliasFrom, &CampaignSendSettingEntity::setAliasFrom},
+    {&CampaignSendSettingEntity::AliasReplyTo, &CampaignSendSettingEntity::setAliasReplyTo},
+    {&CampaignSendSettingEntity::EmailReplyTo, &CampaignSendSettingEntity::setEmailReplyTo},
+    {&CampaignSendSettingEntity::AliasTo, &CampaignSendSettingEntity::setAliasTo},
+    {&CampaignSendSettingEntity::AliasCC, &CampaignSendSettingEntity::setAliasCC},
+    {&CampaignSendSettingEntity::EmailCC, &CampaignSendSettingEntity::setEmailCC},
+    {&CampaignSendSettingEntity::Company, &CampaignSendSettingEntity::setCompany},
+};
+
+QStringList headerTexts(const CampaignSendSettingEntity& setting)
+{
+    QStringList texts;
+    for (const HeaderField& field : kTaggedHeaderFields)
+        texts << (setting.*field.read)();
+    return texts;
+}
+
+} // namespace
+
 QStringList CampaignManager::unknownMergeTagsForSend(const CampaignSendEntity& send, qint64 editorUsed)
 {
     QList<std::shared_ptr<CampaignRecipientFieldEntity>> fields = m_recipientFields;
@@ -17,7 +47,7 @@ QStringList CampaignManager::unknownMergeTagsForSend(const CampaignSendEntity& s
     QStringList texts{correctHTMLFileForSend(send, editorUsed).value_or(QString()),
                       textContentForSendId(send.ID().toString()).value_or(QString())};
     if (setting)
-        texts << setting->Subject() << setting->AliasFrom() << setting->AliasReplyTo() << setting->AliasTo();
+        texts << headerTexts(*setting);
     QStringList unknown;
     for (const QString& text : std::as_const(texts)) {
         for (const QString& token : CampaignHtmlTags::getInexistantTokens(fields, text)) {
@@ -28,9 +58,9 @@ QStringList CampaignManager::unknownMergeTagsForSend(const CampaignSendEntity& s
     return unknown;
 }
 
-QStringList CampaignManager::checkedTexts()
+QList<CampaignManager::CheckedText> CampaignManager::checkedTextsOfSends()
 {
-    QStringList texts;
+    QList<CheckedText> texts;
     const struct
     {
         std::shared_ptr<CampaignSendEntity> send;
@@ -42,12 +72,22 @@ QStringList CampaignManager::checkedTexts()
         if (!s.send)
             continue;
         const QString id = s.send->ID().toString();
-        texts << textContentForSendId(id).value_or(QString())
-              << correctHTMLFileForSendId(id, s.html ? s.html->EditorUsed().value_or(0) : 0).value_or(QString());
-        if (s.setting)
-            texts << s.setting->Subject() << s.setting->AliasFrom() << s.setting->AliasReplyTo()
-                  << s.setting->AliasTo();
+        texts.append({textContentForSendId(id).value_or(QString()), false});
+        texts.append(
+            {correctHTMLFileForSendId(id, s.html ? s.html->EditorUsed().value_or(0) : 0).value_or(QString()), true});
+        if (s.setting) {
+            for (const QString& header : headerTexts(*s.setting))
+                texts.append({header, false});
+        }
     }
+    return texts;
+}
+
+QStringList CampaignManager::checkedTexts()
+{
+    QStringList texts;
+    for (const CheckedText& checked : checkedTextsOfSends())
+        texts << checked.text;
     return texts;
 }
 
@@ -78,10 +118,12 @@ bool CampaignManager::renameRecipientField(const CampaignRecipientFieldEntity& f
             continue;
         const QString id = s.send->ID().toString();
         if (s.setting) {
-            s.setting->setSubject(rename(s.setting->Subject()));
-            s.setting->setAliasFrom(rename(s.setting->AliasFrom()));
-            s.setting->setAliasReplyTo(rename(s.setting->AliasReplyTo()));
-            s.setting->setAliasTo(rename(s.setting->AliasTo()));
+            for (const HeaderField& field : kTaggedHeaderFields) {
+                const QString before = ((*s.setting).*field.read)();
+                const QString after = rename(before);
+                if (after != before)
+                    ((*s.setting).*field.write)(after);
+            }
         }
         // The text version is the text content's: the HTML content's links stay as
         // they are.

@@ -6,6 +6,8 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "html/LinkMergeTag.h"
+#include "html/TagTemplate.h"
 
 #include <algorithm>
 
@@ -15,22 +17,38 @@ namespace {
 constexpr qint64 kUnsubscribeShow = 18;
 constexpr qint64 kUnsubscribeReal = 19;
 
+// Whether a recipient's copy of the text has anything replaced: a stored field or
+// system tag, a link whose address holds tags, a system tag in chevrons, a field in double parentheses ("((Email))" as much as
+// any other), known or not. Braces count outside HTML only, whose style sheets are
+// written in them.
+bool holdsMergeTag(const QString& text, bool isHtml)
+{
+    quint64 count = 0;
+    const TagTemplate::BodyBlock counted = [&count](const QString&) {
+        ++count;
+        return QString();
+    };
+    const TagTemplate::BodyBlock ignored = [](const QString&) { return QString(); };
+    TagTemplate::templateUsingTagBlock(
+        text,
+        [&count](const TaggablePtr& tag) {
+            // A link is personal only when its address holds tags.
+            const auto link = std::dynamic_pointer_cast<LinkMergeTag>(tag);
+            if (!link || TagTemplate::countTagsInString(link->URLString()) > 0)
+                ++count;
+            return QString();
+        },
+        isHtml ? ignored : counted, ignored);
+    TagTemplate::templateChevronsWithContent(text, counted);
+    return count > 0;
+}
+
 } // namespace
 
 bool CampaignManager::hasMergeTags()
 {
-    QList<std::shared_ptr<CampaignRecipientFieldEntity>> fields = m_recipientFields;
-    if (fields.isEmpty() && m_repository)
-        fields = m_repository->recipientFields();
-    for (const QString& text : checkedTexts()) {
-        if (text.isEmpty())
-            continue;
-        if (!CampaignHtmlTags::getInexistantTokens({}, text).isEmpty())
-            return true;
-        const bool known = std::any_of(fields.cbegin(), fields.cend(), [&text](const auto& field) {
-            return field && CampaignHtmlTags::isRecipientFieldUsed(*field, text);
-        });
-        if (known)
+    for (const CheckedText& checked : checkedTextsOfSends()) {
+        if (!checked.text.isEmpty() && holdsMergeTag(checked.text, checked.isHtml))
             return true;
     }
     return false;

@@ -185,6 +185,82 @@ TEST_F(CampaignContents, UnknownTagsAreReportedAndARenameKeepsTheHtmlLinks)
     EXPECT_EQ(campaign->repository()->linksWhereContentID(content.ID().toString()).size(), 3);
 }
 
+// Every header field a person can put a tag in is read by the checks and rewritten by
+// a rename, the copy and company fields as much as the subject.
+TEST_F(CampaignContents, EveryTaggedHeaderFieldIsCheckedAndRenamed)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CampaignSendSettingEntity&, const QString&)> set;
+        std::function<QString(const CampaignSendSettingEntity&)> get;
+    } fields[] = {
+        {"subject", &CampaignSendSettingEntity::setSubject, &CampaignSendSettingEntity::Subject},
+        {"sender name", &CampaignSendSettingEntity::setAliasFrom, &CampaignSendSettingEntity::AliasFrom},
+        {"reply-to name", &CampaignSendSettingEntity::setAliasReplyTo, &CampaignSendSettingEntity::AliasReplyTo},
+        {"reply-to address", &CampaignSendSettingEntity::setEmailReplyTo, &CampaignSendSettingEntity::EmailReplyTo},
+        {"recipient name", &CampaignSendSettingEntity::setAliasTo, &CampaignSendSettingEntity::AliasTo},
+        {"copy name", &CampaignSendSettingEntity::setAliasCC, &CampaignSendSettingEntity::AliasCC},
+        {"copy address", &CampaignSendSettingEntity::setEmailCC, &CampaignSendSettingEntity::EmailCC},
+        {"company", &CampaignSendSettingEntity::setCompany, &CampaignSendSettingEntity::Company},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        const auto campaign = createAndOpen();
+        ASSERT_TRUE(campaign);
+        CampaignRecipientFieldEntity agency;
+        agency.setCaption(QStringLiteral("Agency"));
+        agency.setIndex(0);
+        ASSERT_TRUE(campaign->repository()->insertRecipientField(agency));
+        CampaignSendSettingEntity& setting = *campaign->sendConfigurationA();
+        field.set(setting, QStringLiteral("((Agency)) ((Unknown))"));
+        EXPECT_TRUE(campaign->isRecipientFieldUsed(agency));
+        EXPECT_TRUE(campaign->hasMergeTags());
+        EXPECT_EQ(campaign->unknownMergeTagsForSend(*campaign->sendA(), 1), QStringList{QStringLiteral("Unknown")});
+        ASSERT_TRUE(campaign->renameRecipientField(agency, QStringLiteral("Office")));
+        EXPECT_EQ(field.get(setting), QStringLiteral("((Office)) ((Unknown))"));
+    }
+}
+
+// The summary calls a message personal when a recipient's copy has anything replaced,
+// whatever the tag names; a style sheet's braces and a plain link are not tags.
+TEST_F(CampaignContents, AMessageIsPersonalWhenAnyTagIsInItOrItsHeaders)
+{
+    const struct
+    {
+        const char* name;
+        QString subject;
+        QString text;
+        QString html;
+        bool personal;
+    } cases[] = {
+        {"nothing", QStringLiteral("News"), QStringLiteral("Hello"), page(QStringLiteral("<p>Hi</p>")), false},
+        {"the address field", QStringLiteral("News"), QStringLiteral("Hello ((Email))"), QString(), true},
+        {"a system tag in the subject", QStringLiteral("<<Campaign name>>"), QString(), QString(), true},
+        {"a field no column has", QStringLiteral("News"), QString(), page(QStringLiteral("<p>((Town))</p>")), true},
+        {"styles and a plain link", QStringLiteral("News"), QStringLiteral("Hello"),
+         QStringLiteral("<html><head><style>p { color: red; }</style></head><body>") + kLinks +
+             QStringLiteral("</body></html>"),
+         false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const auto campaign = createAndOpen();
+        ASSERT_TRUE(campaign);
+        const CampaignSendEntity& send = *campaign->sendA();
+        CampaignContentEntity& content = *campaign->sendAhtmlContent();
+        content.setEditorUsed(1);
+        if (!entry.html.isEmpty()) {
+            ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, entry.html, content, nullptr));
+        }
+        if (!entry.text.isEmpty()) {
+            ASSERT_TRUE(campaign->saveContent(entry.text, send.ID().toString(), 0, 0));
+        }
+        campaign->sendConfigurationA()->setSubject(entry.subject);
+        EXPECT_EQ(campaign->hasMergeTags(), entry.personal);
+    }
+}
+
 TEST_F(CampaignContents, ImagesGetObjectRowsAndFilesInTheThreeSpaces)
 {
     const auto campaign = createAndOpen();
