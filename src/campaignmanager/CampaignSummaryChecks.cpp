@@ -18,9 +18,8 @@ constexpr qint64 kUnsubscribeShow = 18;
 constexpr qint64 kUnsubscribeReal = 19;
 
 // Whether a recipient's copy of the text has anything replaced: a stored field or
-// system tag, a link whose address holds tags, a system tag in chevrons, a field in double parentheses ("((Email))" as much as
-// any other), known or not. Braces count outside HTML only, whose style sheets are
-// written in them.
+// system tag, a link whose address holds tags, a system tag in chevrons, a field in double parentheses ("((Email))" as
+// much as any other), known or not. Braces count outside HTML only, whose style sheets are written in them.
 bool holdsMergeTag(const QString& text, bool isHtml)
 {
     quint64 count = 0;
