@@ -258,7 +258,7 @@ public:
     bool linkEntitiesWhereContentID(const QString& contentID, QList<std::shared_ptr<CampaignLinkEntity>>& list);
     // Links whose TrackingID is not NULL (an empty one is tracked too).
     void enumerateTrackedLinksWhereContentID(const QString& contentID, const DictionaryBlock& usingBlock);
-    // Whether a link has a non-empty TrackingID.
+    // Whether a link is tracked (its TrackingID is not NULL, an empty one included).
     bool hasMonitoredLinks();
 
     // A new object is always marked updated in its three forms.

@@ -167,7 +167,9 @@ void CampaignRepository::enumerateTrackedLinksWhereContentID(const QString& cont
 
 bool CampaignRepository::hasMonitoredLinks()
 {
-    return countBaseObject(QStringLiteral("TrackingID IS NOT NULL AND TrackingID != ''"), QStringLiteral("Link")) > 0;
+    // As the send reads it: an empty TrackingID is tracked (the service gives the
+    // identifier), NULL is not.
+    return countBaseObject(QStringLiteral("TrackingID IS NOT NULL"), QStringLiteral("Link")) > 0;
 }
 
 // --- Objects and attachments ---------------------------------------------------------------

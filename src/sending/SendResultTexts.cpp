@@ -14,9 +14,10 @@ QString counted(const char* key, const QString& campaignName, qint64 count)
 
 } // namespace
 
-QString testOnItsWay(const QString& campaignName, qint64 recipients)
+QString testOnItsWay(const QString& campaignName, qint64 testers, int messages)
 {
-    return counted("UcCampSend_SendTest_Success_Content", campaignName, recipients);
+    return counted(messages > 1 ? "UcCampSend_SendTest_Success_ContentAB" : "UcCampSend_SendTest_Success_Content",
+                   campaignName, testers);
 }
 
 QString handedOver(const QString& campaignName, qint64 readers)

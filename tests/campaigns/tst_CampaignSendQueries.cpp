@@ -138,8 +138,12 @@ TEST_F(CampaignQueries, SettingsContentsAndDesignRows)
 TEST_F(CampaignQueries, LinkWritesAreWholeAndTrackingIsReadFromTheTrackingID)
 {
     EXPECT_FALSE(repo().hasMonitoredLinks());
-    ASSERT_TRUE(repo().insertOrReplaceLinks({link("l1", QVariant()), link("l2", QStringLiteral(""))}));
+    ASSERT_TRUE(repo().insertOrReplaceLinks({link("l1", QVariant())}));
     EXPECT_FALSE(repo().hasMonitoredLinks());
+    // A tracked link the service has not numbered yet: the summary says tracked, as the
+    // send does.
+    ASSERT_TRUE(repo().insertOrReplaceLinks({link("l2", QStringLiteral(""))}));
+    EXPECT_TRUE(repo().hasMonitoredLinks());
 
     QStringList tracked;
     repo().enumerateTrackedLinksWhereContentID("c1",

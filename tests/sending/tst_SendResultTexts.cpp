@@ -20,7 +20,10 @@ TEST(SplitAndSendResultTexts, NameTheCampaignAndCountItsReadersInEachLanguage)
          QStringLiteral("The campaign “Spring offer” has been handed over for sending to 1 reader. Its progress "
                         "shows in the campaigns list.")},
         {SendResultTexts::testOnItsWay(QStringLiteral("Spring offer"), 3),
-         QStringLiteral("The test of the campaign “Spring offer” is on its way to 3 recipients.")},
+         QStringLiteral("The test of the campaign “Spring offer” is on its way to 3 testers.")},
+        // A split message: one tester gets message A and message B, not two readers.
+        {SendResultTexts::testOnItsWay(QStringLiteral("Spring offer"), 1, 2),
+         QStringLiteral("The tests of messages A and B of the campaign “Spring offer” are on their way to 1 tester.")},
         {SendResultTexts::splitRestHandedOver(QStringLiteral("Spring offer")),
          QStringLiteral("The rest of the campaign “Spring offer” has been handed over for sending with the winning "
                         "message.")},
@@ -41,7 +44,10 @@ TEST(SplitAndSendResultTexts, NameTheCampaignAndCountItsReadersInEachLanguage)
              "La campagne « Offre de printemps » a été remise pour envoi à 1\u00A0200 lecteurs. Son avancement "
              "s'affiche dans la liste des campagnes.")},
         {SendResultTexts::testOnItsWay(QStringLiteral("Offre de printemps"), 1),
-         QStringLiteral("Le test de la campagne « Offre de printemps » est en route vers 1 destinataire.")},
+         QStringLiteral("Le test de la campagne « Offre de printemps » est en route vers 1 testeur.")},
+        {SendResultTexts::testOnItsWay(QStringLiteral("Offre de printemps"), 2, 2),
+         QStringLiteral("Les tests des messages A et B de la campagne « Offre de printemps » sont en route vers 2 "
+                        "testeurs.")},
         {SendResultTexts::splitRestHandedOver(QStringLiteral("Offre de printemps")),
          QStringLiteral("Le reste de la campagne « Offre de printemps » a été remis pour envoi avec le message "
                         "gagnant.")},

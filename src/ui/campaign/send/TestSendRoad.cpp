@@ -17,6 +17,7 @@
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QTimer>
+#include <algorithm>
 
 using namespace TestSendText;
 
@@ -267,21 +268,29 @@ void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinC
     const QPointer<TestSendViewController> page(this);
     Navigator* navigator = pageNavigator();
     const auto success = [page, popin, giveBack, forTest, navigator, name, routed](const QStringList& sendIDs) {
-        // The readers the sends went to, as their rows counted them.
+        // The readers the sends went to, as their rows counted them; a test's testers get
+        // one copy of each send's message.
         qint64 readers = 0;
+        qint64 testers = 0;
         if (const auto repository = routed->repository()) {
-            for (const QString& sendID : sendIDs)
-                readers += repository->sendFromId(sendID).value(QStringLiteral("TotalEmailCount")).toLongLong();
+            for (const QString& sendID : sendIDs) {
+                const qint64 count =
+                    repository->sendFromId(sendID).value(QStringLiteral("TotalEmailCount")).toLongLong();
+                readers += count;
+                testers = std::max(testers, count);
+            }
         }
+        const int messages = int(sendIDs.size());
         giveBack();
-        runOnMainThreadAsync([page, popin, forTest, navigator, name, readers] {
+        runOnMainThreadAsync([page, popin, forTest, navigator, name, readers, testers, messages] {
             if (page)
                 page->refreshRoutedSends();
             if (forTest) {
                 if (page)
                     page->updateTestCounter();
                 ChoicePopinController::displayWithTitle(
-                    localized("UcCampSend_SendTest_Success_Title"), SendResultTexts::testOnItsWay(name, readers),
+                    localized("UcCampSend_SendTest_Success_Title"),
+                    SendResultTexts::testOnItsWay(name, testers, messages),
                     localized("UcCampSend_SendTest_Success_Close"), QString(), QVariant(),
                     [](ChoicePopinController* shown) { shown->close(); }, nullptr, nullptr);
             } else {
