@@ -128,7 +128,7 @@ unsigned bytesEither(const char* chars, char a, char b)
 #endif
 
 // Whether the value holds a backslash.
-bool holdsBackslash(QByteArrayView value)
+Q_ALWAYS_INLINE bool holdsBackslash(QByteArrayView value)
 {
     for (qsizetype base = 0; base < value.size(); base += kRoom) {
         const unsigned bits = bytesEither(value.data() + base, '\\', '\\');
@@ -138,12 +138,25 @@ bool holdsBackslash(QByteArrayView value)
     return false;
 }
 
-// The first components of a structured value, split at each unescaped ";" (escapes
-// kept): views into the value, empty past its last component. `escapes` tells whether
-// the value holds a backslash among what was read of it.
-template <std::size_t N> Q_ALWAYS_INLINE std::array<QByteArrayView, N> components(QByteArrayView value, bool* escapes)
+// Views that start unset: an array of views would be cleared first, in a loop that
+// cost more than the split that fills it.
+template <std::size_t N> struct Components
 {
-    std::array<QByteArrayView, N> parts;
+    Components() {}
+    QByteArrayView operator[](std::size_t i) const { return parts[i]; }
+    union
+    {
+        QByteArrayView parts[N];
+    };
+};
+
+// The first components of a structured value, split at each unescaped ";" (escapes
+// kept): views into the value, null past its last component. `escapes` tells whether
+// the value holds a backslash among what was read of it.
+template <std::size_t N> Q_ALWAYS_INLINE Components<N> components(QByteArrayView value, bool* escapes)
+{
+    Components<N> found;
+    QByteArrayView* parts = found.parts;
     std::size_t part = 0;
     qsizetype start = 0;
     // Nothing before it splits: the character after a backslash is escaped.
@@ -166,11 +179,13 @@ template <std::size_t N> Q_ALWAYS_INLINE std::array<QByteArrayView, N> component
             parts[part++] = value.sliced(start, i - start);
             start = i + 1;
             if (part == N)
-                return parts;
+                return found;
         }
     }
     parts[part] = value.sliced(qMin(start, size));
-    return parts;
+    while (++part < N)
+        parts[part] = QByteArrayView();
+    return found;
 }
 
 // The character at `i`: text decoded, or bytes of ASCII.
@@ -413,7 +428,7 @@ struct Name
 };
 
 // Whether the text (in the card's lines) is this name, whatever its case.
-bool named(QByteArrayView text, const Name& name)
+Q_ALWAYS_INLINE bool named(QByteArrayView text, const Name& name)
 {
     if (text.size() != name.size)
         return false;
@@ -508,7 +523,7 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 
 // Whether the parameters hold "pref", whatever its case: each "p" of a block is looked
 // at with the three bytes after it as one word, read in lower case as a name is.
-bool holdsPref(QByteArrayView parameters)
+Q_ALWAYS_INLINE bool holdsPref(QByteArrayView parameters)
 {
     constexpr std::uint32_t kPref = std::endian::native == std::endian::little ? 0x66657270u : 0x70726566u;
     const char* chars = parameters.data();
@@ -796,7 +811,7 @@ class Card
 public:
     void begin()
     {
-        m_views = {};
+        m_present = 0;
         m_held = 0;
         m_birthday = QDate();
         m_email = {};
@@ -838,10 +853,15 @@ public:
         case Property::Phone:
             if (m_phone.wants(parameters)) {
                 *keeps = true;
-                if (const std::optional<TelephoneUri> uri = telephoneUri(value); Q_UNLIKELY(uri.has_value()))
-                    keepTelephone(*uri, place);
-                else
-                    keepText(Text::Phone, value, place.of(value), true);
+                // Most telephones are text: a URI starts with its scheme, "tel:".
+                if (const char lead = value.isEmpty() ? ' ' : char(value.front() | 0x20);
+                    Q_UNLIKELY(lead <= ' ' || lead == 't')) {
+                    if (const std::optional<TelephoneUri> uri = telephoneUri(value)) {
+                        keepTelephone(*uri, place);
+                        break;
+                    }
+                }
+                keepText(Text::Phone, value, place.of(value), true);
             }
             break;
         case Property::Name:
@@ -907,19 +927,18 @@ public:
     // The person read, valid until the lines change.
     const VCardPerson& finish()
     {
-        m_person.email = m_views[std::size_t(Text::Email)];
-        m_person.firstName = m_views[std::size_t(Text::FirstName)];
-        m_person.lastName = m_views[std::size_t(Text::LastName)];
-        m_person.birthdayText = m_views[std::size_t(Text::Birthday)];
+        m_person.email = pieceView(Text::Email);
+        m_person.firstName = pieceView(Text::FirstName);
+        m_person.lastName = pieceView(Text::LastName);
+        m_person.birthdayText = pieceView(Text::Birthday);
         m_person.birthday = m_birthday;
-        m_person.jobTitle = m_views[std::size_t(Text::JobTitle)];
-        m_person.organization = m_views[std::size_t(Text::Organization)];
-        m_person.phone = m_views[std::size_t(Text::Phone)];
+        m_person.jobTitle = pieceView(Text::JobTitle);
+        m_person.organization = pieceView(Text::Organization);
+        m_person.phone = pieceView(Text::Phone);
         m_person.address.reset();
         if (m_address.seen) {
-            m_person.address.emplace(
-                std::array<QByteArrayView, 4>{m_views[std::size_t(Text::Street)], m_views[std::size_t(Text::City)],
-                                              m_views[std::size_t(Text::Country)], m_views[std::size_t(Text::Zip)]});
+            m_person.address.emplace(std::array<QByteArrayView, 4>{pieceView(Text::Street), pieceView(Text::City),
+                                                                   pieceView(Text::Country), pieceView(Text::Zip)});
         }
         // Most cards hold none: only values of lines the splitter read, or with escapes.
         for (unsigned held = m_held; held != 0; held &= held - 1) {
@@ -946,10 +965,9 @@ public:
     // while a line is held at the end of `lines`.
     void rehome()
     {
-        for (std::size_t k = 0; k < m_views.size(); ++k) {
+        for (unsigned inPiece = m_present & ~m_held; inPiece != 0; inPiece &= inPiece - 1) {
+            const std::size_t k = qCountTrailingZeroBits(inPiece);
             const QByteArrayView value = m_views[k];
-            if ((m_held & (1u << k)) != 0 || value.isNull())
-                continue;
             m_spans[k] = {lines.size(), value.size(), false};
             m_held |= 1u << k;
             lines.append(value);
@@ -970,12 +988,14 @@ private:
         // Whether a value with these parameters replaces the one held.
         Q_ALWAYS_INLINE bool wants(QByteArrayView parameters)
         {
+            // Most properties have no parameters, or too few to say "pref".
+            const bool mayPrefer = parameters.size() >= 4;
             if (!seen) {
                 seen = true;
-                preferred = holdsPref(parameters);
+                preferred = mayPrefer && holdsPref(parameters);
                 return true;
             }
-            if (preferred || !holdsPref(parameters))
+            if (preferred || !mayPrefer || !holdsPref(parameters))
                 return false;
             preferred = true;
             return true;
@@ -1029,11 +1049,11 @@ private:
         const std::size_t k = std::size_t(which);
         const unsigned bit = 1u << k;
         if (value.isNull()) {
-            m_views[k] = {};
-            if (m_held != 0)
-                m_held &= ~bit;
+            m_present &= ~bit;
+            m_held &= ~bit;
             return;
         }
+        m_present |= bit;
         bool unescapedHere = false;
         if (escapes && holdsBackslash(value)) {
             at = m_unescaped.size();
@@ -1072,13 +1092,22 @@ private:
         m_unescaped.append(trimmed(uri.extension));
         m_spans[k] = {at, m_unescaped.size() - at, true};
         m_held |= 1u << k;
+        m_present |= 1u << k;
+    }
+
+    // The text's value when it lies in the piece; null when it lies elsewhere or the card
+    // does not give it.
+    QByteArrayView pieceView(Text which) const
+    {
+        const std::size_t k = std::size_t(which);
+        return (m_present & ~m_held & (1u << k)) != 0 ? m_views[k] : QByteArrayView();
     }
 
     QByteArrayView view(Text which) const
     {
         const std::size_t k = std::size_t(which);
         if ((m_held & (1u << k)) == 0)
-            return m_views[k];
+            return pieceView(which);
         const Span& span = m_spans[k];
         const RoomyBytes& bytes = span.unescaped ? m_unescaped : lines;
         return bytes.view().sliced(span.at, span.size);
@@ -1108,10 +1137,13 @@ private:
     }
 
     VCardPerson m_person;
-    // The values that lie in the piece being read; null for a text the card does not give.
+    // The values that lie in the piece being read, for the texts whose bit `m_present`
+    // holds and `m_held` does not: set only when a value is found, never cleared as a
+    // whole.
     std::array<QByteArrayView, std::size_t(Text::Count)> m_views;
     // Those that lie in `lines` or `m_unescaped` instead, one bit per text held there.
     std::array<Span, std::size_t(Text::Count)> m_spans;
+    unsigned m_present = 0;
     unsigned m_held = 0;
     QDate m_birthday;
     Primary m_email;
