@@ -845,13 +845,13 @@ public:
         const Place place{value.data(), valueAt};
         switch (layout.property) {
         case Property::Email:
-            if (m_email.wants(parameters)) {
+            if (m_email.wants(parameters, inPiece)) {
                 *keeps = true;
                 keepText(Text::Email, value, place.of(value), true);
             }
             break;
         case Property::Phone:
-            if (m_phone.wants(parameters)) {
+            if (m_phone.wants(parameters, inPiece)) {
                 *keeps = true;
                 // Most telephones are text: a URI starts with its scheme, "tel:".
                 if (const char lead = value.isEmpty() ? ' ' : char(value.front() | 0x20);
@@ -865,7 +865,7 @@ public:
             }
             break;
         case Property::Name:
-            if (m_name.wants(parameters)) {
+            if (m_name.wants(parameters, inPiece)) {
                 *keeps = true;
                 bool escapes = false;
                 const auto parts = components<2>(value, &escapes);
@@ -874,20 +874,20 @@ public:
             }
             break;
         case Property::Birthday:
-            if (m_birthdayValue.wants(parameters)) {
+            if (m_birthdayValue.wants(parameters, inPiece)) {
                 *keeps = true;
                 keepText(Text::Birthday, value, place.of(value), true);
                 m_birthday = dateOf(view(Text::Birthday));
             }
             break;
         case Property::Title:
-            if (m_title.wants(parameters)) {
+            if (m_title.wants(parameters, inPiece)) {
                 *keeps = true;
                 keepText(Text::JobTitle, value, place.of(value));
             }
             break;
         case Property::Organization:
-            if (m_organization.wants(parameters)) {
+            if (m_organization.wants(parameters, inPiece)) {
                 *keeps = true;
                 bool escapes = false;
                 const QByteArrayView first = components<1>(value, &escapes)[0];
@@ -895,7 +895,7 @@ public:
             }
             break;
         case Property::Address:
-            if (m_address.wants(parameters)) {
+            if (m_address.wants(parameters, inPiece)) {
                 *keeps = true;
                 // Post office box, extended address, street, city, region, ZIP, country.
                 // Kept as street, city, country, ZIP.
@@ -908,7 +908,7 @@ public:
             }
             break;
         case Property::FullName:
-            if (m_fullName.wants(parameters)) {
+            if (m_fullName.wants(parameters, inPiece)) {
                 *keeps = true;
                 keepText(Text::FullName, value, place.of(value), true);
             }
@@ -965,6 +965,9 @@ public:
     // while a line is held at the end of `lines`.
     void rehome()
     {
+        for (Primary* primary :
+             {&m_email, &m_phone, &m_address, &m_name, &m_birthdayValue, &m_title, &m_organization, &m_fullName})
+            primary->settle();
         for (unsigned inPiece = m_present & ~m_held; inPiece != 0; inPiece &= inPiece - 1) {
             const std::size_t k = qCountTrailingZeroBits(inPiece);
             const QByteArrayView value = m_views[k];
@@ -980,25 +983,43 @@ public:
 
 private:
     // A property given several times: the first value marked preferred wins, else the
-    // first.
+    // first. Whether the first is marked is asked only once a second comes, as most
+    // cards give each property once: until then its parameters are kept, while they lie
+    // in the piece (`lazily`), which rehome settles before the piece goes.
     struct Primary
     {
         bool seen = false;
         bool preferred = false;
+        QByteArrayView pending;
         // Whether a value with these parameters replaces the one held.
-        Q_ALWAYS_INLINE bool wants(QByteArrayView parameters)
+        Q_ALWAYS_INLINE bool wants(QByteArrayView parameters, bool lazily)
         {
             // Most properties have no parameters, or too few to say "pref".
             const bool mayPrefer = parameters.size() >= 4;
             if (!seen) {
                 seen = true;
-                preferred = mayPrefer && holdsPref(parameters);
+                preferred = false;
+                pending = {};
+                if (mayPrefer) {
+                    if (lazily)
+                        pending = parameters;
+                    else
+                        preferred = holdsPref(parameters);
+                }
                 return true;
             }
+            settle();
             if (preferred || !mayPrefer || !holdsPref(parameters))
                 return false;
             preferred = true;
             return true;
+        }
+        void settle()
+        {
+            if (!pending.isNull()) {
+                preferred = holdsPref(pending);
+                pending = {};
+            }
         }
     };
 
