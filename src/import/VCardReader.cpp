@@ -165,6 +165,20 @@ template <std::size_t N> Q_ALWAYS_INLINE Components<N> components(QByteArrayView
     const char* chars = value.data();
     const qsizetype size = value.size();
     for (qsizetype base = 0; base < size; base += kRoom) {
+        // Most blocks hold no backslash, and nothing escaped runs into them: each ";" there
+        // splits, with no byte to look at.
+        if (Q_LIKELY(base >= free && bytesEither(chars + base, '\\', '\\') == 0)) {
+            for (unsigned bits = bytesEither(chars + base, ';', ';'); bits != 0; bits &= bits - 1) {
+                const qsizetype i = base + qCountTrailingZeroBits(bits);
+                if (i >= size)
+                    break;
+                parts[part++] = value.sliced(start, i - start);
+                start = i + 1;
+                if (part == N)
+                    return found;
+            }
+            continue;
+        }
         for (unsigned bits = bytesEither(chars + base, ';', '\\'); bits != 0; bits &= bits - 1) {
             const qsizetype i = base + qCountTrailingZeroBits(bits);
             if (i >= size)
@@ -478,47 +492,41 @@ constexpr Name kPropertyNames[] = {kEmail, kTel, kN,    kBday,  kTitle,     kOrg
 Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 {
     constexpr qsizetype kLongest = 5;
-    static constexpr std::array<Property, (kLongest + 1)* 32> kByShape = [] {
-        std::array<Property, (kLongest + 1) * 32> shapes{};
-        shapes.fill(Property::Other);
-        for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
-            const Name& known = kPropertyNames[p];
-            Property& shape = shapes[std::size_t(known.size * 32 + (known.chars[0] & 0x1F))];
-            if (shape != Property::Other)
-                throw "two names of one length start with the same letter";
-            shape = Property(p);
-        }
-        return shapes;
-    }();
-    // Each name in lower case and the bytes it takes, as words read from memory.
+    // Each name by its shape: in lower case and the bytes it takes, as words read from
+    // memory, with its property (Other and an empty mask for a shape no name has). One
+    // table, so that a name costs one look-up.
     struct Word
     {
         std::uint64_t lower = 0;
-        std::uint64_t mask = 0;
+        std::uint64_t mask = ~std::uint64_t(0);
+        Property property = Property::Other;
     };
-    static constexpr std::array<Word, std::size(kPropertyNames)> kWords = [] {
-        std::array<Word, std::size(kPropertyNames)> words{};
+    static constexpr std::array<Word, (kLongest + 1)* 32> kByShape = [] {
+        std::array<Word, (kLongest + 1) * 32> shapes{};
         for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
             const Name& known = kPropertyNames[p];
+            Word& word = shapes[std::size_t(known.size * 32 + (known.chars[0] & 0x1F))];
+            if (word.property != Property::Other)
+                throw "two names of one length start with the same letter";
+            word.property = Property(p);
+            word.mask = 0;
             for (qsizetype i = 0; i < known.size; ++i) {
                 const int shift =
                     8 * int(std::endian::native == std::endian::little ? i : qsizetype(sizeof(std::uint64_t)) - 1 - i);
-                words[p].lower |= std::uint64_t(static_cast<unsigned char>(known.chars[i] | 0x20)) << shift;
-                words[p].mask |= std::uint64_t(0xFF) << shift;
+                word.lower |= std::uint64_t(static_cast<unsigned char>(known.chars[i] | 0x20)) << shift;
+                word.mask |= std::uint64_t(0xFF) << shift;
             }
         }
-        return words;
+        return shapes;
     }();
     const qsizetype size = name.size();
     if (size == 0 || size > kLongest)
         return Property::Other;
-    const Property candidate = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
-    if (candidate == Property::Other)
-        return Property::Other;
+    const Word& word = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, name.data(), sizeof bytes);
-    const Word& word = kWords[std::size_t(candidate)];
-    return ((bytes | 0x2020202020202020u) & word.mask) == word.lower ? candidate : Property::Other;
+    // A shape no name has compares all bytes with zeros, which "| 0x20" never gives.
+    return ((bytes | 0x2020202020202020u) & word.mask) == word.lower ? word.property : Property::Other;
 }
 
 // Whether the parameters hold "pref", whatever its case: each "p" of a block is looked
@@ -1281,8 +1289,6 @@ private:
             const qsizetype end = base + qCountTrailingZeroBits(bits);
             bits &= bits - 1;
             const char c = chars[end];
-            if (Q_UNLIKELY(c != '\n' && c != '\r'))
-                continue; // another control character, inside the line
             // Most lines end with CR LF or LF and one line follows. The bytes after the end
             // are there: a block is read only with room after it.
             qsizetype next = end + 1;
@@ -1329,11 +1335,12 @@ private:
     // lines that end in it have their room.
     static constexpr qsizetype kReach = kLineBlock + kRoom;
 
-    // One bit per byte of the block at `chars` that may end a line.
+    // One bit per byte of the block at `chars` that ends a line: a CR or an LF (a NUL or
+    // another control character is a character of its line).
     static std::uint32_t lineStops(const char* chars)
     {
-        return std::uint32_t(linestops::stops(chars)) | std::uint32_t(linestops::stops(chars + linestops::kBlock))
-                                                            << 16;
+        return std::uint32_t(bytesEither(chars, '\n', '\r')) |
+               std::uint32_t(bytesEither(chars + linestops::kBlock, '\n', '\r')) << 16;
     }
 
     // Whether a line that starts with this byte is read in place: not a line end (a blank
