@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -103,6 +104,63 @@ bool isDomain(QByteArrayView text)
     return labels >= 2;
 }
 
+// The limits of RFC 5321 on what a mail server takes, in bytes of ASCII.
+constexpr qsizetype kMostLocalPartBytes = 64;
+constexpr qsizetype kMostDomainBytes = 255;
+constexpr qsizetype kMostAddressBytes = 254;
+// A label of the domain name system.
+constexpr qsizetype kMostLabelBytes = 63;
+
+bool isAsciiLetter(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+// Whether a lower-case label in ASCII-compatible form ("xn--" then Punycode) stands for
+// a Unicode label, as a resolver reads it: it decodes, and encodes back to itself.
+bool isValidALabel(QByteArrayView label)
+{
+    const QByteArray ascii = label.toByteArray();
+    const QString unicode = QUrl::fromAce(ascii, QUrl::IgnoreIDNWhitelist);
+    return !unicode.isEmpty() && unicode != QLatin1StringView(ascii) &&
+           QUrl::toAce(unicode, QUrl::IgnoreIDNWhitelist) == ascii;
+}
+
+bool isALabelForm(QByteArrayView label)
+{
+    return label.startsWith("xn--");
+}
+
+// The rules the pattern does not tell, on the lower-case ASCII parts of an address it
+// matched: the lengths a mail server takes, labels of at most 63 bytes, a label in
+// ASCII-compatible form only when it is a valid one, and a top-level label of letters
+// (or a valid label in that form), never of digits or with a hyphen.
+bool followsServerRules(QByteArrayView localPart, QByteArrayView domain)
+{
+    if (localPart.size() > kMostLocalPartBytes || domain.size() > kMostDomainBytes ||
+        localPart.size() + 1 + domain.size() > kMostAddressBytes)
+        return false;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = domain.indexOf('.', start);
+        const bool last = end < 0;
+        if (last)
+            end = domain.size();
+        const QByteArrayView label = domain.sliced(start, end - start);
+        if (label.size() > kMostLabelBytes)
+            return false;
+        if (isALabelForm(label)) {
+            if (!isValidALabel(label))
+                return false;
+        } else if (last && !std::all_of(label.begin(), label.end(), isAsciiLetter)) {
+            return false;
+        }
+        if (last)
+            return true;
+        start = end + 1;
+    }
+}
+
 // Whether the bytes need the check on Unicode text: anything but printable ASCII and
 // blanks, or a label that may be an internationalised one.
 bool needsUnicodeCheck(QByteArrayView text)
@@ -163,7 +221,7 @@ bool splitValidEmailAddress(QByteArrayView text, Utf8AddressParts& parts)
     parts.buffer.reserve(text.size());
     const QByteArrayView local = lowered(trimmedOfAsciiBlanks(text.first(at)), parts.buffer);
     const QByteArrayView domain = lowered(trimmedOfAsciiBlanks(text.sliced(at + 1)), parts.buffer);
-    if (!isLocalPart(local) || !isDomain(domain))
+    if (!isLocalPart(local) || !isDomain(domain) || !followsServerRules(local, domain))
         return false;
     parts.localPart = local;
     parts.domain = domain;
@@ -182,11 +240,14 @@ bool isValidEmailAddress(const QString& text)
     const EmailAddress parts(trimmedOfBlanks(text.toLower()));
     if (parts.domain().isEmpty())
         return false;
-    // An internationalised label decodes to Unicode, which the pattern then refuses.
-    const QString decoded = QUrl::fromAce(parts.domain().toLatin1(), QUrl::IgnoreIDNWhitelist);
-    const QString joined =
-        EmailAddress::emailAddressStringFromLocalpart(parts.localpart(), decoded.isEmpty() ? parts.domain() : decoded);
-    return !joined.isEmpty() && matchesWhole(emailRegex(), joined);
+    // A domain written in Unicode fails the pattern; one in ASCII-compatible form is
+    // checked label by label.
+    const QString joined = EmailAddress::emailAddressStringFromLocalpart(parts.localpart(), parts.domain());
+    if (joined.isEmpty() || !matchesWhole(emailRegex(), joined))
+        return false;
+    const QByteArray ascii = joined.toLatin1();
+    const qsizetype at = ascii.indexOf('@');
+    return followsServerRules(QByteArrayView(ascii).first(at), QByteArrayView(ascii).sliced(at + 1));
 }
 
 EmailAddress emailAddress(const QString& text)

@@ -14,9 +14,13 @@ namespace StringEmailAddress {
 EmailAddress emailAddress(const QString& text);
 // The shared compiled address pattern (lower-case addresses only).
 const QRegularExpression& emailRegex();
-// Whether the text, lower-cased and trimmed of spaces and tabs, split at its "@", with
-// a non-empty domain decoded from its internationalised form, matches the pattern as a
-// whole. Line breaks are not trimmed; internationalised domains never match.
+// Whether the text, lower-cased and trimmed of spaces and tabs, split at its "@", with a
+// non-empty domain, matches the pattern as a whole and follows the rules mail servers
+// apply: at most 64 bytes before the "@", 255 after it and 254 in all, labels of at most
+// 63, a label in ASCII-compatible form ("xn--") only when it is a valid one, and a
+// top-level label of letters or in that form. Line breaks are not trimmed; a domain
+// written in Unicode never matches. The one address rule of the application: the
+// imports, the analyses and the grids all ask it.
 bool isValidEmailAddress(const QString& text);
 // The two parts of an address checked on its UTF-8 bytes: views into the checked text,
 // or into `buffer` where lower-casing or decoding changed them.

@@ -12,7 +12,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -126,7 +128,7 @@ unsigned bytesEither(const char* chars, char a, char b)
 #endif
 
 // Whether the value holds a backslash.
-bool holdsBackslash(QByteArrayView value)
+Q_ALWAYS_INLINE bool holdsBackslash(QByteArrayView value)
 {
     for (qsizetype base = 0; base < value.size(); base += kRoom) {
         const unsigned bits = bytesEither(value.data() + base, '\\', '\\');
@@ -136,12 +138,25 @@ bool holdsBackslash(QByteArrayView value)
     return false;
 }
 
-// The first components of a structured value, split at each unescaped ";" (escapes
-// kept): views into the value, empty past its last component. `escapes` tells whether
-// the value holds a backslash among what was read of it.
-template <std::size_t N> Q_ALWAYS_INLINE std::array<QByteArrayView, N> components(QByteArrayView value, bool* escapes)
+// Views that start unset: an array of views would be cleared first, in a loop that
+// cost more than the split that fills it.
+template <std::size_t N> struct Components
 {
-    std::array<QByteArrayView, N> parts;
+    Components() {}
+    QByteArrayView operator[](std::size_t i) const { return parts[i]; }
+    union
+    {
+        QByteArrayView parts[N];
+    };
+};
+
+// The first components of a structured value, split at each unescaped ";" (escapes
+// kept): views into the value, null past its last component. `escapes` tells whether
+// the value holds a backslash among what was read of it.
+template <std::size_t N> Q_ALWAYS_INLINE Components<N> components(QByteArrayView value, bool* escapes)
+{
+    Components<N> found;
+    QByteArrayView* parts = found.parts;
     std::size_t part = 0;
     qsizetype start = 0;
     // Nothing before it splits: the character after a backslash is escaped.
@@ -150,6 +165,20 @@ template <std::size_t N> Q_ALWAYS_INLINE std::array<QByteArrayView, N> component
     const char* chars = value.data();
     const qsizetype size = value.size();
     for (qsizetype base = 0; base < size; base += kRoom) {
+        // Most blocks hold no backslash, and nothing escaped runs into them: each ";" there
+        // splits, with no byte to look at.
+        if (Q_LIKELY(base >= free && bytesEither(chars + base, '\\', '\\') == 0)) {
+            for (unsigned bits = bytesEither(chars + base, ';', ';'); bits != 0; bits &= bits - 1) {
+                const qsizetype i = base + qCountTrailingZeroBits(bits);
+                if (i >= size)
+                    break;
+                parts[part++] = value.sliced(start, i - start);
+                start = i + 1;
+                if (part == N)
+                    return found;
+            }
+            continue;
+        }
         for (unsigned bits = bytesEither(chars + base, ';', '\\'); bits != 0; bits &= bits - 1) {
             const qsizetype i = base + qCountTrailingZeroBits(bits);
             if (i >= size)
@@ -164,11 +193,13 @@ template <std::size_t N> Q_ALWAYS_INLINE std::array<QByteArrayView, N> component
             parts[part++] = value.sliced(start, i - start);
             start = i + 1;
             if (part == N)
-                return parts;
+                return found;
         }
     }
     parts[part] = value.sliced(qMin(start, size));
-    return parts;
+    while (++part < N)
+        parts[part] = QByteArrayView();
+    return found;
 }
 
 // The character at `i`: text decoded, or bytes of ASCII.
@@ -385,6 +416,12 @@ enum class Property
     Title,
     Organization,
     Address,
+    FullName,
+    Kind,
+    Agent,
+    // "item1.BEGIN:VCARD": a card's first or last line written with a group.
+    Begin,
+    End,
     Other
 };
 
@@ -405,7 +442,7 @@ struct Name
 };
 
 // Whether the text (in the card's lines) is this name, whatever its case.
-bool named(QByteArrayView text, const Name& name)
+Q_ALWAYS_INLINE bool named(QByteArrayView text, const Name& name)
 {
     if (text.size() != name.size)
         return false;
@@ -435,11 +472,18 @@ constexpr Name kOrg("ORG");
 constexpr Name kBday("BDAY");
 constexpr Name kEmail("EMAIL");
 constexpr Name kTitle("TITLE");
+constexpr Name kFn("FN");
+constexpr Name kKind("KIND");
+constexpr Name kAgent("AGENT");
+constexpr Name kBeginName("BEGIN");
+constexpr Name kEndName("END");
 constexpr Name kBegin("BEGIN:VCARD");
 constexpr Name kEnd("END:VCARD");
+constexpr Name kVcard("VCARD");
 
 // The names of the properties read, in the order of Property.
-constexpr Name kPropertyNames[] = {kEmail, kTel, kN, kBday, kTitle, kOrg, kAdr};
+constexpr Name kPropertyNames[] = {kEmail, kTel, kN,    kBday,  kTitle,     kOrg,
+                                   kAdr,   kFn,  kKind, kAgent, kBeginName, kEndName};
 
 // The property of this name: its length and first letter leave one name to compare,
 // found in a table rather than through a jump. The name's bytes (room follows them) are
@@ -448,49 +492,46 @@ constexpr Name kPropertyNames[] = {kEmail, kTel, kN, kBday, kTitle, kOrg, kAdr};
 Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 {
     constexpr qsizetype kLongest = 5;
-    static constexpr std::array<Property, (kLongest + 1)* 32> kByShape = [] {
-        std::array<Property, (kLongest + 1) * 32> shapes{};
-        shapes.fill(Property::Other);
-        for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
-            const Name& known = kPropertyNames[p];
-            shapes[std::size_t(known.size * 32 + (known.chars[0] & 0x1F))] = Property(p);
-        }
-        return shapes;
-    }();
-    // Each name in lower case and the bytes it takes, as words read from memory.
+    // Each name by its shape: in lower case and the bytes it takes, as words read from
+    // memory, with its property (Other and an empty mask for a shape no name has). One
+    // table, so that a name costs one look-up.
     struct Word
     {
         std::uint64_t lower = 0;
-        std::uint64_t mask = 0;
+        std::uint64_t mask = ~std::uint64_t(0);
+        Property property = Property::Other;
     };
-    static constexpr std::array<Word, std::size(kPropertyNames)> kWords = [] {
-        std::array<Word, std::size(kPropertyNames)> words{};
+    static constexpr std::array<Word, (kLongest + 1)* 32> kByShape = [] {
+        std::array<Word, (kLongest + 1) * 32> shapes{};
         for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
             const Name& known = kPropertyNames[p];
+            Word& word = shapes[std::size_t(known.size * 32 + (known.chars[0] & 0x1F))];
+            if (word.property != Property::Other)
+                throw "two names of one length start with the same letter";
+            word.property = Property(p);
+            word.mask = 0;
             for (qsizetype i = 0; i < known.size; ++i) {
                 const int shift =
                     8 * int(std::endian::native == std::endian::little ? i : qsizetype(sizeof(std::uint64_t)) - 1 - i);
-                words[p].lower |= std::uint64_t(static_cast<unsigned char>(known.chars[i] | 0x20)) << shift;
-                words[p].mask |= std::uint64_t(0xFF) << shift;
+                word.lower |= std::uint64_t(static_cast<unsigned char>(known.chars[i] | 0x20)) << shift;
+                word.mask |= std::uint64_t(0xFF) << shift;
             }
         }
-        return words;
+        return shapes;
     }();
     const qsizetype size = name.size();
     if (size == 0 || size > kLongest)
         return Property::Other;
-    const Property candidate = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
-    if (candidate == Property::Other)
-        return Property::Other;
+    const Word& word = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, name.data(), sizeof bytes);
-    const Word& word = kWords[std::size_t(candidate)];
-    return ((bytes | 0x2020202020202020u) & word.mask) == word.lower ? candidate : Property::Other;
+    // A shape no name has compares all bytes with zeros, which "| 0x20" never gives.
+    return ((bytes | 0x2020202020202020u) & word.mask) == word.lower ? word.property : Property::Other;
 }
 
 // Whether the parameters hold "pref", whatever its case: each "p" of a block is looked
 // at with the three bytes after it as one word, read in lower case as a name is.
-bool holdsPref(QByteArrayView parameters)
+Q_ALWAYS_INLINE bool holdsPref(QByteArrayView parameters)
 {
     constexpr std::uint32_t kPref = std::endian::native == std::endian::little ? 0x66657270u : 0x70726566u;
     const char* chars = parameters.data();
@@ -684,116 +725,246 @@ QByteArray quotedPrintableText(QByteArrayView value, QByteArrayView charset)
     return utf8;
 }
 
+// The particles that belong to the last name that follows them ("Jean de La Fontaine").
+bool isNameParticle(QByteArrayView word)
+{
+    static constexpr std::string_view kParticles[] = {"al",  "bin", "da",  "das", "de",  "del", "della", "der",
+                                                      "des", "di",  "do",  "dos", "du",  "el",  "la",    "le",
+                                                      "los", "ten", "ter", "van", "von", "y",   "zu"};
+    for (const std::string_view particle : kParticles) {
+        if (word.compare(QByteArrayView(particle.data(), qsizetype(particle.size())), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool isNameSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A formatted name ("Ann Martin", "Jean de La Fontaine", "Martin, Ann") as first and
+// last name: a single word before a comma is the last name and what follows the first;
+// otherwise what a comma ends ("Ann Martin, PhD"), its last word with the particles
+// before it is the last name and the words before them the first name. A single word is
+// a first name.
+std::pair<QByteArrayView, QByteArrayView> namesOfFullName(QByteArrayView name)
+{
+    if (const qsizetype comma = name.indexOf(','); comma >= 0) {
+        const QByteArrayView before = trimmed(name.first(comma));
+        if (!before.contains(' ') && !before.contains('\t'))
+            return {trimmed(name.sliced(comma + 1)), before};
+        name = before;
+    }
+    qsizetype lastStart = name.size();
+    while (lastStart > 0 && !isNameSpace(name[lastStart - 1]))
+        --lastStart;
+    if (lastStart == 0)
+        return {name, {}};
+    // Particles before the last word join it, as long as a first name stays before them.
+    for (;;) {
+        qsizetype end = lastStart;
+        while (end > 0 && isNameSpace(name[end - 1]))
+            --end;
+        qsizetype start = end;
+        while (start > 0 && !isNameSpace(name[start - 1]))
+            --start;
+        if (start == 0 || !isNameParticle(name.sliced(start, end - start)))
+            break;
+        lastStart = start;
+    }
+    return {trimmed(name.first(lastStart)), name.sliced(lastStart)};
+}
+
+// The number of a telephone written as a URI ("tel:+1-418-656-9254;ext=102"): the part
+// before its parameters, and the extension among them (null when none). None when the
+// value is not such a URI.
+struct TelephoneUri
+{
+    QByteArrayView number;
+    QByteArrayView extension;
+};
+std::optional<TelephoneUri> telephoneUri(QByteArrayView value)
+{
+    const QByteArrayView uri = trimmed(value);
+    if (uri.size() < 4 || uri.first(4).compare(QByteArrayView("tel:"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    TelephoneUri telephone;
+    const QByteArrayView rest = uri.sliced(4);
+    const qsizetype parameters = rest.indexOf(';');
+    telephone.number = parameters < 0 ? rest : rest.first(parameters);
+    for (qsizetype at = parameters; at >= 0 && at < rest.size();) {
+        qsizetype end = rest.indexOf(';', at + 1);
+        if (end < 0)
+            end = rest.size();
+        const QByteArrayView parameter = rest.sliced(at + 1, end - at - 1);
+        if (parameter.size() > 4 && parameter.first(4).compare(QByteArrayView("ext="), Qt::CaseInsensitive) == 0)
+            telephone.extension = parameter.sliced(4);
+        at = end;
+    }
+    return telephone;
+}
+
 // The card being read. The lines that hold its values stay in `lines` until the card
 // ends, so that its values are views into them (or into `m_unescaped` for those whose
 // escapes were undone): nothing is decoded or copied per value, and reading a book
 // allocates nothing per card once the longest cards have been seen. Lines that hold no
 // value are dropped as soon as they are read.
+//
+// A property given several times gives one value, by one rule for all: the first one
+// marked preferred (PREF=1, a bare PREF, or "pref" among the TYPE values), else the
+// first one.
 class Card
 {
 public:
     void begin()
     {
-        m_views = {};
+        m_present = 0;
         m_held = 0;
         m_birthday = QDate();
         m_email = {};
         m_phone = {};
         m_address = {};
+        m_name = {};
+        m_birthdayValue = {};
+        m_title = {};
+        m_organization = {};
+        m_fullName = {};
+        m_notPerson = false;
         m_unescaped.clear();
         lines.clear();
         malformed = false;
     }
 
-    // Takes a line, false when it is not a property: the last of `lines` (at `lineStart`),
-    // or with `inPiece` a line of the piece being read, whose values stay views into it
-    // until `rehome`. `keeps` tells whether the card's values need the line.
-    Q_ALWAYS_INLINE bool take(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
+    // Takes a property line laid out as `layout` says: the last of `lines` (at
+    // `lineStart`), or with `inPiece` a line of the piece being read, whose values stay
+    // views into it until `rehome`. `keeps` tells whether the card's values need the line.
+    Q_ALWAYS_INLINE void take(QByteArrayView line, const PropertyLine& layout, qsizetype lineStart, bool inPiece,
+                              bool* keeps)
     {
         *keeps = false;
-        const PropertyLine layout = propertyLine(line);
-        if (layout.colon < 0)
-            return false;
-        if (layout.property == Property::Other)
-            return true;
-        // PREF=1, a bare PREF (2.1) or "pref" among the TYPE values; looked for only by
-        // the properties that have a primary value.
-        const auto preferred = [&] { return holdsPref(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd)); };
-        const qsizetype valueStart = lineStart + layout.colon + 1;
+        if (layout.property >= Property::Agent)
+            return;
+        const QByteArrayView parameters = line.sliced(layout.nameEnd, layout.colon - layout.nameEnd);
         const QByteArrayView value = line.sliced(layout.colon + 1);
-        // Where a part of the value that is kept lies in `lines`; -1 in the piece.
-        const auto at = [&](QByteArrayView part) {
-            *keeps = true;
-            return inPiece ? qsizetype(-1) : valueStart + (part.data() - value.data());
-        };
+        // Where the value lies in `lines`; -1 in the piece. A part of it lies as far from
+        // there as from the value's start.
+        const qsizetype valueAt = inPiece ? qsizetype(-1) : lineStart + layout.colon + 1;
+        const Place place{value.data(), valueAt};
         switch (layout.property) {
         case Property::Email:
-            if (m_email.wants(preferred()))
-                keepText(Text::Email, value, at(value), true);
+            if (m_email.wants(parameters, inPiece)) {
+                *keeps = true;
+                keepText(Text::Email, value, place.of(value), true);
+            }
             break;
         case Property::Phone:
-            if (m_phone.wants(preferred()))
-                keepText(Text::Phone, value, at(value), true);
+            if (m_phone.wants(parameters, inPiece)) {
+                *keeps = true;
+                // Most telephones are text: a URI starts with its scheme, "tel:".
+                if (const char lead = value.isEmpty() ? ' ' : char(value.front() | 0x20);
+                    Q_UNLIKELY(lead <= ' ' || lead == 't')) {
+                    if (const std::optional<TelephoneUri> uri = telephoneUri(value)) {
+                        keepTelephone(*uri, place);
+                        break;
+                    }
+                }
+                keepText(Text::Phone, value, place.of(value), true);
+            }
             break;
-        case Property::Name: {
-            bool escapes = false;
-            const auto parts = components<2>(value, &escapes);
-            keepText(Text::LastName, parts[0], at(parts[0]), false, escapes);
-            keepText(Text::FirstName, parts[1], at(parts[1]), false, escapes);
+        case Property::Name:
+            if (m_name.wants(parameters, inPiece)) {
+                *keeps = true;
+                bool escapes = false;
+                const auto parts = components<2>(value, &escapes);
+                keepText(Text::LastName, parts[0], place.of(parts[0]), false, escapes);
+                keepText(Text::FirstName, parts[1], place.of(parts[1]), false, escapes);
+            }
             break;
-        }
         case Property::Birthday:
-            keepText(Text::Birthday, value, at(value), true);
-            m_birthday = dateOf(view(Text::Birthday));
+            if (m_birthdayValue.wants(parameters, inPiece)) {
+                *keeps = true;
+                keepText(Text::Birthday, value, place.of(value), true);
+                m_birthday = dateOf(view(Text::Birthday));
+            }
             break;
         case Property::Title:
-            keepText(Text::JobTitle, value, at(value));
+            if (m_title.wants(parameters, inPiece)) {
+                *keeps = true;
+                keepText(Text::JobTitle, value, place.of(value));
+            }
             break;
-        case Property::Organization: {
-            bool escapes = false;
-            const QByteArrayView first = components<1>(value, &escapes)[0];
-            keepText(Text::Organization, first, at(first), false, escapes);
+        case Property::Organization:
+            if (m_organization.wants(parameters, inPiece)) {
+                *keeps = true;
+                bool escapes = false;
+                const QByteArrayView first = components<1>(value, &escapes)[0];
+                keepText(Text::Organization, first, place.of(first), false, escapes);
+            }
             break;
-        }
         case Property::Address:
-            if (m_address.wants(preferred())) {
+            if (m_address.wants(parameters, inPiece)) {
+                *keeps = true;
                 // Post office box, extended address, street, city, region, ZIP, country.
                 // Kept as street, city, country, ZIP.
                 bool escapes = false;
                 const auto parts = components<7>(value, &escapes);
-                keepText(Text::Street, parts[2], at(parts[2]), false, escapes);
-                keepText(Text::City, parts[3], at(parts[3]), false, escapes);
-                keepText(Text::Country, parts[6], at(parts[6]), false, escapes);
-                keepText(Text::Zip, parts[5], at(parts[5]), false, escapes);
+                keepText(Text::Street, parts[2], place.of(parts[2]), false, escapes);
+                keepText(Text::City, parts[3], place.of(parts[3]), false, escapes);
+                keepText(Text::Country, parts[6], place.of(parts[6]), false, escapes);
+                keepText(Text::Zip, parts[5], place.of(parts[5]), false, escapes);
             }
             break;
-        case Property::Other:
+        case Property::FullName:
+            if (m_fullName.wants(parameters, inPiece)) {
+                *keeps = true;
+                keepText(Text::FullName, value, place.of(value), true);
+            }
+            break;
+        case Property::Kind: {
+            // A card of an organisation, a group or a place names no person.
+            const QByteArrayView kind = trimmed(value);
+            m_notPerson = !kind.isEmpty() && kind.compare(QByteArrayView("individual"), Qt::CaseInsensitive) != 0;
             break;
         }
-        return true;
+        default:
+            break;
+        }
     }
 
     // The person read, valid until the lines change.
     const VCardPerson& finish()
     {
-        m_person.email = m_views[std::size_t(Text::Email)];
-        m_person.firstName = m_views[std::size_t(Text::FirstName)];
-        m_person.lastName = m_views[std::size_t(Text::LastName)];
-        m_person.birthdayText = m_views[std::size_t(Text::Birthday)];
+        m_person.email = pieceView(Text::Email);
+        m_person.firstName = pieceView(Text::FirstName);
+        m_person.lastName = pieceView(Text::LastName);
+        m_person.birthdayText = pieceView(Text::Birthday);
         m_person.birthday = m_birthday;
-        m_person.jobTitle = m_views[std::size_t(Text::JobTitle)];
-        m_person.organization = m_views[std::size_t(Text::Organization)];
-        m_person.phone = m_views[std::size_t(Text::Phone)];
+        m_person.jobTitle = pieceView(Text::JobTitle);
+        m_person.organization = pieceView(Text::Organization);
+        m_person.phone = pieceView(Text::Phone);
         m_person.address.reset();
         if (m_address.seen) {
-            m_person.address.emplace(
-                std::array<QByteArrayView, 4>{m_views[std::size_t(Text::Street)], m_views[std::size_t(Text::City)],
-                                              m_views[std::size_t(Text::Country)], m_views[std::size_t(Text::Zip)]});
+            m_person.address.emplace(std::array<QByteArrayView, 4>{pieceView(Text::Street), pieceView(Text::City),
+                                                                   pieceView(Text::Country), pieceView(Text::Zip)});
         }
         // Most cards hold none: only values of lines the splitter read, or with escapes.
         for (unsigned held = m_held; held != 0; held &= held - 1) {
             const auto which = Text(qCountTrailingZeroBits(held));
-            personText(which) = view(which);
+            if (which != Text::FullName)
+                personText(which) = view(which);
+        }
+        // Without a name in N (vCard 4 asks only for FN), the formatted name gives it,
+        // unless it names no person: an organisation (the card's kind, or the same text
+        // as its organisation) or an address.
+        if (Q_UNLIKELY(m_person.firstName.isEmpty() && m_person.lastName.isEmpty())) {
+            const QByteArrayView fullName = view(Text::FullName);
+            if (!fullName.isEmpty() && !m_notPerson && fullName != trimmed(m_person.organization) &&
+                !fullName.contains('@')) {
+                const auto names = namesOfFullName(fullName);
+                m_person.firstName = names.first;
+                m_person.lastName = names.second;
+            }
         }
         return m_person;
     }
@@ -802,10 +973,12 @@ public:
     // while a line is held at the end of `lines`.
     void rehome()
     {
-        for (std::size_t k = 0; k < m_views.size(); ++k) {
+        for (Primary* primary :
+             {&m_email, &m_phone, &m_address, &m_name, &m_birthdayValue, &m_title, &m_organization, &m_fullName})
+            primary->settle();
+        for (unsigned inPiece = m_present & ~m_held; inPiece != 0; inPiece &= inPiece - 1) {
+            const std::size_t k = qCountTrailingZeroBits(inPiece);
             const QByteArrayView value = m_views[k];
-            if ((m_held & (1u << k)) != 0 || value.isNull())
-                continue;
             m_spans[k] = {lines.size(), value.size(), false};
             m_held |= 1u << k;
             lines.append(value);
@@ -817,19 +990,44 @@ public:
     bool malformed = false;
 
 private:
-    // A property given several times: the preferred value wins, else the first.
+    // A property given several times: the first value marked preferred wins, else the
+    // first. Whether the first is marked is asked only once a second comes, as most
+    // cards give each property once: until then its parameters are kept, while they lie
+    // in the piece (`lazily`), which rehome settles before the piece goes.
     struct Primary
     {
         bool seen = false;
         bool preferred = false;
-        // Whether a value so marked replaces the one held.
-        bool wants(bool isPreferred)
+        QByteArrayView pending;
+        // Whether a value with these parameters replaces the one held.
+        Q_ALWAYS_INLINE bool wants(QByteArrayView parameters, bool lazily)
         {
-            if (seen && (!isPreferred || preferred))
+            // Most properties have no parameters, or too few to say "pref".
+            const bool mayPrefer = parameters.size() >= 4;
+            if (!seen) {
+                seen = true;
+                preferred = false;
+                pending = {};
+                if (mayPrefer) {
+                    if (lazily)
+                        pending = parameters;
+                    else
+                        preferred = holdsPref(parameters);
+                }
+                return true;
+            }
+            settle();
+            if (preferred || !mayPrefer || !holdsPref(parameters))
                 return false;
-            seen = true;
-            preferred = isPreferred;
+            preferred = true;
             return true;
+        }
+        void settle()
+        {
+            if (!pending.isNull()) {
+                preferred = holdsPref(pending);
+                pending = {};
+            }
         }
     };
 
@@ -846,6 +1044,7 @@ private:
         City,
         Country,
         Zip,
+        FullName,
         Count
     };
 
@@ -858,6 +1057,18 @@ private:
         bool unescaped = false;
     };
 
+    // Where the parts of a value lie: at the same distance from `valueAt` in `lines` as
+    // from `value` in the line; -1 for a value in the piece.
+    struct Place
+    {
+        const char* value;
+        qsizetype valueAt;
+        Q_ALWAYS_INLINE qsizetype of(QByteArrayView part) const
+        {
+            return valueAt < 0 ? qsizetype(-1) : valueAt + (part.data() - value);
+        }
+    };
+
     // Keeps where the text's value lies: at `at` in `lines` (-1: in the piece), its
     // escapes undone (`escapes` false: it is known to hold none), trimmed on demand. A
     // component past the value's last (null) is empty.
@@ -867,11 +1078,11 @@ private:
         const std::size_t k = std::size_t(which);
         const unsigned bit = 1u << k;
         if (value.isNull()) {
-            m_views[k] = {};
-            if (m_held != 0)
-                m_held &= ~bit;
+            m_present &= ~bit;
+            m_held &= ~bit;
             return;
         }
+        m_present |= bit;
         bool unescapedHere = false;
         if (escapes && holdsBackslash(value)) {
             at = m_unescaped.size();
@@ -896,11 +1107,36 @@ private:
         }
     }
 
+    // The number of a telephone URI, and its extension after " ext. " when it has one.
+    Q_NEVER_INLINE void keepTelephone(const TelephoneUri& uri, const Place& place)
+    {
+        if (uri.extension.isEmpty()) {
+            keepText(Text::Phone, uri.number, place.of(uri.number), true);
+            return;
+        }
+        const std::size_t k = std::size_t(Text::Phone);
+        const qsizetype at = m_unescaped.size();
+        m_unescaped.append(trimmed(uri.number));
+        m_unescaped.append(QByteArrayView(" ext. "));
+        m_unescaped.append(trimmed(uri.extension));
+        m_spans[k] = {at, m_unescaped.size() - at, true};
+        m_held |= 1u << k;
+        m_present |= 1u << k;
+    }
+
+    // The text's value when it lies in the piece; null when it lies elsewhere or the card
+    // does not give it.
+    QByteArrayView pieceView(Text which) const
+    {
+        const std::size_t k = std::size_t(which);
+        return (m_present & ~m_held & (1u << k)) != 0 ? m_views[k] : QByteArrayView();
+    }
+
     QByteArrayView view(Text which) const
     {
         const std::size_t k = std::size_t(which);
         if ((m_held & (1u << k)) == 0)
-            return m_views[k];
+            return pieceView(which);
         const Span& span = m_spans[k];
         const RoomyBytes& bytes = span.unescaped ? m_unescaped : lines;
         return bytes.view().sliced(span.at, span.size);
@@ -930,15 +1166,24 @@ private:
     }
 
     VCardPerson m_person;
-    // The values that lie in the piece being read; null for a text the card does not give.
+    // The values that lie in the piece being read, for the texts whose bit `m_present`
+    // holds and `m_held` does not: set only when a value is found, never cleared as a
+    // whole.
     std::array<QByteArrayView, std::size_t(Text::Count)> m_views;
     // Those that lie in `lines` or `m_unescaped` instead, one bit per text held there.
     std::array<Span, std::size_t(Text::Count)> m_spans;
+    unsigned m_present = 0;
     unsigned m_held = 0;
     QDate m_birthday;
     Primary m_email;
     Primary m_phone;
     Primary m_address;
+    Primary m_name;
+    Primary m_birthdayValue;
+    Primary m_title;
+    Primary m_organization;
+    Primary m_fullName;
+    bool m_notPerson = false;
     RoomyBytes m_unescaped;
     RoomyBytes m_scratch;
 };
@@ -946,9 +1191,14 @@ private:
 // Reads a book piece by piece. Most lines lie whole inside a piece, and the next line
 // shows there whether they are folded: those are read where they lie, in the same pass
 // that finds their ends, and their values stay views into the piece until the piece
-// ends or the card does. The other lines (cut by a piece's end, folded, holding a NUL)
-// go through the line splitter and are held in the card's lines until the line after
+// ends or the card does. The other lines (cut by a piece's end, folded, or followed by
+// blank lines) are cut here one by one and held in the card's lines until the line after
 // them shows that no continuation follows.
+//
+// Every byte is kept: a NUL or another control character stays in its value, where the
+// import refuses an address that holds one. A blank line is passed over, but it ends a
+// quoted-printable value whose last line ends with a soft line break. A card held
+// inside another (vCard 2.1's AGENT) is passed over: it is not the card's person.
 class BookReader
 {
 public:
@@ -965,22 +1215,25 @@ public:
         qsizetype at = 0;
         while (at < size && !m_stopped) {
             if (m_split) {
-                // Up to the start of a line that continues nothing: there the splitter
-                // holds no cut line and the held line is known to be whole.
+                // Up to the start of a line that continues nothing: there no line is cut
+                // and the held line is known to be whole.
                 const qsizetype safe = safePoint(chars, at, size);
-                if (!m_splitter.feed(piece.sliced(at, safe - at)))
+                if (!cutLines(piece.sliced(at, safe - at)))
                     return false;
                 at = safe;
                 if (at == size)
                     break;
                 if (m_holding && !takeHeld())
                     return false;
+                if (m_blankAfterHeld)
+                    endBlankLine();
+                m_afterCR = false;
                 m_split = false;
             }
             at = readInPlace(chars, at, size);
             if (m_stopped)
                 return false;
-            // The rest starts on a line the splitter reads: the piece's values move first.
+            // The rest starts on a line cut here: the piece's values move first.
             m_card.rehome();
             m_split = true;
         }
@@ -991,11 +1244,14 @@ public:
     {
         if (m_stopped)
             return;
-        m_splitter.finish();
-        if (m_stopped)
+        if (!m_cut.isEmpty()) {
+            m_bytes += m_cut.size();
+            const QByteArray last = std::exchange(m_cut, QByteArray());
+            if (!onSplitLine(last))
+                return;
+        }
+        if (m_holding && !takeHeld())
             return;
-        if (m_holding)
-            takeHeld();
         if (m_inCard)
             ++m_malformed;
     }
@@ -1006,9 +1262,10 @@ public:
 
 private:
     // The lines from `at` read where they lie, up to the first that cannot be (cut by
-    // the piece's end, too near it for the block reads, holding a NUL, or folded): where
-    // that one starts. Line ends are found in blocks of 32 bytes, each block read once
-    // for all the lines that end in it.
+    // the piece's end, too near it for the block reads, folded, or followed by a blank
+    // line when that may end a quoted-printable value): where that one starts. Line ends
+    // are found in blocks of 32 bytes, each block read once for all the lines that end
+    // in it.
     qsizetype readInPlace(const char* chars, qsizetype at, qsizetype size)
     {
         // The bytes read are counted once, whole lines and their ends up to where it stops.
@@ -1032,17 +1289,17 @@ private:
             const qsizetype end = base + qCountTrailingZeroBits(bits);
             bits &= bits - 1;
             const char c = chars[end];
-            if (Q_UNLIKELY(c != '\n' && c != '\r')) {
-                if (c == '\0')
-                    return stop(at);
-                continue; // another control character, inside the line
-            }
             // Most lines end with CR LF or LF and one line follows. The bytes after the end
             // are there: a block is read only with room after it.
             qsizetype next = end + 1;
             if (c == '\r' && chars[next] == '\n')
                 ++next;
             if (Q_UNLIKELY(!startsPlainLine(chars[next]))) {
+                // Blank lines: passed over, unless the line before them opens or goes on
+                // with a quoted-printable value, which they may end. Those are cut one
+                // by one.
+                if (m_qpOpen || mayOpenQuotedPrintable(QByteArrayView(chars + at, end - at)))
+                    return stop(at);
                 while (chars[next] == '\r' || chars[next] == '\n') {
                     if (++next == size)
                         return stop(at);
@@ -1078,50 +1335,86 @@ private:
     // lines that end in it have their room.
     static constexpr qsizetype kReach = kLineBlock + kRoom;
 
-    // One bit per byte of the block at `chars` that may end a line.
+    // One bit per byte of the block at `chars` that ends a line: a CR or an LF (a NUL or
+    // another control character is a character of its line).
     static std::uint32_t lineStops(const char* chars)
     {
-        return std::uint32_t(linestops::stops(chars)) | std::uint32_t(linestops::stops(chars + linestops::kBlock))
-                                                            << 16;
+        return std::uint32_t(bytesEither(chars, '\n', '\r')) |
+               std::uint32_t(bytesEither(chars + linestops::kBlock, '\n', '\r')) << 16;
     }
 
     // Whether a line that starts with this byte is read in place: not a line end (a blank
-    // line), a continuation (blank or TAB) or a NUL.
-    static bool startsPlainLine(char c)
-    {
-        static constexpr std::array<bool, 256> kPlain = [] {
-            std::array<bool, 256> plain{};
-            plain.fill(true);
-            for (const char special : {'\r', '\n', ' ', '\t', '\0'})
-                plain[static_cast<unsigned char>(special)] = false;
-            return plain;
-        }();
-        return kPlain[static_cast<unsigned char>(c)];
-    }
+    // line) nor a continuation (blank or TAB).
+    static bool startsPlainLine(char c) { return c != '\r' && c != '\n' && c != ' ' && c != '\t'; }
+
+    // Whether the line may open a quoted-printable value or go on with one: it ends with
+    // a soft line break.
+    static bool mayOpenQuotedPrintable(QByteArrayView line) { return !line.isEmpty() && line.back() == '='; }
 
     // Where a line starts after `from` that continues no line: after CR or LF, and
-    // neither blank, a line end, nor a NUL (the splitter would join what follows it).
-    // `size` when none.
+    // neither blank nor a line end. `size` when none.
     static qsizetype safePoint(const char* chars, qsizetype from, qsizetype size)
     {
         for (qsizetype i = from; i + 1 < size; ++i) {
             if (chars[i] != '\n' && chars[i] != '\r')
                 continue;
-            const char next = chars[i + 1];
-            if (next != '\n' && next != '\r' && next != ' ' && next != '\t' && next != '\0')
+            if (startsPlainLine(chars[i + 1]))
                 return i + 1;
         }
         return size;
     }
 
-    // A line of the splitter: held at the end of the card's lines, a folded continuation
-    // joined to the held one.
+    // Cuts text into lines (LF, CR LF and CR each end one), each handed to onSplitLine;
+    // a line cut by the text's end waits for the rest. False once the consumer has asked
+    // to stop.
+    bool cutLines(QByteArrayView text)
+    {
+        const char* chars = text.data();
+        const qsizetype size = text.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = chars[i];
+            if (c == '\n' && m_afterCR) {
+                // The LF of a CR LF.
+                m_afterCR = false;
+                ++m_bytes;
+                start = i + 1;
+                continue;
+            }
+            m_afterCR = false;
+            if (c != '\n' && c != '\r')
+                continue;
+            m_afterCR = c == '\r';
+            QByteArrayView line(chars + start, i - start);
+            if (!m_cut.isEmpty()) {
+                m_cut.append(line);
+                line = m_cut;
+            }
+            m_bytes += line.size() + 1;
+            const bool goOn = onSplitLine(line);
+            m_cut.resize(0); // keeps the allocation for the next cut line
+            start = i + 1;
+            if (!goOn)
+                return false;
+        }
+        if (start < size)
+            m_cut.append(text.sliced(start));
+        return true;
+    }
+
+    // A line cut here: held at the end of the card's lines, a folded continuation joined
+    // to the held one.
     bool onSplitLine(QByteArrayView line)
     {
-        m_bytes += line.size() + 1;
-        // CR LF ends give empty lines between: they hold nothing.
-        if (line.isEmpty())
+        if (line.isEmpty()) {
+            // A blank line: the held line may still go on in a fold after it; whether it
+            // ended a quoted-printable value is known once the held line is taken.
+            if (m_holding)
+                m_blankAfterHeld = true;
+            else
+                endBlankLine();
             return true;
+        }
         if ((line.front() == ' ' || line.front() == '\t') && m_holding) {
             m_card.lines.append(line.sliced(1));
             return true;
@@ -1130,10 +1423,22 @@ private:
             m_stopped = true;
             return false;
         }
+        if (m_blankAfterHeld)
+            endBlankLine();
         m_heldStart = m_card.lines.size();
         m_card.lines.append(line);
         m_holding = true;
         return true;
+    }
+
+    // A blank line has followed the lines taken: it ends an open quoted-printable value.
+    void endBlankLine()
+    {
+        m_blankAfterHeld = false;
+        if (m_qpOpen && m_inCard && m_agentDepth == 0) {
+            bool kept = false;
+            takeQuotedPrintable(m_card.lines.size(), true, &kept);
+        }
     }
 
     // Takes the held line; false when the consumer asks to stop.
@@ -1149,6 +1454,22 @@ private:
         return goOn;
     }
 
+    enum class Marker
+    {
+        None,
+        Begin,
+        End
+    };
+
+    // Whether a property line is a card's first or last written with a group
+    // ("item1.BEGIN:VCARD").
+    static Marker groupedMarker(QByteArrayView line, const PropertyLine& layout)
+    {
+        if (!named(trimmed(line.sliced(layout.colon + 1)), kVcard))
+            return Marker::None;
+        return layout.property == Property::Begin ? Marker::Begin : Marker::End;
+    }
+
     // A whole line: a card's start or end, or a line of the card. False when the
     // consumer asks to stop. Inlined in the line loops, as are the calls it makes for
     // each line: a call per line cost about as much as the line's own work.
@@ -1161,19 +1482,47 @@ private:
             while (first < line.size() && isAsciiSpace(line[first]))
                 ++first;
         }
-        // Only a line that starts with "B" or "E" can be a card's first or last.
+        // Only a line that starts with "B" or "E" can be a card's first or last, unless
+        // it is written with a group.
         const char lead = first < line.size() ? char(line[first] | 0x20) : ' ';
-        if (lead == 'b' && isMarker(line, kBegin)) {
-            if (m_inCard)
+        Marker marker = Marker::None;
+        if (lead == 'b' && isMarker(line, kBegin))
+            marker = Marker::Begin;
+        else if (lead == 'e' && isMarker(line, kEnd))
+            marker = Marker::End;
+        PropertyLine layout;
+        const bool laidOut = marker == Marker::None && !m_qpOpen && first < line.size();
+        if (laidOut) {
+            layout = propertyLine(line);
+            if (Q_UNLIKELY(layout.property == Property::Begin || layout.property == Property::End))
+                marker = groupedMarker(line, layout);
+        }
+        if (marker == Marker::Begin) {
+            if (m_inCard) {
+                if (m_agentDepth > 0 || m_agentNext) {
+                    // The card of an agent, held inside the card.
+                    ++m_agentDepth;
+                    m_agentNext = false;
+                    return true;
+                }
                 ++m_malformed; // a card that never ended
+            }
             m_qpOpen = false;
+            m_agentDepth = 0;
+            m_agentNext = false;
             m_card.begin();
             m_inCard = true;
             return true;
         }
         if (!m_inCard)
             return true; // text between cards
-        if (lead == 'e' && isMarker(line, kEnd)) {
+        if (Q_UNLIKELY(m_agentDepth > 0)) {
+            if (marker == Marker::End)
+                --m_agentDepth;
+            return true;
+        }
+        m_agentNext = false;
+        if (marker == Marker::End) {
             // A value whose last line wrongly ends with a soft break ends with its card.
             if (Q_UNLIKELY(m_qpOpen)) {
                 bool kept = false;
@@ -1192,12 +1541,21 @@ private:
             continueQuotedPrintable(lineStart, inPiece, keeps);
             return true;
         }
-        if (first == line.size())
+        if (!laidOut)
             return true;
-        const PropertyLine layout = propertyLine(line);
         if (layout.colon < 0) {
             // A line that is no property is refused alone: the card's other values stay.
             ++m_malformedProperties;
+            return true;
+        }
+        if (Q_UNLIKELY(layout.property == Property::Agent)) {
+            // vCard 2.1 writes the agent's card on the lines after an empty value, or
+            // after its first line.
+            const QByteArrayView value = trimmed(line.sliced(layout.colon + 1));
+            if (value.isEmpty())
+                m_agentNext = true;
+            else if (named(value, kBegin))
+                m_agentDepth = 1;
             return true;
         }
         if (Q_UNLIKELY(layout.colon > layout.nameEnd &&
@@ -1207,7 +1565,7 @@ private:
             continueQuotedPrintable(lineStart, inPiece, keeps);
             return true;
         }
-        m_card.take(line, lineStart, inPiece, keeps);
+        m_card.take(line, layout, lineStart, inPiece, keeps);
         return true;
     }
 
@@ -1236,35 +1594,38 @@ private:
             ++m_malformedProperties;
             return;
         }
-        // A line the splitter holds lies at the end of the card's lines: the decoded one
-        // takes its place there.
+        // A line held here lies at the end of the card's lines: the decoded one takes its
+        // place there.
         const qsizetype start = inPiece ? m_card.lines.size() : lineStart;
         m_card.lines.truncate(start);
         m_card.lines.append(parameters);
         m_card.lines.append(':');
         m_card.lines.append(value);
         const QByteArrayView decoded = m_card.lines.view().sliced(start);
-        m_card.take(decoded, start, false, keeps);
+        m_card.take(decoded, propertyLine(decoded), start, false, keeps);
         if (!*keeps)
             m_card.lines.truncate(start);
         else if (inPiece)
             *keeps = false; // the line kept is ours, not one of the piece
     }
 
-    struct SplitLine
-    {
-        BookReader* reader;
-        bool operator()(QByteArrayView line) const { return reader->onSplitLine(line); }
-    };
-
     const VCardReader::PersonConsumer& m_onPerson;
     Card m_card;
     bool m_inCard = false;
-    // Whether the splitter reads the lines from here on (it may hold a cut line).
+    // Whether lines are cut here from here on (one may be cut by the piece's end).
     bool m_split = false;
-    // Whether the last line of the splitter is held at the end of the card's lines.
+    // Whether the last line cut is held at the end of the card's lines.
     bool m_holding = false;
     qsizetype m_heldStart = 0;
+    // A blank line came after the held line.
+    bool m_blankAfterHeld = false;
+    // The last line cut ended with a CR: an LF first in what follows ends nothing.
+    bool m_afterCR = false;
+    // The start of a line cut by the end of what was cut.
+    QByteArray m_cut;
+    // The cards of agents being passed over, and whether one starts at the next line.
+    int m_agentDepth = 0;
+    bool m_agentNext = false;
     bool m_stopped = false;
     qint64 m_malformed = 0;
     qint64 m_malformedProperties = 0;
@@ -1274,8 +1635,6 @@ private:
     qsizetype m_qpColon = 0;
     bool m_qpOpen = false;
     qint64 m_bytes = 0;
-    SplitLine m_splitLine{this};
-    BasicLineSplitter<char, SplitLine> m_splitter{m_splitLine};
 };
 
 } // namespace

@@ -11,9 +11,13 @@
 // One person of a vCard file, with the values the address book import reads: UTF-8
 // texts with their escapes undone, valid only during the call that hands the person
 // over (a consumer that keeps a value copies it). A text the card does not give is
-// empty. A property given several times (addresses, telephones, postal addresses) keeps
-// its primary value: the one marked preferred (PREF=1, or TYPE holding "pref"), else
-// the first.
+// empty. Every property given several times follows one rule: its value is the first
+// one marked preferred (PREF=1, a bare PREF, or "pref" among the TYPE values), else the
+// first one. Without a name in N, the formatted name (FN) gives the first and last
+// names, unless the card names an organisation rather than a person. A telephone
+// written as a URI ("tel:+1-418-656-9254;ext=102") is its number, with its extension
+// after " ext. ". Control characters (a NUL among them) stay in the values: the import
+// refuses an address that holds one, as it does from a CSV file.
 struct VCardPerson
 {
     QByteArrayView email;
@@ -33,7 +37,10 @@ struct VCardPerson
 // joined, escapes undone, structured values (N, ADR, ORG) split at their unescaped
 // ";". The file is decoded once in the character set found on its start and read as
 // UTF-8; no value is decoded into text but a quoted-printable one (vCard 2.1), whose
-// soft line breaks are joined and whose bytes are read in the property's CHARSET. A card
+// soft line breaks are joined and whose bytes are read in the property's CHARSET; such a
+// value ends at its first line that does not end with "=", or at a blank line. A card or
+// a property written with a group ("item1.BEGIN:VCARD", "item1.EMAIL") reads as the
+// same without it; a card held inside another (AGENT) is not read as a person. A card
 // that does not end (another BEGIN, or the end of the file, comes first) is skipped and
 // counted; a line that is not a property, or a value that is not text, is refused alone
 // and counted, the card's other values read.

@@ -1,6 +1,7 @@
 #include "AddressAnalysis.h"
 
 #include "DomainCheck.h"
+#include "TopLevelDomains.h"
 #include "core/EmailAddress.h"
 #include "core/Log.h"
 #include "core/StringAdditions.h"
@@ -26,12 +27,6 @@ constexpr int kMostAddressWorkers = 8;
 bool hasText(const QVariant& value)
 {
     return value.isValid() && !value.isNull() && !value.toString().isEmpty();
-}
-
-QString extensionOf(const QString& domain)
-{
-    const qsizetype dot = domain.lastIndexOf(u'.');
-    return dot < 0 ? QString() : domain.mid(dot + 1);
 }
 
 QSet<QByteArray> utf8Set(const QSet<QString>& texts)
@@ -297,7 +292,6 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
         m_resolverProbed = false;
         m_resolverDoubt = ResolverDoubt::None;
     }
-    m_extensions = m_checkList.extensions();
     // A check without anything to look for is off for the run.
     if (m_bounces.isEmpty())
         m_checks.bounces = false;
@@ -569,7 +563,7 @@ float AddressAnalysis::domainProgressLocked() const
 void AddressAnalysis::classifyDomain(qsizetype index, const QString& domain)
 {
     const std::optional<bool> known = m_checkList.isValidDomain(domain);
-    const QString extension = extensionOf(domain);
+    const bool delegated = !known && TopLevelDomains::isDelegated(TopLevelDomains::topLevelLabel(domain));
     std::lock_guard lock(m_mutex);
     ++m_domainRowsFed;
     if (known) {
@@ -579,8 +573,9 @@ void AddressAnalysis::classifyDomain(qsizetype index, const QString& domain)
         }
         return;
     }
-    // Without a list of top-level domains the extension decides nothing: the DNS is asked.
-    if (extension.isEmpty() || (m_extensions && !m_extensions->contains(extension))) {
+    // A domain under no delegated top-level domain cannot receive mail: no question is
+    // asked. Every other one goes to the resolver.
+    if (!delegated) {
         reject(index, Cause::Domain);
         condemnDomainLocked(domain);
         m_checkList.addDomain(domain, false);

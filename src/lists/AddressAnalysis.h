@@ -183,7 +183,6 @@ private:
     // Set before the workers start, then only read.
     Rows* m_rows = nullptr;
     Checks m_checks;
-    std::optional<QSet<QString>> m_extensions; // none: the check lists know no top-level domains
     QSet<QByteArray> m_bounceBytes;
     QSet<QByteArray> m_unsubscriberBytes;
     QSet<QByteArray> m_complaintBytes;

@@ -137,7 +137,8 @@ QByteArray domainsJson(const CheckListDomains& domains)
         out = putString(out, *name);
         out = put(out, " : {\n    \"Correction\" : ");
         out = putString(out, domain->correction.isEmpty() ? NoCorrection : domain->correction);
-        out = put(out, domain->isValid ? ",\n    \"IsValid\" : true\n  }" : ",\n    \"IsValid\" : false\n  }");
+        out = put(out, domain->isValid ? ",\n    \"IsValid\" : true" : ",\n    \"IsValid\" : false");
+        out = put(out, domain->judged ? ",\n    \"Judged\" : true\n  }" : "\n  }");
     }
     out = put(out, "\n}\n");
     json.truncate(out - json.constData());
@@ -160,7 +161,8 @@ std::optional<CheckListDomains> domainsFromJson(const QByteArray& json)
         QString correction = entry.value(QLatin1StringView("Correction")).toString();
         if (correction == NoCorrection)
             correction.clear();
-        domains.insert(it.key(), {valid.isDouble() ? valid.toDouble() != 0 : valid.toBool(), std::move(correction)});
+        domains.insert(it.key(), {valid.isDouble() ? valid.toDouble() != 0 : valid.toBool(), std::move(correction),
+                                  entry.value(QLatin1StringView("Judged")).toBool()});
     }
     return domains;
 }

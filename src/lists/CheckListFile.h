@@ -15,6 +15,11 @@ struct CheckListDomain
     bool isValid = false;
     // The domain to use in its place; empty when there is none ("<null>" in the file).
     QString correction;
+    // Whether an analysis gave the verdict by the rules of today: its resolver's answer,
+    // or a top-level domain the public suffix list does not know ("Judged" in the file).
+    // Verdicts written before, when a list of our own decided the top-level domains,
+    // lack it.
+    bool judged = false;
 
     bool operator==(const CheckListDomain&) const = default;
 };
@@ -42,7 +47,8 @@ std::optional<QByteArray> wrap(const QByteArray& json);
 std::optional<QByteArray> unwrap(const QByteArray& bytes, UnwrapFailure* failure = nullptr);
 
 // The domains as pretty-printed JSON, the names in order: an object of name to
-// {"Correction": text, "IsValid": boolean}.
+// {"Correction": text, "IsValid": boolean}, with "Judged": true for a verdict of today's
+// rules.
 QByteArray domainsJson(const CheckListDomains& domains);
 // None unless the text is a JSON object. An entry that is not an object is left out;
 // a missing "Correction" is none and a missing "IsValid" false.

@@ -1,5 +1,7 @@
 #include "CheckListManager.h"
 
+#include "TopLevelDomains.h"
+
 #include "core/AtomicFile.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -264,16 +266,28 @@ bool CheckListManager::saveDomains(QString* error)
 
 std::optional<bool> CheckListManager::isValidDomain(const QString& domain) const
 {
-    std::shared_lock lock(m_mutex);
-    if (!m_domains)
+    std::optional<CheckListDomain> entry;
+    {
+        std::shared_lock lock(m_mutex);
+        if (!m_domains)
+            return std::nullopt;
+        const auto found = m_domains->constFind(domain);
+        if (found == m_domains->constEnd())
+            return std::nullopt;
+        entry = *found;
+    }
+    // An earlier analysis condemned domains whose top-level domain its own short list
+    // did not hold: such a verdict, without a correction, is not held against anyone
+    // when the top-level domain is delegated. The domain is asked about again.
+    if (!entry->isValid && !entry->judged && entry->correction.isEmpty() &&
+        TopLevelDomains::isDelegated(TopLevelDomains::topLevelLabel(domain)))
         return std::nullopt;
-    const auto found = m_domains->constFind(domain);
-    return found == m_domains->constEnd() ? std::nullopt : std::optional<bool>(found->isValid);
+    return entry->isValid;
 }
 
 void CheckListManager::addDomain(const QString& domain, bool isValid)
 {
-    addDomain(domain, CheckListDomain{isValid, {}});
+    addDomain(domain, CheckListDomain{isValid, {}, true});
 }
 
 void CheckListManager::saveDomains()

@@ -42,7 +42,9 @@ public:
     // Copies (cheap: shared until either side changes).
     std::optional<CheckListDomains> domains() const;
     std::optional<QHash<QString, QString>> firstNames() const;
-    std::optional<QSet<QString>> extensions() const override;
+    // The top-level domains of "tlds.qv", still installed for the versions that read the
+    // same folder; no analysis here judges by them (TopLevelDomains does).
+    std::optional<QSet<QString>> extensions() const;
 
     std::optional<CheckListDomain> domain(const QString& name) const;
     // Stores the entry under the domain, replacing an existing one; nothing while the
@@ -53,7 +55,9 @@ public:
     // are none. Does the file's work on the calling thread: call it off the GUI thread.
     bool saveDomains(QString* error);
 
-    // DomainCheckList, for the analyses.
+    // DomainCheckList, for the analyses. A verdict "invalid" without a correction, given
+    // before the public suffix list decided the top-level domains, is none for a domain
+    // under a delegated one: it is judged again. Domains added here carry today's mark.
     std::optional<bool> isValidDomain(const QString& domain) const override;
     void addDomain(const QString& domain, bool isValid) override;
     void saveDomains() override;

@@ -8,9 +8,9 @@
 #include <optional>
 
 // The check lists' knowledge of domains that the analyses read and extend: whether a
-// domain is known valid or invalid, and the known top-level domains. The contact import
-// owns the files they come from; it gives the analyses an implementation. Callable from
-// several threads at once.
+// domain is known valid or invalid (the top-level domains come from the public suffix
+// list, TopLevelDomains). The contact import owns the files they come from; it gives the
+// analyses an implementation. Callable from several threads at once.
 class DomainCheckList
 {
 public:
@@ -19,8 +19,6 @@ public:
     virtual std::optional<bool> isValidDomain(const QString& domain) const = 0;
     // Remembers a decided domain ("Correction" "<null>", "IsValid" the answer).
     virtual void addDomain(const QString& domain, bool isValid) = 0;
-    // The known top-level domains; none when the lists have no such file.
-    virtual std::optional<QSet<QString>> extensions() const = 0;
     // Writes the domains back to their file.
     virtual void saveDomains() = 0;
 };
@@ -29,10 +27,6 @@ public:
 class MemoryDomainCheckList : public DomainCheckList
 {
 public:
-    explicit MemoryDomainCheckList(std::optional<QSet<QString>> extensions = {})
-        : m_extensions(std::move(extensions))
-    {
-    }
     std::optional<bool> isValidDomain(const QString& domain) const override
     {
         std::lock_guard lock(m_mutex);
@@ -44,7 +38,6 @@ public:
         std::lock_guard lock(m_mutex);
         m_domains.insert(domain, isValid);
     }
-    std::optional<QSet<QString>> extensions() const override { return m_extensions; }
     void saveDomains() override
     {
         std::lock_guard lock(m_mutex);
@@ -64,6 +57,5 @@ public:
 private:
     mutable std::mutex m_mutex;
     QHash<QString, bool> m_domains;
-    std::optional<QSet<QString>> m_extensions;
     int m_saves = 0;
 };

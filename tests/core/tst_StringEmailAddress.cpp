@@ -17,7 +17,8 @@ struct Case
 const Case ValidityCases[] = {{"demo@tarvonel.example", true},
                               {" \tJean.Dupont@Exemple.FR \t", true},
                               {"a@b.c", true},
-                              {"x@12.34", true},
+                              {"x@12.example", true},
+                              {"x@12.34", false},
                               {"demo@tarvonel.example\n", false},
                               {"demo@localhost", false},
                               {"a@b@c.d", false},
@@ -31,7 +32,7 @@ const Case ValidityCases[] = {{"demo@tarvonel.example", true},
                               {"a@-x.fr", false},
                               {"a@x-.fr", false},
                               {"a@x_y.fr", false},
-                              {"a@xn--bcher-kva.de", false},
+                              {"a@xn--bcher-kva.de", true},
                               {"a@bücher.de", false},
                               {"\"jean dupont\"@x.fr", false},
                               {"\"jean\"@x.fr", false},
@@ -41,13 +42,50 @@ const Case ValidityCases[] = {{"demo@tarvonel.example", true},
                               {"@", false},
                               {"jean@[192.168.0.1]", false},
                               {"jean@例え.jp", false},
-                              {"jean@xn--r8jz45g.jp", false},
+                              {"jean@xn--r8jz45g.jp", true},
                               {"o'hara+news@x-y.example", true},
                               {"jean@x.fr\t", true},
                               {"jean@x.fr\r", false},
                               {"jé@x.fr", false},
                               {"jean\u00a0@x.fr", true},
-                              {"\u00a0jean@x.fr\u2003", true}};
+                              {"\u00a0jean@x.fr\u2003", true},
+                              // What mail servers take: lengths, labels, top-level labels.
+                              {"ann@x.tld-2", false},
+                              {"ann@x.xn--0", false},
+                              {"ann@x.2024", false},
+                              {"ann@x.xn--p1ai", true},
+                              {"ann@xn--zz.fr", false},
+                              {"ann@xn--abc-.fr", false},
+                              {"ann@xn--bcher-kvA.de", true}};
+
+// An address at the limits mail servers set, and one byte past each.
+TEST(EmailAddressValidity, LengthsFollowTheMailServersLimits)
+{
+    const auto label = [](int size) { return QString(size, u'l'); };
+    struct Length
+    {
+        const char* name;
+        QString address;
+        bool valid;
+    };
+    // 63 + 1 + 63 + 1 + 63 + 1 + 54 + 3 = 249 bytes.
+    const QString domain = label(63) + u'.' + label(63) + u'.' + label(63) + u'.' + label(54) + QStringLiteral(".fr");
+    const Length cases[] = {
+        {"a local part of 64", label(64) + QStringLiteral("@x.fr"), true},
+        {"a local part of 65", label(65) + QStringLiteral("@x.fr"), false},
+        {"a label of 63", QStringLiteral("ann@") + label(63) + QStringLiteral(".fr"), true},
+        {"a label of 64", QStringLiteral("ann@") + label(64) + QStringLiteral(".fr"), false},
+        {"an address of 254", label(4) + u'@' + domain, true},
+        {"an address of 255", label(5) + u'@' + domain, false},
+    };
+    for (const Length& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(StringEmailAddress::isValidEmailAddress(entry.address), entry.valid) << entry.address.size();
+        StringEmailAddress::Utf8AddressParts parts;
+        EXPECT_EQ(StringEmailAddress::splitValidEmailAddress(entry.address.toUtf8(), parts), entry.valid);
+        EXPECT_EQ(EmailAddress(entry.address).isValidEmailAddress(), entry.valid);
+    }
+}
 
 TEST(EmailAddressValidity, FollowsTheAddressPattern)
 {

@@ -21,7 +21,8 @@ QString writeBook(const QTemporaryDir& dir, const QByteArray& bytes)
 
 // The first has two addresses (the preferred one is the primary) and a first name, the
 // second a last name, a postal address (folded) and an address whose correction is
-// stored with capitals, the third nothing; CR LF line ends as vCard files have them.
+// stored with capitals, the third only a formatted name, which gives its first name; CR
+// LF line ends as vCard files have them.
 const QByteArray kThreePeople = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nN:;Ann;;;\r\n"
                                 "EMAIL;TYPE=INTERNET:ann.other@x.fr\r\n"
                                 "EMAIL;TYPE=INTERNET,pref:Ann@Exemple.FR\r\nEND:VCARD\r\n"
@@ -53,7 +54,7 @@ TEST_F(AddressBookImportTest, ThreePeopleGiveSevenColumnsSixFieldsAndThreeRows)
     EXPECT_EQ(contacts(createdIDs()),
               (QStringList{QStringLiteral("ann|example.fr|Ann|||||"),
                            QStringLiteral("bob|y.fr||Martin|12 rue des Lilas|Paris|France|75001"),
-                           QStringLiteral("|||||||")}));
+                           QStringLiteral("||Nobody|||||")}));
     EXPECT_EQ(counts.written, 3);
     EXPECT_EQ(m_notices.last()->ended, 1);
     EXPECT_TRUE(m_notices.last()->succeeded);
@@ -405,7 +406,8 @@ TEST(VCardReaderText, CardsCutByTheEndOfAReadPieceReadWhole)
 }
 
 // A card longer than a read piece (one line of several megabytes between its values)
-// keeps the values read before the piece ended; NULs are dropped wherever they lie.
+// keeps the values read before the piece ended; NULs stay wherever they lie, for the
+// import to refuse an address that holds one.
 TEST(VCardReaderText, ACardLongerThanAReadPieceKeepsItsValues)
 {
     QByteArray book("BEGIN:VCARD\r\nEMAIL:us");
@@ -420,22 +422,22 @@ TEST(VCardReaderText, ACardLongerThanAReadPieceKeepsItsValues)
     const QList<ReadPerson> people = readPeople(path, &malformed);
     EXPECT_EQ(malformed, 0);
     ASSERT_EQ(people.size(), 2);
-    EXPECT_EQ(people[0].email, QStringLiteral("user@x.fr"));
+    EXPECT_EQ(people[0].email, QStringLiteral("us") + QChar(u'\0') + QStringLiteral("er@x.fr"));
     EXPECT_EQ(people[0].lastName, QStringLiteral("Long"));
     EXPECT_EQ(people[0].firstName, QStringLiteral("Anne"));
-    EXPECT_EQ(people[0].jobTitle, QStringLiteral("Chefde cuisine"));
+    EXPECT_EQ(people[0].jobTitle, QStringLiteral("Ch") + QChar(u'\0') + QStringLiteral("efde cuisine"));
     EXPECT_EQ(people[1].email, QStringLiteral("next@x.fr"));
 }
 
 // Line ends of any kind, blank lines before a fold, tabs, NULs, groups and quoted
 // parameters read the same in the middle of a book as anywhere else, and every byte is
-// counted once (a NUL is dropped).
+// counted once (a NUL is kept).
 TEST(VCardReaderText, LinesReadAlikeInTheMiddleOfABook)
 {
     struct Case
     {
         QByteArray card;
-        const char* email;
+        QByteArray email;
         const char* title;
     };
     const Case cases[] = {
@@ -443,7 +445,8 @@ TEST(VCardReaderText, LinesReadAlikeInTheMiddleOfABook)
         {"BEGIN:VCARD\rEMAIL:a@x.fr\rTITLE:Chef\rEND:VCARD\r", "a@x.fr", "Chef"},
         {"BEGIN:VCARD\r\nEMAIL:a@x\r\n\r\n .fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
         {"BEGIN:VCARD\r\nEMAIL:a@x.fr\r\nTITLE:Chef\tde\r\n\tcuisine\r\nEND:VCARD\r\n", "a@x.fr", "Chef\tdecuisine"},
-        {QByteArray("BEGIN:VCARD\r\nEMAIL:a@") + '\0' + "x.fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
+        {QByteArray("BEGIN:VCARD\r\nEMAIL:a@") + '\0' + "x.fr\r\nTITLE:Chef\r\nEND:VCARD\r\n",
+         QByteArray("a@") + '\0' + "x.fr", "Chef"},
         {"BEGIN:VCARD\r\nitem1.EMAIL;TYPE=\"a:b\":a@x.fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
         {"BEGIN:VCARD\r\nEMAIX:b@x.fr\r\nemail:a@x.fr\r\nitem2.tItLe:Chef\r\nTITL:Cook\r\nEND:VCARD\r\n", "a@x.fr",
          "Chef"},
@@ -470,7 +473,7 @@ TEST(VCardReaderText, LinesReadAlikeInTheMiddleOfABook)
         EXPECT_EQ(emails,
                   (QStringList{QStringLiteral("pad@x.fr"), QString::fromUtf8(c.email), QStringLiteral("pad@x.fr")}));
         EXPECT_EQ(titles.value(1), QString::fromUtf8(c.title));
-        EXPECT_EQ(reader.bytesRead(), book.size() + 1 - book.count('\0'));
+        EXPECT_EQ(reader.bytesRead(), book.size());
     }
 }
 
@@ -587,4 +590,328 @@ TEST(VCardReaderText, QuotedPrintableValuesAndBadLinesKeepThePerson)
             }
         }
     }
+}
+
+namespace {
+
+// The book's people as the reader gives them, with the card count it skipped; the same
+// book is read once alone and once between two cards, so that its lines are read both
+// where a piece starts and in the middle of one.
+struct ReadBook
+{
+    QList<ReadPerson> people;
+    QStringList phones;
+    qint64 malformed = 0;
+};
+ReadBook readBook(const QTemporaryDir& dir, const QByteArray& book)
+{
+    ReadBook read;
+    const QString path = writeBook(dir, book);
+    VCardReader reader(path);
+    EXPECT_TRUE(reader.run([&](const VCardPerson& person) {
+        ReadPerson kept{QString::fromUtf8(person.email),
+                        QString::fromUtf8(person.firstName),
+                        QString::fromUtf8(person.lastName),
+                        QString::fromUtf8(person.birthdayText),
+                        person.birthday,
+                        QString::fromUtf8(person.jobTitle),
+                        QString::fromUtf8(person.organization),
+                        std::nullopt};
+        read.people.append(kept);
+        read.phones.append(QString::fromUtf8(person.phone));
+        return true;
+    }));
+    read.malformed = reader.malformedCards();
+    return read;
+}
+
+const QByteArray kPadCard = "BEGIN:VCARD\r\nEMAIL:pad@x.fr\r\nX-PAD:" + QByteArray(64, 'x') + "\r\nEND:VCARD\r\n";
+
+} // namespace
+
+// A quoted-printable value whose last line ends with a soft line break, then a blank line
+// (as phones write vCard 2.1): the blank line ends the value, and the property after it
+// is read as its own, with any line ends, at the start of a book or in its middle.
+TEST(VCardReaderText, ABlankLineEndsAQuotedPrintableValue)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray lines;
+        QString email;
+        QString lastName;
+        QString firstName;
+        QString organization;
+    };
+    const Case cases[] = {
+        {"the name before the address",
+         "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;=\n\nEMAIL;INTERNET:juergen@example.de\n",
+         QStringLiteral("juergen@example.de"),
+         QStringLiteral("M\u00fcller"),
+         QStringLiteral("J\u00fcrgen"),
+         {}},
+        {"the organisation before the address",
+         "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Soci=C3=A9t=C3=A9=\n\nEMAIL;INTERNET:contact@societe.fr\n",
+         QStringLiteral("contact@societe.fr"),
+         {},
+         {},
+         QStringLiteral("Soci\u00e9t\u00e9")},
+        {"a value over two lines, then two blank lines",
+         "ORG;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Soci=C3=A9=\nt=C3=A9=\n\n\nEMAIL:contact@societe.fr\n",
+         QStringLiteral("contact@societe.fr"),
+         {},
+         {},
+         QStringLiteral("Soci\u00e9t\u00e9")},
+        {"a blank line after a whole value",
+         "N;ENCODING=QUOTED-PRINTABLE:Doe;Ann\n\nEMAIL:ann@x.fr\n",
+         QStringLiteral("ann@x.fr"),
+         QStringLiteral("Doe"),
+         QStringLiteral("Ann"),
+         {}},
+        {"a soft line break and no blank line",
+         "N;ENCODING=QUOTED-PRINTABLE:D=\noe;Ann\nEMAIL:ann@x.fr\n",
+         QStringLiteral("ann@x.fr"),
+         QStringLiteral("Doe"),
+         QStringLiteral("Ann"),
+         {}},
+    };
+    QTemporaryDir dir;
+    for (const Case& entry : cases) {
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            for (const bool padded : {false, true}) {
+                SCOPED_TRACE(std::string(entry.name) + (padded ? ", padded, " : ", ") +
+                             QByteArray(end).toPercentEncoding().toStdString());
+                QByteArray card = "BEGIN:VCARD\nVERSION:2.1\n" + entry.lines + "END:VCARD\n";
+                card.replace("\n", end);
+                const ReadBook read = readBook(dir, padded ? kPadCard + card + kPadCard : card);
+                EXPECT_EQ(read.malformed, 0);
+                ASSERT_EQ(read.people.size(), padded ? 3 : 1);
+                const ReadPerson& person = read.people[padded ? 1 : 0];
+                EXPECT_EQ(person.email, entry.email);
+                EXPECT_EQ(person.lastName, entry.lastName);
+                EXPECT_EQ(person.firstName, entry.firstName);
+                EXPECT_EQ(person.organization, entry.organization);
+            }
+        }
+    }
+}
+
+// What a card gives, by the one rule for repeated properties (the first preferred one,
+// else the first), with names from the formatted name when N gives none, telephones
+// written as URIs read as numbers, and cards held or grouped read as their person.
+TEST(VCardReaderText, CardsGiveTheirOwnPerson)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray lines;
+        QString email;
+        QString firstName;
+        QString lastName;
+        QString organization;
+        QString jobTitle;
+        QString phone;
+    };
+    const Case cases[] = {
+        {"a telephone URI with an extension",
+         "TEL;VALUE=uri;TYPE=work:tel:+1-418-656-9254;ext=102\n",
+         {},
+         {},
+         {},
+         {},
+         {},
+         QStringLiteral("+1-418-656-9254 ext. 102")},
+        {"a telephone URI",
+         "TEL;VALUE=uri:TEL:+33-1-23-45-67-89\n",
+         {},
+         {},
+         {},
+         {},
+         {},
+         QStringLiteral("+33-1-23-45-67-89")},
+        {"a telephone URI with other parameters",
+         "TEL:tel:0123456789;phone-context=example.fr\n",
+         {},
+         {},
+         {},
+         {},
+         {},
+         QStringLiteral("0123456789")},
+        {"a telephone as text",
+         "TEL;TYPE=cell:+33 6 12 34 56 78\n",
+         {},
+         {},
+         {},
+         {},
+         {},
+         QStringLiteral("+33 6 12 34 56 78")},
+        {"the formatted name alone",
+         "FN:Ann Martin\n",
+         {},
+         QStringLiteral("Ann"),
+         QStringLiteral("Martin"),
+         {},
+         {},
+         {}},
+        {"a formatted name with particles",
+         "FN:Jean de La Fontaine\n",
+         {},
+         QStringLiteral("Jean"),
+         QStringLiteral("de La Fontaine"),
+         {},
+         {},
+         {}},
+        {"a formatted name last name first",
+         "FN:Martin, Ann\n",
+         {},
+         QStringLiteral("Ann"),
+         QStringLiteral("Martin"),
+         {},
+         {},
+         {}},
+        {"a formatted name with a title after a comma",
+         "FN:Ann Martin, PhD\n",
+         {},
+         QStringLiteral("Ann"),
+         QStringLiteral("Martin"),
+         {},
+         {},
+         {}},
+        {"a formatted name of one word", "FN:Ann\n", {}, QStringLiteral("Ann"), {}, {}, {}, {}},
+        {"a formatted name and an empty N",
+         "N:;;;;\nFN:Ann Martin\n",
+         {},
+         QStringLiteral("Ann"),
+         QStringLiteral("Martin"),
+         {},
+         {},
+         {}},
+        {"N before the formatted name",
+         "FN:Ann Martin\nN:Doe;Jane;;;\n",
+         {},
+         QStringLiteral("Jane"),
+         QStringLiteral("Doe"),
+         {},
+         {},
+         {}},
+        {"an organisation's card",
+         "FN:Tarvonel Labs\nORG:Tarvonel Labs\n",
+         {},
+         {},
+         {},
+         QStringLiteral("Tarvonel Labs"),
+         {},
+         {}},
+        {"a card of kind org", "KIND:org\nFN:Tarvonel Labs\n", {}, {}, {}, {}, {}, {}},
+        {"a formatted name that is an address",
+         "FN:ann@x.fr\nEMAIL:ann@x.fr\n",
+         QStringLiteral("ann@x.fr"),
+         {},
+         {},
+         {},
+         {},
+         {}},
+        {"repeated organisations and titles",
+         "ORG:First;Unit\nTITLE:Chef\nORG:Second\nTITLE:Cook\n",
+         {},
+         {},
+         {},
+         QStringLiteral("First"),
+         QStringLiteral("Chef"),
+         {}},
+        {"a later preferred organisation",
+         "ORG:First\nORG;PREF=1:Second\nORG;PREF=2:Third\n",
+         {},
+         {},
+         {},
+         QStringLiteral("Second"),
+         {},
+         {}},
+        {"repeated names", "N:Doe;Jane\nN:Roe;Rick\n", {}, QStringLiteral("Jane"), QStringLiteral("Doe"), {}, {}, {}},
+        {"an agent's card after an empty value",
+         "N:Doe;Jane\nAGENT:\nBEGIN:VCARD\nN:Friday;Girl\nEMAIL:agent@x.fr\nTEL:999\nEND:VCARD\nEMAIL:jane@x.fr\n",
+         QStringLiteral("jane@x.fr"),
+         QStringLiteral("Jane"),
+         QStringLiteral("Doe"),
+         {},
+         {},
+         {}},
+        {"an agent's card starting on its line",
+         "AGENT:BEGIN:VCARD\nN:Friday;Girl\nEMAIL:agent@x.fr\nEND:VCARD\nN:Doe;Jane\nEMAIL:jane@x.fr\n",
+         QStringLiteral("jane@x.fr"),
+         QStringLiteral("Jane"),
+         QStringLiteral("Doe"),
+         {},
+         {},
+         {}},
+        {"an agent as one escaped value",
+         "AGENT:BEGIN:VCARD\\nFN:Girl Friday\\nEND:VCARD\nEMAIL:jane@x.fr\n",
+         QStringLiteral("jane@x.fr"),
+         {},
+         {},
+         {},
+         {},
+         {}},
+    };
+    QTemporaryDir dir;
+    for (const Case& entry : cases) {
+        for (const bool padded : {false, true}) {
+            SCOPED_TRACE(std::string(entry.name) + (padded ? ", padded" : ""));
+            QByteArray card = "BEGIN:VCARD\nVERSION:3.0\n" + entry.lines + "END:VCARD\n";
+            card.replace("\n", "\r\n");
+            const ReadBook read = readBook(dir, padded ? kPadCard + card + kPadCard : card);
+            EXPECT_EQ(read.malformed, 0);
+            ASSERT_EQ(read.people.size(), padded ? 3 : 1);
+            const qsizetype at = padded ? 1 : 0;
+            const ReadPerson& person = read.people[at];
+            EXPECT_EQ(person.email, entry.email);
+            EXPECT_EQ(person.firstName, entry.firstName);
+            EXPECT_EQ(person.lastName, entry.lastName);
+            EXPECT_EQ(person.organization, entry.organization);
+            EXPECT_EQ(person.jobTitle, entry.jobTitle);
+            EXPECT_EQ(read.phones[at], entry.phone);
+        }
+    }
+}
+
+// A card whose lines carry a group name, its first and last among them, reads as the
+// same card without it; so does the card after it.
+TEST(VCardReaderText, AGroupedCardReadsAsTheUngroupedOne)
+{
+    const QByteArray book = "item1.BEGIN:VCARD\r\nitem1.VERSION:3.0\r\nitem1.N:Doe;Jane\r\n"
+                            "item1.EMAIL;TYPE=INTERNET:jane@x.fr\r\nitem1.END:VCARD\r\n"
+                            "BEGIN:VCARD\r\nEMAIL:next@x.fr\r\nEND:VCARD\r\n";
+    QTemporaryDir dir;
+    const ReadBook read = readBook(dir, book);
+    EXPECT_EQ(read.malformed, 0);
+    ASSERT_EQ(read.people.size(), 2);
+    EXPECT_EQ(read.people[0].email, QStringLiteral("jane@x.fr"));
+    EXPECT_EQ(read.people[0].lastName, QStringLiteral("Doe"));
+    EXPECT_EQ(read.people[1].email, QStringLiteral("next@x.fr"));
+}
+
+// An address holding a NUL or another control character is refused, as from a CSV file,
+// rather than stored as another address; the other people are written, and every card is
+// either written or refused.
+TEST_F(AddressBookImportTest, AddressesWithControlCharactersAreRefused)
+{
+    QByteArray book = "BEGIN:VCARD\r\nN:Null;Nina\r\nEMAIL:nu";
+    book += '\0';
+    book += "l@x.org\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nN:Bell;Bea\r\nEMAIL:be\x07"
+            "a@x.org\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nN:Good;Gus\r\nEMAIL:gus@x.org\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nN:Late;Lou\r\nX-NOTE:" +
+            QByteArray(70000, 'n') + "\r\nEMAIL:lo";
+    book += '\0';
+    book += "u@x.org\r\nEND:VCARD\r\n";
+    AddressBookImport import;
+    import.setSourceFile(writeFile(book, QStringLiteral("book.vcf")));
+    addressrows::Counts counts;
+    Error error;
+    ASSERT_TRUE(import.importRows(*m_target, &counts, &error)) << error.description().toStdString();
+    EXPECT_EQ(contacts({}), QStringList{QStringLiteral("gus|x.org")});
+    EXPECT_EQ(counts.written, 1);
+    EXPECT_EQ(counts.refused, 3);
+    EXPECT_EQ(counts.written + counts.refused, 4);
 }

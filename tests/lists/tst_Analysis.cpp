@@ -3,6 +3,8 @@
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistRepository.h"
+#include "lists/CheckListFile.h"
+#include "lists/CheckListManager.h"
 #include "lists/DomainCheck.h"
 #include "lists/ListsAnalyseList.h"
 
@@ -57,13 +59,13 @@ TEST_F(AnalysisFixture, OnlyDefiniteNegativeAnswersCondemnADomain)
         int mxQuestions;
         int aQuestions;
     };
-    const Case cases[] = {{"mx.test", Behaviour::MX, DomainCheck::Answer::Found, 1, 0},
-                          {"a.test", Behaviour::OnlyA, DomainCheck::Answer::Found, 1, 1},
-                          {"gone.test", Behaviour::NXDomain, DomainCheck::Answer::NotFound, 1, 1},
-                          {"empty.test", Behaviour::NoData, DomainCheck::Answer::NotFound, 1, 1},
-                          {"fail.test", Behaviour::ServFail, DomainCheck::Answer::Undecided, 1, 0},
-                          {"refused.test", Behaviour::Refused, DomainCheck::Answer::Undecided, 1, 0},
-                          {"slow.test", Behaviour::Silent, DomainCheck::Answer::Undecided, 1, 0}};
+    const Case cases[] = {{"mx.net", Behaviour::MX, DomainCheck::Answer::Found, 1, 0},
+                          {"a.net", Behaviour::OnlyA, DomainCheck::Answer::Found, 1, 1},
+                          {"gone.net", Behaviour::NXDomain, DomainCheck::Answer::NotFound, 1, 1},
+                          {"empty.net", Behaviour::NoData, DomainCheck::Answer::NotFound, 1, 1},
+                          {"fail.net", Behaviour::ServFail, DomainCheck::Answer::Undecided, 1, 0},
+                          {"refused.net", Behaviour::Refused, DomainCheck::Answer::Undecided, 1, 0},
+                          {"slow.net", Behaviour::Silent, DomainCheck::Answer::Undecided, 1, 0}};
     for (const Case& c : cases) {
         const QString domain = QString::fromLatin1(c.domain);
         m_dns.set(domain, c.behaviour);
@@ -74,14 +76,14 @@ TEST_F(AnalysisFixture, OnlyDefiniteNegativeAnswersCondemnADomain)
     EXPECT_EQ(ask(QString()), DomainCheck::Answer::NotFound);
     // Nobody listening: no answer, so nothing is decided.
     DomainCheck::setResolverServer(QStringLiteral("127.0.0.1:9"));
-    EXPECT_EQ(ask(QStringLiteral("mx.test")), DomainCheck::Answer::Undecided);
+    EXPECT_EQ(ask(QStringLiteral("mx.net")), DomainCheck::Answer::Undecided);
 }
 
 TEST_F(AnalysisFixture, ListAnalysisCountsEachCauseWithOneQuestionPerDomain)
 {
-    const QStringList live{QStringLiteral("live0.test"), QStringLiteral("live1.test"), QStringLiteral("Alive.test")};
-    const QStringList dead{QStringLiteral("dead.test"), QStringLiteral("nodata.test")};
-    const QStringList undecided{QStringLiteral("slow.test"), QStringLiteral("fail.test")};
+    const QStringList live{QStringLiteral("live0.net"), QStringLiteral("live1.net"), QStringLiteral("Alive.net")};
+    const QStringList dead{QStringLiteral("dead.net"), QStringLiteral("nodata.net")};
+    const QStringList undecided{QStringLiteral("slow.net"), QStringLiteral("fail.net")};
     m_dns.set(live[0], Behaviour::MX);
     m_dns.set(live[1], Behaviour::MX);
     m_dns.set(live[2], Behaviour::OnlyA);
@@ -92,7 +94,7 @@ TEST_F(AnalysisFixture, ListAnalysisCountsEachCauseWithOneQuestionPerDomain)
     const QStringList domains = live + dead + undecided + QStringList{QStringLiteral("host"), QStringLiteral("x.zz")};
 
     ListAnalysisGrid grid;
-    MemoryDomainCheckList checkList(QSet<QString>{QStringLiteral("test"), QStringLiteral("fr")});
+    MemoryDomainCheckList checkList;
     grid.checkList = &checkList;
     int duplicates = 0;
     int syntax = 0;
@@ -143,13 +145,13 @@ TEST_F(AnalysisFixture, ListAnalysisCountsEachCauseWithOneQuestionPerDomain)
     EXPECT_EQ(m_dns.questions(QStringLiteral("host"), QStringLiteral("MX")), 0);
     EXPECT_EQ(m_dns.questions(QStringLiteral("x.zz"), QStringLiteral("MX")), 0);
     const QHash<QString, bool> cached = checkList.domains();
-    EXPECT_EQ(cached.value(QStringLiteral("live0.test")), true);
-    EXPECT_EQ(cached.value(QStringLiteral("alive.test")), true);
-    EXPECT_EQ(cached.value(QStringLiteral("dead.test"), true), false);
-    EXPECT_EQ(cached.value(QStringLiteral("nodata.test"), true), false);
+    EXPECT_EQ(cached.value(QStringLiteral("live0.net")), true);
+    EXPECT_EQ(cached.value(QStringLiteral("alive.net")), true);
+    EXPECT_EQ(cached.value(QStringLiteral("dead.net"), true), false);
+    EXPECT_EQ(cached.value(QStringLiteral("nodata.net"), true), false);
     EXPECT_EQ(cached.value(QStringLiteral("x.zz"), true), false);
-    EXPECT_FALSE(cached.contains(QStringLiteral("slow.test")));
-    EXPECT_FALSE(cached.contains(QStringLiteral("fail.test")));
+    EXPECT_FALSE(cached.contains(QStringLiteral("slow.net")));
+    EXPECT_FALSE(cached.contains(QStringLiteral("fail.net")));
     EXPECT_EQ(checkList.saves(), 1);
 }
 
@@ -157,10 +159,10 @@ TEST_F(AnalysisFixture, StoppingHalfWayKeepsTheQueuedContacts)
 {
     DomainCheck::setQuestionTimeout(5000ms);
     ListAnalysisGrid grid;
-    MemoryDomainCheckList checkList(QSet<QString>{QStringLiteral("test")});
+    MemoryDomainCheckList checkList;
     grid.checkList = &checkList;
     for (int i = 0; i < 200; ++i) {
-        const QString domain = QStringLiteral("d%1.test").arg(i);
+        const QString domain = QStringLiteral("d%1.net").arg(i);
         m_dns.set(domain, i == 0 ? Behaviour::NXDomain : Behaviour::Silent);
         grid.tableAllContent.append(contact(QStringLiteral("u@%1").arg(domain)));
     }
@@ -228,7 +230,7 @@ TEST_F(AnalysisFixture, RecipientsAnalysisRejectsBouncesBlacklistsAndKeepsRowsWi
     QList<QVariantMap*> pointers;
     for (QVariantMap& row : rows)
         pointers.append(&row);
-    MemoryDomainCheckList checkList(QSet<QString>{QStringLiteral("fr")});
+    MemoryDomainCheckList checkList;
     RecipientsAnalyseRecipients analysis(kAccount, {first->getID(), second->getID()}, checkList);
     int reports = 0;
     analysis.setDelegate([&](int bounces, int unsubscribes, int duplicates, int syntaxes, int domains, float progress) {
@@ -321,10 +323,10 @@ protected:
         AddressAnalysis::Counts counts;
         QHash<QString, bool> remembered;
     };
-    static Outcome analyse(const QStringList& addresses, std::optional<QSet<QString>> extensions)
+    static Outcome analyse(const QStringList& addresses)
     {
         ListAnalysisGrid grid;
-        MemoryDomainCheckList checkList(std::move(extensions));
+        MemoryDomainCheckList checkList;
         grid.checkList = &checkList;
         for (const QString& address : addresses)
             grid.tableAllContent.append(contact(address));
@@ -341,16 +343,15 @@ protected:
         outcome.remembered = checkList.domains();
         return outcome;
     }
-    static QSet<QString> extensions() { return {QStringLiteral("test"), QStringLiteral("com")}; }
 };
 
 TEST_F(DomainCheckTrust, AResolverThatKnowsNoDomainCondemnsNobody)
 {
     m_dns.answerNXDomainForEverything();
-    const QStringList addresses{QStringLiteral("ann@example.test"), QStringLiteral("bob@example.test"),
-                                QStringLiteral("carl@gmial.com"), QStringLiteral("dan@shop.test"),
+    const QStringList addresses{QStringLiteral("ann@example.net"), QStringLiteral("bob@example.net"),
+                                QStringLiteral("carl@gmial.com"), QStringLiteral("dan@shop.net"),
                                 QStringLiteral("eve@nowhere.zz")};
-    const Outcome outcome = analyse(addresses, extensions());
+    const Outcome outcome = analyse(addresses);
     EXPECT_EQ(outcome.doubt, AddressAnalysis::ResolverDoubt::DeniesKnownDomains);
     // Only the extension no list knows decides anything; the resolver decides nothing.
     EXPECT_EQ(outcome.excluded, QStringList{QStringLiteral("eve@nowhere.zz")});
@@ -377,40 +378,101 @@ TEST_F(DomainCheckTrust, TheWellKnownDomainsDecideWhetherTheResolverIsBelieved)
         {"the server refuses", Behaviour::Refused, AddressAnalysis::ResolverDoubt::NoAnswer, false},
         {"the server is silent", Behaviour::Silent, AddressAnalysis::ResolverDoubt::NoAnswer, false},
     };
-    m_dns.set(QStringLiteral("live.test"), Behaviour::MX);
-    m_dns.set(QStringLiteral("dead.test"), Behaviour::NXDomain);
+    m_dns.set(QStringLiteral("live.net"), Behaviour::MX);
+    m_dns.set(QStringLiteral("dead.net"), Behaviour::NXDomain);
     for (const Case& c : cases) {
         for (const QString& domain : DomainCheck::wellKnownDomains())
             m_dns.set(domain, c.wellKnown);
         const Outcome outcome =
-            analyse({QStringLiteral("a@live.test"), QStringLiteral("b@dead.test"), QStringLiteral("c@dead.test")},
-                    extensions());
+            analyse({QStringLiteral("a@live.net"), QStringLiteral("b@dead.net"), QStringLiteral("c@dead.net")});
         EXPECT_EQ(outcome.doubt, c.doubt) << c.what;
         EXPECT_EQ(outcome.excluded.size(), c.deadIsExcluded ? 2 : 0) << c.what;
         EXPECT_EQ(outcome.counts.domainNames, c.deadIsExcluded ? 1 : 0) << c.what;
         // Only a believed answer is remembered.
-        EXPECT_EQ(outcome.remembered.contains(QStringLiteral("dead.test")), c.deadIsExcluded) << c.what;
-        EXPECT_EQ(outcome.remembered.contains(QStringLiteral("live.test")), c.deadIsExcluded) << c.what;
+        EXPECT_EQ(outcome.remembered.contains(QStringLiteral("dead.net")), c.deadIsExcluded) << c.what;
+        EXPECT_EQ(outcome.remembered.contains(QStringLiteral("live.net")), c.deadIsExcluded) << c.what;
     }
 }
 
-TEST_F(DomainCheckTrust, WithoutAListOfTopLevelDomainsTheResolverDecides)
+// The top-level domains are the world's: a domain under any delegated one is asked about
+// (and kept when it has mail servers); only one under a label no registry delegates, or
+// a name reserved for tests and examples, is rejected, without a question.
+TEST_F(DomainCheckTrust, EveryDelegatedTopLevelDomainIsAskedAbout)
 {
-    m_dns.set(QStringLiteral("live.test"), Behaviour::MX);
-    m_dns.set(QStringLiteral("dead.test"), Behaviour::NXDomain);
-    const Outcome outcome = analyse({QStringLiteral("a@live.test"), QStringLiteral("b@dead.test")}, std::nullopt);
-    EXPECT_EQ(outcome.excluded, QStringList{QStringLiteral("b@dead.test")});
-    EXPECT_EQ(outcome.kept, QStringList{QStringLiteral("a@live.test")});
+    const QStringList delegated{
+        QStringLiteral("firma.gmbh"),          QStringLiteral("kanzlei.law"), QStringLiteral("stadt.wien"),
+        QStringLiteral("studio.tokyo"),        QStringLiteral("shop.ltd"),    QStringLiteral("city.amsterdam"),
+        QStringLiteral("xn--80aswg.xn--p1ai"), QStringLiteral("live.net")};
+    const QStringList undelegated{QStringLiteral("nowhere.zz"),    QStringLiteral("shop.example"),
+                                  QStringLiteral("site.test"),     QStringLiteral("host.invalid"),
+                                  QStringLiteral("printer.local"), QStringLiteral("x.tld-2")};
+    QStringList addresses;
+    for (const QString& domain : delegated) {
+        m_dns.set(domain, Behaviour::MX);
+        addresses.append(QStringLiteral("info@") + domain);
+    }
+    for (const QString& domain : undelegated) {
+        m_dns.set(domain, Behaviour::MX);
+        addresses.append(QStringLiteral("info@") + domain);
+    }
+    const Outcome outcome = analyse(addresses);
+    EXPECT_EQ(outcome.kept.size(), delegated.size()) << outcome.kept.join(u' ').toStdString();
+    for (const QString& domain : delegated) {
+        EXPECT_TRUE(outcome.kept.contains(QStringLiteral("info@") + domain)) << domain.toStdString();
+        EXPECT_EQ(outcome.remembered.value(domain, false), true) << domain.toStdString();
+        EXPECT_EQ(m_dns.questions(domain, QStringLiteral("MX")), 1) << domain.toStdString();
+    }
+    for (const QString& domain : undelegated) {
+        EXPECT_TRUE(outcome.excluded.contains(QStringLiteral("info@") + domain)) << domain.toStdString();
+        EXPECT_EQ(outcome.remembered.value(domain, true), false) << domain.toStdString();
+        EXPECT_EQ(m_dns.questions(domain, QStringLiteral("MX")) + m_dns.questions(domain, QStringLiteral("A")), 0)
+            << domain.toStdString();
+    }
+}
+
+// Domains that an earlier analysis condemned because its own short list of top-level
+// domains lacked theirs are not held against their contacts: they are asked about again,
+// and a domain with mail servers keeps its contacts; the check lists learn the answer.
+TEST_F(DomainCheckTrust, DomainsCondemnedByTheOldTopLevelListAreAskedAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::optional<QByteArray> domains = checklistfile::wrap(R"({
+        "firma.gmbh":{"Correction":"<null>","IsValid":false},
+        "kanzlei.law":{"Correction":"<null>","IsValid":false},
+        "gone.fr":{"Correction":"<null>","IsValid":false,"Judged":true}})");
+    ASSERT_TRUE(domains);
+    QFile file(folder.filePath(QStringLiteral("domains.qv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(*domains) == domains->size());
+    file.close();
+    m_dns.set(QStringLiteral("firma.gmbh"), Behaviour::MX);
+    m_dns.set(QStringLiteral("kanzlei.law"), Behaviour::NXDomain);
+    m_dns.set(QStringLiteral("gone.fr"), Behaviour::MX);
+    CheckListManager checkList(folder.path(), folder.path());
+    ListAnalysisGrid grid;
+    grid.checkList = &checkList;
+    for (const char* address : {"info@firma.gmbh", "office@kanzlei.law", "ann@gone.fr"})
+        grid.tableAllContent.append(contact(QString::fromLatin1(address)));
+    grid.tableContent = grid.tableAllContent;
+    ListsAnalyseList analysis(grid);
+    analysis.analyseDuplicates(false, false, true);
+    QStringList kept;
+    for (const auto& row : grid.tableAllContent)
+        kept.append(row->email());
+    EXPECT_EQ(kept, QStringList{QStringLiteral("info@firma.gmbh")});
+    EXPECT_EQ(m_dns.questions(QStringLiteral("gone.fr"), QStringLiteral("MX")), 0);
+    EXPECT_EQ(checkList.isValidDomain(QStringLiteral("firma.gmbh")), true);
+    EXPECT_EQ(checkList.isValidDomain(QStringLiteral("kanzlei.law")), false);
+    EXPECT_EQ(checkList.domain(QStringLiteral("kanzlei.law")).value_or(CheckListDomain{}).judged, true);
 }
 
 TEST_F(DomainCheckTrust, DomainsAreCountedApartFromTheirContacts)
 {
-    m_dns.set(QStringLiteral("dead.test"), Behaviour::NXDomain);
-    m_dns.set(QStringLiteral("gone.test"), Behaviour::NoData);
+    m_dns.set(QStringLiteral("dead.net"), Behaviour::NXDomain);
+    m_dns.set(QStringLiteral("gone.net"), Behaviour::NoData);
     const Outcome outcome =
-        analyse({QStringLiteral("a@dead.test"), QStringLiteral("b@dead.test"), QStringLiteral("c@dead.test"),
-                 QStringLiteral("d@gone.test"), QStringLiteral("e@nowhere.zz"), QStringLiteral("f@nowhere.zz")},
-                extensions());
+        analyse({QStringLiteral("a@dead.net"), QStringLiteral("b@dead.net"), QStringLiteral("c@dead.net"),
+                 QStringLiteral("d@gone.net"), QStringLiteral("e@nowhere.zz"), QStringLiteral("f@nowhere.zz")});
     EXPECT_EQ(outcome.counts.domains, 6);
     EXPECT_EQ(outcome.counts.domainNames, 3);
 }

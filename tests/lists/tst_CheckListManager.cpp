@@ -101,15 +101,54 @@ TEST_F(CheckListManagerTest, EncipheredFilesLoadAndAddedDomainsSurviveASave)
     }
     const std::optional<QByteArray> json = checklistfile::unwrap(readAll(file(QStringLiteral("domains.qv"))));
     ASSERT_TRUE(json);
-    EXPECT_TRUE(json->contains("  \"nowhere.fr\" : {\n    \"Correction\" : \"<null>\",\n    \"IsValid\" : false\n  }"))
+    EXPECT_TRUE(json->contains("  \"nowhere.fr\" : {\n    \"Correction\" : \"<null>\",\n    \"IsValid\" : false,\n"
+                               "    \"Judged\" : true\n  }"))
         << json->constData();
 
     const CheckListManager reloaded(folder(), builtIn());
     const CheckListDomains expected{{QStringLiteral("gmial.com"), {false, QStringLiteral("gmail.com")}},
                                     {QStringLiteral("gmail.com"), {true, {}}},
-                                    {QStringLiteral("nowhere.fr"), {false, {}}},
+                                    {QStringLiteral("nowhere.fr"), {false, {}, true}},
                                     {QStringLiteral("gmal.com"), {false, QStringLiteral("gmail.com")}}};
     EXPECT_EQ(reloaded.domains(), expected);
+}
+
+// Verdicts written before the public suffix list decided the top-level domains: a domain
+// condemned without a correction under a delegated top-level domain is asked about again
+// (the analyses see no verdict); corrections, verdicts of today's rules and domains under
+// no delegated top-level domain stand. A new answer replaces the old verdict for good.
+TEST_F(CheckListManagerTest, VerdictsOfTheOldTopLevelListAreJudgedAgain)
+{
+    writeAll(file(QStringLiteral("domains.qv")), wrapped(R"({
+        "firma.gmbh":{"Correction":"<null>","IsValid":false},
+        "team.studio":{"Correction":"<null>","IsValid":false},
+        "gmial.com":{"Correction":"gmail.com","IsValid":false},
+        "dead.fr":{"Correction":"<null>","IsValid":false,"Judged":true},
+        "nowhere.zz":{"Correction":"<null>","IsValid":false},
+        "live.fr":{"Correction":"<null>","IsValid":true}})"));
+    {
+        CheckListManager lists(folder(), builtIn());
+        struct Case
+        {
+            const char* domain;
+            std::optional<bool> verdict;
+        };
+        const Case cases[] = {
+            {"firma.gmbh", std::nullopt}, {"team.studio", std::nullopt}, {"gmial.com", false},
+            {"dead.fr", false},           {"nowhere.zz", false},         {"live.fr", true},
+            {"unknown.fr", std::nullopt},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(lists.isValidDomain(QString::fromLatin1(c.domain)), c.verdict) << c.domain;
+        // The analysis asks again and remembers today's answers.
+        lists.addDomain(QStringLiteral("firma.gmbh"), true);
+        lists.addDomain(QStringLiteral("team.studio"), false);
+        QString error;
+        ASSERT_TRUE(lists.saveDomains(&error)) << qPrintable(error);
+    }
+    const CheckListManager reloaded(folder(), builtIn());
+    EXPECT_EQ(reloaded.isValidDomain(QStringLiteral("firma.gmbh")), true);
+    EXPECT_EQ(reloaded.isValidDomain(QStringLiteral("team.studio")), false);
 }
 
 TEST_F(CheckListManagerTest, FirstNamesAreCutAsCompactText)
@@ -178,7 +217,7 @@ TEST_F(CheckListManagerTest, AnUnreadableDomainsFileFallsBackToTheBuiltInListUnt
         }
         const CheckListManager reloaded(folder(), builtIn());
         EXPECT_EQ(reloaded.domains(), (CheckListDomains{{QStringLiteral("builtin.com"), {true, {}}},
-                                                        {QStringLiteral("added.fr"), {true, {}}}}));
+                                                        {QStringLiteral("added.fr"), {true, {}, true}}}));
         EXPECT_EQ(errorsStartingWith(log, QStringLiteral("CheckList initDomains FAILED")).size(), 1);
         EXPECT_EQ(readAll(aside), c.bytes);
     }

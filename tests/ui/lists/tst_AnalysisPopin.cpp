@@ -83,7 +83,7 @@ public:
     } events;
 
     ListAnalysisGrid grid;
-    MemoryDomainCheckList checkList{QSet<QString>{QStringLiteral("test")}};
+    MemoryDomainCheckList checkList;
     std::weak_ptr<Popin> popin;
     std::mutex mutex;
     std::shared_ptr<ListsAnalyseList> running;
@@ -163,8 +163,8 @@ void tst_AnalysisPopin::cleanup()
 
 void tst_AnalysisPopin::domainsOnlyWithNothingRejectedEndsGreen()
 {
-    m_dns->set(QStringLiteral("live.test"), Behaviour::MX);
-    addContacts({QStringLiteral("a@live.test"), QStringLiteral("b@live.test")});
+    m_dns->set(QStringLiteral("live.net"), Behaviour::MX);
+    addContacts({QStringLiteral("a@live.net"), QStringLiteral("b@live.net")});
     auto popin = show(true);
     QVERIFY(popin->doNotAskAgain()->isVisible());
     QCOMPARE(popin->cancelButton()->text(), QStringLiteral("Later"));
@@ -200,13 +200,13 @@ void tst_AnalysisPopin::domainsOnlyWithNothingRejectedEndsGreen()
 
 void tst_AnalysisPopin::rejectionsEndWithWarningsAndTheWayToExclusions()
 {
-    m_dns->set(QStringLiteral("live.test"), Behaviour::MX);
-    m_dns->set(QStringLiteral("dead.test"), Behaviour::NXDomain);
+    m_dns->set(QStringLiteral("live.net"), Behaviour::MX);
+    m_dns->set(QStringLiteral("dead.net"), Behaviour::NXDomain);
     // Silent until the question times out: the analysis is still running when grabbed.
-    m_dns->set(QStringLiteral("slow.test"), Behaviour::Silent);
-    addContacts({QStringLiteral("a@live.test"), QStringLiteral("A@live.test"), QStringLiteral("a@LIVE.test"),
-                 QStringLiteral("a@Live.Test"), QStringLiteral("b..c@live.test"), QStringLiteral("x@dead.test"),
-                 QStringLiteral("y@slow.test")});
+    m_dns->set(QStringLiteral("slow.net"), Behaviour::Silent);
+    addContacts({QStringLiteral("a@live.net"), QStringLiteral("A@live.net"), QStringLiteral("a@LIVE.net"),
+                 QStringLiteral("a@Live.Net"), QStringLiteral("b..c@live.net"), QStringLiteral("x@dead.net"),
+                 QStringLiteral("y@slow.net")});
     auto popin = show();
     popin->actionOK();
     QVERIFY(popin->progressBar()->isVisible());
@@ -236,9 +236,9 @@ void tst_AnalysisPopin::rejectionsEndWithWarningsAndTheWayToExclusions()
 void tst_AnalysisPopin::stoppingClosesAndStillRefreshesTheGrid()
 {
     DomainCheck::setQuestionTimeout(5000ms);
-    QStringList addresses{QStringLiteral("same@slow0.test"), QStringLiteral("SAME@slow0.test")};
+    QStringList addresses{QStringLiteral("same@slow0.net"), QStringLiteral("SAME@slow0.net")};
     for (int i = 0; i < 60; ++i) {
-        const QString domain = QStringLiteral("slow%1.test").arg(i);
+        const QString domain = QStringLiteral("slow%1.net").arg(i);
         m_dns->set(domain, Behaviour::Silent);
         addresses.append(QStringLiteral("u@%1").arg(domain));
     }

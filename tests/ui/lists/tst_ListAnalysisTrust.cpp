@@ -79,8 +79,7 @@ private slots:
         m_dns = std::make_unique<listtest::TestDnsResponder>();
         DomainCheck::setResolverServer(m_dns->server());
         DomainCheck::setQuestionTimeout(300ms);
-        m_checkList =
-            std::make_unique<MemoryDomainCheckList>(QSet<QString>{QStringLiteral("test"), QStringLiteral("com")});
+        m_checkList = std::make_unique<MemoryDomainCheckList>();
         m_shown.clear();
         m_window = std::make_unique<QWidget>();
         m_window->resize(900, 600);
@@ -107,7 +106,7 @@ private slots:
     {
         m_dns->answerNXDomainForEverything();
         auto contacts = screen(
-            {QStringLiteral("ann@example.test"), QStringLiteral("bob@example.test"), QStringLiteral("carl@gmial.com")});
+            {QStringLiteral("ann@example.net"), QStringLiteral("bob@example.net"), QStringLiteral("carl@gmial.com")});
         const auto popin = analyseDomains(*contacts);
         QVERIFY(popin);
         QCOMPARE(contacts->includeModel()->countContacts(), 3);
@@ -125,11 +124,11 @@ private slots:
     // server are counted as domains, their contacts as contacts, and remembered.
     void aBelievedResolverCountsDomainsAndContactsApart()
     {
-        m_dns->set(QStringLiteral("example.test"), Behaviour::MX);
+        m_dns->set(QStringLiteral("example.net"), Behaviour::MX);
         m_dns->set(QStringLiteral("gmial.com"), Behaviour::NXDomain);
-        m_dns->set(QStringLiteral("old.test"), Behaviour::NoData);
-        auto contacts = screen({QStringLiteral("ann@example.test"), QStringLiteral("bob@gmial.com"),
-                                QStringLiteral("carl@gmial.com"), QStringLiteral("dan@old.test")});
+        m_dns->set(QStringLiteral("old.net"), Behaviour::NoData);
+        auto contacts = screen({QStringLiteral("ann@example.net"), QStringLiteral("bob@gmial.com"),
+                                QStringLiteral("carl@gmial.com"), QStringLiteral("dan@old.net")});
         const auto popin = analyseDomains(*contacts);
         QVERIFY(popin);
         QVERIFY(contacts->lastAnalysisDoubt().isEmpty());
