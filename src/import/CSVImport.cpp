@@ -6,6 +6,7 @@
 #include "lists/CsvAddressColumn.h"
 #include "lists/CsvRecordFile.h"
 #include "lists/CsvText.h"
+#include "lists/ImportResultText.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -166,10 +167,14 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
     layout.corrections = importsupport::utf8Corrections(m_corrections);
     layout.knownFields = int(m_columnName.size());
     const addressrows::RowWriter rowWriter = importsupport::rowWriterOf(target);
-    const qint64 total = isCsvImport() ? csvtext::RecordFile::estimatedRecords(m_sourceFile)
-                                       : csvtext::RecordFile::nonBlankLines(m_pasteContent);
+    // The progress counts the records of the source, the header aside, out of its lines
+    // that are not blank: the contacts it may give.
+    const qint64 header = m_isHeader ? 1 : 0;
+    const qint64 total = (isCsvImport() ? csvtext::RecordFile::nonBlankLinesOfFile(m_sourceFile)
+                                        : csvtext::RecordFile::nonBlankLines(m_pasteContent)) -
+                         header;
     const auto progress = [&](qint64 records) {
-        notice.progress(records, total);
+        notice.progress(records - header, total);
         return true;
     };
     addressrows::Counts done;
@@ -186,11 +191,7 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
     // Lines were read and none could be taken: nothing was imported, which is no success.
     if (done.written == 0 && done.refused > 0) {
         if (error)
-            *error = importsupport::importError(
-                3, QStringLiteral("no contact imported: %1 lines refused, the first at line %2 (%3)")
-                       .arg(done.refused)
-                       .arg(done.refusals.value(0).first)
-                       .arg(done.refusals.value(0).second));
+            *error = importsupport::importError(3, importresult::summary(done));
         return false;
     }
     return true;

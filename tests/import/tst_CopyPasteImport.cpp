@@ -23,7 +23,8 @@ TEST_F(CopyPasteImportTest, PastedTextGivesItsAddressesAsWritten)
         QString separator;
         QStringList addresses;
     } cases[] = {
-        {"A;B,C picks the comma", A + u';' + B + u',' + C, QStringLiteral(","), {C}},
+        // The comma separates; "A;B" is a cell of two addresses, which gives its first.
+        {"A;B,C picks the comma", A + u';' + B + u',' + C, QStringLiteral(","), {A, C}},
         {"no separator: one field a line", A + u'\n' + B + u',' + C, QString(), {A}},
         {"tabs", A + u'\t' + B + u'\n' + C + u'\t' + D, QStringLiteral("\t"), {A, B, C, D}},
         {"CR LF reads as LF", A + QStringLiteral("\r\n") + B + QStringLiteral("\r\n"), QString(), {A, B}},
@@ -86,7 +87,7 @@ TEST_F(CopyPasteImportTest, LinesWithoutAnAddressAreRefused)
     EXPECT_EQ(counts.written, 2);
     EXPECT_EQ(counts.refused, 1);
     ASSERT_EQ(counts.refusals.size(), 1);
-    EXPECT_EQ(counts.refusals.first().first, 2);
+    EXPECT_EQ(counts.refusals.first().line, 2);
     EXPECT_EQ(contacts(createdIDs()), (QStringList{QStringLiteral("a|x.fr|Ann"), QStringLiteral("c|x.fr|Cid")}));
 }
 
