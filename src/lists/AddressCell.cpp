@@ -27,10 +27,10 @@ Found addressOf(const QString& cell)
     const bool several = cell.contains(QStringLiteral(":::")) || cell.contains(u';');
     if (!several && !cell.contains(u'<'))
         return found;
-    QStringList parts = several ? cell.split(cell.contains(QStringLiteral(":::")) ? QStringLiteral(":::")
-                                                                               : QStringLiteral(";"),
-                                             Qt::SkipEmptyParts)
-                                : QStringList{cell};
+    QStringList parts =
+        several ? cell.split(cell.contains(QStringLiteral(":::")) ? QStringLiteral(":::") : QStringLiteral(";"),
+                             Qt::SkipEmptyParts)
+                : QStringList{cell};
     QStringList addresses;
     for (const QString& part : std::as_const(parts)) {
         const QString address = bracketed(part);

@@ -62,9 +62,9 @@ QString details(const addressrows::Counts& counts)
     QStringList parts;
     if (counts.severalAddresses > 0) {
         const addressrows::Counts::LeftOut& first = counts.leftOut.value(0);
-        parts.append(Strings::text(QStringLiteral("UcImportResult_SeveralAddresses"))
-                         .arg(number(counts.severalAddresses), number(first.line),
-                              first.addresses.join(QStringLiteral(", "))));
+        parts.append(
+            Strings::text(QStringLiteral("UcImportResult_SeveralAddresses"))
+                .arg(number(counts.severalAddresses), number(first.line), first.addresses.join(QStringLiteral(", "))));
     }
     if (counts.refusals.isEmpty())
         return parts.join(u' ');

@@ -36,20 +36,59 @@ QByteArray utf16(const QString& text, bool littleEndian)
 // which the platform's converters lack.
 TEST(CharsetJudgement, EveryNameTheDetectorGivesDecodes)
 {
-    const char* names[] = {"ASCII",        "BIG5",         "EUC-JP",       "EUC-KR",      "EUC-TW",
-                           "GB18030",      "HZ-GB-2312",   "IBM852",       "IBM855",      "IBM866",
-                           "ISO-2022-CN",  "ISO-2022-JP",  "ISO-2022-KR",  "ISO-8859-1",  "ISO-8859-2",
-                           "ISO-8859-3",   "ISO-8859-4",   "ISO-8859-5",   "ISO-8859-6",  "ISO-8859-7",
-                           "ISO-8859-8",   "ISO-8859-9",   "ISO-8859-10",  "ISO-8859-11", "ISO-8859-13",
-                           "ISO-8859-15",  "ISO-8859-16",  "KOI8-R",       "MAC-CENTRALEUROPE",
-                           "MAC-CYRILLIC", "SHIFT_JIS",    "TIS-620",      "UTF-8",       "UTF-16",
-                           "UTF-32",       "VISCII",       "WINDOWS-1250", "WINDOWS-1251", "WINDOWS-1252",
-                           "WINDOWS-1253", "WINDOWS-1254", "WINDOWS-1255", "WINDOWS-1256", "WINDOWS-1257",
+    const char* names[] = {"ASCII",
+                           "BIG5",
+                           "EUC-JP",
+                           "EUC-KR",
+                           "EUC-TW",
+                           "GB18030",
+                           "HZ-GB-2312",
+                           "IBM852",
+                           "IBM855",
+                           "IBM866",
+                           "ISO-2022-CN",
+                           "ISO-2022-JP",
+                           "ISO-2022-KR",
+                           "ISO-8859-1",
+                           "ISO-8859-2",
+                           "ISO-8859-3",
+                           "ISO-8859-4",
+                           "ISO-8859-5",
+                           "ISO-8859-6",
+                           "ISO-8859-7",
+                           "ISO-8859-8",
+                           "ISO-8859-9",
+                           "ISO-8859-10",
+                           "ISO-8859-11",
+                           "ISO-8859-13",
+                           "ISO-8859-15",
+                           "ISO-8859-16",
+                           "KOI8-R",
+                           "MAC-CENTRALEUROPE",
+                           "MAC-CYRILLIC",
+                           "SHIFT_JIS",
+                           "TIS-620",
+                           "UTF-8",
+                           "UTF-16",
+                           "UTF-32",
+                           "VISCII",
+                           "WINDOWS-1250",
+                           "WINDOWS-1251",
+                           "WINDOWS-1252",
+                           "WINDOWS-1253",
+                           "WINDOWS-1254",
+                           "WINDOWS-1255",
+                           "WINDOWS-1256",
+                           "WINDOWS-1257",
                            "WINDOWS-1258"};
     for (const char* name : names)
         EXPECT_TRUE(TextDecoder::forCharset(charsetjudgement::browserCharset(name))) << name;
     // The C library's decoder reads as the others do.
-    EXPECT_EQ(decoded("Bra\xba" "ov \xde" "ar\xe3", "ISO-8859-16"), QStringLiteral("Bra\u0219ov \u021Aar\u0103"));
+    EXPECT_EQ(decoded("Bra\xba"
+                      "ov \xde"
+                      "ar\xe3",
+                      "ISO-8859-16"),
+              QStringLiteral("Bra\u0219ov \u021Aar\u0103"));
 }
 
 // The files people have, judged as browsers read them: the ISO answers read in their
@@ -63,21 +102,31 @@ TEST(CharsetJudgement, FilesReadAsTheirWritersMeantThem)
         QString text;
     } cases[] = {
         // The detector answers ISO-8859-2 for this line: its C1 bytes are letters.
-        {"Windows-1250 read as ISO-8859-2", "jan@x.pl;Wi\x9cniewski;Pawe\xb3;\xa3\xf3" "d\x9f\n",
+        {"Windows-1250 read as ISO-8859-2",
+         "jan@x.pl;Wi\x9cniewski;Pawe\xb3;\xa3\xf3"
+         "d\x9f\n",
          QStringLiteral("jan@x.pl;Wi\u015Bniewski;Pawe\u0142;\u0141\u00F3d\u017A\n")},
         {"Windows-1250, the letters in the C1 range",
-         "email;nazwisko\npiotr@x.cz;\x8a\x9d" "astn\xfd\nola@x.pl;\x8fr\xf3" "d\xb3o\nan@x.cz;\x8cwi\xb9tek Ko\x9e\x9ak\n",
+         "email;nazwisko\npiotr@x.cz;\x8a\x9d"
+         "astn\xfd\nola@x.pl;\x8fr\xf3"
+         "d\xb3o\nan@x.cz;\x8cwi\xb9tek Ko\x9e\x9ak\n",
          QStringLiteral("email;nazwisko\npiotr@x.cz;\u0160\u0165astn\u00FD\nola@x.pl;\u0179r\u00F3d\u0142o\n"
                         "an@x.cz;\u015Awi\u0105tek Ko\u017E\u0161k\n")},
         // The detector answers ISO-8859-3.
         {"a DOS file of code page 850",
-         "email;nom;ville\nmarc@x.fr;Lef\x8avre;Orl\x82" "ans\nlea@x.fr;B\x82langer;Besan\x87on\nluc@x.fr;M\x81ller;"
+         "email;nom;ville\nmarc@x.fr;Lef\x8avre;Orl\x82"
+         "ans\nlea@x.fr;B\x82langer;Besan\x87on\nluc@x.fr;M\x81ller;"
          "Gen\x8ave\n",
          QStringLiteral("email;nom;ville\nmarc@x.fr;Lef\u00E8vre;Orl\u00E9ans\nlea@x.fr;B\u00E9langer;Besan\u00E7on\n"
                         "luc@x.fr;M\u00FCller;Gen\u00E8ve\n")},
         // The detector answers IBM852.
-        {"Latin-1 with one capital O with tilde", "ot@x.ee;\xd5" "akman\n", QStringLiteral("ot@x.ee;\u00D5akman\n")},
-        {"Latin-1 with Windows quotes", "zoe@x.fr;\x93" "Cr\xe9teil\x94\n",
+        {"Latin-1 with one capital O with tilde",
+         "ot@x.ee;\xd5"
+         "akman\n",
+         QStringLiteral("ot@x.ee;\u00D5akman\n")},
+        {"Latin-1 with Windows quotes",
+         "zoe@x.fr;\x93"
+         "Cr\xe9teil\x94\n",
          QStringLiteral("zoe@x.fr;\u201CCr\u00E9teil\u201D\n")},
         {"UTF-8", "zo\xc3\xa9@x.fr\n", QStringLiteral("zo\u00E9@x.fr\n")},
     };

@@ -220,8 +220,7 @@ private slots:
     void aStrayQuoteInAPasteIsRefusedWithItsLinesInFrench()
     {
         {
-            QSettings settings(m_home->path() + QStringLiteral("/.config/Tarvonel/Tarvonel.ini"),
-                               QSettings::IniFormat);
+            QSettings settings(m_home->path() + QStringLiteral("/.config/Tarvonel/Tarvonel.ini"), QSettings::IniFormat);
             settings.setValue(QStringLiteral("AppleLanguages"), QStringList{QStringLiteral("fr")});
         }
         auto app = launch();

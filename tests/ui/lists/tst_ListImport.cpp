@@ -180,16 +180,17 @@ private slots:
             QStringLiteral("ann@shop.example\n\"bob@shop.example\ncid@shop.example\n\ndan@shop.example\n"));
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
         QVERIFY(finished.first().first().toBool());
-        QCOMPARE(storedAddresses(*repository), (QStringList{QStringLiteral("ann@shop.example"),
-                                                            QStringLiteral("cid@shop.example"),
-                                                            QStringLiteral("dan@shop.example")}));
+        QCOMPARE(storedAddresses(*repository),
+                 (QStringList{QStringLiteral("ann@shop.example"), QStringLiteral("cid@shop.example"),
+                              QStringLiteral("dan@shop.example")}));
         const auto result = last<ChoicePopinController>();
         QVERIFY(result);
         QCOMPARE(result->objectName(), QStringLiteral("listImportResultPopin"));
-        QCOMPARE(result->caption(),
-                 QStringLiteral("Contacts import\u00e9s\u00a0: 3, lignes refus\u00e9es\u00a0: 1, lignes vides\u00a0: 1. "
-                                "Refus\u00e9es\u00a0: ligne 2 (un guillemet ouvert sur cette ligne ne se ferme pas, "
-                                "jusqu\u2019\u00e0 la ligne 5)."));
+        QCOMPARE(
+            result->caption(),
+            QStringLiteral("Contacts import\u00e9s\u00a0: 3, lignes refus\u00e9es\u00a0: 1, lignes vides\u00a0: 1. "
+                           "Refus\u00e9es\u00a0: ligne 2 (un guillemet ouvert sur cette ligne ne se ferme pas, "
+                           "jusqu\u2019\u00e0 la ligne 5)."));
         QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_import_refused_lines")).isEmpty());
         // Its button goes on to the analysis offer.
         contacts->setAnalysisProposal([] { return true; }, [](bool) {});
