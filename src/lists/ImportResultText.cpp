@@ -75,7 +75,8 @@ QString details(const addressrows::Counts& counts)
         named.append(refusalText(refused));
         linesNamed += isQuote(refused.reason) ? 1 : std::max<qint64>(1, refused.lastLine - refused.line + 1);
     }
-    parts.append(Strings::text(QStringLiteral("UcImportResult_Refused")).arg(named.join(QStringLiteral("; "))));
+    parts.append(Strings::text(QStringLiteral("UcImportResult_Refused"))
+                     .arg(named.join(Strings::text(QStringLiteral("UcImportResult_ListSeparator")))));
     if (counts.refused > linesNamed)
         parts.append(Strings::text(QStringLiteral("UcImportResult_MoreInLog")));
     return parts.join(u' ');

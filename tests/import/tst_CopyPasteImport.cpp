@@ -91,6 +91,39 @@ TEST_F(CopyPasteImportTest, LinesWithoutAnAddressAreRefused)
     EXPECT_EQ(contacts(createdIDs()), (QStringList{QStringLiteral("a|x.fr|Ann"), QStringLiteral("c|x.fr|Cid")}));
 }
 
+// A paste for a blacklist accounts for every line: a stray quote refuses its own line
+// and takes no other with it, a NUL inside an address refuses its line rather than
+// giving another address, "Name <address>" and a cell of several addresses give their
+// (first) address.
+TEST_F(CopyPasteImportTest, EveryPastedLineIsAnAddressARefusalOrBlank)
+{
+    CopyPasteImport import;
+    import.setContentString(QStringLiteral("ann@x.fr\n\"bob@x.fr\ncid@x.fr\n\"dan@x.fr\n\neve@x.fr\n") +
+                            QStringLiteral("nu") + QChar(0) + QStringLiteral("l@x.org\nFay Martin <fay@x.fr>\n") +
+                            QStringLiteral("gus@x.fr ::: hal@y.fr\n"));
+    import.configSeparator();
+    QStringList addresses;
+    import.importEmailsInArray(addresses);
+    EXPECT_EQ(addresses,
+              (QStringList{QStringLiteral("ann@x.fr"), QStringLiteral("cid@x.fr"), QStringLiteral("eve@x.fr"),
+                           QStringLiteral("fay@x.fr"), QStringLiteral("gus@x.fr")}));
+    const addressrows::Counts& counts = import.lineCounts();
+    EXPECT_EQ(counts.lines, 9);
+    EXPECT_EQ(counts.written, 5);
+    EXPECT_EQ(counts.refused, 3);
+    EXPECT_EQ(counts.blank, 1);
+    EXPECT_TRUE(counts.accountsForEveryLine());
+    ASSERT_EQ(counts.refusals.size(), 3);
+    EXPECT_EQ(counts.refusals.at(0).line, 2);
+    EXPECT_EQ(counts.refusals.at(0).lastLine, 4);
+    EXPECT_EQ(counts.refusals.at(1).line, 4);
+    EXPECT_EQ(counts.refusals.at(1).lastLine, 9);
+    EXPECT_EQ(counts.refusals.at(2).line, 7);
+    ASSERT_EQ(counts.leftOut.size(), 1);
+    EXPECT_EQ(counts.leftOut.first().line, 9);
+    EXPECT_EQ(counts.leftOut.first().addresses, QStringList{QStringLiteral("hal@y.fr")});
+}
+
 // Progress every 100 non-empty lines and at the last; blank lines do not count.
 TEST_F(CopyPasteImportTest, ProgressEveryHundredLinesAndAtTheLast)
 {

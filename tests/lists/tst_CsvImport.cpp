@@ -1,6 +1,7 @@
 #include "ListTestSupport.h"
 #include "SmallFileSystem.h"
 #include "core/FileSystem.h"
+#include "lists/BlacklistCSVImport.h"
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistRepository.h"
@@ -539,6 +540,31 @@ TEST_F(BlacklistCsv, RefusedLinesAreCountedAndNothingIsAltered)
     BlacklistRepository repository(target->getID(), kAccount);
     EXPECT_EQ(repository.countUnsubscribers(), 3);
     EXPECT_FALSE(repository.unsubscriberWithEmailAddress(EmailAddress(QStringLiteral("nul@x.fr"))));
+}
+
+// A blacklist file accounts for every line as the contact import does: a stray quote in
+// the address column refuses its own line only, "Name <address>" gives the address.
+TEST_F(BlacklistCsv, EveryLineOfAFileIsAnEntryARefusalOrBlank)
+{
+    BlacklistCSVImport reader;
+    reader.setSourceFile(writeFile(m_dir, "email,name\nann@x.fr,a\n\"bob@x.fr,b\ncid@x.fr,c\n\"dan@x.fr\",d\n\n"
+                                          "Eve Martin <eve@x.fr>,e\n"));
+    reader.configSeparator();
+    reader.findEmailColumn();
+    ASSERT_EQ(reader.indexColumnEmail(), 0);
+    QStringList texts;
+    ASSERT_TRUE(reader.importEmailsInArray(texts));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("ann@x.fr"), QStringLiteral("cid@x.fr"), QStringLiteral("dan@x.fr"),
+                                  QStringLiteral("eve@x.fr")}));
+    const addressrows::Counts& counts = reader.lineCounts();
+    EXPECT_EQ(counts.lines, 7);
+    EXPECT_EQ(counts.header, 1);
+    EXPECT_EQ(counts.refused, 1);
+    EXPECT_EQ(counts.blank, 1);
+    EXPECT_TRUE(counts.accountsForEveryLine());
+    ASSERT_EQ(counts.refusals.size(), 1);
+    EXPECT_EQ(counts.refusals.first().line, 3);
+    EXPECT_EQ(counts.refusals.first().lastLine, 5);
 }
 
 // An import that meets a full disk fails, and the blacklist keeps its entries, its

@@ -150,6 +150,7 @@ void ListsListViewController::okPastCopyContacts(const QString& text)
     }
     auto reader = std::make_shared<CSVImport>();
     reader->setPasteContent(text);
+    reader->setTaskNotifications(m_notices);
     startImport(listimport::readerOf(reader));
 }
 

@@ -242,14 +242,17 @@ private slots:
         QVERIFY(app->waitGone(QStringLiteral("CopyPasteContactsPopin")));
         // The quote of line 2 runs to line 4, that of line 4 to the end: both lines are
         // refused, the three others are contacts.
-        if (!app->waitText(QStringLiteral("taskAreaNoticeCaption"),
-                           QStringLiteral("Contacts import\u00e9s\u00a0: 3, lignes refus\u00e9es\u00a0: 2, lignes "
-                                          "vides\u00a0: 0. Refus\u00e9es\u00a0: ligne 2 (un guillemet ouvert sur cette "
-                                          "ligne court jusqu\u2019\u00e0 la ligne 4"))) {
-            app->grab(QStringLiteral("walk_listcontacts_stray_failed"));
-            QFAIL("the task area does not tell the refused lines in French");
-        }
         QVERIFY(!app->waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
+        if (!app->waitText(
+                QStringLiteral("choicePopinCaption"),
+                QStringLiteral("Contacts import\u00e9s\u00a0: 3, lignes refus\u00e9es\u00a0: 2, lignes "
+                               "vides\u00a0: 0. Refus\u00e9es\u00a0: ligne 2 (un guillemet ouvert sur cette "
+                               "ligne court jusqu\u2019\u00e0 la ligne 4 et ne ferme aucun enregistrement bien "
+                               "form\u00e9)\u00a0; ligne 4 (un guillemet ouvert sur cette ligne ne se ferme "
+                               "pas, jusqu\u2019\u00e0 la ligne 5)."))) {
+            app->grab(QStringLiteral("walk_listcontacts_stray_failed"));
+            QFAIL("the list does not tell the refused lines in French");
+        }
         app->grab(QStringLiteral("walk_listcontacts_stray_02_refused"));
         QVERIFY(app->click(QStringLiteral("popinDismiss")));
         QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
