@@ -205,7 +205,7 @@ QByteArray judge(QByteArrayView sample)
         if (answer == "IBM852")
             candidates.prepend("WINDOWS-1250");
         candidates.prepend("WINDOWS-1252");
-    } else if (hasC1Byte(sample)) {
+    } else if (isSingleByte(answer) && hasC1Byte(sample)) {
         // Bytes 0x80 to 0x9F are letters in Windows and DOS sets, controls in ISO ones.
         for (const char* other : {"WINDOWS-1252", "WINDOWS-1250", "IBM850", "IBM852"}) {
             if (!candidates.contains(other) && (!answer.startsWith("WINDOWS-") || isDosCodePage(other)))
@@ -261,6 +261,12 @@ bool hasC1Controls(QStringView text)
             return true;
     }
     return false;
+}
+
+bool isSingleByte(const QByteArray& charset)
+{
+    return charset.startsWith("ISO-8859-") || charset.startsWith("WINDOWS-") || isDosCodePage(charset) ||
+           charset.startsWith("KOI8") || charset.startsWith("MAC-") || charset == "TIS-620" || charset == "VISCII";
 }
 
 } // namespace charsetjudgement

@@ -35,4 +35,9 @@ std::optional<QStringConverter::Encoding> wideEncoding(QByteArrayView start);
 // mark of a single-byte text read in the wrong set.
 bool hasC1Controls(QStringView text);
 
+// A set of one byte a character (ISO-8859, Windows, DOS, KOI8, Mac…): the sets the
+// detector confuses with one another. A set of several bytes (Shift_JIS, GB18030…) has
+// invalid sequences where they have none.
+bool isSingleByte(const QByteArray& charset);
+
 } // namespace charsetjudgement

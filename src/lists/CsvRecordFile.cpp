@@ -312,6 +312,10 @@ bool RecordFile::decodeLine(const Line& line, QString& text)
     }
     if (m_decoder && decodeLineIn(m_decoder, line, text))
         return true;
+    // A file of a set of several bytes a character is that set: a line that does not
+    // read in it is a damaged line, not one of another set.
+    if (m_decoder && !charsetjudgement::isSingleByte(m_decoder->name()))
+        return false;
     // The line does not read in the file's set: in the one judged for a line before it
     // that did not either, or in the one judged again from this line on.
     if (m_lineDecoder && decodeLineIn(m_lineDecoder, line, text))

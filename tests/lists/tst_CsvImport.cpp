@@ -120,6 +120,16 @@ TEST(CsvImport, EveryLineGivesARecordOrARefusalWithItsNumber)
          "caf\xe9@x.fr,1\nd\xe9j\xe0@x.fr,2\n\xe9t\xe9@x.fr,3\n",
          {QStringLiteral("1:caf\u00e9@x.fr|1"), QStringLiteral("2:d\u00e9j\u00e0@x.fr|2"),
           QStringLiteral("3:\u00e9t\u00e9@x.fr|3")}},
+        {"a damaged line of a file in a set of several bytes is refused alone",
+         "email,\x96\xbc\x91O,\x93s\x8es\nyamada@x.jp,\x8eR\x93"
+         "c\x91\xbe\x98Y,\x93\x8c\x8b\x9e\x93s\nsato@x.jp,"
+         "\x8d\xb2\x93\xa1\x89\xd4\x8eq,\x91\xe5\x8d\xe3\x95{\nbad@x.jp,\x81 \x82,x\nsuzuki@x.jp,\x97\xe9\x96\xd8\x88"
+         "\xea\x98Y,\x96\xbc\x8c\xc3\x89\xae\x8es\n",
+         {QStringLiteral("1:email|\u540D\u524D|\u90FD\u5E02"),
+          QStringLiteral("2:yamada@x.jp|\u5C71\u7530\u592A\u90CE|\u6771\u4EAC\u90FD"),
+          QStringLiteral("3:sato@x.jp|\u4F50\u85E4\u82B1\u5B50|\u5927\u962A\u5E9C"),
+          QStringLiteral("4!%1").arg(kInvalid),
+          QStringLiteral("5:suzuki@x.jp|\u9234\u6728\u4E00\u90CE|\u540D\u53E4\u5C4B\u5E02")}},
         {"a line too long is refused alone",
          huge + "\nb@x.fr,y\n",
          {QStringLiteral("1!%1").arg(kTooLong), QStringLiteral("2:b@x.fr|y")}},
