@@ -6,8 +6,9 @@ namespace addresscell {
 
 namespace {
 
-// "Name <address>", "<address>", "\"Name\" <address>": the text inside the last brackets.
-QString bracketed(const QString& part)
+// "Name <address>", "<address>", "\"Name\" <address>": the text inside the last
+// brackets, and the name before them (`name`, quotes removed).
+QString bracketed(const QString& part, QString* name = nullptr)
 {
     const QString text = part.trimmed();
     if (!text.endsWith(u'>'))
@@ -15,6 +16,12 @@ QString bracketed(const QString& part)
     const qsizetype open = text.lastIndexOf(u'<');
     if (open < 0)
         return text;
+    if (name) {
+        QString before = text.first(open).trimmed();
+        if (before.size() >= 2 && before.startsWith(u'"') && before.endsWith(u'"'))
+            before = before.sliced(1, before.size() - 2).trimmed();
+        *name = before;
+    }
     return text.sliced(open + 1, text.size() - open - 2).trimmed();
 }
 
@@ -32,8 +39,9 @@ Found addressOf(const QString& cell)
                              Qt::SkipEmptyParts)
                 : QStringList{cell};
     QStringList addresses;
+    QString name;
     for (const QString& part : std::as_const(parts)) {
-        const QString address = bracketed(part);
+        const QString address = bracketed(part, addresses.isEmpty() ? &name : nullptr);
         if (!address.isEmpty())
             addresses.append(address);
     }
@@ -41,12 +49,13 @@ Found addressOf(const QString& cell)
     if (addresses.isEmpty() || !StringEmailAddress::isValidEmailAddress(addresses.first()))
         return found;
     found.address = addresses.takeFirst();
+    found.name = name;
     found.others = addresses;
     found.changed = found.address != cell;
     return found;
 }
 
-bool addressOf(QByteArrayView cell, QByteArray& address, QStringList* others)
+bool addressOf(QByteArrayView cell, QByteArray& address, QStringList* others, QByteArray* name)
 {
     if (!cell.contains('<') && !cell.contains(';') && !cell.contains(":::"))
         return false;
@@ -56,6 +65,8 @@ bool addressOf(QByteArrayView cell, QByteArray& address, QStringList* others)
     address = found.address.toUtf8();
     if (others)
         *others = found.others;
+    if (name)
+        *name = found.name.toUtf8();
     return true;
 }
 

@@ -15,6 +15,9 @@ namespace addresscell {
 struct Found
 {
     QString address;
+    // The name written before the first address's brackets ("Ann Martin"), quotes
+    // removed; empty when there is none.
+    QString name;
     // The other addresses of the cell, left out.
     QStringList others;
     // The cell was read into another text.
@@ -23,8 +26,9 @@ struct Found
 
 Found addressOf(const QString& cell);
 
-// The same on UTF-8 bytes: true when the cell changed, its address then in `address`
-// and the others in `others`. A cell without "<", ":::" or ";" is not decoded.
-bool addressOf(QByteArrayView cell, QByteArray& address, QStringList* others = nullptr);
+// The same on UTF-8 bytes: true when the cell changed, its address then in `address`,
+// the others in `others` and its name in `name`. A cell without "<", ":::" or ";" is not
+// decoded.
+bool addressOf(QByteArrayView cell, QByteArray& address, QStringList* others = nullptr, QByteArray* name = nullptr);
 
 } // namespace addresscell

@@ -59,7 +59,8 @@ public:
         }
         // "Name <address>" and cells of several addresses give their (first) address.
         m_others.clear();
-        if (addresscell::addressOf(address, m_cellAddress, &m_others))
+        m_name.clear();
+        if (addresscell::addressOf(address, m_cellAddress, &m_others, &m_name))
             address = m_cellAddress;
         if (m_layout.addresses == FileLayout::Addresses::ValidOnly) {
             if (addressField >= fields.size() || !StringEmailAddress::splitValidEmailAddress(address, m_address)) {
@@ -76,6 +77,10 @@ public:
         row.setUtf8(DomainColumn, notNull(m_address.domain));
         for (qsizetype c = 0; c < m_layout.fieldOfColumn.size(); ++c) {
             const int field = m_layout.fieldOfColumn.at(c);
+            if (field == FileLayout::kNameOfAddress) {
+                row.setUtf8(FixedColumns + int(c), notNull(QByteArrayView(m_name)));
+                continue;
+            }
             if (field < 0 || field >= fields.size()) {
                 if (m_layout.emptyForMissing)
                     row.setUtf8(FixedColumns + int(c), QByteArrayView("", 0));
@@ -127,6 +132,7 @@ private:
     QString m_why;
     csvtext::Refusal m_reason = csvtext::Refusal::NoValidAddress;
     QByteArray m_cellAddress;
+    QByteArray m_name;
     QStringList m_others;
 };
 

@@ -36,6 +36,8 @@ struct FileLayout
     // (`fieldOfColumn`, same length; -1 or a field the record lacks leaves it NULL).
     QStringList columns;
     QList<int> fieldOfColumn;
+    // In fieldOfColumn: the column takes the name of a "Name <address>" address field.
+    static constexpr int kNameOfAddress = -2;
 
     // How the address field makes "LocalPart" and "Domain".
     enum class Addresses

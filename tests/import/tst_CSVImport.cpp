@@ -352,10 +352,11 @@ TEST_F(CSVImportTest, AddressCellsAsPeopleHaveThem)
         qint64 several;
     };
     const Case cases[] = {
+        // The names go to a column of their own.
         {"copied from a mail program",
          "Ann Martin <Ann@X.fr>\n\"Martin, Bob\" <bob@x.fr>\n<cid@x.fr>\n",
          true,
-         {QStringLiteral("ann|x.fr"), QStringLiteral("bob|x.fr"), QStringLiteral("cid|x.fr")},
+         {QStringLiteral("ann|x.fr|Ann Martin"), QStringLiteral("bob|x.fr|Martin, Bob"), QStringLiteral("cid|x.fr|")},
          0,
          0},
         {"an address book's export of two addresses a person",
@@ -392,6 +393,11 @@ TEST_F(CSVImportTest, AddressCellsAsPeopleHaveThem)
     ASSERT_EQ(m_notices.size(), 4);
     EXPECT_TRUE(m_notices.at(1)->names.last().contains(QStringLiteral("(line 2 left out b@y.fr)")))
         << m_notices.at(1)->names.last().toStdString();
+    // The names' column is shown for the mapping after the source's own.
+    CSVImport named = reader("Ann Martin <ann@x.fr>;Paris\nbob@x.fr;Lyon\n", true);
+    named.configColumnName();
+    EXPECT_EQ(named.columnName(), (QStringList{kEmail, newColumn(0), QStringLiteral("Name")}));
+    EXPECT_EQ(named.nameColumn(), 2);
 }
 
 // The progress counts the file's contacts out of its lines that may give one, numbers
