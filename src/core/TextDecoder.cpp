@@ -1,6 +1,10 @@
 #include "TextDecoder.h"
 
 #include <QStringDecoder>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <iconv.h>
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -103,6 +107,64 @@ private:
     bool m_atStart = true;
 };
 
+// The character sets ICU lacks (ISO-8859-16, VISCII among those the detector names):
+// the C library's converters.
+class IconvTextDecoder final : public TextDecoder
+{
+public:
+    IconvTextDecoder(QByteArray name, iconv_t converter)
+        : TextDecoder(std::move(name))
+        , m_converter(converter)
+    {
+    }
+    ~IconvTextDecoder() override { iconv_close(m_converter); }
+
+    void startInsideText() override { m_atStart = false; }
+
+    bool decode(QByteArrayView bytes, bool last, QStringView* text, Error* error) override
+    {
+        // Bytes of a sequence cut at the last piece's end come first.
+        m_pending.append(bytes.data(), bytes.size());
+        char* source = m_pending.data();
+        size_t left = size_t(m_pending.size());
+        const qsizetype capacity = m_pending.size() * 2 + 8;
+        char16_t* out = reserve(capacity);
+        char* target = reinterpret_cast<char*>(out);
+        size_t room = size_t(capacity) * sizeof(char16_t);
+        bool failed = false;
+        while (left > 0) {
+            if (iconv(m_converter, &source, &left, &target, &room) != size_t(-1))
+                break;
+            if (errno == EINVAL && !last)
+                break; // the rest of a sequence comes with the next piece
+            failed = true;
+            break;
+        }
+        m_pending.remove(0, m_pending.size() - qsizetype(left));
+        if (failed || (last && !m_pending.isEmpty())) {
+            iconv(m_converter, nullptr, nullptr, nullptr, nullptr);
+            m_pending.clear();
+            return fail(error, InvalidBytes, QStringLiteral("Invalid %1 data").arg(QString::fromLatin1(name())));
+        }
+        qsizetype used = qsizetype(reinterpret_cast<char16_t*>(target) - out);
+        const char16_t* begin = out;
+        if (m_atStart && used > 0) {
+            m_atStart = false;
+            if (begin[0] == 0xFEFF) {
+                ++begin;
+                --used;
+            }
+        }
+        *text = QStringView(begin, used);
+        return true;
+    }
+
+private:
+    iconv_t m_converter;
+    QByteArray m_pending;
+    bool m_atStart = true;
+};
+
 // Names that the detector gives and ICU knows under another name.
 QByteArray icuName(const QByteArray& ianaName)
 {
@@ -135,6 +197,13 @@ std::unique_ptr<TextDecoder> TextDecoder::forCharset(const QByteArray& ianaName,
     if (!converter || U_FAILURE(status)) {
         if (converter)
             ucnv_close(converter);
+        // What ICU does not know, the C library may.
+        const char* wide = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+        if (!ianaName.isEmpty()) {
+            const iconv_t other = iconv_open(wide, upper.constData());
+            if (other != iconv_t(-1))
+                return std::make_unique<IconvTextDecoder>(upper, other);
+        }
         fail(error, UnsupportedCharset,
              QStringLiteral("Unsupported character set \"%1\"").arg(QString::fromLatin1(ianaName)));
         return nullptr;

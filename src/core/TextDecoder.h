@@ -12,7 +12,8 @@
 
 // Turns a byte stream in one character set into UTF-16, chunk by chunk: a sequence cut
 // between two chunks is completed by the next one. UTF-8 and ISO-8859-1 use Qt's
-// decoders; every other character set goes through ICU. A byte order mark at the very
+// decoders; every other character set goes through ICU, or the C library's converters
+// for the sets ICU lacks (ISO-8859-16, VISCII). A byte order mark at the very
 // start is dropped. Invalid or unmapped bytes are an error, never replaced.
 class TextDecoder
 {

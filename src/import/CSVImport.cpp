@@ -3,9 +3,11 @@
 #include "ImportNotice.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "lists/AddressCell.h"
 #include "lists/CsvAddressColumn.h"
 #include "lists/CsvRecordFile.h"
 #include "lists/CsvText.h"
+#include "lists/ImportResultText.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -117,6 +119,7 @@ void CSVImport::configColumnName()
     m_columnName.clear();
     m_isHeader = false;
     m_indexColumnEmail = -1;
+    m_nameColumn = -1;
     const std::optional<QStringList> header = getHeader();
     if (!header)
         return;
@@ -128,9 +131,12 @@ void CSVImport::configColumnName()
     csvtext::AddressColumnVote vote;
     int record = 0;
     qsizetype widest = 0;
+    QList<QStringList> sample;
     forEachRecord([&](const QStringList& fields) {
-        if (record < csvtext::AddressColumnVote::kSampleRecords && (record > 0 || !m_isHeader))
+        if (record < csvtext::AddressColumnVote::kSampleRecords && (record > 0 || !m_isHeader)) {
             vote.add(fields);
+            sample.append(fields);
+        }
         ++record;
         widest = std::max(widest, fields.size());
         return true;
@@ -150,6 +156,15 @@ void CSVImport::configColumnName()
         if (c != m_indexColumnEmail && (!m_isHeader || c >= header->size()))
             m_columnName[c] = newColumnCaption(counter++);
     }
+    // Addresses written "Name <address>" give their names a column of their own, after
+    // the source's.
+    const bool named = std::any_of(sample.cbegin(), sample.cend(), [this](const QStringList& fields) {
+        return !addresscell::addressOf(fields.value(m_indexColumnEmail)).name.isEmpty();
+    });
+    if (named) {
+        m_nameColumn = int(m_columnName.size());
+        m_columnName.append(Strings::text(QStringLiteral("UcCampImportMapping_NameOfAddress")));
+    }
 }
 
 bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, ImportNotice& notice,
@@ -164,12 +179,16 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
     layout.header = m_isHeader;
     layout.addresses = addressrows::FileLayout::Addresses::AsRead;
     layout.corrections = importsupport::utf8Corrections(m_corrections);
-    layout.knownFields = int(m_columnName.size());
+    layout.knownFields = int(m_columnName.size()) - (m_nameColumn >= 0 ? 1 : 0);
     const addressrows::RowWriter rowWriter = importsupport::rowWriterOf(target);
-    const qint64 total = isCsvImport() ? csvtext::RecordFile::estimatedRecords(m_sourceFile)
-                                       : csvtext::RecordFile::nonBlankLines(m_pasteContent);
+    // The progress counts the records of the source, the header aside, out of its lines
+    // that are not blank: the contacts it may give.
+    const qint64 header = m_isHeader ? 1 : 0;
+    const qint64 total = (isCsvImport() ? csvtext::RecordFile::nonBlankLinesOfFile(m_sourceFile)
+                                        : csvtext::RecordFile::nonBlankLines(m_pasteContent)) -
+                         header;
     const auto progress = [&](qint64 records) {
-        notice.progress(records, total);
+        notice.progress(records - header, total);
         return true;
     };
     addressrows::Counts done;
@@ -186,11 +205,7 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
     // Lines were read and none could be taken: nothing was imported, which is no success.
     if (done.written == 0 && done.refused > 0) {
         if (error)
-            *error = importsupport::importError(
-                3, QStringLiteral("no contact imported: %1 lines refused, the first at line %2 (%3)")
-                       .arg(done.refused)
-                       .arg(done.refusals.value(0).first)
-                       .arg(done.refusals.value(0).second));
+            *error = importsupport::importError(3, importresult::summary(done));
         return false;
     }
     return true;
@@ -227,7 +242,7 @@ bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Er
             return false;
         }
         layout.columns.append(description.value(QStringLiteral("ID")).toString());
-        layout.fieldOfColumn.append(int(c));
+        layout.fieldOfColumn.append(c == m_nameColumn ? addressrows::FileLayout::kNameOfAddress : int(c));
     }
     const bool ok = write(target, layout, notice, counts, error);
     QV_LOG_VERBOSE("Import CSV execute in %1s", double(timer.elapsed()) / 1000.0);
@@ -240,5 +255,10 @@ bool CSVImport::importRows(ImportTarget& target, const ColumnSelection& selectio
     ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")),
                         ImportNotice::Pace::Percent);
     addressrows::FileLayout layout = importsupport::layoutOfSelection(selection);
+    // The column of the addresses' names is not one of the source's.
+    for (int& field : layout.fieldOfColumn) {
+        if (m_nameColumn >= 0 && field == m_nameColumn)
+            field = addressrows::FileLayout::kNameOfAddress;
+    }
     return write(target, layout, notice, counts, error);
 }

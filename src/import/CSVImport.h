@@ -44,12 +44,16 @@ public:
     // most valid addresses among the first 51 data records, the leftmost of equals;
     // column 0 when none) and one caption per column: the header's fields as written,
     // or numbered new-column captions; the address column's caption is the e-mail
-    // caption. Columns the data has beyond the header get new-column captions.
+    // caption. Columns the data has beyond the header get new-column captions. When
+    // sampled addresses are written "Name <address>", a last column, not the source's,
+    // holds their names (nameColumn).
     void configColumnName();
     const QStringList& columnName() const { return m_columnName; }
     bool isHeader() const { return m_isHeader; }
     // The address column; -1 when the source gave no record.
     int indexColumnEmail() const { return m_indexColumnEmail; }
+    // The column of the names of "Name <address>" addresses; -1 when none.
+    int nameColumn() const { return m_nameColumn; }
 
     // New fields: every column but the address one becomes a field of the target
     // (Index 2, 3, ... in column order, captioned as its column), then every data
@@ -78,6 +82,7 @@ private:
     QStringList m_columnName;
     bool m_isHeader = false;
     int m_indexColumnEmail = -1;
+    int m_nameColumn = -1;
 };
 
 namespace csvimport {

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/StringEmailAddress.h"
 #include "core/Strings.h"
+#include "lists/AddressCell.h"
 #include "lists/CsvRecordFile.h"
 #include "lists/CsvText.h"
 
@@ -59,33 +60,53 @@ void CopyPasteImport::importEmailsInArray(QStringList& array)
     const qint64 total = csvtext::RecordFile::nonBlankLines(m_content);
     qint64 line = 0;
     bool first = true;
-    m_refusedLines = 0;
-    const auto refuse = [&](qint64 number, const QString& why) {
+    m_lineCounts = addressrows::Counts();
+    const auto refuse = [&](qint64 number, qint64 last, qint64 count, csvtext::Refusal reason) {
         // The first lines refused are named in the log; the count says how many in all.
-        if (++m_refusedLines <= 100)
-            QV_LOG_WARN("[CopyPasteImport] pasted line %1 refused: %2", number, why);
+        m_lineCounts.refused += count;
+        if (m_lineCounts.refusals.size() < addressrows::Counts::kNamedRefusals) {
+            m_lineCounts.refusals.append({number, last, reason, csvtext::refusalText(reason)});
+            QV_LOG_WARN("[CopyPasteImport] pasted line %1 refused: %2", number, csvtext::refusalText(reason));
+        }
     };
-    const bool ok =
-        csvtext::RecordFile::fromText(m_content, m_separator)
-            ->run(
-                [&](const QStringList& fields, qint64 number) {
-                    const bool header = first && m_isHeader;
-                    first = false;
-                    if (!header) {
-                        bool any = false;
-                        for (const QString& field : fields) {
-                            if (StringEmailAddress::isValidEmailAddress(field)) {
-                                array.append(field);
-                                any = true;
-                            }
-                        }
-                        if (!any)
-                            refuse(number, QStringLiteral("no valid address"));
+    const auto file = csvtext::RecordFile::fromText(m_content, m_separator);
+    // Addresses hold no line end: a quote that joins lines into one was a stray one.
+    file->setSingleLineField(csvtext::RecordFile::kEveryField);
+    const bool ok = file->run(
+        [&](const QStringList& fields, qint64 number) {
+            const qint64 span = file->recordEnd() - number + 1;
+            const bool header = first && m_isHeader;
+            first = false;
+            if (header) {
+                m_lineCounts.header += span;
+            } else {
+                bool any = false;
+                for (const QString& field : fields) {
+                    if (csvtext::addressRefusal(QStringView(field)))
+                        continue;
+                    // "Name <address>" gives its address, a cell of several its first.
+                    const addresscell::Found found = addresscell::addressOf(field);
+                    if (StringEmailAddress::isValidEmailAddress(found.address)) {
+                        array.append(found.address);
+                        any = true;
+                        if (!found.others.isEmpty() &&
+                            ++m_lineCounts.severalAddresses <= addressrows::Counts::kNamedRefusals)
+                            m_lineCounts.leftOut.append({number, found.others});
                     }
-                    notice.progress(std::min(++line, total), total);
-                    return true;
-                },
-                [&](qint64 number, csvtext::Refusal reason) { refuse(number, csvtext::refusalText(reason)); });
+                }
+                if (any) {
+                    ++m_lineCounts.written;
+                    m_lineCounts.continued += span - 1;
+                } else {
+                    refuse(number, file->recordEnd(), span, csvtext::Refusal::NoValidAddress);
+                }
+            }
+            notice.progress(std::min(++line, total), total);
+            return true;
+        },
+        [&](qint64 number, csvtext::Refusal reason) { refuse(number, file->spanEnd(), 1, reason); });
+    m_lineCounts.lines = file->linesRead();
+    m_lineCounts.blank = file->blankLines();
     notice.end(ok);
 }
 

@@ -37,7 +37,10 @@ public:
     void importEmailsInArray(QStringList& array);
     // The lines of the last importEmailsInArray that gave no address (logged with their
     // numbers).
-    qint64 refusedLines() const { return m_refusedLines; }
+    qint64 refusedLines() const { return m_lineCounts.refused; }
+    // What became of each line of the last importEmailsInArray: `written` counts the
+    // lines that gave at least one address.
+    const addressrows::Counts& lineCounts() const { return m_lineCounts; }
 
     // Names the columns from the first record: a header word keeps the field as written
     // (and makes the first record a header), a valid address gives the e-mail caption,
@@ -62,5 +65,5 @@ private:
     EmailCorrections m_corrections;
     QStringList m_columnName;
     bool m_isHeader = false;
-    qint64 m_refusedLines = 0;
+    addressrows::Counts m_lineCounts;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Strings.h"
 #include "lists/AddressRowsImport.h"
+#include "lists/ImportResultText.h"
 
 ImportNotice::ImportNotice(const TaskNotificationFactory& notices, const QString& name, Pace pace, Entries entries)
     : m_notice(newTaskNotification(notices))
@@ -31,8 +32,7 @@ void ImportNotice::progress(qint64 done, qint64 total)
     m_notice->setName(Strings::text(m_entries == Entries::Contacts
                                         ? QStringLiteral("UcCampRecipients_ImportProgress")
                                         : QStringLiteral("UcBlacklistEntries_ImportEntriesProgress"))
-                          .arg(done)
-                          .arg(total));
+                          .arg(importresult::number(done), importresult::number(total)));
 }
 
 void ImportNotice::end(bool success)
@@ -55,23 +55,12 @@ void ImportNotice::end(const addressrows::Counts& counts)
 {
     if (m_ended)
         return;
-    if (counts.written > 0 && counts.refused == 0) {
-        end(true);
-        return;
-    }
     m_ended = true;
+    // Lines read and none taken is no success; the counts say what became of them.
     const bool success = counts.written > 0 || counts.refused == 0;
-    const qint64 firstLine = counts.refusals.isEmpty() ? 0 : counts.refusals.first().first;
-    QString text;
-    if (counts.written > 0)
-        text = Strings::text(QStringLiteral("UcCampRecipients_ImportFinishedRefused"))
-                   .arg(counts.written)
-                   .arg(counts.refused)
-                   .arg(firstLine);
-    else if (counts.refused > 0)
-        text = Strings::text(QStringLiteral("UcCampRecipients_ImportNothingTaken")).arg(counts.refused).arg(firstLine);
-    else
-        text = Strings::text(QStringLiteral("UcCampRecipients_ImportNoContact"));
+    const QString text = counts.written == 0 && counts.refused == 0
+                             ? Strings::text(QStringLiteral("UcCampRecipients_ImportNoContact"))
+                             : importresult::summary(counts);
     m_notice->didProgress(1.0f);
     m_notice->isProgressEnabled(false);
     m_notice->setKind(success ? 1 : 3);

@@ -36,13 +36,15 @@ public:
     ImportNotice(const ImportNotice&) = delete;
     ImportNotice& operator=(const ImportNotice&) = delete;
 
-    // `done` rows of about `total`; nothing is shown past the total.
+    // `done` rows of `total`, numbers in the interface's form; nothing is shown past
+    // the total.
     void progress(qint64 done, qint64 total);
     // Kind 1 and the finished name on success, kind 3 on failure.
     void end(bool success);
     // The end of an import that read its source whole, told in words: the contacts
-    // imported and the lines refused (the first one's number); a source of which no
-    // line could be taken ends as failed, one that held no contact says so.
+    // imported, the lines refused and the blank lines, then the first refused lines with
+    // their numbers and reasons; a source of which no line could be taken ends as failed,
+    // one that held no contact says so.
     void end(const addressrows::Counts& counts);
 
 private:

@@ -30,14 +30,19 @@ public:
             columns.insert(position, m_reader->columnName().at(position));
         return columns;
     }
-    bool importNew(ImportTarget& target, Error* error) override { return m_reader->importRows(target, nullptr, error); }
+    bool importNew(ImportTarget& target, Error* error) override
+    {
+        return m_reader->importRows(target, &m_counts, error);
+    }
     bool importSelected(ImportTarget& target, const ColumnSelection& selection, Error* error) override
     {
-        return m_reader->importRows(target, selection, nullptr, error);
+        return m_reader->importRows(target, selection, &m_counts, error);
     }
+    addressrows::Counts lastCounts() const override { return m_counts; }
 
 private:
     std::shared_ptr<CSVImport> m_reader;
+    addressrows::Counts m_counts;
 };
 
 class AddressBookReader : public Reader
@@ -100,7 +105,9 @@ Outcome importIntoEmpty(Reader& reader, ListRepository& repository)
         stored.insert(field->ID().toString());
     const qint64 first = repository.countContacts();
     ListContactsTarget target(repository);
-    if (!reader.importNew(target, &outcome.error))
+    const bool imported = reader.importNew(target, &outcome.error);
+    outcome.counts = reader.lastCounts();
+    if (!imported)
         return outcome;
     for (const auto& field : repository.allContactFields()) {
         if (!stored.contains(field->ID().toString()))
@@ -172,7 +179,9 @@ Outcome complete(Reader& reader, ListRepository& repository, const QList<MappedC
     }
     const qint64 first = fieldsFailed ? 0 : repository.countContacts();
     ListContactsTarget target(repository);
-    if (fieldsFailed || !reader.importSelected(target, selection, &outcome.error)) {
+    const bool imported = !fieldsFailed && reader.importSelected(target, selection, &outcome.error);
+    outcome.counts = reader.lastCounts();
+    if (!imported) {
         if (fieldsFailed)
             outcome.error = failure(QStringLiteral("a field could not be created"));
         // The list keeps the fields it had.

@@ -2,6 +2,7 @@
 
 #include "ImportTarget.h"
 #include "core/Error.h"
+#include "lists/AddressRowsImport.h"
 
 #include <QList>
 #include <QMap>
@@ -39,6 +40,9 @@ public:
     virtual QMap<int, QString> columns() = 0;
     virtual bool importNew(ImportTarget& target, Error* error) = 0;
     virtual bool importSelected(ImportTarget& target, const ColumnSelection& selection, Error* error) = 0;
+    // What became of the source's lines in the last import (none for a source that does
+    // not count them).
+    virtual addressrows::Counts lastCounts() const { return {}; }
 };
 
 std::shared_ptr<Reader> readerOf(std::shared_ptr<CSVImport> reader);
@@ -69,6 +73,8 @@ struct Outcome
     Contacts contacts;
     // The fields created.
     Fields newFields;
+    // What became of the source's lines.
+    addressrows::Counts counts;
 };
 
 // Into a list that holds no contact and no field: every column a new field.

@@ -1,5 +1,6 @@
 #include "AddressRowsImport.h"
 
+#include "AddressCell.h"
 #include "CsvRecordFile.h"
 #include "ListRepository.h"
 #include "core/Log.h"
@@ -34,13 +35,14 @@ public:
     {
     }
 
-    // False when the record gives no row, `why()` then says why.
+    // False when the record gives no row, `why()` and `reason()` then say why.
     bool bind(BulkRow& row, const QList<QByteArrayView>& fields)
     {
         const int addressField = m_layout.addressField;
         if (m_layout.knownFields >= 0) {
             for (qsizetype f = m_layout.knownFields; f < fields.size(); ++f) {
                 if (!fields.at(f).trimmed().isEmpty()) {
+                    m_reason = csvtext::Refusal::TooManyValues;
                     m_why = QStringLiteral("%1 values where the columns are %2")
                                 .arg(fields.size())
                                 .arg(m_layout.knownFields);
@@ -48,15 +50,22 @@ public:
                 }
             }
         }
-        const QByteArrayView address =
+        QByteArrayView address =
             addressField >= 0 && addressField < fields.size() ? fields.at(addressField) : QByteArrayView();
         if (const std::optional<csvtext::Refusal> refusal = csvtext::addressRefusal(address)) {
+            m_reason = *refusal;
             m_why = csvtext::refusalText(*refusal);
             return false;
         }
+        // "Name <address>" and cells of several addresses give their (first) address.
+        m_others.clear();
+        m_name.clear();
+        if (addresscell::addressOf(address, m_cellAddress, &m_others, &m_name))
+            address = m_cellAddress;
         if (m_layout.addresses == FileLayout::Addresses::ValidOnly) {
             if (addressField >= fields.size() || !StringEmailAddress::splitValidEmailAddress(address, m_address)) {
-                m_why = QStringLiteral("no valid address");
+                m_reason = csvtext::Refusal::NoValidAddress;
+                m_why = csvtext::refusalText(m_reason);
                 return false;
             }
         } else {
@@ -68,6 +77,10 @@ public:
         row.setUtf8(DomainColumn, notNull(m_address.domain));
         for (qsizetype c = 0; c < m_layout.fieldOfColumn.size(); ++c) {
             const int field = m_layout.fieldOfColumn.at(c);
+            if (field == FileLayout::kNameOfAddress) {
+                row.setUtf8(FixedColumns + int(c), notNull(QByteArrayView(m_name)));
+                continue;
+            }
             if (field < 0 || field >= fields.size()) {
                 if (m_layout.emptyForMissing)
                     row.setUtf8(FixedColumns + int(c), QByteArrayView("", 0));
@@ -78,6 +91,9 @@ public:
         return true;
     }
     const QString& why() const { return m_why; }
+    csvtext::Refusal reason() const { return m_reason; }
+    // The addresses of the last bound cell that were left out.
+    const QStringList& others() const { return m_others; }
 
 private:
     // A null view would be written NULL: an empty field is an empty text.
@@ -114,11 +130,48 @@ private:
     qint64 m_index;
     StringEmailAddress::Utf8AddressParts m_address;
     QString m_why;
+    csvtext::Refusal m_reason = csvtext::Refusal::NoValidAddress;
+    QByteArray m_cellAddress;
+    QByteArray m_name;
+    QStringList m_others;
+};
+
+// What a source tells of its lines besides its records: set while a record or a
+// refusal is handed over (the last line it covers) and at the end (the totals).
+struct SourceLines
+{
+    qint64 recordEnd = 0;
+    qint64 spanEnd = 0;
+    qint64 lines = -1; // -1: the records are the lines
+    qint64 blank = 0;
 };
 
 // The records a file reader hands over, with their line numbers and the lines it refused.
-using NumberedSource = std::function<bool(const csvtext::RecordFile::Utf8RecordConsumer& onRecord,
-                                          const csvtext::RecordFile::RefusalConsumer& onRefused, QString* readError)>;
+using NumberedSource =
+    std::function<bool(const csvtext::RecordFile::Utf8RecordConsumer& onRecord,
+                       const csvtext::RecordFile::RefusalConsumer& onRefused, SourceLines& lines, QString* readError)>;
+
+// Reads a record file for importNumbered.
+bool runFile(csvtext::RecordFile& file, const FileLayout& layout,
+             const csvtext::RecordFile::Utf8RecordConsumer& onRecord,
+             const csvtext::RecordFile::RefusalConsumer& onRefused, SourceLines& lines, QString* readError)
+{
+    file.setSingleLineField(layout.addressField);
+    lines.lines = 0; // counted at the end; the records' spans meanwhile
+    const bool read = file.runUtf8(
+        [&](const QList<QByteArrayView>& fields, qint64 line) {
+            lines.recordEnd = file.recordEnd();
+            return onRecord(fields, line);
+        },
+        [&](qint64 line, csvtext::Refusal reason) {
+            lines.spanEnd = file.spanEnd();
+            onRefused(line, reason);
+        },
+        readError);
+    lines.lines = file.linesRead();
+    lines.blank = file.blankLines();
+    return read;
+}
 
 bool importNumbered(const QString& name, const NumberedSource& source, qint64 expected, const FileLayout& layout,
                     qint64 firstIndex, const RowWriter& write, Counts* counts, Error* error,
@@ -140,11 +193,16 @@ bool importNumbered(const QString& name, const NumberedSource& source, qint64 ex
                         QStringLiteral("Domain")};
     columns += layout.columns;
 
-    const auto refuse = [&](qint64 line, const QString& why) {
+    SourceLines sourceLines;
+    const auto refuse = [&](qint64 line, qint64 lastLine, qint64 count, csvtext::Refusal reason, const QString& why) {
         // The first lines refused are named in the log; the count says how many in all.
-        if (++done.refused <= Counts::kNamedRefusals) {
-            done.refusals.append({line, why});
-            QV_LOG_WARN("[AddressRowsImport] %1 line %2 refused: %3", name, line, why);
+        done.refused += count;
+        if (done.refusals.size() < Counts::kNamedRefusals) {
+            done.refusals.append({line, std::max(line, lastLine), reason, why});
+            if (lastLine > line)
+                QV_LOG_WARN("[AddressRowsImport] %1 line %2 (to line %3) refused: %4", name, line, lastLine, why);
+            else
+                QV_LOG_WARN("[AddressRowsImport] %1 line %2 refused: %3", name, line, why);
         }
     };
 
@@ -161,17 +219,25 @@ bool importNumbered(const QString& name, const NumberedSource& source, qint64 ex
         const bool read = source(
             [&](const QList<QByteArrayView>& fields, qint64 line) {
                 ++records;
+                // A record over several lines counts each of them.
+                const qint64 span = sourceLines.lines < 0 ? 1 : std::max<qint64>(1, sourceLines.recordEnd - line + 1);
                 if (first && layout.header) {
                     first = false;
+                    done.header += span;
                 } else {
                     first = false;
                     if (!binder.bind(row, fields)) {
-                        refuse(line, binder.why());
+                        refuse(line, line + span - 1, span, binder.reason(), binder.why());
                     } else {
                         stored = store();
                         if (!stored)
                             return false;
                         ++done.written;
+                        done.continued += span - 1;
+                        if (!binder.others().isEmpty()) {
+                            if (++done.severalAddresses <= Counts::kNamedRefusals)
+                                done.leftOut.append({line, binder.others()});
+                        }
                     }
                 }
                 if (progress && !progress(records)) {
@@ -180,13 +246,23 @@ bool importNumbered(const QString& name, const NumberedSource& source, qint64 ex
                 }
                 return true;
             },
-            [&](qint64 line, csvtext::Refusal reason) { refuse(line, csvtext::refusalText(reason)); }, &readError);
+            [&](qint64 line, csvtext::Refusal reason) {
+                const qint64 last = std::max(line, sourceLines.spanEnd);
+                QString why = csvtext::refusalText(reason);
+                if (last > line)
+                    why += QStringLiteral(" (its quote runs to line %1)").arg(last);
+                refuse(line, last, 1, reason, why);
+            },
+            sourceLines, &readError);
         readFailed = !read;
+        done.lines = sourceLines.lines < 0 ? records : sourceLines.lines;
+        done.blank = sourceLines.blank;
         return read && stored && !stopped;
     };
     Error failure;
     const bool ok = write(columns, rows, expected, &failure);
     if (!ok) {
+        // Nothing was written: what was read is told as it is, but no contact.
         done.written = 0;
         if (error) {
             if (readFailed)
@@ -210,9 +286,9 @@ bool importFile(const QString& path, const FileLayout& layout, qint64 firstIndex
     return importNumbered(
         path,
         [&](const csvtext::RecordFile::Utf8RecordConsumer& onRecord,
-            const csvtext::RecordFile::RefusalConsumer& onRefused, QString* readError) {
+            const csvtext::RecordFile::RefusalConsumer& onRefused, SourceLines& lines, QString* readError) {
             csvtext::RecordFile file(path, layout.separator);
-            return file.runUtf8(onRecord, onRefused, readError);
+            return runFile(file, layout, onRecord, onRefused, lines, readError);
         },
         csvtext::RecordFile::estimatedRecords(path), layout, firstIndex, write, counts, error, progress);
 }
@@ -223,8 +299,9 @@ bool importText(const QString& text, const FileLayout& layout, qint64 firstIndex
     return importNumbered(
         QStringLiteral("pasted text"),
         [&](const csvtext::RecordFile::Utf8RecordConsumer& onRecord,
-            const csvtext::RecordFile::RefusalConsumer& onRefused, QString* readError) {
-            return csvtext::RecordFile::fromText(text, layout.separator)->runUtf8(onRecord, onRefused, readError);
+            const csvtext::RecordFile::RefusalConsumer& onRefused, SourceLines& lines, QString* readError) {
+            const auto file = csvtext::RecordFile::fromText(text, layout.separator);
+            return runFile(*file, layout, onRecord, onRefused, lines, readError);
         },
         csvtext::RecordFile::nonBlankLines(text), layout, firstIndex, write, counts, error, progress);
 }
@@ -235,7 +312,7 @@ bool importRecords(const RecordSource& source, qint64 expectedRecords, const Fil
     return importNumbered(
         QStringLiteral("records"),
         [&](const csvtext::RecordFile::Utf8RecordConsumer& onRecord, const csvtext::RecordFile::RefusalConsumer&,
-            QString* readError) {
+            SourceLines&, QString* readError) {
             qint64 number = 0;
             return source([&](const QList<QByteArrayView>& fields) { return onRecord(fields, ++number); }, readError);
         },

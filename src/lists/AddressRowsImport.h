@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CsvRecordFile.h"
 #include "core/Error.h"
 #include "storage/BulkRowWriter.h"
 
@@ -35,6 +36,8 @@ struct FileLayout
     // (`fieldOfColumn`, same length; -1 or a field the record lacks leaves it NULL).
     QStringList columns;
     QList<int> fieldOfColumn;
+    // In fieldOfColumn: the column takes the name of a "Name <address>" address field.
+    static constexpr int kNameOfAddress = -2;
 
     // How the address field makes "LocalPart" and "Domain".
     enum class Addresses
@@ -58,15 +61,49 @@ struct FileLayout
     int knownFields = -1;
 };
 
+// What became of every line of the source: lines == header + written + continued +
+// refused + blank, always (accountsForEveryLine).
 struct Counts
 {
+    // Lines read (records, for a source without lines).
+    qint64 lines = 0;
+    // Contacts written.
     qint64 written = 0;
-    // Lines the reader refused, records without a valid address and addresses that
-    // hold a control character or are too long.
+    // Lines refused: those the reader refused (an open quote's own line), and every
+    // line of a record without a valid address, with a control character or too long.
     qint64 refused = 0;
-    // The first refused lines (at most kNamedRefusals): line number and reason.
+    // Blank lines outside any record.
+    qint64 blank = 0;
+    // The lines of the header record.
+    qint64 header = 0;
+    // The later lines of contacts whose quoted values ran over several lines.
+    qint64 continued = 0;
+
+    struct Refused
+    {
+        qint64 line = 0;
+        // The last line the refusal covers: the line the open quote ran to, or the last
+        // line of a record over several lines; `line` itself otherwise.
+        qint64 lastLine = 0;
+        csvtext::Refusal reason = csvtext::Refusal::NoValidAddress;
+        // The reason for the log, with its details.
+        QString why;
+    };
+    // The first refused lines (at most kNamedRefusals), in the source's order.
     static constexpr int kNamedRefusals = 100;
-    QList<std::pair<qint64, QString>> refusals;
+    QList<Refused> refusals;
+
+    // Address cells that held several addresses: the first was taken, the others left
+    // out (the first kNamedRefusals of them named with their line).
+    struct LeftOut
+    {
+        qint64 line = 0;
+        QStringList addresses;
+    };
+    qint64 severalAddresses = 0;
+    QList<LeftOut> leftOut;
+
+    bool accountsForEveryLine() const { return lines == header + written + continued + refused + blank; }
 };
 
 // Told after each record read (header included) with the count so far; answers

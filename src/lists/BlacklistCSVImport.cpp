@@ -1,5 +1,6 @@
 #include "BlacklistCSVImport.h"
 
+#include "AddressCell.h"
 #include "CsvAddressColumn.h"
 #include "CsvText.h"
 #include "core/File.h"
@@ -12,23 +13,35 @@
 #include <optional>
 
 bool BlacklistCSVImport::forEachRecord(const std::function<bool(const QStringList&)>& onRecord, QString* error,
-                                       const csvtext::RecordFile::RefusalConsumer& onRefused)
+                                       const csvtext::RecordFile::RefusalConsumer& onRefused, bool counted)
 {
     csvtext::RecordFile file(m_sourceFile, m_separator.isEmpty() ? QChar() : m_separator.front());
-    return file.run(
+    // The address holds no line end: a quote that joins lines there was a stray one.
+    file.setSingleLineField(m_indexColumnEmail);
+    m_file = &file;
+    const bool read = file.run(
         [&](const QStringList& fields, qint64 line) {
             m_recordLine = line;
+            m_recordEnd = file.recordEnd();
             return onRecord(fields);
         },
         onRefused ? onRefused : [](qint64, csvtext::Refusal) {}, error);
+    m_file = nullptr;
+    if (counted) {
+        m_lineCounts.lines = file.linesRead();
+        m_lineCounts.blank = file.blankLines();
+    }
+    return read;
 }
 
-void BlacklistCSVImport::refuseLine(qint64 line, csvtext::Refusal reason)
+void BlacklistCSVImport::refuseLines(qint64 line, qint64 lastLine, qint64 count, csvtext::Refusal reason)
 {
     // The first lines refused are named in the log; the count says how many in all.
-    constexpr qint64 kNamedLines = 100;
-    if (++m_refusedLines <= kNamedLines)
+    m_lineCounts.refused += count;
+    if (m_lineCounts.refusals.size() < addressrows::Counts::kNamedRefusals) {
+        m_lineCounts.refusals.append({line, std::max(line, lastLine), reason, csvtext::refusalText(reason)});
         QV_LOG_WARN("[BlacklistCSVImport] %1 line %2 refused: %3", m_sourceFile, line, csvtext::refusalText(reason));
+    }
 }
 
 void BlacklistCSVImport::configSeparator()
@@ -91,7 +104,7 @@ bool BlacklistCSVImport::importEmails(const std::function<bool(const QString&)>&
     double read = 0;
     int shown = 0;
     qint64 done = 0;
-    m_refusedLines = 0;
+    m_lineCounts = addressrows::Counts();
     bool first = true;
     bool stopped = false;
     const bool ok = forEachRecord(
@@ -99,21 +112,29 @@ bool BlacklistCSVImport::importEmails(const std::function<bool(const QString&)>&
             for (const QString& field : fields)
                 read += double(field.size() + 1);
             ++done;
+            const qint64 span = m_recordEnd - m_recordLine + 1;
             if (first && m_isHeader) {
                 first = false;
+                m_lineCounts.header += span;
                 return true;
             }
             first = false;
             const bool inRange = m_indexColumnEmail >= 0 && m_indexColumnEmail < fields.size();
-            const QString text = inRange ? fields.at(m_indexColumnEmail) : QStringLiteral("");
-            if (const std::optional<csvtext::Refusal> refusal = csvtext::addressRefusal(QStringView(text))) {
-                refuseLine(m_recordLine, *refusal);
+            const QString cell = inRange ? fields.at(m_indexColumnEmail) : QStringLiteral("");
+            if (const std::optional<csvtext::Refusal> refusal = csvtext::addressRefusal(QStringView(cell))) {
+                refuseLines(m_recordLine, m_recordEnd, span, *refusal);
                 return true;
             }
-            if (!onText(text)) {
+            // "Name <address>" gives its address, a cell of several its first.
+            const addresscell::Found found = addresscell::addressOf(cell);
+            if (!found.others.isEmpty() && ++m_lineCounts.severalAddresses <= addressrows::Counts::kNamedRefusals)
+                m_lineCounts.leftOut.append({m_recordLine, found.others});
+            if (!onText(found.address)) {
                 stopped = true;
                 return false;
             }
+            ++m_lineCounts.written;
+            m_lineCounts.continued += span - 1;
             const int percent = int(std::min(100.0, read * 100.0 / total));
             if (percent > shown) {
                 shown = percent;
@@ -122,9 +143,13 @@ bool BlacklistCSVImport::importEmails(const std::function<bool(const QString&)>&
             }
             return true;
         },
-        error, [this](qint64 line, csvtext::Refusal reason) { refuseLine(line, reason); });
-    if (m_refusedLines > 0)
-        QV_LOG_WARN("[BlacklistCSVImport] %1: %2 lines refused", m_sourceFile, m_refusedLines);
+        error,
+        [this](qint64 line, csvtext::Refusal reason) {
+            refuseLines(line, m_file ? m_file->spanEnd() : line, 1, reason);
+        },
+        true);
+    if (m_lineCounts.refused > 0)
+        QV_LOG_WARN("[BlacklistCSVImport] %1: %2 lines refused", m_sourceFile, m_lineCounts.refused);
     notice->didProgress(1.0f);
     notice->isProgressEnabled(false);
     notice->setKind(ok ? 1 : 3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddressRowsImport.h"
 #include "CsvRecordFile.h"
 #include "core/TaskNotification.h"
 
@@ -48,14 +49,17 @@ public:
     bool importEmails(const std::function<bool(const QString&)>& onText, QString* error = nullptr);
     bool importEmailsInArray(QStringList& array, QString* error = nullptr);
     // The lines the last import refused.
-    qint64 refusedLines() const { return m_refusedLines; }
+    qint64 refusedLines() const { return m_lineCounts.refused; }
+    // What became of each line of the last import: `written` counts the lines whose
+    // address text was handed over.
+    const addressrows::Counts& lineCounts() const { return m_lineCounts; }
 
 private:
     // Every record of the file in order (blank lines passed over), up to `onRecord`
     // answering false.
     bool forEachRecord(const std::function<bool(const QStringList&)>& onRecord, QString* error = nullptr,
-                       const csvtext::RecordFile::RefusalConsumer& onRefused = {});
-    void refuseLine(qint64 line, csvtext::Refusal reason);
+                       const csvtext::RecordFile::RefusalConsumer& onRefused = {}, bool counted = false);
+    void refuseLines(qint64 line, qint64 lastLine, qint64 count, csvtext::Refusal reason);
 
     QString m_sourceFile;
     TaskNotificationFactory m_notices;
@@ -63,5 +67,7 @@ private:
     int m_indexColumnEmail = -1;
     bool m_isHeader = false;
     qint64 m_recordLine = 0;
-    qint64 m_refusedLines = 0;
+    qint64 m_recordEnd = 0;
+    const csvtext::RecordFile* m_file = nullptr;
+    addressrows::Counts m_lineCounts;
 };

@@ -1,5 +1,6 @@
 #include "CsvAddressColumn.h"
 
+#include "AddressCell.h"
 #include "core/StringEmailAddress.h"
 
 namespace csvtext {
@@ -9,7 +10,7 @@ void AddressColumnVote::add(const QStringList& fields)
     for (qsizetype k = 0; k < fields.size(); ++k) {
         if (m_scores.size() <= k)
             m_scores.append(0);
-        if (StringEmailAddress::isValidEmailAddress(fields.at(k)))
+        if (StringEmailAddress::isValidEmailAddress(addresscell::addressOf(fields.at(k)).address))
             ++m_scores[k];
     }
 }

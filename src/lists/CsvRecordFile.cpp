@@ -1,7 +1,7 @@
 #include "CsvRecordFile.h"
 
 #include "CsvText.h"
-#include "core/CharsetDetector.h"
+#include "core/CharsetJudgement.h"
 #include "core/TextDecoder.h"
 
 #include <QBuffer>
@@ -34,31 +34,6 @@ bool hasHighByte(QByteArrayView bytes)
     return false;
 }
 
-// UTF-16 without a byte-order mark, told by its NUL bytes: text of Latin letters has
-// a NUL in every other byte, on the high side of each unit. Answers the encoding or none.
-std::optional<QStringConverter::Encoding> wideEncodingOf(QByteArrayView start)
-{
-    if (start.startsWith("\xFF\xFE"))
-        return QStringConverter::Utf16LE;
-    if (start.startsWith("\xFE\xFF"))
-        return QStringConverter::Utf16BE;
-    const qsizetype units = std::min<qsizetype>(start.size(), 4096) / 2;
-    if (units < 1)
-        return std::nullopt;
-    qsizetype evenNul = 0;
-    qsizetype oddNul = 0;
-    for (qsizetype i = 0; i < units; ++i) {
-        evenNul += start.at(2 * i) == 0 ? 1 : 0;
-        oddNul += start.at(2 * i + 1) == 0 ? 1 : 0;
-    }
-    // Most units with their NUL on one side, almost none on the other.
-    if (oddNul * 10 >= units * 6 && evenNul * 10 <= units)
-        return QStringConverter::Utf16LE;
-    if (evenNul * 10 >= units * 6 && oddNul * 10 <= units)
-        return QStringConverter::Utf16BE;
-    return std::nullopt;
-}
-
 bool isBlankLine(QStringView text)
 {
     for (const QChar c : text) {
@@ -84,6 +59,8 @@ QString refusalText(Refusal reason)
     switch (reason) {
     case Refusal::UnterminatedQuote:
         return QStringLiteral("a quote that does not close");
+    case Refusal::StrayQuote:
+        return QStringLiteral("a quote that closes into no well-formed record");
     case Refusal::LineTooLong:
         return QStringLiteral("a line too long");
     case Refusal::InvalidText:
@@ -92,6 +69,10 @@ QString refusalText(Refusal reason)
         return QStringLiteral("a control character");
     case Refusal::ValueTooLong:
         return QStringLiteral("a value too long");
+    case Refusal::NoValidAddress:
+        return QStringLiteral("no valid address");
+    case Refusal::TooManyValues:
+        return QStringLiteral("more values than columns");
     }
     return {};
 }
@@ -134,7 +115,9 @@ std::unique_ptr<RecordFile> RecordFile::fromText(const QString& text, QChar sepa
     auto file = std::make_unique<RecordFile>(name, separator);
     // One line end for all: CR LF, then a bare CR, become LF.
     QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').remove(QChar(u'\0'));
+    // A NUL stays, as in a file: in an address it refuses its line rather than being
+    // dropped into another address.
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     file->m_text = lines.toUtf8();
     file->m_inMemory = true;
     return file;
@@ -148,7 +131,7 @@ qint64 RecordFile::nonBlankLines(const QString& text)
         if (c == u'\n' || c == u'\r') {
             count += blank ? 0 : 1;
             blank = true;
-        } else if (c != u'\0') {
+        } else if (c != u' ' && c != u'\t') {
             blank = false;
         }
     }
@@ -263,7 +246,10 @@ bool RecordFile::chooseDecoder(QString* error)
         return false;
     }
     m_atEnd = size == 0;
-    if (const std::optional<QStringConverter::Encoding> wide = wideEncodingOf(m_chunk)) {
+    // Text held in memory is UTF-8 already.
+    const std::optional<QStringConverter::Encoding> wide =
+        m_inMemory ? std::nullopt : charsetjudgement::wideEncoding(m_chunk);
+    if (wide) {
         // Read as UTF-8 from here on: the same lines, refusals and separators.
         m_wide = std::make_unique<QStringDecoder>(*wide);
         const QString text = m_wide->decode(m_chunk);
@@ -287,13 +273,8 @@ bool RecordFile::chooseDecoder(QString* error)
     }
     if (otherLines <= utf8Lines)
         return true; // UTF-8, checked line by line
-    CharsetDetector detector;
-    detector.feed(QByteArrayView(m_chunk).sliced(m_position));
-    QByteArray charset = detector.finish();
-    if (charset.isEmpty() || charset == "ASCII" || charset == "UTF-8")
-        charset = "ISO-8859-1";
     Error reason;
-    m_decoder = TextDecoder::forCharset(charset, &reason);
+    m_decoder = TextDecoder::forCharset(charsetjudgement::judge(QByteArrayView(m_chunk).sliced(m_position)), &reason);
     if (!m_decoder) {
         if (error)
             *error = reason.description();
@@ -304,6 +285,8 @@ bool RecordFile::chooseDecoder(QString* error)
 
 bool RecordFile::open(QString* error)
 {
+    m_lineDecoder.reset();
+    m_judgementsLeft = kJudgements;
     if (m_inMemory) {
         auto buffer = std::make_unique<QBuffer>();
         buffer->setData(m_text);
@@ -321,19 +304,48 @@ bool RecordFile::open(QString* error)
 
 bool RecordFile::decodeLine(const Line& line, QString& text)
 {
-    if (!m_decoder) {
-        if (!QUtf8StringView(line.bytes).isValidUtf8())
-            return false;
+    if (!m_decoder && QUtf8StringView(line.bytes).isValidUtf8()) {
         // A byte-order mark that starts a line past the file's beginning is text (a
         // record's later line), as the UTF-8 reader keeps it.
         text = textOfUtf8(line.bytes);
         return true;
     }
+    if (m_decoder && decodeLineIn(m_decoder, line, text))
+        return true;
+    // A file of a set of several bytes a character is that set: a line that does not
+    // read in it is a damaged line, not one of another set.
+    if (m_decoder && !charsetjudgement::isSingleByte(m_decoder->name()))
+        return false;
+    // The line does not read in the file's set: in the one judged for a line before it
+    // that did not either, or in the one judged again from this line on.
+    if (m_lineDecoder && decodeLineIn(m_lineDecoder, line, text))
+        return true;
+    if (m_judgementsLeft <= 0)
+        return false;
+    --m_judgementsLeft;
+    QByteArray sample = line.bytes;
+    if (m_position < m_chunk.size())
+        sample += QByteArrayView(m_chunk).sliced(m_position, std::min(m_chunk.size() - m_position, kJudgedBytes));
+    std::unique_ptr<TextDecoder> judged = TextDecoder::forCharset(charsetjudgement::judge(sample));
+    if (!judged || (m_decoder && judged->name() == m_decoder->name()) ||
+        (m_lineDecoder && judged->name() == m_lineDecoder->name()))
+        return false;
+    judged->startInsideText();
+    if (!decodeLineIn(judged, line, text))
+        return false;
+    m_lineDecoder = std::move(judged);
+    return true;
+}
+
+bool RecordFile::decodeLineIn(std::unique_ptr<TextDecoder>& decoder, const Line& line, QString& text)
+{
     QStringView decoded;
-    if (!m_decoder->decode(line.bytes, false, &decoded)) {
+    // A decoded line with C1 controls was read in the wrong set: no real text holds them.
+    const bool read = decoder->decode(line.bytes, false, &decoded) && !charsetjudgement::hasC1Controls(decoded);
+    if (!read) {
         // A fresh state for the next line, which does not start the file.
-        m_decoder = TextDecoder::forCharset(m_decoder->name());
-        m_decoder->startInsideText();
+        decoder = TextDecoder::forCharset(decoder->name());
+        decoder->startInsideText();
         return false;
     }
     text = decoded.toString();
@@ -348,9 +360,13 @@ bool RecordFile::runLines(LineReader& reader, const RefusalConsumer& onRefused, 
     std::deque<Line> again;
     qsizetype heldBytes = 0;
     Line line;
+    m_blankLines = 0;
+    m_continuedLines = 0;
 
-    // The lines of an open record but its first are read again; the first is refused.
+    // The lines of an open record but its first are read again; the first is refused,
+    // with the span the quote ran over.
     auto abandonRecord = [&](Refusal reason) {
+        m_spanEnd = held.back().number;
         onRefused(held.front().number, reason);
         held.pop_front();
         for (auto it = held.rbegin(); it != held.rend(); ++it)
@@ -358,6 +374,10 @@ bool RecordFile::runLines(LineReader& reader, const RefusalConsumer& onRefused, 
         held.clear();
         heldBytes = 0;
         reader.restart();
+    };
+    auto refuseLine = [&](qint64 number, Refusal reason) {
+        m_spanEnd = number;
+        onRefused(number, reason);
     };
 
     for (;;) {
@@ -381,12 +401,14 @@ bool RecordFile::runLines(LineReader& reader, const RefusalConsumer& onRefused, 
                 again.push_front(std::move(line));
                 abandonRecord(Refusal::UnterminatedQuote);
             } else {
-                onRefused(line.number, reason);
+                refuseLine(line.number, reason);
             }
             continue;
         }
-        if (result == LineResult::Blank)
+        if (result == LineResult::Blank) {
+            ++m_blankLines;
             continue;
+        }
         const qint64 first = inside ? held.front().number : line.number;
         if (result == LineResult::Open) {
             heldBytes += line.bytes.size();
@@ -395,8 +417,16 @@ bool RecordFile::runLines(LineReader& reader, const RefusalConsumer& onRefused, 
                 abandonRecord(Refusal::UnterminatedQuote);
             continue;
         }
+        if (inside && !reader.isWellFormed(m_singleLineField)) {
+            // A stray quote that another one, lines later, happened to close.
+            held.push_back(std::move(line));
+            abandonRecord(Refusal::StrayQuote);
+            continue;
+        }
+        m_continuedLines += qint64(held.size());
         held.clear();
         heldBytes = 0;
+        m_recordEnd = line.number;
         if (!reader.deliver(first))
             return true;
     }
@@ -420,6 +450,15 @@ bool RecordFile::run(const RecordConsumer& onRecord, const RefusalConsumer& onRe
         {
         }
         bool isInsideQuotes() const override { return reader.isInsideQuotes(); }
+        bool isWellFormed(int field) const override
+        {
+            if (!reader.closedWellFormed())
+                return false;
+            if (field == kEveryField)
+                return std::none_of(reader.fields().cbegin(), reader.fields().cend(),
+                                    [](const QString& value) { return value.contains(u'\n'); });
+            return field < 0 || !reader.fields().value(field).contains(u'\n');
+        }
         void restart() override { reader = RecordReader(file.m_separator); }
         LineResult take(const Line& line) override
         {
@@ -446,6 +485,8 @@ bool RecordFile::runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsum
         m_lineNumber = 0;
         m_atEnd = false;
         m_decoder.reset();
+        m_lineDecoder.reset();
+        m_judgementsLeft = kJudgements;
         m_wide.reset();
         m_afterCR = false;
         QList<QByteArray> encoded;
@@ -465,28 +506,74 @@ bool RecordFile::runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsum
 
     struct Utf8Lines : LineReader
     {
+        RecordFile& file;
         const Utf8RecordConsumer& onRecord;
         char separator;
         Utf8RecordReader reader;
-        Utf8Lines(char s, const Utf8RecordConsumer& consumer)
-            : onRecord(consumer)
+        // A line that is not UTF-8, read in the set judged for it, in UTF-8: the record's
+        // fields point into it until the next line.
+        QString decoded;
+        QByteArray converted;
+        Utf8Lines(RecordFile& f, char s, const Utf8RecordConsumer& consumer)
+            : file(f)
+            , onRecord(consumer)
             , separator(s)
             , reader(s)
         {
         }
         bool isInsideQuotes() const override { return reader.isInsideQuotes(); }
+        bool isWellFormed(int field) const override
+        {
+            if (!reader.closedWellFormed())
+                return false;
+            if (field == kEveryField)
+                return std::none_of(reader.fields().cbegin(), reader.fields().cend(),
+                                    [](QByteArrayView value) { return value.contains('\n'); });
+            return field < 0 || field >= reader.fields().size() || !reader.fields().at(field).contains('\n');
+        }
         void restart() override { reader = Utf8RecordReader(separator); }
         LineResult take(const Line& line) override
         {
             if (!reader.isInsideQuotes() && isBlankLine(QByteArrayView(line.bytes)))
                 return LineResult::Blank;
-            if (!QUtf8StringView(line.bytes).isValidUtf8())
-                return LineResult::Invalid;
+            if (!QUtf8StringView(line.bytes).isValidUtf8()) {
+                if (!file.decodeLine(line, decoded))
+                    return LineResult::Invalid;
+                converted = decoded.toUtf8();
+                return reader.addLine(converted) ? LineResult::Record : LineResult::Open;
+            }
             return reader.addLine(line.bytes) ? LineResult::Record : LineResult::Open;
         }
         bool deliver(qint64 first) override { return onRecord(reader.fields(), first); }
-    } lines(char(m_separator.unicode()), onRecord);
+    } lines(*this, char(m_separator.unicode()), onRecord);
     return runLines(lines, onRefused, error);
+}
+
+qint64 RecordFile::nonBlankLinesOfFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return -1;
+    QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    qint64 count = 0;
+    bool blank = true;
+    for (;;) {
+        const qint64 size = file.read(chunk.data(), chunk.size());
+        if (size < 0)
+            return -1;
+        if (size == 0)
+            break;
+        for (qint64 i = 0; i < size; ++i) {
+            const char c = chunk.at(i);
+            if (c == '\n' || c == '\r') {
+                count += blank ? 0 : 1;
+                blank = true;
+            } else if (c != ' ' && c != '\t' && c != '\0') {
+                blank = false;
+            }
+        }
+    }
+    return count + (blank ? 0 : 1);
 }
 
 qint64 RecordFile::estimatedRecords(const QString& path)

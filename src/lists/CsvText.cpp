@@ -120,6 +120,7 @@ bool RecordReader::addLine(QStringView line)
         m_field.clear();
         m_fieldWasQuoted = false;
         m_recordStarted = true;
+        m_textAfterQuote = false;
     } else {
         // The record goes on inside a quoted field: the line end belongs to the field.
         m_field.append(u'\n');
@@ -137,12 +138,14 @@ bool RecordReader::addLine(QStringView line)
             } else {
                 m_field.append(c);
             }
-        } else if (c == m_separator) {
+        } else if (c == m_separator && !m_separator.isNull()) {
+            // No separator splits nothing: a NUL is a character of its field.
             endField();
         } else if (c == u'"' && m_field.isEmpty() && !m_fieldWasQuoted) {
             m_insideQuotes = true;
             m_fieldWasQuoted = true;
         } else {
+            m_textAfterQuote = m_textAfterQuote || m_fieldWasQuoted;
             m_field.append(c);
         }
     }
@@ -179,6 +182,7 @@ bool Utf8RecordReader::split(QByteArrayView record)
     // quotes inside stand for one, a separator outside quotes ends the field.
     m_spans.resize(0);
     m_unquoted.resize(0);
+    m_textAfterQuote = false;
     const qsizetype size = record.size();
     const char* text = record.data();
     qsizetype i = 0;
@@ -201,8 +205,9 @@ bool Utf8RecordReader::split(QByteArrayView record)
                     ++i;
                     continue;
                 }
-                if (!inside && c == m_separator)
+                if (!inside && c == m_separator && m_separator != 0)
                     break;
+                m_textAfterQuote = m_textAfterQuote || !inside;
                 m_unquoted.append(c);
                 ++i;
             }
@@ -215,8 +220,10 @@ bool Utf8RecordReader::split(QByteArrayView record)
             }
             m_spans.append({start, m_unquoted.size() - start, true});
         } else {
-            const char* found =
-                i < size ? static_cast<const char*>(std::memchr(text + i, m_separator, size_t(size - i))) : nullptr;
+            // No separator splits nothing: a NUL is a character of its field.
+            const char* found = i < size && m_separator != 0
+                                    ? static_cast<const char*>(std::memchr(text + i, m_separator, size_t(size - i)))
+                                    : nullptr;
             const qsizetype end = found ? found - text : size;
             m_spans.append({i, end - i, false});
             i = end;

@@ -47,6 +47,9 @@ public:
     const QStringList& fields() const { return m_fields; }
     // Whether a quoted field is still open (the record goes on at the next line).
     bool isInsideQuotes() const { return m_insideQuotes; }
+    // Whether the last record's every closing quote stood before a separator or the
+    // record's end: a record over several lines that is not, was opened by a stray quote.
+    bool closedWellFormed() const { return !m_textAfterQuote; }
 
 private:
     void endField();
@@ -57,6 +60,7 @@ private:
     bool m_insideQuotes = false;
     bool m_fieldWasQuoted = false;
     bool m_recordStarted = false;
+    bool m_textAfterQuote = false;
 };
 
 // The same records read from UTF-8 lines without decoding them: each field is a view
@@ -74,6 +78,8 @@ public:
     bool addLine(QByteArrayView line);
     const QList<QByteArrayView>& fields() const { return m_fields; }
     bool isInsideQuotes() const { return m_open; }
+    // As RecordReader::closedWellFormed.
+    bool closedWellFormed() const { return !m_textAfterQuote; }
 
 private:
     bool split(QByteArrayView record);
@@ -92,6 +98,7 @@ private:
     };
     QList<Span> m_spans;
     bool m_open = false;
+    bool m_textAfterQuote = false;
 };
 
 } // namespace csvtext

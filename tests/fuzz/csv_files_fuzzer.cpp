@@ -6,7 +6,8 @@
 // decoding check. The fuzz build reads files in pieces of a few dozen bytes, so lines,
 // quoted records and multi-byte characters are cut across pieces.
 //
-// What must hold: both record readers give the same records and refusals; the line
+// What must hold: both record readers give the same records and refusals, and account
+// for every line read (a record's, refused or blank); the line
 // reader gives the same lines as text and as UTF-8; text written with a byte order mark
 // reads back as its own lines; a decoder gives the same text, or the same failure,
 // whether the bytes come whole or cut in two.
@@ -46,39 +47,47 @@ void checkRecords(const QString& path, QChar separator)
     QList<qint64> lines;
     QList<QPair<qint64, csvtext::Refusal>> refusedDecoded;
     QString errorDecoded;
-    const bool readDecoded = csvtext::RecordFile(path, separator)
-                                 .run(
-                                     [&](const QStringList& fields, qint64 line) {
-                                         decoded.append(fields);
-                                         lines.append(line);
-                                         return true;
-                                     },
-                                     [&](qint64 line, csvtext::Refusal why) {
-                                         refusedDecoded.append({line, why});
-                                     },
-                                     &errorDecoded);
+    // The address in the first field: a stray quote there refuses its line.
+    csvtext::RecordFile decodedFile(path, separator);
+    decodedFile.setSingleLineField(0);
+    qint64 recordLines = 0;
+    const bool readDecoded = decodedFile.run(
+        [&](const QStringList& fields, qint64 line) {
+            decoded.append(fields);
+            lines.append(line);
+            recordLines += decodedFile.recordEnd() - line + 1;
+            return true;
+        },
+        [&](qint64 line, csvtext::Refusal why) {
+            refusedDecoded.append({line, why});
+        },
+        &errorDecoded);
     QList<QStringList> utf8;
     QList<qint64> utf8Lines;
     QList<QPair<qint64, csvtext::Refusal>> refusedUtf8;
     QString errorUtf8;
-    const bool readUtf8 = csvtext::RecordFile(path, separator)
-                              .runUtf8(
-                                  [&](const QList<QByteArrayView>& fields, qint64 line) {
-                                      QStringList record;
-                                      for (const QByteArrayView field : fields)
-                                          record.append(csvtext::textOfUtf8(field));
-                                      utf8.append(record);
-                                      utf8Lines.append(line);
-                                      return true;
-                                  },
-                                  [&](qint64 line, csvtext::Refusal why) {
-                                      refusedUtf8.append({line, why});
-                                  },
-                                  &errorUtf8);
+    csvtext::RecordFile utf8File(path, separator);
+    utf8File.setSingleLineField(0);
+    const bool readUtf8 = utf8File.runUtf8(
+        [&](const QList<QByteArrayView>& fields, qint64 line) {
+            QStringList record;
+            for (const QByteArrayView field : fields)
+                record.append(csvtext::textOfUtf8(field));
+            utf8.append(record);
+            utf8Lines.append(line);
+            return true;
+        },
+        [&](qint64 line, csvtext::Refusal why) {
+            refusedUtf8.append({line, why});
+        },
+        &errorUtf8);
     check(readDecoded == readUtf8);
     check(decoded == utf8);
     check(lines == utf8Lines);
     check(refusedDecoded == refusedUtf8);
+    // Every line read is a record's, refused or blank.
+    if (readDecoded)
+        check(decodedFile.linesRead() == recordLines + refusedDecoded.size() + decodedFile.blankLines());
     for (qsizetype i = 1; i < lines.size(); ++i)
         check(lines[i] > lines[i - 1]);
     (void)csvtext::RecordFile::guessSeparator(path);

@@ -152,10 +152,15 @@ TEST_F(CSVImportTest, SourcesGiveTheirColumnsAndRows)
         ASSERT_EQ(m_notices.size(), 1);
         EXPECT_EQ(m_notices.last()->ended, 1);
         EXPECT_TRUE(m_notices.last()->succeeded);
-        // A source without a data record says so in those words.
-        EXPECT_EQ(m_notices.last()->names.last(),
-                  entry.rows.isEmpty() ? QStringLiteral("The file holds no contact: nothing was imported")
-                                       : QStringLiteral("Contacts imported"));
+        // A source without a data record says so in those words; any other gives its counts.
+        EXPECT_TRUE(m_notices.last()->names.last().startsWith(
+            entry.rows.isEmpty()
+                ? QStringLiteral("The file holds no contact: nothing was imported")
+                : QStringLiteral("Contacts imported: %1, lines refused: 0, blank lines: ").arg(entry.rows.size())))
+            << m_notices.last()->names.last().toStdString();
+        EXPECT_TRUE(counts.accountsForEveryLine())
+            << counts.lines << " " << counts.header << " " << counts.written << " " << counts.continued << " "
+            << counts.refused << " " << counts.blank;
     }
 }
 
@@ -179,7 +184,9 @@ TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
     for (int i = 0; i < 60; ++i)
         widerRows.append(QStringLiteral("u%1|x.fr|U|NULL").arg(i));
     widerRows.append(QStringLiteral("last|x.fr|L|Besan\u00e7on"));
-    const QString imported = QStringLiteral("Contacts imported");
+    const auto imported = [](int contacts, int blank = 0) {
+        return QStringLiteral("Contacts imported: %1, lines refused: 0, blank lines: %2.").arg(contacts).arg(blank);
+    };
     struct Case
     {
         const char* name;
@@ -199,7 +206,7 @@ TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
          {kEmail, QStringLiteral("name")},
          {QStringLiteral("a|x.fr|Ann"), QStringLiteral("b|x.fr|Bob")},
          0,
-         imported},
+         imported(2)},
         {"bare CR without a header",
          "a@x.fr,Ann\rb@x.fr,Bob\r",
          false,
@@ -207,7 +214,7 @@ TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
          {kEmail, newColumn(0)},
          {QStringLiteral("a|x.fr|Ann"), QStringLiteral("b|x.fr|Bob")},
          0,
-         imported},
+         imported(2)},
         {"one leading blank line",
          "\nemail;name\na@x.fr;Ann\n",
          false,
@@ -215,7 +222,7 @@ TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
          {kEmail, QStringLiteral("name")},
          {QStringLiteral("a|x.fr|Ann")},
          0,
-         imported},
+         imported(1, 1)},
         {"pasted with a leading blank line",
          "\nemail;name\na@x.fr;Ann\n",
          true,
@@ -223,7 +230,7 @@ TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
          {kEmail, QStringLiteral("name")},
          {QStringLiteral("a|x.fr|Ann")},
          0,
-         imported},
+         imported(1, 1)},
         {"UTF-16LE without a byte-order mark",
          utf16le(QStringLiteral("email;nom\r\nann@x.fr;Ren\u00e9e\r\nbob@x.fr;Bob\r\n")),
          false,
@@ -231,7 +238,7 @@ TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
          {kEmail, QStringLiteral("nom")},
          {QStringLiteral("ann|x.fr|Ren\u00e9e"), QStringLiteral("bob|x.fr|Bob")},
          0,
-         imported},
+         imported(2)},
         {"addresses the rest of the application refuses",
          (QByteArray("email;name\na") + '\0' + "b@x.fr;nul\nc\x01@x.fr;ctl\n") + QByteArray(300, 'l') +
              "@x.fr;long\nok@x.fr;Ok\n",
@@ -240,8 +247,9 @@ TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
          {kEmail, QStringLiteral("name")},
          {QStringLiteral("ok|x.fr|Ok")},
          3,
-         QStringLiteral("1 contacts imported, 3 lines refused (the first: line 2; the log lists them with their "
-                        "reasons)")},
+         QStringLiteral("Contacts imported: 1, lines refused: 3, blank lines: 0. Refused: line 2 (a control "
+                        "character in the address); line 3 (a control character in the address); line 4 (an "
+                        "address too long).")},
         {"a value beyond the first records gets its column",
          wider,
          false,
@@ -249,7 +257,7 @@ TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
          {kEmail, newColumn(0), newColumn(1)},
          widerRows,
          0,
-         imported},
+         imported(61)},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -267,7 +275,144 @@ TEST_F(CSVImportTest, ContactFilesGiveEveryRowOrARefusedLine)
         EXPECT_EQ(counts.refused, entry.refused);
         EXPECT_EQ(counts.refusals.size(), entry.refused);
         EXPECT_EQ(m_notices.last()->names.last(), entry.notice);
+        EXPECT_TRUE(counts.accountsForEveryLine());
     }
+}
+
+// A stray quote in pasted text or a file no longer takes the lines after it: each line
+// whose quote closes into no record is refused with its number and the line its quote
+// ran to, every other line is a contact, and the counts account for every line.
+TEST_F(CSVImportTest, AStrayQuoteTakesNoLineWithIt)
+{
+    const QByteArray seven = "ann@x.fr\n\"bob@x.fr\ncid@x.fr\ndan@x.fr\n\"eve@x.fr\nfay@x.fr\ngus@x.fr\n";
+    QByteArray garbage;
+    QStringList garbageRows;
+    for (int i = 1; i <= 2000; ++i) {
+        const bool stray = i % 50 == 20;
+        garbage += (stray ? "\"" : "") + QByteArray("u") + QByteArray::number(i) + "@x.fr\n";
+        if (!stray)
+            garbageRows.append(QStringLiteral("u%1|x.fr").arg(i));
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool pasted;
+        QStringList rows;
+        qint64 refused;
+        QList<std::pair<qint64, qint64>> spans;
+    };
+    const QStringList sevenRows{QStringLiteral("ann|x.fr"), QStringLiteral("cid|x.fr"), QStringLiteral("dan|x.fr"),
+                                QStringLiteral("fay|x.fr"), QStringLiteral("gus|x.fr")};
+    const Case cases[] = {
+        {"seven pasted lines, two stray quotes", seven, true, sevenRows, 2, {{2, 5}, {5, 7}}},
+        {"the same in a file", seven, false, sevenRows, 2, {{2, 5}, {5, 7}}},
+        {"a stray quote every fifty lines", garbage, true, garbageRows, 40, {{20, 70}, {70, 120}}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SetUp();
+        m_notices.clear();
+        CSVImport import = reader(entry.bytes, entry.pasted);
+        addressrows::Counts counts;
+        Error error;
+        ASSERT_TRUE(import.importRows(*m_target, &counts, &error)) << error.description().toStdString();
+        EXPECT_EQ(contacts(createdIDs()), entry.rows);
+        EXPECT_EQ(counts.written, entry.rows.size());
+        EXPECT_EQ(counts.refused, entry.refused);
+        EXPECT_EQ(counts.lines, entry.bytes.count('\n'));
+        EXPECT_TRUE(counts.accountsForEveryLine());
+        for (qsizetype i = 0; i < entry.spans.size(); ++i) {
+            ASSERT_LT(i, counts.refusals.size());
+            EXPECT_EQ(counts.refusals.at(i).line, entry.spans.at(i).first);
+            EXPECT_EQ(counts.refusals.at(i).lastLine, entry.spans.at(i).second);
+        }
+    }
+    // The person reads which lines and why.
+    EXPECT_TRUE(m_notices.last()->names.last().startsWith(
+        QStringLiteral("Contacts imported: 1,960, lines refused: 40, blank lines: 0. Refused: line 20 (a quote "
+                       "opened on this line runs to line 70 and closes into no well-formed record); line 70 (")))
+        << m_notices.last()->names.last().toStdString();
+    EXPECT_TRUE(
+        m_notices.last()->names.last().endsWith(QStringLiteral("The log lists the others with their reasons.")));
+}
+
+// What people paste and export: "Name <address>" gives the address, a cell of several
+// addresses (":::" or ";") its first, the others named; a NUL inside a pasted address
+// refuses its line as on the file road, rather than being dropped into another address.
+TEST_F(CSVImportTest, AddressCellsAsPeopleHaveThem)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool pasted;
+        QStringList rows;
+        qint64 refused;
+        qint64 several;
+    };
+    const Case cases[] = {
+        // The names go to a column of their own.
+        {"copied from a mail program",
+         "Ann Martin <Ann@X.fr>\n\"Martin, Bob\" <bob@x.fr>\n<cid@x.fr>\n",
+         true,
+         {QStringLiteral("ann|x.fr|Ann Martin"), QStringLiteral("bob|x.fr|Martin, Bob"), QStringLiteral("cid|x.fr|")},
+         0,
+         0},
+        {"an address book's export of two addresses a person",
+         "Name,E-mail 1 - Value\nAnn,a@x.fr ::: b@y.fr\nBob,\"c@x.fr; d@y.fr\"\nCid,e@x.fr\n",
+         false,
+         {QStringLiteral("a|x.fr|Ann"), QStringLiteral("c|x.fr|Bob"), QStringLiteral("e|x.fr|Cid")},
+         0,
+         2},
+        {"brackets around no address stay as read",
+         "Ann <not an address>\nok@x.fr\n",
+         true,
+         {QStringLiteral("ann <not an address>|"), QStringLiteral("ok|x.fr")},
+         0,
+         0},
+        {"a NUL in a pasted address",
+         QByteArray("nu\0l@x.org\nok@x.org\n", 20),
+         true,
+         {QStringLiteral("ok|x.org")},
+         1,
+         0},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SetUp();
+        CSVImport import = reader(entry.bytes, entry.pasted);
+        addressrows::Counts counts;
+        Error error;
+        ASSERT_TRUE(import.importRows(*m_target, &counts, &error)) << error.description().toStdString();
+        EXPECT_EQ(contacts(createdIDs()), entry.rows);
+        EXPECT_EQ(counts.refused, entry.refused);
+        EXPECT_EQ(counts.severalAddresses, entry.several);
+        EXPECT_TRUE(counts.accountsForEveryLine());
+    }
+    ASSERT_EQ(m_notices.size(), 4);
+    EXPECT_TRUE(m_notices.at(1)->names.last().contains(QStringLiteral("(line 2 left out b@y.fr)")))
+        << m_notices.at(1)->names.last().toStdString();
+    // The names' column is shown for the mapping after the source's own.
+    CSVImport named = reader("Ann Martin <ann@x.fr>;Paris\nbob@x.fr;Lyon\n", true);
+    named.configColumnName();
+    EXPECT_EQ(named.columnName(), (QStringList{kEmail, newColumn(0), QStringLiteral("Name")}));
+    EXPECT_EQ(named.nameColumn(), 2);
+}
+
+// The progress counts the file's contacts out of its lines that may give one, numbers
+// in the interface's form.
+TEST_F(CSVImportTest, ProgressCountsTheContactsOfTheFile)
+{
+    QByteArray bytes = "email;name\n";
+    for (int i = 0; i < 1500; ++i)
+        bytes += "user" + QByteArray::number(i) + "@x.fr;" + QByteArray(i % 7, 'n') + "\n" + (i % 100 ? "" : "\n");
+    CSVImport import = reader(bytes, false);
+    ASSERT_TRUE(import.importRows(*m_target));
+    const QStringList names = m_notices.last()->names;
+    EXPECT_TRUE(names.contains(QStringLiteral("Importing the contacts: 15 / 1,500")))
+        << names.join(u'\n').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Importing the contacts: 1,500 / 1,500")));
 }
 
 // A source of which no line can be taken imports nothing and does not say success.
@@ -283,8 +428,8 @@ TEST_F(CSVImportTest, NothingTakenIsNoSuccess)
     EXPECT_EQ(m_notices.last()->kind, 3);
     EXPECT_FALSE(m_notices.last()->succeeded);
     EXPECT_EQ(m_notices.last()->names.last(),
-              QStringLiteral("No contact imported: all 2 lines were refused (the first: line 2; the log lists them "
-                             "with their reasons)"));
+              QStringLiteral("Contacts imported: 0, lines refused: 2, blank lines: 0. Refused: line 2 (a control "
+                             "character in the address); line 3 (a control character in the address)."));
 }
 
 // A source that gives no record fails, writes nothing and still ends its notice.

@@ -23,7 +23,8 @@ TEST_F(CopyPasteImportTest, PastedTextGivesItsAddressesAsWritten)
         QString separator;
         QStringList addresses;
     } cases[] = {
-        {"A;B,C picks the comma", A + u';' + B + u',' + C, QStringLiteral(","), {C}},
+        // The comma separates; "A;B" is a cell of two addresses, which gives its first.
+        {"A;B,C picks the comma", A + u';' + B + u',' + C, QStringLiteral(","), {A, C}},
         {"no separator: one field a line", A + u'\n' + B + u',' + C, QString(), {A}},
         {"tabs", A + u'\t' + B + u'\n' + C + u'\t' + D, QStringLiteral("\t"), {A, B, C, D}},
         {"CR LF reads as LF", A + QStringLiteral("\r\n") + B + QStringLiteral("\r\n"), QString(), {A, B}},
@@ -86,8 +87,41 @@ TEST_F(CopyPasteImportTest, LinesWithoutAnAddressAreRefused)
     EXPECT_EQ(counts.written, 2);
     EXPECT_EQ(counts.refused, 1);
     ASSERT_EQ(counts.refusals.size(), 1);
-    EXPECT_EQ(counts.refusals.first().first, 2);
+    EXPECT_EQ(counts.refusals.first().line, 2);
     EXPECT_EQ(contacts(createdIDs()), (QStringList{QStringLiteral("a|x.fr|Ann"), QStringLiteral("c|x.fr|Cid")}));
+}
+
+// A paste for a blacklist accounts for every line: a stray quote refuses its own line
+// and takes no other with it, a NUL inside an address refuses its line rather than
+// giving another address, "Name <address>" and a cell of several addresses give their
+// (first) address.
+TEST_F(CopyPasteImportTest, EveryPastedLineIsAnAddressARefusalOrBlank)
+{
+    CopyPasteImport import;
+    import.setContentString(QStringLiteral("ann@x.fr\n\"bob@x.fr\ncid@x.fr\n\"dan@x.fr\n\neve@x.fr\n") +
+                            QStringLiteral("nu") + QChar(0) + QStringLiteral("l@x.org\nFay Martin <fay@x.fr>\n") +
+                            QStringLiteral("gus@x.fr ::: hal@y.fr\n"));
+    import.configSeparator();
+    QStringList addresses;
+    import.importEmailsInArray(addresses);
+    EXPECT_EQ(addresses,
+              (QStringList{QStringLiteral("ann@x.fr"), QStringLiteral("cid@x.fr"), QStringLiteral("eve@x.fr"),
+                           QStringLiteral("fay@x.fr"), QStringLiteral("gus@x.fr")}));
+    const addressrows::Counts& counts = import.lineCounts();
+    EXPECT_EQ(counts.lines, 9);
+    EXPECT_EQ(counts.written, 5);
+    EXPECT_EQ(counts.refused, 3);
+    EXPECT_EQ(counts.blank, 1);
+    EXPECT_TRUE(counts.accountsForEveryLine());
+    ASSERT_EQ(counts.refusals.size(), 3);
+    EXPECT_EQ(counts.refusals.at(0).line, 2);
+    EXPECT_EQ(counts.refusals.at(0).lastLine, 4);
+    EXPECT_EQ(counts.refusals.at(1).line, 4);
+    EXPECT_EQ(counts.refusals.at(1).lastLine, 9);
+    EXPECT_EQ(counts.refusals.at(2).line, 7);
+    ASSERT_EQ(counts.leftOut.size(), 1);
+    EXPECT_EQ(counts.leftOut.first().line, 9);
+    EXPECT_EQ(counts.leftOut.first().addresses, QStringList{QStringLiteral("hal@y.fr")});
 }
 
 // Progress every 100 non-empty lines and at the last; blank lines do not count.

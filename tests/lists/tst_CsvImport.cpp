@@ -1,6 +1,7 @@
 #include "ListTestSupport.h"
 #include "SmallFileSystem.h"
 #include "core/FileSystem.h"
+#include "lists/BlacklistCSVImport.h"
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistRepository.h"
@@ -108,17 +109,27 @@ TEST(CsvImport, EveryLineGivesARecordOrARefusalWithItsNumber)
         {"a quote open beyond the line limit", manyLines,
          QStringList{QStringLiteral("1!%1").arg(kUnterminated)} +
              QStringList(csvtext::RecordFile::kMaxRecordLines + 5, QStringLiteral("b|c"))},
-        {"invalid UTF-8 refuses its line",
+        {"a line that is not UTF-8 is read in the set judged for it",
          "\xc3\xa9@x.fr,1\n\xff@x.fr,2\nb@x.fr,3\n",
-         {QStringLiteral("1:\u00e9@x.fr|1"), QStringLiteral("2!%1").arg(kInvalid), QStringLiteral("3:b@x.fr|3")}},
-        {"an open record ends before an invalid line",
+         {QStringLiteral("1:\u00e9@x.fr|1"), QStringLiteral("2:\u00ff@x.fr|2"), QStringLiteral("3:b@x.fr|3")}},
+        {"an unterminated record's lines are read again in their own sets",
          "\"a,1\n\xff,2\nb@x.fr,3\n\xc3\xa9,4\n",
-         {QStringLiteral("1!%1").arg(kUnterminated), QStringLiteral("2!%1").arg(kInvalid), QStringLiteral("3:b@x.fr|3"),
+         {QStringLiteral("1!%1").arg(kUnterminated), QStringLiteral("2:\u00ff|2"), QStringLiteral("3:b@x.fr|3"),
           QStringLiteral("4:\u00e9|4")}},
         {"mostly Latin-1 reads as Latin-1",
          "caf\xe9@x.fr,1\nd\xe9j\xe0@x.fr,2\n\xe9t\xe9@x.fr,3\n",
          {QStringLiteral("1:caf\u00e9@x.fr|1"), QStringLiteral("2:d\u00e9j\u00e0@x.fr|2"),
           QStringLiteral("3:\u00e9t\u00e9@x.fr|3")}},
+        {"a damaged line of a file in a set of several bytes is refused alone",
+         "email,\x96\xbc\x91O,\x93s\x8es\nyamada@x.jp,\x8eR\x93"
+         "c\x91\xbe\x98Y,\x93\x8c\x8b\x9e\x93s\nsato@x.jp,"
+         "\x8d\xb2\x93\xa1\x89\xd4\x8eq,\x91\xe5\x8d\xe3\x95{\nbad@x.jp,\x81 \x82,x\nsuzuki@x.jp,\x97\xe9\x96\xd8\x88"
+         "\xea\x98Y,\x96\xbc\x8c\xc3\x89\xae\x8es\n",
+         {QStringLiteral("1:email|\u540D\u524D|\u90FD\u5E02"),
+          QStringLiteral("2:yamada@x.jp|\u5C71\u7530\u592A\u90CE|\u6771\u4EAC\u90FD"),
+          QStringLiteral("3:sato@x.jp|\u4F50\u85E4\u82B1\u5B50|\u5927\u962A\u5E9C"),
+          QStringLiteral("4!%1").arg(kInvalid),
+          QStringLiteral("5:suzuki@x.jp|\u9234\u6728\u4E00\u90CE|\u540D\u53E4\u5C4B\u5E02")}},
         {"a line too long is refused alone",
          huge + "\nb@x.fr,y\n",
          {QStringLiteral("1!%1").arg(kTooLong), QStringLiteral("2:b@x.fr|y")}},
@@ -152,6 +163,102 @@ TEST(CsvImport, EveryLineGivesARecordOrARefusalWithItsNumber)
             continue;
         }
         EXPECT_EQ(seen, entry.expected) << entry.name;
+    }
+}
+
+// What the reader makes of a file, with the last line each record or refusal covers
+// ("<line>-<last>:<fields>" and "<line>-<last>!<reason>"), and the identity every read
+// keeps: lines read = lines of records + refused lines + blank lines.
+QStringList readSpans(const QString& path, QChar separator, int singleLineField, bool utf8)
+{
+    QStringList seen;
+    csvtext::RecordFile file(path, separator);
+    file.setSingleLineField(singleLineField);
+    qint64 recordLines = 0;
+    qint64 refused = 0;
+    const auto onRefused = [&](qint64 line, csvtext::Refusal reason) {
+        ++refused;
+        seen.append(QStringLiteral("%1-%2!%3").arg(line).arg(file.spanEnd()).arg(int(reason)));
+    };
+    QString error;
+    const bool read =
+        utf8 ? file.runUtf8(
+                   [&](const QList<QByteArrayView>& fields, qint64 line) {
+                       QStringList texts;
+                       for (const QByteArrayView field : fields)
+                           texts.append(csvtext::textOfUtf8(field));
+                       recordLines += file.recordEnd() - line + 1;
+                       seen.append(QStringLiteral("%1-%2:%3").arg(line).arg(file.recordEnd()).arg(texts.join(u'|')));
+                       return true;
+                   },
+                   onRefused, &error)
+             : file.run(
+                   [&](const QStringList& fields, qint64 line) {
+                       recordLines += file.recordEnd() - line + 1;
+                       seen.append(QStringLiteral("%1-%2:%3").arg(line).arg(file.recordEnd()).arg(fields.join(u'|')));
+                       return true;
+                   },
+                   onRefused, &error);
+    EXPECT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(file.linesRead(), recordLines + refused + file.blankLines());
+    EXPECT_EQ(file.continuedLines(), recordLines - (seen.size() - refused));
+    return seen;
+}
+
+constexpr int kStray = int(csvtext::Refusal::StrayQuote);
+
+// A quote that opens a value over line ends and closes into no well-formed record (text
+// after its closing quote, or a line end in the address) refuses its own line, named
+// with the line it ran to; the lines after it are read again as records of their own.
+TEST(CsvImport, AStrayQuoteRefusesItsLineAndTheOthersAreReadAgain)
+{
+    QByteArray many;
+    QStringList manySeen;
+    // Every tenth of 100 lines starts with a stray quote, as pasted garbage does.
+    for (int i = 1; i <= 100; ++i) {
+        const bool stray = i % 10 == 5;
+        many += (stray ? "\"" : "") + QByteArray("p") + QByteArray::number(i) + "@x.fr\n";
+        manySeen.append(
+            stray ? QStringLiteral("%1-%2!%3").arg(i).arg(i == 95 ? 100 : i + 10).arg(i == 95 ? kUnterminated : kStray)
+                  : QStringLiteral("%1-%1:p%1@x.fr").arg(i));
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        int singleLineField;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"closed by a stray quote three lines later",
+         "a@x.fr\n\"b@x.fr\nc@x.fr\n\"d@x.fr\ne@x.fr\n",
+         0,
+         {QStringLiteral("1-1:a@x.fr"), QStringLiteral("2-4!%1").arg(kStray), QStringLiteral("3-3:c@x.fr"),
+          QStringLiteral("4-5!%1").arg(kUnterminated), QStringLiteral("5-5:e@x.fr")}},
+        {"closed at a line's end, a line end in the address",
+         "\"b@x.fr,1\nc@x.fr,2\nd@x.fr\",3\n",
+         0,
+         {QStringLiteral("1-3!%1").arg(kStray), QStringLiteral("2-2:c@x.fr|2"), QStringLiteral("3-3:d@x.fr\"|3")}},
+        {"a line end in a value of another column is a record",
+         "a@x.fr,\"first line\nsecond line\"\n\nb@x.fr,y\n",
+         0,
+         {QStringLiteral("1-2:a@x.fr|first line\nsecond line"), QStringLiteral("4-4:b@x.fr|y")}},
+        {"with no address field named, a quoted line end is kept",
+         "\"b@x.fr,1\nc@x.fr\",2\n",
+         -1,
+         {QStringLiteral("1-2:b@x.fr,1\nc@x.fr|2")}},
+        {"no field of a list of addresses holds a line end",
+         "\"b@x.fr\nc@x.fr\"\n",
+         csvtext::RecordFile::kEveryField,
+         {QStringLiteral("1-2!%1").arg(kStray), QStringLiteral("2-2:c@x.fr\"")}},
+        {"a stray quote every tenth line", many, 0, manySeen},
+    };
+    QTemporaryDir dir;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString path = writeFile(dir, entry.content);
+        EXPECT_EQ(readSpans(path, u',', entry.singleLineField, false), entry.expected);
+        EXPECT_EQ(readSpans(path, u',', entry.singleLineField, true), entry.expected);
     }
 }
 
@@ -210,7 +317,7 @@ TEST(ContactFile, LineEndsBlankLinesAndWideTextReadAsPlainText)
          "a@x.fr,Zo\xc3\xa9\rb@x.fr,Ren\xc3\xa9\x65\r\xff@x.fr,bad\r",
          u',',
          {QStringLiteral("1:a@x.fr|Zo\u00e9"), QStringLiteral("2:b@x.fr|Ren\u00e9e"),
-          QStringLiteral("3!%1").arg(kInvalid)}},
+          QStringLiteral("3:\u00ff@x.fr|bad")}},
         {"CR, LF and CR LF mixed", "email,name\ra@x.fr,Ann\nb@x.fr,Bob\r\n", u',', plain},
         {"a quoted line end of each kind",
          "\"a\rb\",x\r\"c\r\nd\",y\re@f.fr,z\r",
@@ -249,6 +356,84 @@ TEST(ContactFile, LineEndsBlankLinesAndWideTextReadAsPlainText)
             EXPECT_GE(csvtext::RecordFile::estimatedRecords(path), entry.expected.size());
         }
     }
+}
+
+// Files of the character sets people have read as their writers meant them: the
+// detector's ISO answers in their Windows supersets, DOS files in their code page, a set
+// the platform lacks through the C library, a late accent after a mebibyte of ASCII in
+// the set judged again for its line, UTF-16 without a mark in any script; no decoded
+// value holds a C1 control.
+TEST(ContactFile, CharacterSetsReadAsTheirWritersMeantThem)
+{
+    QByteArray lateAccent = "email,name\n";
+    while (lateAccent.size() < (3 << 19))
+        lateAccent += "someone@example.com,Smith\n";
+    const qint64 lateLine = lateAccent.count('\n') + 1;
+    lateAccent += "zoe@example.com,Cr\xe9teil\nluc@example.com,Orl\xe9"
+                  "ans\n";
+    const QString cyrillic = QStringLiteral("\u0418\u0432\u0430\u043D;\u041F\u0435\u0442\u0440\u043E\u0432\r\n"
+                                            "\u041C\u0430\u0440\u0438\u044F;\u0421\u043C\u0438\u0440\u043D\u043E\u0432"
+                                            "\u0430\r\n");
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        QChar separator;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"Windows-1250 that the detector takes for ISO-8859-2",
+         "jan@x.pl;Wi\x9cniewski;Pawe\xb3;\xa3\xf3"
+         "d\x9f\n",
+         u';',
+         {QStringLiteral("1:jan@x.pl|Wi\u015Bniewski|Pawe\u0142|\u0141\u00F3d\u017A")}},
+        {"a DOS file that the detector takes for ISO-8859-3",
+         "email;nom;ville\nmarc@x.fr;Lef\x8avre;Orl\x82"
+         "ans\nlea@x.fr;B\x82langer;Besan\x87on\n",
+         u';',
+         {QStringLiteral("1:email|nom|ville"), QStringLiteral("2:marc@x.fr|Lef\u00E8vre|Orl\u00E9ans"),
+          QStringLiteral("3:lea@x.fr|B\u00E9langer|Besan\u00E7on")}},
+        {"Latin-1 with one capital O with tilde, taken for IBM852",
+         "ot@x.ee;\xd5"
+         "akman\n",
+         u';',
+         {QStringLiteral("1:ot@x.ee|\u00D5akman")}},
+        {"ISO-8859-16, which the platform's converters lack",
+         "ana@x.ro;Bra\xba"
+         "ov\nion@x.ro;\xde"
+         "ar\xe3\n",
+         u';',
+         {QStringLiteral("1:ana@x.ro|Bra\u0219ov"), QStringLiteral("2:ion@x.ro|\u021Aar\u0103")}},
+        {"UTF-16LE in Cyrillic without a mark",
+         utf16(cyrillic, true),
+         u';',
+         {QStringLiteral("1:\u0418\u0432\u0430\u043D|\u041F\u0435\u0442\u0440\u043E\u0432"),
+          QStringLiteral("2:\u041C\u0430\u0440\u0438\u044F|\u0421\u043C\u0438\u0440\u043D\u043E\u0432\u0430")}},
+        {"UTF-16BE in Cyrillic without a mark",
+         utf16(cyrillic, false),
+         u';',
+         {QStringLiteral("1:\u0418\u0432\u0430\u043D|\u041F\u0435\u0442\u0440\u043E\u0432"),
+          QStringLiteral("2:\u041C\u0430\u0440\u0438\u044F|\u0421\u043C\u0438\u0440\u043D\u043E\u0432\u0430")}},
+    };
+    QTemporaryDir dir;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString path = writeFile(dir, entry.content);
+        EXPECT_EQ(readBack(path, entry.separator), entry.expected);
+        EXPECT_EQ(readBackUtf8(path, entry.separator), entry.expected);
+        for (const QString& seen : readBack(path, entry.separator))
+            EXPECT_FALSE(std::any_of(seen.cbegin(), seen.cend(), [](QChar c) {
+                return c.unicode() >= 0x80 && c.unicode() <= 0x9F;
+            })) << seen.toStdString();
+    }
+    // The accents after a mebibyte of ASCII.
+    const QStringList late = readBack(writeFile(dir, lateAccent), u',');
+    ASSERT_GE(late.size(), 2);
+    EXPECT_EQ(late.mid(late.size() - 2),
+              (QStringList{QStringLiteral("%1:zoe@example.com|Cr\u00E9teil").arg(lateLine),
+                           QStringLiteral("%1:luc@example.com|Orl\u00E9ans").arg(lateLine + 1)}));
+    EXPECT_EQ(readBackUtf8(writeFile(dir, lateAccent, QStringLiteral("late8.csv")), u',').mid(late.size() - 2),
+              late.mid(late.size() - 2));
 }
 
 // The contact and blacklist imports refuse the same address values.
@@ -365,6 +550,31 @@ TEST_F(BlacklistCsv, RefusedLinesAreCountedAndNothingIsAltered)
     BlacklistRepository repository(target->getID(), kAccount);
     EXPECT_EQ(repository.countUnsubscribers(), 3);
     EXPECT_FALSE(repository.unsubscriberWithEmailAddress(EmailAddress(QStringLiteral("nul@x.fr"))));
+}
+
+// A blacklist file accounts for every line as the contact import does: a stray quote in
+// the address column refuses its own line only, "Name <address>" gives the address.
+TEST_F(BlacklistCsv, EveryLineOfAFileIsAnEntryARefusalOrBlank)
+{
+    BlacklistCSVImport reader;
+    reader.setSourceFile(writeFile(m_dir, "email,name\nann@x.fr,a\n\"bob@x.fr,b\ncid@x.fr,c\n\"dan@x.fr\",d\n\n"
+                                          "Eve Martin <eve@x.fr>,e\n"));
+    reader.configSeparator();
+    reader.findEmailColumn();
+    ASSERT_EQ(reader.indexColumnEmail(), 0);
+    QStringList texts;
+    ASSERT_TRUE(reader.importEmailsInArray(texts));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("ann@x.fr"), QStringLiteral("cid@x.fr"), QStringLiteral("dan@x.fr"),
+                                  QStringLiteral("eve@x.fr")}));
+    const addressrows::Counts& counts = reader.lineCounts();
+    EXPECT_EQ(counts.lines, 7);
+    EXPECT_EQ(counts.header, 1);
+    EXPECT_EQ(counts.refused, 1);
+    EXPECT_EQ(counts.blank, 1);
+    EXPECT_TRUE(counts.accountsForEveryLine());
+    ASSERT_EQ(counts.refusals.size(), 1);
+    EXPECT_EQ(counts.refusals.first().line, 3);
+    EXPECT_EQ(counts.refusals.first().lastLine, 5);
 }
 
 // An import that meets a full disk fails, and the blacklist keeps its entries, its

@@ -6,6 +6,7 @@
 #include "import/CopyPasteImport.h"
 #include "lists/BlacklistCSVImport.h"
 #include "lists/BlacklistManager.h"
+#include "lists/ImportResultText.h"
 #include "ui/lists/ChoiceAddMoreContactPopinController.h"
 #include "ui/screen/Navigator.h"
 
@@ -44,6 +45,8 @@ BlacklistEntriesImport::Reader BlacklistEntriesImport::fileReader(const QString&
         import.findEmailColumn();
         read.ok = import.importEmailsInArray(read.texts, &read.error);
         read.refused = import.refusedLines();
+        read.lines = import.lineCounts();
+        read.countsLines = true;
         return read;
     };
 }
@@ -59,6 +62,8 @@ BlacklistEntriesImport::Reader BlacklistEntriesImport::pastedTextReader(const QS
         import.configSeparator();
         import.importEmailsInArray(read.texts);
         read.refused = import.refusedLines();
+        read.lines = import.lineCounts();
+        read.countsLines = true;
         read.ok = true;
         return read;
     };
@@ -131,6 +136,7 @@ void BlacklistEntriesImport::finish(const ImportedTexts& read, bool replace)
     Outcome outcome;
     outcome.read = read.ok;
     outcome.refused = read.refused;
+    outcome.lines = read.lines;
     outcome.error = read.error;
     BlacklistEntriesGridModel* grid = m_target.grid ? m_target.grid() : nullptr;
     if (read.ok && grid) {
@@ -153,12 +159,22 @@ void BlacklistEntriesImport::finish(const ImportedTexts& read, bool replace)
 
     // What was left out, or why nothing came, is told in the task area.
     const qint64 leftOut = outcome.counts.skipped + outcome.refused;
-    if (!read.ok || leftOut > 0) {
+    if (!read.ok || leftOut > 0 || read.lines.blank > 0 || read.lines.severalAddresses > 0) {
         const std::shared_ptr<TaskNotification> notice = newTaskNotification(m_notices);
-        notice->setName(read.ok ? Strings::text(QStringLiteral("UcBlacklistEntries_ImportSkipped"))
-                                      .arg(outcome.counts.added + outcome.counts.revived)
-                                      .arg(leftOut)
-                                : Strings::text(QStringLiteral("UcBlacklistEntries_ImportReadFailed")).arg(read.error));
+        QString text = read.ok ? Strings::text(QStringLiteral("UcBlacklistEntries_ImportSkipped"))
+                                     .arg(importresult::number(outcome.counts.added + outcome.counts.revived),
+                                          importresult::number(leftOut))
+                               : Strings::text(QStringLiteral("UcBlacklistEntries_ImportReadFailed")).arg(read.error);
+        // Every line of the source is told: with an address, refused (and why) or blank.
+        if (read.ok && read.countsLines) {
+            text += u' ' + Strings::text(QStringLiteral("UcBlacklistEntries_ImportLines"))
+                               .arg(importresult::number(read.lines.lines), importresult::number(read.lines.written),
+                                    importresult::number(read.lines.refused), importresult::number(read.lines.blank));
+            const QString details = importresult::details(read.lines);
+            if (!details.isEmpty())
+                text += u' ' + details;
+        }
+        notice->setName(text);
         notice->setKind(read.ok ? 1 : 3);
         notice->didBegin();
         notice->didEndSuccessfully(read.ok);

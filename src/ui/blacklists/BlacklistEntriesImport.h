@@ -2,6 +2,7 @@
 
 #include "BlacklistEntriesGridModel.h"
 #include "core/TaskNotification.h"
+#include "lists/AddressRowsImport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,9 @@ struct ImportedTexts
     QStringList texts;
     // Lines of a file the reader refused (a control character, too long a value).
     qint64 refused = 0;
+    // What became of each line of a file or pasted text (none for other sources).
+    addressrows::Counts lines;
+    bool countsLines = false;
     QString error;
 };
 
@@ -57,6 +61,7 @@ public:
         bool replaced = false;
         BlacklistEntriesGridModel::MergeCounts counts;
         qint64 refused = 0;
+        addressrows::Counts lines;
         QString error;
     };
 

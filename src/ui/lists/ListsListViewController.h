@@ -16,6 +16,9 @@
 #include <functional>
 #include <memory>
 
+namespace addressrows {
+struct Counts;
+}
 class ListFilterCriterionEntity;
 class DomainCheckList;
 class ListsAnalyseList;
@@ -305,6 +308,8 @@ private:
                    const QList<listimport::MappedColumn>& mapping);
     void finishImport(ImportMode mode, const listimport::Outcome& outcome);
     void showImportFailure(const QString& reason);
+    // The counts of an import that refused lines, then the analysis offer.
+    void showImportResult(const addressrows::Counts& counts);
     void applyFields(const ListsListTableModel::Fields& added, const ListsListTableModel::Fields& changed,
                      const ListsListTableModel::Fields& removed);
     void askManualCorrection(ListsListTableModel* grid, bool includeMode, const QString& sourceEmail,

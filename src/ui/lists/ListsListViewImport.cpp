@@ -8,6 +8,7 @@
 #include "import/CSVImport.h"
 #include "import/ListContactsImport.h"
 #include "lists/CSVExport.h"
+#include "lists/ImportResultText.h"
 #include "lists/ListEntities.h"
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
@@ -149,6 +150,7 @@ void ListsListViewController::okPastCopyContacts(const QString& text)
     }
     auto reader = std::make_shared<CSVImport>();
     reader->setPasteContent(text);
+    reader->setTaskNotifications(m_notices);
     startImport(listimport::readerOf(reader));
 }
 
@@ -334,8 +336,30 @@ void ListsListViewController::finishImport(ImportMode mode, const listimport::Ou
     setLockScreen(false);
     updateSwitchTableViewButton();
     emit importFinished(outcome.ok);
-    if (outcome.ok)
+    // Refused lines are told where the person is, before the analysis is offered.
+    if (outcome.ok && outcome.counts.refused > 0)
+        showImportResult(outcome.counts);
+    else if (outcome.ok)
         showAnalyseEmailsPopin();
+}
+
+void ListsListViewController::showImportResult(const addressrows::Counts& counts)
+{
+    if (!m_showPopin) {
+        showAnalyseEmailsPopin();
+        return;
+    }
+    const QPointer<ListsListViewController> self(this);
+    const ChoicePopinController::Block next = [self](ChoicePopinController*) {
+        if (self)
+            self->showAnalyseEmailsPopin();
+    };
+    auto popin = PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcListContacts_ImportResultTitle")), importresult::summary(counts), QString(),
+        Strings::text(QStringLiteral("UcListContacts_ImportFailedOk")), -1, ChoicePopinController::Delegate(),
+        QVariant(), false, ChoicePopinController::Block(), next, next);
+    popin->setObjectName(QStringLiteral("listImportResultPopin"));
+    m_showPopin(popin);
 }
 
 void ListsListViewController::showImportFailure(const QString& reason)

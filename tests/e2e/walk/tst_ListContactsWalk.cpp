@@ -6,6 +6,8 @@
 #include "TestDnsResponder.h"
 #include "WalkSupport.h"
 
+#include <QSettings>
+
 class ListContactsWalkTest : public WalkFixture
 {
     Q_OBJECT
@@ -208,6 +210,56 @@ private slots:
         }
         QVERIFY2(francoise.split(separator.front()).value(city) == "Besan\xc3\xa7on", francoise.constData());
         app->grab(QStringLiteral("walk_listcontacts_12_exported"));
+        endWithSigterm(*app);
+    }
+
+    // A person working in French pastes a text in which a stray quote opens a value that
+    // another quote, lines later, closes: every other line becomes a contact, and the
+    // person reads the counts and the refused line with the line its quote ran to, in
+    // French, before the analysis is offered.
+    void aStrayQuoteInAPasteIsRefusedWithItsLinesInFrench()
+    {
+        {
+            QSettings settings(m_home->path() + QStringLiteral("/.config/Tarvonel/Tarvonel.ini"), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("AppleLanguages"), QStringList{QStringLiteral("fr")});
+        }
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        QVERIFY(app->click(QStringLiteral("homeShortcut0")));
+        QVERIFY(!app->waitShown(QStringLiteral("ListsViewController")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("listsAddButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("EditNamePopinController")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Clients coll\u00e9s")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("listNoContactView")).isEmpty());
+
+        QVERIFY(app->pick(QStringLiteral("listNoContactImportButton"), QStringLiteral("listNoContactImportMenu.1")));
+        QVERIFY(paste(*app, QStringLiteral("ann@shop.example\n\"bob@shop.example\ncid@shop.example\n"
+                                           "\"dan@shop.example\neve@shop.example")));
+        app->grab(QStringLiteral("walk_listcontacts_stray_01_paste"));
+        QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
+        QVERIFY(app->waitGone(QStringLiteral("CopyPasteContactsPopin")));
+        // The quote of line 2 runs to line 4, that of line 4 to the end: both lines are
+        // refused, the three others are contacts.
+        QVERIFY(!app->waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
+        if (!app->waitText(
+                QStringLiteral("choicePopinCaption"),
+                QStringLiteral("Contacts import\u00e9s\u00a0: 3, lignes refus\u00e9es\u00a0: 2, lignes "
+                               "vides\u00a0: 0. Refus\u00e9es\u00a0: ligne 2 (un guillemet ouvert sur cette "
+                               "ligne court jusqu\u2019\u00e0 la ligne 4 et ne ferme aucun enregistrement bien "
+                               "form\u00e9)\u00a0; ligne 4 (un guillemet ouvert sur cette ligne ne se ferme "
+                               "pas, jusqu\u2019\u00e0 la ligne 5)."))) {
+            app->grab(QStringLiteral("walk_listcontacts_stray_failed"));
+            QFAIL("the list does not tell the refused lines in French");
+        }
+        app->grab(QStringLiteral("walk_listcontacts_stray_02_refused"));
+        QVERIFY(app->click(QStringLiteral("popinDismiss")));
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("analyseCancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
+        QVERIFY(waitText(*app, QStringLiteral("listPanelTitle"), QStringLiteral("3 contacts")));
+        app->grab(QStringLiteral("walk_listcontacts_stray_03_imported"));
         endWithSigterm(*app);
     }
 

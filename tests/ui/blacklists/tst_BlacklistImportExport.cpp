@@ -230,6 +230,28 @@ private slots:
         QCOMPARE(screen->model()->complaintTableView()->entryAt(3)->email(), QStringLiteral("v@y.fr"));
     }
 
+    // Pasted entries with a stray quote: the other lines are entries, and the outcome
+    // tells every line (with an address, refused with the line its quote ran to, blank).
+    void pastedTextAccountsForEveryLine()
+    {
+        auto screen = open();
+        QVERIFY(screen);
+        screen->copyPasteRecipients();
+        QCOMPARE(m_navigator->opened.size(), 1);
+        const auto request = std::any_cast<PasteContactsRequest>(m_navigator->opened.first().second);
+        const auto outcome = import(
+            *screen, [&] { request.didOk(QStringLiteral("a@y.fr\n\"b@y.fr\nc@y.fr\n\"d@y.fr\n\nEve <e@y.fr>")); });
+        QVERIFY(outcome && outcome->read);
+        QCOMPARE(localParts(*screen->model()->unsubscriberTableView()),
+                 (QStringList{QStringLiteral("a@y.fr"), QStringLiteral("c@y.fr"), QStringLiteral("e@y.fr")}));
+        QCOMPARE(outcome->lines.lines, 6);
+        QCOMPARE(outcome->lines.written, 3);
+        QCOMPARE(outcome->lines.refused, 2);
+        QCOMPARE(outcome->lines.blank, 1);
+        QVERIFY(outcome->lines.accountsForEveryLine());
+        QCOMPARE(outcome->lines.refusals.value(0).lastLine, 4);
+    }
+
     // The export writes the header and one line per row (a cell holding ";" quoted),
     // opens only a file written whole, and reports a place it cannot write to.
     void theExportMatchesItsGoldenFile()

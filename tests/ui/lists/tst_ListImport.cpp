@@ -3,6 +3,7 @@
 // what a failed or refused source leaves (the list as it was).
 #include "ContactsGridFixture.h"
 #include "FakeDatabaseTable.h"
+#include "ScreenGrab.h"
 #include "core/Strings.h"
 #include "import/CSVImport.h"
 #include "import/DatabaseConnection.h"
@@ -13,6 +14,8 @@
 #include "ui/import/MappingColumnFieldsPopinController.h"
 #include "ui/lists/ChoiceAddMoreContactPopinController.h"
 #include "ui/lists/ListsListViewController.h"
+#include "ui/lists/ManagerAnalyseListPopinController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QMenu>
@@ -161,6 +164,38 @@ private slots:
         QCOMPARE(storedAddresses(*repository),
                  (QStringList{QStringLiteral("ann@shop.example"), QStringLiteral("bob@shop.example")}));
         QVERIFY(!contacts->isLock());
+    }
+
+    // Pasted text with a stray quote: the lines after it are contacts, and the person is
+    // told, in their language, the counts and the line refused with the line its quote
+    // ran to, before the analysis is offered.
+    void aStrayQuoteIsToldWithItsLines()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        auto repository = emptyList();
+        auto contacts = screen(repository);
+        contacts->setContacts({}, {});
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        contacts->okPastCopyContacts(
+            QStringLiteral("ann@shop.example\n\"bob@shop.example\ncid@shop.example\n\ndan@shop.example\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(finished.first().first().toBool());
+        QCOMPARE(storedAddresses(*repository),
+                 (QStringList{QStringLiteral("ann@shop.example"), QStringLiteral("cid@shop.example"),
+                              QStringLiteral("dan@shop.example")}));
+        const auto result = last<ChoicePopinController>();
+        QVERIFY(result);
+        QCOMPARE(result->objectName(), QStringLiteral("listImportResultPopin"));
+        QCOMPARE(
+            result->caption(),
+            QStringLiteral("Contacts import\u00e9s\u00a0: 3, lignes refus\u00e9es\u00a0: 1, lignes vides\u00a0: 1. "
+                           "Refus\u00e9es\u00a0: ligne 2 (un guillemet ouvert sur cette ligne ne se ferme pas, "
+                           "jusqu\u2019\u00e0 la ligne 5)."));
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_import_refused_lines")).isEmpty());
+        // Its button goes on to the analysis offer.
+        contacts->setAnalysisProposal([] { return true; }, [](bool) {});
+        QTest::mouseClick(result->cancelButt(), Qt::LeftButton);
+        QTRY_VERIFY(last<ManagerAnalyseListPopinController>());
     }
 
     // A list with fields but no contact still asks; replace keeps only the source.

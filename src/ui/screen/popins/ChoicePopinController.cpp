@@ -82,6 +82,9 @@ void ChoicePopinController::setUpAfterLoad()
     m_okButt->setAttributedTitle(FontManager::styledText(m_yes, 2408));
     const AttributedString caption = ChoicePopinText::caption(m_caption, TextAlignment::Left);
     m_captionTextView->setAttributedString(caption);
+    // The caption as plain text, for what reads the window (a person's walk, an assistive tool).
+    m_captionTextView->setObjectName(QStringLiteral("choicePopinCaption"));
+    m_captionTextView->setProperty("text", m_caption);
     m_captionWidth = int(ChoicePopinText::drawnWidth(caption));
     layOut();
 }

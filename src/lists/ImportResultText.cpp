@@ -1,0 +1,93 @@
+#include "ImportResultText.h"
+
+#include "core/NumberString.h"
+#include "core/Strings.h"
+
+namespace importresult {
+
+namespace {
+
+QString reasonKey(csvtext::Refusal reason)
+{
+    switch (reason) {
+    case csvtext::Refusal::UnterminatedQuote:
+        return QStringLiteral("UcImportRefusal_UnterminatedQuote");
+    case csvtext::Refusal::StrayQuote:
+        return QStringLiteral("UcImportRefusal_StrayQuote");
+    case csvtext::Refusal::LineTooLong:
+        return QStringLiteral("UcImportRefusal_LineTooLong");
+    case csvtext::Refusal::InvalidText:
+        return QStringLiteral("UcImportRefusal_InvalidText");
+    case csvtext::Refusal::ControlCharacter:
+        return QStringLiteral("UcImportRefusal_ControlCharacter");
+    case csvtext::Refusal::ValueTooLong:
+        return QStringLiteral("UcImportRefusal_ValueTooLong");
+    case csvtext::Refusal::NoValidAddress:
+        return QStringLiteral("UcImportRefusal_NoValidAddress");
+    case csvtext::Refusal::TooManyValues:
+        return QStringLiteral("UcImportRefusal_TooManyValues");
+    }
+    return QStringLiteral("UcImportRefusal_NoValidAddress");
+}
+
+bool isQuote(csvtext::Refusal reason)
+{
+    return reason == csvtext::Refusal::UnterminatedQuote || reason == csvtext::Refusal::StrayQuote;
+}
+
+} // namespace
+
+QString number(qint64 value)
+{
+    return NumberString::stringWithThousandAndDecimalFormat(double(value));
+}
+
+QString refusalText(const addressrows::Counts::Refused& refused)
+{
+    // A quote's refusal is its own line's, with the line its quote ran to; any other
+    // refusal of a record over several lines covers them all.
+    if (isQuote(refused.reason))
+        return Strings::text(QStringLiteral("UcImportRefusal_Line"))
+            .arg(number(refused.line),
+                 Strings::text(reasonKey(refused.reason)).arg(number(std::max(refused.line, refused.lastLine))));
+    if (refused.lastLine > refused.line)
+        return Strings::text(QStringLiteral("UcImportRefusal_Lines"))
+            .arg(number(refused.line), number(refused.lastLine), Strings::text(reasonKey(refused.reason)));
+    return Strings::text(QStringLiteral("UcImportRefusal_Line"))
+        .arg(number(refused.line), Strings::text(reasonKey(refused.reason)));
+}
+
+QString details(const addressrows::Counts& counts)
+{
+    QStringList parts;
+    if (counts.severalAddresses > 0) {
+        const addressrows::Counts::LeftOut& first = counts.leftOut.value(0);
+        parts.append(
+            Strings::text(QStringLiteral("UcImportResult_SeveralAddresses"))
+                .arg(number(counts.severalAddresses), number(first.line), first.addresses.join(QStringLiteral(", "))));
+    }
+    if (counts.refusals.isEmpty())
+        return parts.join(u' ');
+    QStringList named;
+    qint64 linesNamed = 0;
+    for (qsizetype i = 0; i < counts.refusals.size() && i < kNamedInText; ++i) {
+        const addressrows::Counts::Refused& refused = counts.refusals.at(i);
+        named.append(refusalText(refused));
+        linesNamed += isQuote(refused.reason) ? 1 : std::max<qint64>(1, refused.lastLine - refused.line + 1);
+    }
+    parts.append(Strings::text(QStringLiteral("UcImportResult_Refused"))
+                     .arg(named.join(Strings::text(QStringLiteral("UcImportResult_ListSeparator")))));
+    if (counts.refused > linesNamed)
+        parts.append(Strings::text(QStringLiteral("UcImportResult_MoreInLog")));
+    return parts.join(u' ');
+}
+
+QString summary(const addressrows::Counts& counts)
+{
+    const QString text = Strings::text(QStringLiteral("UcImportResult_Counts"))
+                             .arg(number(counts.written), number(counts.refused), number(counts.blank));
+    const QString more = details(counts);
+    return more.isEmpty() ? text : text + u' ' + more;
+}
+
+} // namespace importresult
