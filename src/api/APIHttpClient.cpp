@@ -227,7 +227,7 @@ void APIHttpClient::multipartPath(const QString& path, const QVariantMap& parame
         deliver(std::move(success), std::move(failure)));
 }
 
-void APIHttpClient::enqueue(const Request& request, Success success, Failure failure) const
+void APIHttpClient::enqueue(const Request& request, Success success, Failure failure, NetworkQueue::Answer answer) const
 {
     if (!request.request.url().isValid()) {
         Error error = m_baseURLError;
@@ -240,5 +240,5 @@ void APIHttpClient::enqueue(const Request& request, Success success, Failure fai
         [request](QNetworkAccessManager& manager) {
             return manager.sendCustomRequest(request.request, request.method, request.body);
         },
-        deliver(std::move(success), std::move(failure)));
+        deliver(std::move(success), std::move(failure)), std::move(answer));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "APIOperation.h"
+#include "NetworkQueue.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -84,8 +85,10 @@ public:
     void multipartPath(const QString& path, const QVariantMap& parameters, BodyBuilder builder, Success success,
                        Failure failure) const;
 
-    // Sends a prepared request (time-out 60 s unless the request sets one).
-    void enqueue(const Request& request, Success success, Failure failure) const;
+    // Sends a prepared request (time-out 60 s unless the request sets one). The answer is
+    // bounded as a JSON answer unless `answer` says otherwise (a download's file and
+    // bound).
+    void enqueue(const Request& request, Success success, Failure failure, NetworkQueue::Answer answer = {}) const;
 
     // The address of a path below the base; none (with the error) for a path that
     // would leave the base's host.

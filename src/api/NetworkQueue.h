@@ -17,12 +17,33 @@ class QNetworkReply;
 // requests carry the API credential, the session token and their bodies, which another
 // address must not receive. One that leaves them fails the request (RefusedRedirect);
 // any other 3xx answer is a failure too, like every status outside 200–299.
+//
+// An answer is bounded by what its route may bring: it is read as it arrives, and one
+// that grows beyond its bound (or announces a greater length) is cut off and fails the
+// request (AnswerTooLarge), so that a faulty or hostile server cannot fill the memory.
+// A download may be written to a file as it arrives instead of being held.
 namespace NetworkQueue {
 
 inline const QString ErrorDomain = QStringLiteral("NetworkQueue");
 enum ErrorCode
 {
-    RefusedRedirect = 1
+    RefusedRedirect = 1,
+    AnswerTooLarge = 2,
+    AnswerNotStored = 3
+};
+
+// The bound of the service's JSON answers, and of pictures (captures, images).
+inline constexpr qint64 JSONAnswerLimit = 8 * 1024 * 1024;
+inline constexpr qint64 ImageAnswerLimit = 64 * 1024 * 1024;
+
+// What an answer may be and where it goes.
+struct Answer
+{
+    qint64 maxBytes = JSONAnswerLimit;
+    // When set, a successful answer's body is written to this file as it arrives (through
+    // the checked writer: the old file stays whole when a write fails) and the
+    // operation's body is left empty; the body of a refusal is held as usual.
+    QString file;
 };
 
 // Makes the reply on the network thread.
@@ -30,11 +51,11 @@ using Start = std::function<QNetworkReply*(QNetworkAccessManager&)>;
 // Called on the network thread when the request has ended.
 using Done = std::function<void(APIOperation)>;
 
-void start(const QByteArray& method, const QUrl& url, Start start, Done done);
+void start(const QByteArray& method, const QUrl& url, Start start, Done done, Answer answer = {});
 
 // Starts the request and waits, at most `timeoutMs`, for its end; the operation
 // carries a time-out error when it did not end in time. Never call it from a
 // callback that runs on the network thread.
-APIOperation startAndWait(const QByteArray& method, const QUrl& url, Start start, int timeoutMs);
+APIOperation startAndWait(const QByteArray& method, const QUrl& url, Start start, int timeoutMs, Answer answer = {});
 
 } // namespace NetworkQueue

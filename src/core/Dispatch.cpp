@@ -3,6 +3,7 @@
 #include "HandOver.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
@@ -82,16 +83,81 @@ void runOnMainThreadAsync(std::function<void()> callback)
         callback();
 }
 
+namespace {
+
+// Never destroyed: read by the stop that runs as the process ends.
+struct OwnedPools
+{
+    std::mutex mutex;
+    std::vector<QThreadPool*> pools;
+    std::atomic<bool> stopping{false};
+    bool routineAdded = false;
+};
+
+OwnedPools& ownedPools()
+{
+    static auto* const pools = new OwnedPools;
+    return *pools;
+}
+
+void stopAtExit()
+{
+    stopBackgroundWork();
+}
+
+} // namespace
+
+void registerOwnedPool(QThreadPool* pool)
+{
+    OwnedPools& owned = ownedPools();
+    std::lock_guard lock(owned.mutex);
+    owned.pools.push_back(pool);
+    if (owned.routineAdded)
+        return;
+    owned.routineAdded = true;
+    // Before the application object's members and the static objects go; at exit for a
+    // program without one (an exit handler runs before the statics made before it).
+    if (QCoreApplication::instance())
+        qAddPostRoutine(stopAtExit);
+    std::atexit(stopAtExit);
+}
+
+bool isStoppingBackgroundWork()
+{
+    return ownedPools().stopping.load();
+}
+
+void stopBackgroundWork(int boundMs)
+{
+    OwnedPools& owned = ownedPools();
+    if (owned.stopping.exchange(true))
+        return;
+    std::vector<QThreadPool*> pools;
+    {
+        std::lock_guard lock(owned.mutex);
+        pools = owned.pools;
+    }
+    QDeadlineTimer deadline(boundMs);
+    for (QThreadPool* pool : pools) {
+        if (!pool->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
+            // What has not started is dropped; what runs gets a last moment.
+            pool->clear();
+            pool->waitForDone(100);
+        }
+    }
+}
+
 QThreadPool* backgroundPool()
 {
-    // Never destroyed: a task still running as the process ends must not be waited for
-    // by a static destructor after the application object is gone.
+    // Never destroyed: stopped as the application goes (registerOwnedPool), not by a
+    // static destructor after the application object is gone.
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
         made->setObjectName(QStringLiteral("Background"));
         // The work is mostly file and database input, which blocks: more threads than
         // cores keep a slow disk from holding up the rest.
         made->setMaxThreadCount(std::max(4, QThread::idealThreadCount() * 2));
+        registerOwnedPool(made);
         return made;
     }();
     return pool;
@@ -99,7 +165,8 @@ QThreadPool* backgroundPool()
 
 void runInBackground(std::function<void()> callback)
 {
-    if (!callback)
+    // A stopped pool starts nothing: the process is ending.
+    if (!callback || isStoppingBackgroundWork())
         return;
     backgroundPool()->start(HandOver::toPool(std::move(callback)));
 }

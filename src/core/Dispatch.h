@@ -46,6 +46,16 @@ void runInBackground(std::function<void()> callback);
 // test, say). Made on first use and kept for the process's lifetime.
 QThreadPool* backgroundPool();
 
+// The pools the application owns end before the process's static objects go: a task
+// still running then would read what is being destroyed. Each pool registered here is
+// stopped as the application object goes (or at exit without one): from then on it
+// starts nothing new, and its work is waited for, at most `boundMs` in all; what has not
+// started by then is dropped. A long task asks isStoppingBackgroundWork() between its
+// steps and ends early.
+void registerOwnedPool(QThreadPool* pool);
+void stopBackgroundWork(int boundMs = 3000);
+bool isStoppingBackgroundWork();
+
 // Lets go of the objects on the main thread, in their order (objects of the main thread
 // held by something that may end on another one). Should the application end first, it
 // drops its pending calls while holding their lock, which destroying widgets takes again:

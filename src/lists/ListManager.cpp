@@ -77,8 +77,9 @@ namespace {
 // into it and bring the deleted list back.
 std::mutex& listFilesMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    // Never destroyed: a count still running as the process ends may hold it.
+    static auto* const mutex = new std::mutex;
+    return *mutex;
 }
 
 } // namespace

@@ -22,6 +22,8 @@ namespace {
 
 const QString ReportPath = QStringLiteral("users/stats/report");
 const QString ImagesPath = QStringLiteral("images/images/");
+// A report of many pages of charts; beyond this it is not a report.
+constexpr qint64 ReportAnswerLimit = 256 * 1024 * 1024;
 
 // The session headers of both requests, in the order the service documents them;
 // Qt adds "Accept-Encoding: gzip, deflate" itself and decodes such answers.
@@ -101,25 +103,24 @@ bool StatExportEmailPdfManager::exportDictionary(const QJsonObject& report, bool
     }
     APIHttpClient::Request request{"POST", sessionRequest(facts, *url, "application/json"),
                                    QJsonDocument(body).toJson(QJsonDocument::Compact)};
-    // The answer lands in the report file, whatever its status.
+    // The answer lands in the report file, whatever its status: a report is written there
+    // as it arrives, a refusal's text once it came.
     auto store = [path](const QByteArray& answer, QString* why) { return AtomicFile::write(path, answer, why); };
     QV_LOG_INFO("%1 Report download started to %2", prefix, path);
     client.enqueue(
         request,
-        [prefix, path, store, success, fail](const APIOperation&, const QByteArray& answer) {
-            QString why;
-            if (!store(answer, &why))
-                return fail(why);
+        [prefix, path, success](const APIOperation&, const QByteArray&) {
             QV_LOG_INFO("%1 Report downloaded successfully to %2", prefix, path);
             if (success)
                 success();
         },
         [store, fail](const APIOperation& operation, const Error& failed) {
             QString ignored;
-            if (operation.hasAnswer())
+            if (operation.hasAnswer() && !operation.body.isEmpty())
                 store(operation.body, &ignored);
             fail(failed.description());
-        });
+        },
+        NetworkQueue::Answer{ReportAnswerLimit, path});
     return true;
 }
 

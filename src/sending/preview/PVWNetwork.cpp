@@ -191,7 +191,8 @@ void PVWNetwork::downloadCapture(const QString& fileName, std::function<void(con
     const QUrl url(address);
     NetworkQueue::start(
         "GET", url, [url](QNetworkAccessManager& manager) { return manager.get(QNetworkRequest(url)); },
-        [done = std::move(done)](APIOperation operation) { done(operation); });
+        [done = std::move(done)](APIOperation operation) { done(operation); },
+        NetworkQueue::Answer{NetworkQueue::ImageAnswerLimit, {}});
 }
 
 void PVWNetwork::provideToken()

@@ -13,6 +13,7 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinButtons.h"
 
 #include <QDateTime>
@@ -39,6 +40,17 @@ void open(Navigator* navigator, const std::shared_ptr<IndexObject>& entry)
     if (!entry || !navigator)
         return;
     navigator->open(Navigator::Destination::OpenCampaign, entry);
+}
+
+// The campaign asked for was not made: said over the window, as the campaigns list does.
+void showFailure(Navigator* navigator, const char* key)
+{
+    if (!navigator)
+        return;
+    navigator->showPopin(PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcCampManage_ErrorTitle")), Strings::text(QLatin1String(key)),
+        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+        false));
 }
 
 // A kit button's title in a text style, the button as wide as its title needs.
@@ -102,19 +114,21 @@ QString CampaignChoiceViewController::title() const
 
 void CampaignChoiceViewController::newCamp()
 {
-    makeInBackground([index = m_index] { return CampaignEntries::create(index); });
+    makeInBackground([index = m_index] { return CampaignEntries::create(index); }, "UcCampManage_CreateFailed");
 }
 
 void CampaignChoiceViewController::didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry, bool full)
 {
     if (!entry)
         return;
-    makeInBackground([index = m_index, entry, full] { return CampaignEntries::copy(index, entry, full); });
+    makeInBackground([index = m_index, entry, full] { return CampaignEntries::copy(index, entry, full); },
+                     "UcCampManage_DuplicateFailed");
 }
 
 // Creating or copying a campaign writes its folder and databases: done off the main
 // thread, the campaign then opened on it.
-void CampaignChoiceViewController::makeInBackground(std::function<std::shared_ptr<IndexObject>()> make)
+void CampaignChoiceViewController::makeInBackground(std::function<std::shared_ptr<IndexObject>()> make,
+                                                    const char* failureKey)
 {
     if (!m_index || m_making)
         return;
@@ -122,13 +136,17 @@ void CampaignChoiceViewController::makeInBackground(std::function<std::shared_pt
     const QPointer<CampaignChoiceViewController> self(this);
     // Not waited for: a pool thread held until the main thread is free can starve the
     // pool, which the main thread's own painting draws on.
-    runInBackground([make = std::move(make), navigator = navigator(), self] {
+    runInBackground([make = std::move(make), navigator = navigator(), self, failureKey] {
         const std::shared_ptr<IndexObject> entry = make();
-        runOnMainThreadAsync([navigator, entry, self] {
+        runOnMainThreadAsync([navigator, entry, self, failureKey] {
             // Made: the choice stays shown while the campaign loads, and makes nothing
             // more until it is shown again.
             if (self && !entry)
                 self->m_making = false;
+            if (!entry) {
+                QV_LOG_ERROR("The campaign could not be made (%1)", QLatin1String(failureKey));
+                return showFailure(navigator, failureKey);
+            }
             open(navigator, entry);
         });
     });
@@ -163,9 +181,9 @@ void CampaignChoiceViewController::offerCopy(Navigator& navigator, const std::sh
                 runOnMainThreadAsync([kept, shownOn, copy] {
                     kept->close();
                     if (copy)
-                        open(shownOn, copy);
-                    else
-                        QV_LOG_ERROR("The campaign could not be copied");
+                        return open(shownOn, copy);
+                    QV_LOG_ERROR("The campaign could not be copied");
+                    showFailure(shownOn, "UcCampManage_DuplicateFailed");
                 });
             });
         });

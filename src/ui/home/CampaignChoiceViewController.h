@@ -41,7 +41,7 @@ public:
     static int thumbnailsDecoded();
 
     // The actions of the screen: each makes a campaign in the background, then opens
-    // it on the main thread (nothing opens when the index made none).
+    // it on the main thread (when the index made none, a message says so).
     void newCamp();
     void didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry, bool full);
     // A card's buttons: the copy popin, or the preview screen paging through the cards.
@@ -63,7 +63,9 @@ private:
     // The thumbnails of the cards in sight that never asked for theirs, decoded in the
     // background; each card asks once.
     void loadVisibleThumbnails();
-    void makeInBackground(std::function<std::shared_ptr<IndexObject>()> make);
+    // A campaign made in the background, then opened; when none was made, the message of
+    // `failureKey` says so over the window.
+    void makeInBackground(std::function<std::shared_ptr<IndexObject>()> make, const char* failureKey);
     // One campaign made at a time: a second click while the first is being made makes nothing.
     bool m_making = false;
 

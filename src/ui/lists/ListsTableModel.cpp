@@ -40,6 +40,9 @@ void ListsTableModel::settleCounts()
     runInBackground([self, generation, listIDs, accountID = m_accountID] {
         QHash<QString, qint64> counts;
         for (const QString& listID : listIDs) {
+            // The application is ending: the counts are settled at the next showing.
+            if (isStoppingBackgroundWork())
+                return;
             // A list waiting to be saved gets its count from its save.
             if (ListManager::islockListMetadataID(listID))
                 continue;

@@ -2,6 +2,7 @@
 
 #include "BridgePage.h"
 #include "core/AtomicFile.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageEdition.h"
@@ -29,6 +30,7 @@ QThreadPool& writer()
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
         made->setMaxThreadCount(1);
+        registerOwnedPool(made);
         return made;
     }();
     return *pool;

@@ -8,12 +8,16 @@
 #include "campaigns/CampaignRepository.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
+#include "core/Strings.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/CampaignDuplicatePopinController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
 
@@ -147,6 +151,56 @@ private slots:
         QVERIFY(m_opened.first()->uid() != source->uid());
         QCOMPARE(m_index->count(), 2u);
         QCOMPARE(recipientsOf(m_opened.first()), recipients);
+    }
+
+    // The message a failure showed over the window, once it did.
+    QString failureShown(int popinsBefore)
+    {
+        if (!waitUntil([&] { return m_navigator->popins.size() > popinsBefore; }, 20000))
+            return QString();
+        const auto shown = std::dynamic_pointer_cast<ChoicePopinController>(m_navigator->popins.last());
+        return shown ? shown->caption() : QString();
+    }
+
+    // A copy that cannot be made (its campaign went meanwhile) is said, from the copy
+    // popin of a card as from the screen's own copy; nothing opens.
+    void aCopyThatFailsIsSaidAndOpensNothing()
+    {
+        const auto source = addCampaign(QStringLiteral("Source"), QDateTime::currentDateTimeUtc());
+        const auto screen = CampaignChoiceViewController::choiceFor(*m_navigator, m_index);
+        QVERIFY(screen);
+        screen->selectCamp(screen->campaigns().first());
+        const auto popin = std::dynamic_pointer_cast<CampaignDuplicatePopinController>(m_navigator->popins.first());
+        QVERIFY(popin);
+        popin->view();
+        m_index->removeItemForIndexKey(source->uid());
+        popin->okPressed();
+        QCOMPARE(failureShown(1), Strings::text(QStringLiteral("UcCampManage_DuplicateFailed")));
+
+        screen->didDuplicateCampaign(source, true);
+        QCOMPARE(failureShown(2), Strings::text(QStringLiteral("UcCampManage_DuplicateFailed")));
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_index->count(), 0u);
+    }
+
+    // The account's campaigns folder cannot take a new campaign: said, nothing opens, and
+    // the choice can be tried again.
+    void aNewCampaignThatCannotBeMadeIsSaid()
+    {
+        addCampaign(QStringLiteral("Spring sale"), QDateTime::currentDateTimeUtc());
+        const auto screen = CampaignChoiceViewController::choiceFor(*m_navigator, m_index);
+        QVERIFY(screen);
+        const QString folder = FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1"));
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocking(folder);
+        QVERIFY(blocking.open(QIODevice::WriteOnly));
+        blocking.close();
+        screen->newCamp();
+        QCOMPARE(failureShown(0), Strings::text(QStringLiteral("UcCampManage_CreateFailed")));
+        QVERIFY(m_opened.isEmpty());
+        // Not left waiting for the campaign that never came.
+        screen->newCamp();
+        QCOMPARE(failureShown(1), Strings::text(QStringLiteral("UcCampManage_CreateFailed")));
     }
 };
 

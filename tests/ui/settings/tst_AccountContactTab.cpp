@@ -7,6 +7,7 @@
 
 #include "core/Strings.h"
 #include "ui/kit/ActivatedButton.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/settings/account/AccountContactViewController.h"
 #include "ui/settings/account/ContactFormView.h"
@@ -106,16 +107,37 @@ private slots:
         QVERIFY(!tab->updateButton()->isActivated());
     }
 
-    void aFailedSaveLetsTheUserTryAgain()
+    void aFailedSaveIsSaidAndLetsTheUserTryAgain_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::newRow("refused") << 403;
+        QTest::newRow("server error") << 500;
+    }
+    void aFailedSaveIsSaidAndLetsTheUserTryAgain()
+    {
+        QFETCH(int, status);
         SignedInAccount account(frenchHolder(QStringLiteral("+33 1 45 67 89 00")));
-        account.server.answer(QStringLiteral("/users/update"), 500, "{}");
+        account.server.answer(QStringLiteral("/users/update"), status, "{}");
         const auto tab = show(account);
+        QVERIFY(!tab->failure()->isVisible());
         typeIn(tab->formView()->field(ContactForm::Firstname), QStringLiteral("Eloise"));
         tab->updateContactInfo();
         QVERIFY(waitUntil([&] { return !tab->isSaving(); }, 30'000));
+        QCOMPARE(account.bodies(QStringLiteral("/users/update")).size(), 1);
         QVERIFY(tab->updateButton()->isActivated());
         QCOMPARE(account.manager->store().login.firstname, QStringLiteral("Élise"));
+        // Said beside the button; the form keeps what was typed.
+        QVERIFY(tab->failure()->isVisible());
+        QCOMPARE(tab->failure()->message(), Strings::text("UcSettingsAccountCoordinates_UpdateFailed"));
+        QCOMPARE(tab->formView()->field(ContactForm::Firstname)->text(), QStringLiteral("Eloise"));
+        grabScreen(tab->view(), QStringLiteral("settings_account_contact_refused"));
+        // Accepted at the next try: the message goes.
+        account.server.answer(QStringLiteral("/users/update"), 200, "{}");
+        tab->updateContactInfo();
+        QVERIFY(!tab->failure()->isVisible());
+        QVERIFY(waitUntil([&] { return !tab->isSaving(); }, 30'000));
+        QVERIFY(!tab->failure()->isVisible());
+        QCOMPARE(account.manager->store().login.firstname, QStringLiteral("Eloise"));
     }
 };
 

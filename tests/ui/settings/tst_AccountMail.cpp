@@ -1,12 +1,16 @@
 // The sign-in and notifications page: the password editor's checks and its request,
-// and the notification recipients' button against the stored values.
+// the notification recipients' button against the stored values, and what each section
+// says when the service refuses its change.
 #include "FakeNavigator.h"
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
 
 #include "account/BCrypt.h"
+#include "account/PublicRSA.h"
 #include "core/Strings.h"
+#include "crypto/ServiceKeys.h"
 #include "ui/kit/ActivatedButton.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/settings/account/AccountMailViewController.h"
@@ -19,6 +23,20 @@ using namespace settingstest;
 namespace {
 
 const QString Current = QStringLiteral("old-secret");
+
+// The service's key pair, as the stand-in makes it: the credentials of a password change
+// are encrypted with its certificate, and read back with it.
+const ServiceKeys& keys()
+{
+    static const std::unique_ptr<ServiceKeys> made = [] {
+        QString error;
+        auto generated = ServiceKeys::generate(&error);
+        if (!generated)
+            qFatal("%s", qPrintable(error));
+        return generated;
+    }();
+    return *made;
+}
 
 } // namespace
 
@@ -161,21 +179,71 @@ private slots:
         QVERIFY(!page->passwordOKButton()->isActivated());
     }
 
-    void aRefusedPasswordChangeKeepsTheRecord()
+    // The change reaches the service (with credentials it can read), and only its
+    // acceptance changes the stored record; a refusal is said under the editor, which
+    // keeps what was typed for another try.
+    void thePasswordChangeFollowsTheServiceAnswer_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("accepted") << 200 << true;
+        QTest::newRow("refused") << 403 << false;
+        QTest::newRow("server error") << 500 << false;
+    }
+    void thePasswordChangeFollowsTheServiceAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, taken);
+        UserDefaults::setValue(PublicRSA::CertificateKey, QString::fromLatin1(keys().certificateDer().toBase64()));
         auto signedIn = account();
-        signedIn->server.answer(QStringLiteral("/users/password/update"), 403, R"({"Code":1})");
-        const QString before = *signedIn->manager->store().uhash;
+        signedIn->server.answer(QStringLiteral("/users/password/update"), status,
+                                taken ? R"({"Code":0,"Token":"token-2"})" : R"({"Code":1})");
+        const Store before = signedIn->manager->store();
         const auto page = show(*signedIn);
         page->actionPassButtonUpdate();
         typeIn(page->currentPasswordField(), Current);
         QTest::keyClick(page->currentPasswordField(), Qt::Key_Return);
         typeIn(page->newPasswordField(), QStringLiteral("lantern-42"));
         typeIn(page->confirmationField(), QStringLiteral("lantern-42"));
-        page->actionPassButtonOK();
-        QVERIFY(waitUntil([&] { return !page->isChangingPassword(); }, 30'000));
-        QCOMPARE(*signedIn->manager->store().uhash, before);
         QVERIFY(page->passwordOKButton()->isActivated());
+        page->actionPassButtonOK();
+        QVERIFY(page->isChangingPassword());
+        QVERIFY(waitUntil([&] { return !page->isChangingPassword(); }, 30'000));
+
+        const QList<QJsonObject> bodies = signedIn->bodies(QStringLiteral("/users/password/update"));
+        QCOMPARE(bodies.size(), 1);
+        const std::optional<QByteArray> sent =
+            keys().decrypt(QByteArray::fromBase64(bodies.first().value(QStringLiteral("Token")).toString().toLatin1()));
+        QVERIFY(sent);
+        QCOMPARE(QJsonDocument::fromJson(*sent).object().value(QStringLiteral("password")).toString(),
+                 QStringLiteral("lantern-42"));
+
+        const Store after = signedIn->manager->store();
+        QCOMPARE(BCrypt::verifyPassword(QStringLiteral("lantern-42"), after.uhash.value_or(QString())), taken);
+        if (taken) {
+            QCOMPARE(after.login.token, QStringLiteral("token-2"));
+            QVERIFY(!page->passwordFailure()->isVisible());
+        } else {
+            QCOMPARE(after.uhash, before.uhash);
+            QCOMPARE(after.credentials, before.credentials);
+            QCOMPARE(after.login.token, before.login.token);
+            QVERIFY(page->passwordFailure()->isVisible());
+            QCOMPARE(page->passwordFailure()->message(),
+                     Strings::text("UcSettingsAccountPassword_PasswordUpdateFailed"));
+            grabScreen(page->view(), QStringLiteral("settings_account_mail_password_refused"));
+        }
+        // Either way the editor stays with what was typed, ready to send again.
+        QVERIFY(page->isPasswordEditorShown());
+        QCOMPARE(page->newPasswordField()->text(), QStringLiteral("lantern-42"));
+        QCOMPARE(page->confirmationField()->text(), QStringLiteral("lantern-42"));
+        QVERIFY(page->passwordOKButton()->isActivated());
+        // A new try clears the message until the service answers again.
+        if (!taken) {
+            page->actionPassButtonOK();
+            QVERIFY(!page->passwordFailure()->isVisible());
+            QVERIFY(waitUntil([&] { return !page->isChangingPassword(); }, 30'000));
+            QVERIFY(page->passwordFailure()->isVisible());
+        }
     }
 
     void theAddressEditorOffersOnlyANewValidAddress()
@@ -241,9 +309,19 @@ private slots:
         QCOMPARE(bodies.first().value(QStringLiteral("Username")).toString(), QStringLiteral("claire@atelier.example"));
         QCOMPARE(bodies.first().value(QStringLiteral("UserID")).toString(), signedIn->manager->store().login.uid);
         QCOMPARE(*signedIn->manager->store().username, taken ? QStringLiteral("claire@atelier.example") : before);
-        // The editor stays open; a refusal lets the user try again.
+        // The editor stays open; a refusal says so and lets the user try again with the
+        // address typed.
         QVERIFY(page->isMailEditorShown());
         QCOMPARE(page->mailOKButton()->isActivated(), !taken);
+        QCOMPARE(page->mailFailure()->isVisible(), !taken);
+        QCOMPARE(page->mailFailure()->message(),
+                 taken ? QString() : Strings::text("UcSettingsAccountPassword_EmailUpdateFailed"));
+        QCOMPARE(page->mailUpdateField()->text(), QStringLiteral("claire@atelier.example"));
+        if (status == 409)
+            grabScreen(page->view(), QStringLiteral("settings_account_mail_address_refused"));
+        // Closing the editor takes the message with it.
+        page->actionEmailButtonCancel();
+        QVERIFY(!page->mailFailure()->isVisible());
     }
 
     void recipientsButtonFollowsChangesAndValidity()
@@ -279,6 +357,38 @@ private slots:
                  QStringLiteral("invoices@atelier.example"));
         QVERIFY(page->recipientField(0)->isEnabled());
         QVERIFY(!page->notificationsButton()->isActivated());
+        QVERIFY(!page->notificationsFailure()->isVisible());
+    }
+
+    void aRefusedRecipientsChangeIsSaidAndKeepsTheTypedAddresses_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("refused") << 400;
+        QTest::newRow("server error") << 500;
+    }
+    void aRefusedRecipientsChangeIsSaidAndKeepsTheTypedAddresses()
+    {
+        QFETCH(int, status);
+        auto signedIn = account();
+        signedIn->server.answer(QStringLiteral("/users/account/notifications"), status, R"({"Code":1})");
+        const auto page = show(*signedIn);
+        typeIn(page->recipientField(2), QStringLiteral("invoices@atelier.example"));
+        page->actionUpdateButton();
+        QVERIFY(waitUntil([&] { return !page->isUpdatingNotifications(); }, 30'000));
+        QCOMPARE(signedIn->bodies(QStringLiteral("/users/account/notifications")).size(), 1);
+        QCOMPARE(signedIn->manager->store().license->account->invoiceRecipient,
+                 QStringLiteral("billing@atelier.example"));
+        QVERIFY(page->notificationsFailure()->isVisible());
+        QCOMPARE(page->notificationsFailure()->message(),
+                 Strings::text("UcSettingsAccountPassword_NotificationsUpdateFailed"));
+        QCOMPARE(page->recipientField(2)->text(), QStringLiteral("invoices@atelier.example"));
+        QVERIFY(page->recipientField(2)->isEnabled());
+        QVERIFY(page->notificationsButton()->isActivated());
+        grabScreen(page->view(), QStringLiteral("settings_account_mail_recipients_refused"));
+        // Showing the page again reads the stored values and forgets the failure.
+        page->viewDidAppear();
+        QVERIFY(!page->notificationsFailure()->isVisible());
+        QCOMPARE(page->recipientField(2)->text(), QStringLiteral("billing@atelier.example"));
     }
 };
 

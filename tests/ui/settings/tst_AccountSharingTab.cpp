@@ -1,5 +1,6 @@
 // The settings' users tab: the guests with their state, the display name changed with
-// the service, and the invitation with its checked fields.
+// the service, the invitation with its checked fields, and a refusal of either said in
+// its popin.
 #include "ShopFixture.h"
 
 #include "EventLoopWait.h"
@@ -8,6 +9,7 @@
 #include "account/Login.h"
 #include "core/Strings.h"
 #include "ui/kit/ActivatedButton.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
@@ -181,6 +183,63 @@ private slots:
                      ->attributedStringValue()
                      .string(),
                  Strings::text(QStringLiteral("LicenseStateEnum_PENDING")));
+    }
+
+    // A refusal of the service is said in the popin that asked, which stays with what
+    // was typed; nothing is refreshed and the tab keeps its state.
+    void aRefusedRenameOrInvitationIsSaidWhereItWasAsked_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("refused") << 403;
+        QTest::newRow("server error") << 500;
+    }
+    void aRefusedRenameOrInvitationIsSaidWhereItWasAsked()
+    {
+        QFETCH(int, status);
+        ShopAccount shop;
+        shop.account->displayName = QStringLiteral("Atelier Lumière");
+        shop.server.answer(QStringLiteral("/users/account/displayname"), status, R"({"Code":1})");
+        shop.server.answer(QStringLiteral("/users/invite"), status, R"({"Code":1})");
+        SharingViewController page(shop.navigator, shop.open());
+        page.view()->show();
+
+        page.textOnClick(0);
+        const auto rename = page.renamePopin();
+        QVERIFY(rename);
+        type(rename->subEditionTextField(), QStringLiteral("Atelier Lyon"));
+        rename->ok();
+        QVERIFY(waitUntil([&] { return rename->failure()->isVisible(); }, 10000));
+        QCOMPARE(shop.requestsTo(QStringLiteral("/users/account/displayname")).size(), 1);
+        QCOMPARE(rename->failure()->message(), Strings::text(QStringLiteral("UcSettingsSharingSetDisplayName_Failed")));
+        QVERIFY(rename->isDisplayed());
+        QCOMPARE(rename->value(), QStringLiteral("Atelier Lyon"));
+        QVERIFY(rename->orangeButton()->isEnabled());
+        grabScreen(rename->view(), QStringLiteral("settings_sharing_rename_refused"));
+        QVERIFY(page.displayNameLine()->attributedStringValue().string().contains(QStringLiteral(" Atelier Lumière ")));
+        QVERIFY(shop.requestsTo(QStringLiteral("/users/session")).isEmpty());
+        rename->cancel();
+
+        QTest::mouseClick(page.inviteButton(), Qt::LeftButton);
+        const auto invite = page.invitePopin();
+        QVERIFY(invite);
+        type(invite->field(Field::Firstname), QStringLiteral("Jeanne"));
+        type(invite->field(Field::Lastname), QStringLiteral("Petit"));
+        type(invite->field(Field::Email), QStringLiteral("jeanne@atelier.example"));
+        invite->sendButtonOnClick();
+        QVERIFY(invite->isSending());
+        QVERIFY(waitUntil([&] { return !invite->isSending(); }, 10000));
+        QCOMPARE(shop.requestsTo(QStringLiteral("/users/invite")).size(), 1);
+        QVERIFY(invite->isDisplayed());
+        QVERIFY(invite->failure()->isVisible());
+        QCOMPARE(invite->failure()->message(), Strings::text(QStringLiteral("UcSettingsSharingInvite_Failed")));
+        QCOMPARE(invite->getEmail(), QStringLiteral("jeanne@atelier.example"));
+        QCOMPARE(invite->getFirstname(), QStringLiteral("Jeanne"));
+        QVERIFY(invite->sendButton()->isActivated());
+        grabScreen(invite->view(), QStringLiteral("settings_sharing_invite_refused"));
+        QVERIFY(shop.requestsTo(QStringLiteral("/users/session")).isEmpty());
+        // An edit takes the message away until the next answer.
+        type(invite->field(Field::Lastname), QStringLiteral("Petit-Roux"));
+        QVERIFY(!invite->failure()->isVisible());
     }
 };
 

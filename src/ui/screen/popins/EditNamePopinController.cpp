@@ -1,6 +1,7 @@
 #include "ui/screen/popins/EditNamePopinController.h"
 
 #include "core/Strings.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/TarvonelTextfield.h"
@@ -93,6 +94,9 @@ QWidget* EditNamePopinController::loadView()
     m_subEditionTextField->setStyleSheet(QStringLiteral("background: transparent;"));
     m_subEditionTextField->setTextMargins(6, 0, 6, 0);
     m_subEditionTextField->setObjectName(QStringLiteral("popinNameField"));
+    m_failure = new FailureMessageLabel(line);
+    m_failure->setObjectName(QStringLiteral("popinNameFailure"));
+    m_failure->setGeometry(25, kLayoutHeight - kStripHeight - 22, kLayoutWidth - 50, 18);
 
     auto* strip = new PopinButtonStrip(view);
     strip->setGeometry(0, kLayoutHeight - kStripHeight, kLayoutWidth, kStripHeight);
@@ -155,6 +159,8 @@ bool EditNamePopinController::isForbidden(const QString& text) const
 
 void EditNamePopinController::controlTextDidChange()
 {
+    if (m_failure)
+        m_failure->clearFailure();
     const QString text = value();
     if (isForbidden(text)) {
         m_orangeButton->setEnabled(false);
@@ -188,6 +194,8 @@ void EditNamePopinController::leaveErrorState()
 void EditNamePopinController::ok()
 {
     const std::shared_ptr<PopinContentController> keep = shared_from_this();
+    if (m_failure)
+        m_failure->clearFailure();
     if (const std::shared_ptr<EditNamePopinDelegate> delegate = m_delegate.lock())
         delegate->choseYes(this);
     if (m_progress) {
@@ -196,6 +204,15 @@ void EditNamePopinController::ok()
     } else {
         close();
     }
+}
+
+void EditNamePopinController::showFailure(const QString& message)
+{
+    activateProgressIndicator(false);
+    if (m_orangeButton)
+        m_orangeButton->setEnabled(!value().trimmed().isEmpty() && !isForbidden(value()));
+    if (m_failure)
+        m_failure->showFailure(message);
 }
 
 void EditNamePopinController::cancel()

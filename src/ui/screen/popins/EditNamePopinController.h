@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/PopinContentController.h"
@@ -33,8 +34,9 @@ public:
 // value, OK and Cancel. OK stays disabled until an edit leaves a valid name: not blank
 // (a name of spaces counts as empty) and, without regard to case, none of the forbidden
 // names. With progress on, OK keeps the popin open with the spinner until the delegate
-// closes it. Loading the layout turns enableError on and enableMandatoryText off:
-// callers set them after showing the popin.
+// closes it, or says with showFailure that it failed: the popin then stays, with the
+// name typed, for another try. Loading the layout turns enableError on and
+// enableMandatoryText off: callers set them after showing the popin.
 class EditNamePopinController : public PopinContentController
 {
     Q_OBJECT
@@ -85,6 +87,11 @@ public:
 
     void viewDidAppear() override;
 
+    // With progress on: what was asked failed. The spinner stops, the message shows
+    // under the field, which keeps its name, and OK is usable again.
+    void showFailure(const QString& message);
+    FailureMessageLabel* failure() const { return m_failure; }
+
 public slots:
     void ok();
     void cancel();
@@ -117,4 +124,5 @@ private:
     QPointer<TarvonelTextfield> m_subEditionTextField;
     QPointer<PointingHandCursorButton> m_orangeButton;
     QPointer<PointingHandCursorButton> m_greyButton;
+    QPointer<FailureMessageLabel> m_failure;
 };

@@ -7,6 +7,7 @@
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
 #include "ui/kit/ActivatedButton.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/settings/SettingsControls.h"
@@ -57,6 +58,9 @@ QWidget* AccountContactViewController::loadView()
     m_spinner->setObjectName(QStringLiteral("contactUpdateProgress"));
     m_spinner->setGeometry(m_updateButton->x() - 30, bottom + 5, 20, 20);
     m_spinner->setVisible(false);
+    m_failure = new FailureMessageLabel(view);
+    m_failure->setObjectName(QStringLiteral("contactUpdateFailure"));
+    m_failure->setGeometry(Margin, bottom + 6, FormWidth - 180, 18);
     return view;
 }
 
@@ -67,6 +71,7 @@ void AccountContactViewController::viewDidAppear()
     m_form.load(storedDetails(m_context.get()));
     m_form.fillEmptyPhone();
     m_formView->reload();
+    m_failure->clearFailure();
     if (m_updateButton)
         m_updateButton->setActivated(false);
     if (QWidget* first = m_formView->field(ContactForm::Firstname))
@@ -83,6 +88,7 @@ void AccountContactViewController::updateContactInfo()
     if (m_saving || !m_context || !m_form.country())
         return;
     m_saving = true;
+    m_failure->clearFailure();
     m_updateButton->setActivated(false);
     m_spinner->setVisible(true);
     m_spinner->startAnimation();
@@ -95,6 +101,9 @@ void AccountContactViewController::updateContactInfo()
         self->m_spinner->setVisible(false);
         if (accepted && self->m_context && self->m_context->storeManager)
             self->m_form.load(ContactDetails::fromLogin(self->m_context->storeManager->store().login));
+        else if (!accepted)
+            // The form keeps what was typed, to be sent again.
+            self->m_failure->showFailure(Strings::text(QStringLiteral("UcSettingsAccountCoordinates_UpdateFailed")));
         self->needUpdateSaveButton();
     });
 }

@@ -9,14 +9,15 @@
 struct AccountContext;
 class ActivatedButton;
 class ContactFormView;
+class FailureMessageLabel;
 class SpinnerView;
 
 // The account holder's contact details in the settings' account tab: each showing
 // loads the stored details (dropping unsaved edits); a field shows its error once the
 // user changed it; the update button is usable while the form differs from the stored
 // details, shows no error and has a country, and posts the details. After the
-// service's acceptance the session's record holds them; a failure is logged and the
-// button is usable again. Main thread only.
+// service's acceptance the session's record holds them; a failure is said beside the
+// button, the form keeps what was typed and the button is usable again. Main thread only.
 class AccountContactViewController : public Screen
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     ContactFormView* formView() const { return m_formView; }
     ActivatedButton* updateButton() const { return m_updateButton; }
     bool isSaving() const { return m_saving; }
+    FailureMessageLabel* failure() const { return m_failure; }
 
     void updateContactInfo();
     void needUpdateSaveButton();
@@ -46,4 +48,5 @@ private:
     ContactFormView* m_formView = nullptr;
     ActivatedButton* m_updateButton = nullptr;
     SpinnerView* m_spinner = nullptr;
+    FailureMessageLabel* m_failure = nullptr;
 };

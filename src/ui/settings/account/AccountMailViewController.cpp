@@ -5,6 +5,7 @@
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
 #include "ui/kit/ActivatedButton.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/kit/StyledLabel.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr int Margin = 40;
 constexpr int Width = 820;
 constexpr int LabelWidth = 260;
+// Under the address row: where a refused change of address says so.
+constexpr int MailFailureTop = 110;
+// The password section and what follows sit below that line.
+constexpr int Shift = 18;
 
 void showError(TarvonelSecureTextfield* field, const QString& key)
 {
@@ -107,22 +112,25 @@ QWidget* AccountMailViewController::loadView()
     });
     connect(m_mailOK, &QAbstractButton::clicked, this, &AccountMailViewController::actionEmailButtonOK);
     connect(m_mailCancel, &QAbstractButton::clicked, this, &AccountMailViewController::actionEmailButtonCancel);
+    m_mailFailure = new FailureMessageLabel(view);
+    m_mailFailure->setObjectName(QStringLiteral("mailUpdateFailure"));
+    m_mailFailure->setGeometry(Margin + LabelWidth, MailFailureTop, Width - LabelWidth, 18);
 
     SettingsControls::label(view, QStringLiteral("passLabel"), QStringLiteral("UcSettingsAccountPassword_Password"),
                             246)
-        ->setGeometry(Margin, 120, LabelWidth, 22);
+        ->setGeometry(Margin, 120 + Shift, LabelWidth, 22);
     auto* dots = new StyledLabel(view);
     dots->setAttributedStringValue(FontManager::styledText(QStringLiteral("••••••••"), 243));
-    dots->setGeometry(Margin + LabelWidth, 120, 200, 22);
+    dots->setGeometry(Margin + LabelWidth, 120 + Shift, 200, 22);
     m_passUpdate = SettingsControls::actionButton(view, QStringLiteral("passUpdateButton"),
                                                   QStringLiteral("UcSettingsAccountPassword_Update"));
-    m_passUpdate->setGeometry(Margin + Width - 140, 116, 140, 30);
+    m_passUpdate->setGeometry(Margin + Width - 140, 116 + Shift, 140, 30);
     connect(m_passUpdate, &QAbstractButton::clicked, this, &AccountMailViewController::actionPassButtonUpdate);
 
     // The password editor, under its row while it is open.
     m_passEditor = new QWidget(view);
     m_passEditor->setObjectName(QStringLiteral("passEditor"));
-    m_passEditor->setGeometry(Margin, 156, Width, 150);
+    m_passEditor->setGeometry(Margin, 156 + Shift, Width, 150);
     m_passCurrent = passwordRow(m_passEditor, QStringLiteral("passCurrentField"),
                                 QStringLiteral("UcSettingsAccountPassword_ActualPassword"), 0);
     m_passNew = passwordRow(m_passEditor, QStringLiteral("passNewField"),
@@ -138,6 +146,9 @@ QWidget* AccountMailViewController::loadView()
     m_passSpinner = new SpinnerView(m_passEditor);
     m_passSpinner->setGeometry(Width - 330, 119, 20, 20);
     m_passSpinner->setVisible(false);
+    m_passFailure = new FailureMessageLabel(m_passEditor);
+    m_passFailure->setObjectName(QStringLiteral("passUpdateFailure"));
+    m_passFailure->setGeometry(0, 112, Width - 310, 36);
     connect(m_passCurrent, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_password.setCurrent(text);
         m_passOK->setActivated(false);
@@ -159,7 +170,7 @@ QWidget* AccountMailViewController::loadView()
     connect(m_passCancel, &QAbstractButton::clicked, this, &AccountMailViewController::actionPassButtonCancel);
 
     // The addresses of the service's messages.
-    const int top = 320;
+    const int top = 320 + Shift;
     SettingsControls::label(view, QStringLiteral("messagesTitle"),
                             QStringLiteral("UcSettingsAccountPassword_MessagesAndNotifications"), 266)
         ->setGeometry(Margin, top, Width, 26);
@@ -190,6 +201,9 @@ QWidget* AccountMailViewController::loadView()
     m_notificationsSpinner = new SpinnerView(view);
     m_notificationsSpinner->setGeometry(m_notificationsButton->x() - 30, m_notificationsButton->y() + 5, 20, 20);
     m_notificationsSpinner->setVisible(false);
+    m_notificationsFailure = new FailureMessageLabel(view);
+    m_notificationsFailure->setObjectName(QStringLiteral("notificationsUpdateFailure"));
+    m_notificationsFailure->setGeometry(Margin, m_notificationsButton->y() + 34, Width, 36);
     return view;
 }
 
@@ -208,6 +222,7 @@ void AccountMailViewController::viewDidAppear()
     m_recipients[2]->setText(stored.invoice);
     for (TarvonelTextfield* field : m_recipients)
         showAddressError(field, false);
+    m_notificationsFailure->clearFailure();
     refreshNotificationsButton();
 }
 
@@ -224,6 +239,7 @@ bool AccountMailViewController::isMailEditorShown() const
 
 void AccountMailViewController::actionEmailButtonUpdate()
 {
+    m_mailFailure->clearFailure();
     m_mailUpdateField->setText(storedUsername());
     showAddressError(m_mailUpdateField, false);
     m_mailValue->setVisible(false);
@@ -239,6 +255,7 @@ void AccountMailViewController::actionEmailButtonCancel()
     if (m_changingUsername || !m_mailEditor)
         return;
     m_mailEditor->setVisible(false);
+    m_mailFailure->clearFailure();
     m_mailValue->setVisible(true);
     m_mailUpdate->setVisible(true);
     m_mailUpdate->setActivated(true);
@@ -262,14 +279,19 @@ void AccountMailViewController::actionEmailButtonOK()
         return;
     const QString typed = m_mailUpdateField->text().trimmed();
     m_changingUsername = true;
+    m_mailFailure->clearFailure();
     m_mailOK->setActivated(false);
     m_mailSpinner->setVisible(true);
     m_mailSpinner->startAnimation();
     const QPointer<AccountMailViewController> self(this);
-    AccountHolder::changeUsername(m_context->storeManager, typed, [self](bool, const QString&) {
+    AccountHolder::changeUsername(m_context->storeManager, typed, [self](bool accepted, const QString&) {
         if (!self)
             return;
         self->m_changingUsername = false;
+        // The typed address stays in the editor, to be sent again.
+        if (!accepted)
+            self->m_mailFailure->showFailure(
+                Strings::text(QStringLiteral("UcSettingsAccountPassword_EmailUpdateFailed")));
         self->m_mailSpinner->stopAnimation();
         self->m_mailSpinner->setVisible(false);
         self->m_mailValue->setAttributedStringValue(FontManager::styledText(self->storedUsername(), 243));
@@ -299,6 +321,7 @@ void AccountMailViewController::actionPassButtonCancel()
         showError(field, QString());
     }
     m_passOK->setActivated(false);
+    m_passFailure->clearFailure();
     m_passEditor->setVisible(false);
     m_passUpdate->setActivated(true);
 }
@@ -316,19 +339,24 @@ void AccountMailViewController::actionPassButtonOK()
     if (m_changingPassword || !m_password.canSubmit() || !m_context)
         return;
     m_changingPassword = true;
+    m_passFailure->clearFailure();
     m_passOK->setActivated(false);
     m_passSpinner->setVisible(true);
     m_passSpinner->startAnimation();
     const QPointer<AccountMailViewController> self(this);
-    AccountHolder::changePassword(m_context->storeManager, m_password.current(), m_password.newPassword(),
-                                  [self](bool, const QString&) {
-                                      if (!self)
-                                          return;
-                                      self->m_changingPassword = false;
-                                      self->m_passSpinner->stopAnimation();
-                                      self->m_passSpinner->setVisible(false);
-                                      self->m_passOK->setActivated(self->m_password.canSubmit());
-                                  });
+    AccountHolder::changePassword(
+        m_context->storeManager, m_password.current(), m_password.newPassword(), [self](bool accepted, const QString&) {
+            if (!self)
+                return;
+            self->m_changingPassword = false;
+            // The three fields keep what was typed, to be sent again.
+            if (!accepted)
+                self->m_passFailure->showFailure(
+                    Strings::text(QStringLiteral("UcSettingsAccountPassword_PasswordUpdateFailed")));
+            self->m_passSpinner->stopAnimation();
+            self->m_passSpinner->setVisible(false);
+            self->m_passOK->setActivated(self->m_password.canSubmit());
+        });
 }
 
 AccountHolder::NotificationRecipients AccountMailViewController::typedRecipients() const
@@ -352,20 +380,26 @@ void AccountMailViewController::actionUpdateButton()
     if (m_updatingNotifications || !m_context)
         return;
     m_updatingNotifications = true;
+    m_notificationsFailure->clearFailure();
     m_notificationsButton->setActivated(false);
     for (TarvonelTextfield* field : m_recipients)
         field->setEnabled(false);
     m_notificationsSpinner->setVisible(true);
     m_notificationsSpinner->startAnimation();
     const QPointer<AccountMailViewController> self(this);
-    AccountHolder::changeNotifications(m_context->storeManager, typedRecipients(), [self](bool, const QString&) {
-        if (!self)
-            return;
-        self->m_updatingNotifications = false;
-        for (TarvonelTextfield* field : self->m_recipients)
-            field->setEnabled(true);
-        self->m_notificationsSpinner->stopAnimation();
-        self->m_notificationsSpinner->setVisible(false);
-        self->refreshNotificationsButton();
-    });
+    AccountHolder::changeNotifications(
+        m_context->storeManager, typedRecipients(), [self](bool accepted, const QString&) {
+            if (!self)
+                return;
+            self->m_updatingNotifications = false;
+            // The typed addresses stay in their fields, to be sent again.
+            if (!accepted)
+                self->m_notificationsFailure->showFailure(
+                    Strings::text(QStringLiteral("UcSettingsAccountPassword_NotificationsUpdateFailed")));
+            for (TarvonelTextfield* field : self->m_recipients)
+                field->setEnabled(true);
+            self->m_notificationsSpinner->stopAnimation();
+            self->m_notificationsSpinner->setVisible(false);
+            self->refreshNotificationsButton();
+        });
 }

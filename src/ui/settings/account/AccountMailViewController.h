@@ -9,6 +9,7 @@
 
 struct AccountContext;
 class ActivatedButton;
+class FailureMessageLabel;
 class QWidget;
 class SpinnerView;
 class StyledLabel;
@@ -20,7 +21,8 @@ class TarvonelTextfield;
 // one is checked on this computer and its proof sent with the change), and the three
 // addresses that receive the service's messages. An address the buttons refuse says
 // so inside its field. Each section waits for its own
-// request; a refusal is logged and lets the user try again. Each showing closes the
+// request; a refusal is said under the section, whose fields keep what was typed, and
+// lets the user try again. Each showing closes the
 // editor and reads the stored values. Main thread only.
 class AccountMailViewController : public Screen
 {
@@ -41,6 +43,10 @@ public:
     TarvonelTextfield* mailUpdateField() const { return m_mailUpdateField; }
     ActivatedButton* mailOKButton() const { return m_mailOK; }
     bool isChangingUsername() const { return m_changingUsername; }
+    // Where each section says that the service refused its change.
+    FailureMessageLabel* mailFailure() const { return m_mailFailure; }
+    FailureMessageLabel* passwordFailure() const { return m_passFailure; }
+    FailureMessageLabel* notificationsFailure() const { return m_notificationsFailure; }
 
     // The password section.
     void actionPassButtonUpdate();
@@ -95,4 +101,7 @@ private:
     TarvonelTextfield* m_recipients[3] = {};
     ActivatedButton* m_notificationsButton = nullptr;
     SpinnerView* m_notificationsSpinner = nullptr;
+    FailureMessageLabel* m_mailFailure = nullptr;
+    FailureMessageLabel* m_passFailure = nullptr;
+    FailureMessageLabel* m_notificationsFailure = nullptr;
 };

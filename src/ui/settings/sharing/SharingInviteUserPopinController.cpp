@@ -3,6 +3,7 @@
 #include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 #include "ui/kit/ActivatedButton.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
@@ -63,6 +64,9 @@ QWidget* SharingInviteUserPopinController::loadView()
     m_spinner->setObjectName(QStringLiteral("inviteProgress"));
     m_spinner->setGeometry(m_send->x() - 30, 245, 20, 20);
     m_spinner->hide();
+    m_failure = new FailureMessageLabel(view);
+    m_failure->setObjectName(QStringLiteral("inviteFailure"));
+    m_failure->setGeometry(30, 194, Width - 60, 36);
     return view;
 }
 
@@ -107,6 +111,7 @@ void SharingInviteUserPopinController::controlTextDidChange(Field which)
             text(value.isEmpty() ? MandatoryKeys[which] : "SharingSettingsInvite_EmailSyntax_Mandatory"));
         field->setIsError(true);
     }
+    m_failure->clearFailure();
     m_send->setActivated(!m_sending && !isErroInTextFields());
 }
 
@@ -115,6 +120,7 @@ void SharingInviteUserPopinController::sendButtonOnClick()
     if (m_sending || isErroInTextFields())
         return;
     m_sending = true;
+    m_failure->clearFailure();
     m_send->setActivated(false);
     m_spinner->show();
     m_spinner->startAnimation();
@@ -135,4 +141,17 @@ void SharingInviteUserPopinController::endWindowSheet()
         m_spinner->hide();
     }
     close();
+}
+
+void SharingInviteUserPopinController::showFailure(const QString& message)
+{
+    m_sending = false;
+    if (m_spinner) {
+        m_spinner->stopAnimation();
+        m_spinner->hide();
+    }
+    if (m_failure)
+        m_failure->showFailure(message);
+    if (m_send)
+        m_send->setActivated(!isErroInTextFields());
 }

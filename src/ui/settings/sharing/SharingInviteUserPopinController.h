@@ -5,6 +5,7 @@
 #include <functional>
 
 class ActivatedButton;
+class FailureMessageLabel;
 class SpinnerView;
 class TarvonelTextfield;
 
@@ -12,7 +13,8 @@ class TarvonelTextfield;
 // address, each required (the address valid). The send button is usable only while
 // the three are; a field edited into an invalid value shows its message. Send spins
 // and hands the three values to the caller, which ends the popin once the service
-// answered; cancel closes it. Main thread only.
+// accepted, or says that it refused (showFailure): the popin then stays, with what was
+// typed, for another try. Cancel closes it. Main thread only.
 class SharingInviteUserPopinController : public PopinContentController
 {
     Q_OBJECT
@@ -46,6 +48,10 @@ public:
     void cancelButtonOnClick();
     // Stops the spinner and closes.
     void endWindowSheet();
+    // Stops the spinner and says why nothing was sent; the fields keep their values and
+    // the send button is usable again.
+    void showFailure(const QString& message);
+    FailureMessageLabel* failure() const { return m_failure; }
 
 protected:
     QWidget* loadView() override;
@@ -57,4 +63,5 @@ private:
     ActivatedButton* m_send = nullptr;
     ActivatedButton* m_cancel = nullptr;
     SpinnerView* m_spinner = nullptr;
+    FailureMessageLabel* m_failure = nullptr;
 };

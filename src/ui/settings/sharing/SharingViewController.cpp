@@ -229,6 +229,8 @@ void SharingViewController::textOnClick(int link)
         text("UcSettingsSharingSetDisplayName_BtnOk"), text("UcSettingsSharingSetDisplayName_BtnCancel"),
         account ? account->displayName.value_or(QString()) : QString(), 0, EditNamePopinController::Delegate(this),
         false);
+    // The popin waits for the service's answer: a refusal is said there, the name kept.
+    m_editName->setProgress(true);
     if (navigator())
         navigator()->showPopin(m_editName);
     m_editName->setEnableMandatoryText(true);
@@ -244,7 +246,17 @@ void SharingViewController::choseYes(EditNamePopinController* popin)
     if (name.isEmpty() || !m_context)
         return;
     const QPointer<SharingViewController> self(this);
-    AccountSharing::changeDisplayName(m_context->storeManager, name, [self](AccountSharing::Outcome outcome) {
+    const std::weak_ptr<EditNamePopinController> shown =
+        std::static_pointer_cast<EditNamePopinController>(popin->shared_from_this());
+    AccountSharing::changeDisplayName(m_context->storeManager, name, [self, shown](AccountSharing::Outcome outcome) {
+        const std::shared_ptr<EditNamePopinController> popin = shown.lock();
+        if (outcome == AccountSharing::Outcome::Refused) {
+            if (popin)
+                popin->showFailure(Strings::text(QStringLiteral("UcSettingsSharingSetDisplayName_Failed")));
+            return;
+        }
+        if (popin)
+            popin->close();
         if (!self || outcome != AccountSharing::Outcome::Refreshed)
             return;
         const std::optional<Account> account = accountOf(self->m_context.get());
@@ -271,9 +283,14 @@ void SharingViewController::invite(SharingInviteUserPopinController* popin)
         return;
     const QPointer<SharingInviteUserPopinController> shown(popin);
     AccountSharing::invite(m_context->storeManager, {popin->getFirstname(), popin->getLastname(), popin->getEmail()},
-                           [shown](AccountSharing::Outcome) {
+                           [shown](AccountSharing::Outcome outcome) {
+                               if (!shown)
+                                   return;
+                               // The sheet stays with what was typed, for another try.
+                               if (outcome == AccountSharing::Outcome::Refused)
+                                   return shown->showFailure(
+                                       Strings::text(QStringLiteral("UcSettingsSharingInvite_Failed")));
                                // The list shows the new guest the next time the tab is made.
-                               if (shown)
-                                   shown->endWindowSheet();
+                               shown->endWindowSheet();
                            });
 }
