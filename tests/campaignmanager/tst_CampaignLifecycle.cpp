@@ -175,6 +175,60 @@ TEST_F(CampaignLifecycle, AFailingWriteGivesItsCodeAndKeepsTheEditsForTheNextSav
     EXPECT_EQ(campaign->repository()->countRecipient(QString()), 3);
 }
 
+// A save is one state: when a late step is refused (a send row, a send setting), the
+// recipients, removals and the name of the same save are undone with it, on disk and in
+// the index; the edits stay marked and the next save writes them all.
+TEST_F(CampaignLifecycle, ARefusedStepUndoesTheWholeSave)
+{
+    const struct
+    {
+        const char* table;
+        CampaignManagerError::Code code; // of the refused step
+    } cases[] = {{"Send", CampaignManagerError::SaveSendA},
+                 {"SendSetting", CampaignManagerError::SaveSendConfigurationA},
+                 {"WizardContent", CampaignManagerError::SaveSendAWizardProperties}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.table);
+        auto campaign = createAndOpen();
+        ASSERT_TRUE(campaign);
+        const QString id = campaign->indexKey();
+        for (int i = 0; i < 3; ++i)
+            campaign->recipientObjects().append(newRecipient(i));
+        campaign->metadata()->setDisplayName(QStringLiteral("First"));
+        ASSERT_TRUE(m_index->saveItem(campaign, Screen, {}, nullptr));
+
+        for (int i = 3; i < 2003; ++i)
+            campaign->recipientObjects().append(newRecipient(i));
+        campaign->recipientObjectsToRemove().append(campaign->recipientObjects().takeFirst());
+        campaign->metadata()->setDisplayName(QStringLiteral("Second"));
+        execute(*campaign->repository(), QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON %1 "
+                                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                             .arg(QLatin1String(entry.table)));
+        Error error;
+        EXPECT_FALSE(m_index->saveItem(campaign, Screen, {}, &error));
+        EXPECT_EQ(error.domain, CampaignManagerError::Domain);
+        EXPECT_EQ(error.code, entry.code) << error.description().toStdString();
+        EXPECT_EQ(campaign->repository()->countRecipient(QString()), 3);
+        const auto stored = CampaignMetadata::withCampaignID(id, Account);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->DisplayName(), QStringLiteral("First"));
+        EXPECT_EQ(stored->Count(), 3);
+        const auto entryShown = std::dynamic_pointer_cast<CampaignIndexObject>(m_index->objectForKey(id));
+        EXPECT_EQ(entryShown->count(), 3);
+        EXPECT_TRUE(QDir(campaign->campaignPath())
+                        .entryList({QStringLiteral(".metadata.*")}, QDir::Files | QDir::Hidden)
+                        .isEmpty());
+
+        execute(*campaign->repository(), QStringLiteral("DROP TRIGGER refuse"));
+        EXPECT_TRUE(campaign->recipientObjects().last()->isNewRecipient());
+        ASSERT_TRUE(m_index->saveItem(campaign, Screen, {}, &error)) << error.description().toStdString();
+        EXPECT_EQ(campaign->repository()->countRecipient(QString()), 2002);
+        EXPECT_EQ(CampaignMetadata::withCampaignID(id, Account)->DisplayName(), QStringLiteral("Second"));
+        EXPECT_EQ(CampaignMetadata::withCampaignID(id, Account)->Count(), 2002);
+        EXPECT_EQ(std::dynamic_pointer_cast<CampaignIndexObject>(m_index->objectForKey(id))->count(), 2002);
+    }
+}
+
 TEST_F(CampaignLifecycle, ACampaignWithoutSendBRowsStillSaves)
 {
     auto campaign = createAndOpen();
