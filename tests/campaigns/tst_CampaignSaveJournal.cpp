@@ -25,7 +25,7 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-class SaveJournal : public CampaignFixture
+class CampaignSaveJournals : public CampaignFixture
 {
 protected:
     void SetUp() override
@@ -70,7 +70,7 @@ protected:
 
 // What a save that stopped left: the journal is put in place when the database holds
 // its number, dropped when it does not; a temporary file of a journal is no journal.
-TEST_F(SaveJournal, ALeftJournalIsCompletedOnlyWhenItsRowsWereCommitted)
+TEST_F(CampaignSaveJournals, ALeftJournalIsCompletedOnlyWhenItsRowsWereCommitted)
 {
     const struct
     {
@@ -101,7 +101,7 @@ TEST_F(SaveJournal, ALeftJournalIsCompletedOnlyWhenItsRowsWereCommitted)
 
 // A journal is left as it is while its save runs (it is locked), and when the database
 // cannot tell whether its rows were committed.
-TEST_F(SaveJournal, AJournalIsKeptWhileNothingCanBeDecided)
+TEST_F(CampaignSaveJournals, AJournalIsKeptWhileNothingCanBeDecided)
 {
     setSaveNumber(3);
     {
@@ -138,7 +138,7 @@ TEST_F(SaveJournal, AJournalIsKeptWhileNothingCanBeDecided)
 
 // A save undone (its transaction rolled back, or its journal never completed) leaves
 // the metadata and the number as they were, and no journal.
-TEST_F(SaveJournal, AnUndoneSaveLeavesNothing)
+TEST_F(CampaignSaveJournals, AnUndoneSaveLeavesNothing)
 {
     setSaveNumber(2);
     for (const bool destroyed : {false, true}) {
