@@ -29,7 +29,9 @@ enum class Sync
 };
 // Who may read the file: the owner only (0600, as everything under the data folders),
 // or, for the files a person takes away (exports, reports), the mode of the file it
-// replaces, and for a new one the usual mode (0666 less the umask, 0644 mostly).
+// replaces, and for a new one the usual mode (0666 less the umask, 0644 mostly). A
+// person's folder is cleaned by no one else: a write there also removes what killed
+// writers left in it.
 enum class Access
 {
     OwnerOnly,
@@ -44,8 +46,8 @@ bool write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // later write and the commit fail too, the temporary file is removed and the old file
 // stays whole. A writer destroyed without a commit leaves the old file as it was. The
 // folder must exist: a place the person chose is not made up here. Links and modes are
-// taken as by write(); the files are the person's by default. Opening removes what
-// killed writers left in the same folder, where nothing else would.
+// taken as by write(); the files are the person's by default, and opening removes what
+// killed writers left in the same folder.
 class Writer : public QIODevice
 {
 public:

@@ -64,7 +64,9 @@ TEST_F(CampaignSaveKills, EveryCampaignReopensAsOneOfItsSaves)
         ASSERT_EQ(::kill(pid_t(run.processId()), SIGKILL), 0) << "the run ended by itself";
         ASSERT_TRUE(run.waitForFinished(30000));
         ASSERT_EQ(run.exitStatus(), QProcess::CrashExit) << said.toStdString();
-        savesSeen += int((said + run.readAllStandardOutput()).count("saved "));
+        said += run.readAllStandardOutput();
+        for (const QByteArray& line : said.split('\n'))
+            savesSeen += int(line.startsWith("saved "));
 
         for (const QString& id : std::as_const(ids)) {
             const QDir folder(CampaignManager::pathForCampaignID(id, Account));
