@@ -1,5 +1,6 @@
 #include "CampaignSaveJournal.h"
 
+#include "CampaignRepository.h"
 #include "core/AtomicFile.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
@@ -85,6 +86,11 @@ QString metadataPathIn(const QString& folder)
 }
 
 } // namespace
+
+QString CampaignSaveJournal::databaseFileName()
+{
+    return CampaignRepository::databaseName() + QStringLiteral(".db");
+}
 
 CampaignSaveJournal::CampaignSaveJournal(QString folder)
     : m_folder(std::move(folder))

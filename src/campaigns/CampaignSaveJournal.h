@@ -45,7 +45,7 @@ public:
     static void settle(const QString& folder);
 
     static QString journalPrefix() { return QStringLiteral(".metadata.saving-"); }
-    static QString databaseFileName() { return QStringLiteral("Campaign.db"); }
+    static QString databaseFileName();
 
 private:
     void close();
