@@ -6,7 +6,9 @@
 #include "CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSaveJournal.h"
 #include "core/Dispatch.h"
+#include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "storage/CampaignIndex.h"
@@ -63,23 +65,25 @@ QString seconds(const QElapsedTimer& clock)
     return QString::number(double(clock.nsecsElapsed()) / 1e9, 'f', 6);
 }
 
-// Writes the recipients of a list that are new or changed, then (only once the
-// transaction committed) clears their flags, so that a rolled-back save writes them
-// again next time.
-template <typename List, typename IsNew, typename ClearNew, typename Write>
-bool writeChanged(List& list, SaveProgress& progress, IsNew isNew, ClearNew clearNew, Write write, Error* error)
+// Writes the recipients of a list that are new or changed. Their flags are cleared by
+// clearWritten once the save's transaction committed, so that a rolled-back save writes
+// them again next time.
+template <typename List, typename IsNew, typename Write>
+bool writeChanged(List& list, SaveProgress& progress, IsNew isNew, Write write, Error* error)
 {
     const auto validate = [&](BaseRecipientObject& recipient) {
         progress.step();
         return isNew(recipient) || recipient.update();
     };
-    if (!write(CampaignRepository::recipientsFrom(list), validate, error, qint64(list.size())))
-        return false;
+    return write(CampaignRepository::recipientsFrom(list), validate, error, qint64(list.size()));
+}
+
+template <typename List, typename ClearNew> void clearWritten(List& list, ClearNew clearNew)
+{
     for (const auto& recipient : list) {
         clearNew(*recipient);
         recipient->setUpdate(false);
     }
-    return true;
 }
 
 // The stored recipients of a removal list; those never written are only counted.
@@ -164,103 +168,142 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
     }
     const QString name = m_metadata->DisplayName();
     CampaignRepository& repository = *m_repository;
-    SaveProgress steps(progress, m_recipientObjects.size() + m_recipientObjectsToRemove.size() +
-                                     m_recipientExcludeObjects.size() + m_recipientExcludeObjectsToRemove.size());
-    Error cause;
     const auto fail = [&](Error wrapped) {
         if (error)
             *error = std::move(wrapped);
         return false;
     };
+    const QString folder = m_metadata->getMetadaPath();
+    if (folder.isEmpty())
+        return fail(CampaignManagerError::errorSaveMetadata(Error::withDescription(
+            BaseMetadataObject::errorDomain(), BaseMetadataObject::FolderCreationFailed, QStringLiteral("no folder"))));
+    m_metadata->setPath(folder);
+    // What an earlier save left when it stopped is settled before this one takes the
+    // next number.
+    CampaignSaveJournal::settle(folder);
 
-    // Recipients.
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Inserting or replacing %2 recipient(s) for campaign \"%3\"", id,
-                m_recipientObjects.size(), name);
-    QElapsedTimer clock;
-    clock.start();
+    SaveProgress steps(progress, m_recipientObjects.size() + m_recipientObjectsToRemove.size() +
+                                     m_recipientExcludeObjects.size() + m_recipientExcludeObjectsToRemove.size());
     const auto isNewRecipient = [](const BaseRecipientObject& r) { return r.isNewRecipient(); };
     const auto isNewExcluded = [](const BaseRecipientObject& r) { return r.isNewExcludedRecipient(); };
-    if (!writeChanged(
-            m_recipientObjects, steps, isNewRecipient, [](BaseRecipientObject& r) { r.setIsNewRecipient(false); },
-            [&](const auto& source, const auto& validate, Error* e, qint64 expected) {
-                return repository.insertOrReplaceRecipients(source, validate, e, expected);
-            },
-            &cause))
-        return fail(CampaignManagerError::errorSaveRecipients(cause));
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] %2 recipient(s) inserted or replaced for campaign \"%3\" in %4s", id,
-                m_recipientObjects.size(), name, seconds(clock));
-
-    // Removed recipients.
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Deleting %2 recipient(s) for campaign \"%3\"", id,
-                m_recipientObjectsToRemove.size(), name);
-    clock.restart();
-    const RecipientList removed = storedOnly(m_recipientObjectsToRemove, steps, isNewRecipient);
-    if (!removed.isEmpty() && !repository.deleteRecipientBulk(removed, &cause))
-        return fail(CampaignManagerError::errorDeleteRecipients(cause));
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] %2 recipient(s) deleted for campaign \"%3\" in %4s", id,
-                m_recipientObjectsToRemove.size(), name, seconds(clock));
-
-    // Excluded recipients.
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Inserting or replacing %2 exclude recipient(s) for campaign \"%3\"", id,
-                m_recipientExcludeObjects.size(), name);
-    if (!writeChanged(
-            m_recipientExcludeObjects, steps, isNewExcluded,
-            [](BaseRecipientObject& r) { r.setIsNewExcludedRecipient(false); },
-            [&](const auto& source, const auto& validate, Error* e, qint64 expected) {
-                return repository.insertOrReplaceExcludeRecipients(source, validate, e, expected);
-            },
-            &cause))
-        return fail(CampaignManagerError::errorSaveExcludeRecipients(cause));
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE]  %2 exclude recipient(s) inserted or replaced for campaign \"%3\"", id,
-                m_recipientExcludeObjects.size(), name);
-
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Deleting %2 exclude recipient(s) for campaign \"%3\"", id,
-                m_recipientExcludeObjectsToRemove.size(), name);
-    const ExcludeRecipientList removedExcluded = storedOnly(m_recipientExcludeObjectsToRemove, steps, isNewExcluded);
-    if (!removedExcluded.isEmpty() && !repository.deleteExcludeRecipientBulk(removedExcluded, &cause))
-        return fail(CampaignManagerError::errorDeleteExcludeRecipients(cause));
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] %2 exclude recipient(s) deleted for campaign \"%3\"", id,
-                m_recipientExcludeObjectsToRemove.size(), name);
-
-    // Metadata.
-    const qint64 count = repository.countRecipient(QString());
-    if (count < 0)
-        return fail(CampaignManagerError::errorSaveMetadata(
-            repository.openError() ? repository.openError()
-                                   : Error::withDescription(QStringLiteral("CampaignRepository"), 1,
-                                                            QStringLiteral("recipients could not be counted"))));
-    m_metadata->setCount(count);
-    m_metadata->setModificationDate(QDateTime::currentDateTimeUtc());
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Saving metadata with count %2 for campaign \"%3\"", id, count, name);
-    const bool metadataSaved = m_metadata->saveToMetadataWithError(&cause);
-    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Metadata saved for campaign \"%2\"", id, name);
-    if (!metadataSaved)
-        return fail(CampaignManagerError::errorSaveMetadata(cause));
-
-    // Sends, settings, contents and builder rows. A row that is missing (send B once
-    // a split send removed it) writes nothing and is fine; a failing write is not.
-    const struct
-    {
-        const BaseEntity* row;
-        const char* label;
-        Error (*wrap)(const Error&);
-    } rows[] = {
-        {m_sendA.get(), "SendA", CampaignManagerError::errorSaveSendA},
-        {m_sendB.get(), "SendB", CampaignManagerError::errorSaveSendB},
-        {m_sendConfigurationA.get(), "SendConfigurationA", CampaignManagerError::errorSaveSendConfigurationA},
-        {m_sendConfigurationB.get(), "SendConfigurationB", CampaignManagerError::errorSaveSendConfigurationB},
-        {m_sendAhtmlContent.get(), "SendAHtmlContent", CampaignManagerError::errorSaveSendAHtmlContent},
-        {m_sendBhtmlContent.get(), "SendBHtmlContent", CampaignManagerError::errorSaveSendBHtmlContent},
-        {m_sendAtextContent.get(), "SendATextContent", CampaignManagerError::errorSaveSendATextContent},
-        {m_sendBtextContent.get(), "SendBTextContent", CampaignManagerError::errorSaveSendBTextContent},
-        {m_sendAWizardProperties.get(), "SendAWizardProperties", CampaignManagerError::errorSaveSendAWizardProperties},
-        {m_sendBWizardProperties.get(), "SendBWizardProperties", CampaignManagerError::errorSaveSendBWizardProperties},
+    // The count and date shown by the index stay those of the stored save when this
+    // one is undone.
+    const qint64 previousCount = m_metadata->Count();
+    const QDateTime previousDate = m_metadata->ModificationDate();
+    CampaignSaveJournal journal(folder);
+    Error cause;
+    Error (*wrap)(const Error&) = nullptr;
+    const auto refuse = [&](Error (*step)(const Error&)) {
+        wrap = step;
+        return false;
     };
-    for (const auto& entry : rows) {
-        if (entry.row && !repository.updateBaseObject(*entry.row, &cause))
-            return fail(entry.wrap(cause));
-        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] %2 saved for campaign \"%3\"", id, QLatin1String(entry.label), name);
+
+    // Recipients, removals, exclusions, send rows and metadata form one save: one
+    // transaction of the database, the metadata written in its journal before the commit.
+    QElapsedTimer clock;
+    clock.start();
+    Error transaction;
+    const bool committed = repository.inOneTransaction(
+        [&] {
+            QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Inserting or replacing %2 recipient(s) for campaign \"%3\"", id,
+                        m_recipientObjects.size(), name);
+            if (!writeChanged(
+                    m_recipientObjects, steps, isNewRecipient,
+                    [&](const auto& source, const auto& validate, Error* e, qint64 expected) {
+                        return repository.insertOrReplaceRecipients(source, validate, e, expected);
+                    },
+                    &cause))
+                return refuse(CampaignManagerError::errorSaveRecipients);
+
+            QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Deleting %2 recipient(s) for campaign \"%3\"", id,
+                        m_recipientObjectsToRemove.size(), name);
+            const RecipientList removed = storedOnly(m_recipientObjectsToRemove, steps, isNewRecipient);
+            if (!removed.isEmpty() && !repository.deleteRecipientBulk(removed, &cause))
+                return refuse(CampaignManagerError::errorDeleteRecipients);
+
+            QV_LOG_INFO(
+                "[cid:%1|CAMPAIGNMANAGER-SAVE] Inserting or replacing %2 exclude recipient(s) for campaign \"%3\"", id,
+                m_recipientExcludeObjects.size(), name);
+            if (!writeChanged(
+                    m_recipientExcludeObjects, steps, isNewExcluded,
+                    [&](const auto& source, const auto& validate, Error* e, qint64 expected) {
+                        return repository.insertOrReplaceExcludeRecipients(source, validate, e, expected);
+                    },
+                    &cause))
+                return refuse(CampaignManagerError::errorSaveExcludeRecipients);
+
+            QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Deleting %2 exclude recipient(s) for campaign \"%3\"", id,
+                        m_recipientExcludeObjectsToRemove.size(), name);
+            const ExcludeRecipientList removedExcluded =
+                storedOnly(m_recipientExcludeObjectsToRemove, steps, isNewExcluded);
+            if (!removedExcluded.isEmpty() && !repository.deleteExcludeRecipientBulk(removedExcluded, &cause))
+                return refuse(CampaignManagerError::errorDeleteExcludeRecipients);
+
+            // Sends, settings, contents and builder rows. A row that is missing (send B
+            // once a split send removed it) writes nothing and is fine; a failing write is not.
+            const struct
+            {
+                const BaseEntity* row;
+                Error (*wrap)(const Error&);
+            } rows[] = {
+                {m_sendA.get(), CampaignManagerError::errorSaveSendA},
+                {m_sendB.get(), CampaignManagerError::errorSaveSendB},
+                {m_sendConfigurationA.get(), CampaignManagerError::errorSaveSendConfigurationA},
+                {m_sendConfigurationB.get(), CampaignManagerError::errorSaveSendConfigurationB},
+                {m_sendAhtmlContent.get(), CampaignManagerError::errorSaveSendAHtmlContent},
+                {m_sendBhtmlContent.get(), CampaignManagerError::errorSaveSendBHtmlContent},
+                {m_sendAtextContent.get(), CampaignManagerError::errorSaveSendATextContent},
+                {m_sendBtextContent.get(), CampaignManagerError::errorSaveSendBTextContent},
+                {m_sendAWizardProperties.get(), CampaignManagerError::errorSaveSendAWizardProperties},
+                {m_sendBWizardProperties.get(), CampaignManagerError::errorSaveSendBWizardProperties},
+            };
+            for (const auto& entry : rows) {
+                if (entry.row && !repository.updateBaseObject(*entry.row, &cause))
+                    return refuse(entry.wrap);
+            }
+
+            // Metadata, with the count of the rows as this transaction leaves them.
+            const qint64 count = repository.countRecipient(QString());
+            if (count < 0) {
+                cause = repository.openError()
+                            ? repository.openError()
+                            : Error::withDescription(QStringLiteral("CampaignRepository"), 1,
+                                                     QStringLiteral("recipients could not be counted"));
+                return refuse(CampaignManagerError::errorSaveMetadata);
+            }
+            m_metadata->setCount(count);
+            m_metadata->setModificationDate(QDateTime::currentDateTimeUtc());
+            QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Saving metadata with count %2 for campaign \"%3\"", id, count,
+                        name);
+            const std::optional<QByteArray> text = m_metadata->metadataText(&cause);
+            if (!text || !journal.write(repository, *text, &cause))
+                return refuse(CampaignManagerError::errorSaveMetadata);
+            return true;
+        },
+        &transaction);
+    if (!committed) {
+        journal.discard();
+        m_metadata->setCount(previousCount);
+        m_metadata->setModificationDate(previousDate);
+        // Without a step that refused, the commit itself failed.
+        if (!wrap) {
+            wrap = CampaignManagerError::errorSaveMetadata;
+            cause = transaction;
+        }
+        return fail(wrap(cause));
     }
+    clearWritten(m_recipientObjects, [](BaseRecipientObject& r) { r.setIsNewRecipient(false); });
+    clearWritten(m_recipientExcludeObjects, [](BaseRecipientObject& r) { r.setIsNewExcludedRecipient(false); });
+    // The rows are committed: a metadata that cannot be put in place now is put there by
+    // the next open, from the journal.
+    if (!journal.complete(&cause))
+        return fail(CampaignManagerError::errorSaveMetadata(cause));
+    if (!m_metadata->after_saveToMetadataFile(FilePath::join(folder, BaseMetadataObject::metadataFileName())))
+        return fail(CampaignManagerError::errorSaveMetadata(
+            Error::withDescription(BaseMetadataObject::afterSaveErrorDomain(), -1,
+                                   QStringLiteral("Error during after save to metadata file"))));
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Rows and metadata saved for campaign \"%2\" in %3s", id, name,
+                seconds(clock));
 
     if (progress)
         progress(1.0f);

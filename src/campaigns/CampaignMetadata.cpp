@@ -1,5 +1,6 @@
 #include "CampaignMetadata.h"
 
+#include "CampaignSaveJournal.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -168,6 +169,10 @@ std::shared_ptr<CampaignMetadata> CampaignMetadata::withCampaignID(const QString
 std::shared_ptr<CampaignMetadata> CampaignMetadata::withPath(const QString& path, const QString& andAccountID)
 {
     auto metadata = std::make_shared<CampaignMetadata>(andAccountID);
+    // A save that stopped between its rows and its metadata is completed or undone
+    // first: the metadata read is then the one of the stored rows.
+    if (!path.isEmpty())
+        CampaignSaveJournal::settle(QFileInfo(path).absolutePath());
     if (path.isEmpty() || !metadata->loadFromMetadataFile(path))
         return nullptr;
     metadata->setPath(QFileInfo(path).absolutePath());

@@ -30,7 +30,8 @@ public:
     // cannot be read. Creates nothing.
     static std::shared_ptr<CampaignMetadata> withCampaignID(const QString& campaignID, const QString& andAccountID);
     // The metadata read from a ".metadata" file, its folder becoming `path`; null on
-    // failure.
+    // failure. A save journal left beside it by a save that stopped is settled first
+    // (CampaignSaveJournal), so that the metadata read is the one of the stored rows.
     static std::shared_ptr<CampaignMetadata> withPath(const QString& path, const QString& andAccountID);
 
     QString className() const override { return QStringLiteral("CampaignMetadata"); }

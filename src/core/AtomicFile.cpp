@@ -2,14 +2,18 @@
 
 #include "FilePath.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <csignal>
 
@@ -47,6 +51,54 @@ int writeAll(int fd, const char* data, qint64 size)
 // "<name>.tvtmp-<pid>-XXXXXX": the pid tells a stale file from one being written.
 constexpr char kTemporaryMark[] = ".tvtmp-";
 
+// Beyond this many links in a row the kernel too gives up (ELOOP).
+constexpr int kMostLinks = 40;
+
+// Creates the temporary file of a write of `target` with the mode `access` asks for:
+// the descriptor, or -1 with errno set. mkstemp is not used: it makes every file 0600,
+// where the kernel must apply the umask to a person's new file.
+int openTemporary(const QString& target, Access access, QByteArray& name)
+{
+    struct stat replaced = {};
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    const QByteArray pattern = temporaryTemplate(target);
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        name = pattern;
+        for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+            name[i] = letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))];
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    access == Access::Usual ? 0666 : S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        name.clear();
+        return -1;
+    }
+    int failure = 0;
+    if (access == Access::OwnerOnly) {
+        if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+            failure = errno;
+    } else if (replacing) {
+        // Owner and group before the mode: a change of either clears the set-id bits.
+        // Only a privileged writer may give the file away; any other keeps it.
+        if ((replaced.st_uid != ::geteuid() || replaced.st_gid != ::getegid()) &&
+            ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {}
+        if (::fchmod(fd, replaced.st_mode & 07777) != 0)
+            failure = errno;
+    }
+    if (failure != 0) {
+        ::close(fd);
+        ::unlink(name.constData());
+        name.clear();
+        errno = failure;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 QByteArray temporaryTemplate(const QString& path)
@@ -54,32 +106,54 @@ QByteArray temporaryTemplate(const QString& path)
     return QFile::encodeName(path) + kTemporaryMark + QByteArray::number(qint64(::getpid())) + "-XXXXXX";
 }
 
-bool write(const QString& path, const QByteArray& bytes, QString* error, Sync sync)
+QString resolvedTarget(const QString& path)
+{
+    QString current = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        const QByteArray encoded = QFile::encodeName(current);
+        struct stat info = {};
+        if (::lstat(encoded.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::vector<char> buffer(std::max<size_t>(size_t(info.st_size), 256) + 1);
+        const ssize_t length = ::readlink(encoded.constData(), buffer.data(), buffer.size());
+        if (length < 0 || size_t(length) >= buffer.size())
+            return current;
+        const QString text = QFile::decodeName(QByteArray(buffer.data(), length));
+        // Joined without cleaning: "x/../y" through a linked folder is the kernel's to read.
+        current = QDir::isAbsolutePath(text) ? text : QFileInfo(current).path() + u'/' + text;
+    }
+    return {};
+}
+
+bool write(const QString& path, const QByteArray& bytes, QString* error, Sync sync, Access access)
 {
     auto fail = [error](const QString& reason) {
         if (error)
             *error = reason;
         return false;
     };
-    const QString folder = QFileInfo(path).absolutePath();
+    const QString target = resolvedTarget(path);
+    if (target.isEmpty())
+        return fail(QStringLiteral("%1: %2").arg(path, systemError(ELOOP)));
+    const QString folder = QFileInfo(target).absolutePath();
     QString folderError;
     if (!FilePath::makePath(folder, &folderError))
         return fail(QStringLiteral("cannot create folder %1").arg(folderError));
+    if (access == Access::Usual)
+        removeStaleTemporaries(folder, false);
 
     // The temporary file is written with plain system calls: each write, the sync and
     // the close answer for themselves, so a full disk is never taken for a saved file.
-    QByteArray temporary = temporaryTemplate(path);
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = openTemporary(target, access, temporary);
     if (fd < 0)
         return fail(QStringLiteral("%1: %2").arg(path, systemError(errno)));
-    int failure = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 ? 0 : errno;
-    if (failure == 0)
-        failure = writeAll(fd, bytes.constData(), bytes.size());
+    int failure = writeAll(fd, bytes.constData(), bytes.size());
     if (failure == 0 && sync == Sync::ToDisk && ::fsync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
-    if (failure == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+    if (failure == 0 && ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
         failure = errno;
     if (failure != 0) {
         ::unlink(temporary.constData());
@@ -91,9 +165,10 @@ bool write(const QString& path, const QByteArray& bytes, QString* error, Sync sy
     return true;
 }
 
-Writer::Writer(const QString& path, Sync sync)
+Writer::Writer(const QString& path, Sync sync, Access access)
     : m_path(path)
     , m_sync(sync)
+    , m_access(access)
 {
 }
 
@@ -117,15 +192,17 @@ bool Writer::open(OpenMode mode)
         return false;
     }
     m_failure = 0;
-    m_temporary = temporaryTemplate(m_path);
-    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
-    if (m_fd < 0) {
-        fail(errno);
+    m_target = resolvedTarget(m_path);
+    if (m_target.isEmpty()) {
+        fail(ELOOP);
         return false;
     }
-    if (::fchmod(m_fd, S_IRUSR | S_IWUSR) != 0) {
+    // A person's folder is cleaned by no one else: an export killed there (by a crash,
+    // a kill or a power cut) would leave its temporary file for good.
+    removeStaleTemporaries(QFileInfo(m_target).absolutePath(), false);
+    m_fd = openTemporary(m_target, m_access, m_temporary);
+    if (m_fd < 0) {
         fail(errno);
-        cancel();
         return false;
     }
     return QIODevice::open(WriteOnly | Unbuffered);
@@ -164,7 +241,7 @@ bool Writer::commit(QString* error)
     if (::close(m_fd) != 0)
         fail(errno);
     m_fd = -1;
-    if (m_failure == 0 && ::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (m_failure == 0 && ::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0)
         fail(errno);
     QIODevice::close();
     if (m_failure != 0) {
@@ -173,7 +250,7 @@ bool Writer::commit(QString* error)
         return answer(false);
     }
     m_temporary.clear();
-    const QString folder = QFileInfo(m_path).absolutePath();
+    const QString folder = QFileInfo(m_target).absolutePath();
     if (m_sync == Sync::ToDisk && !FilePath::syncFolder(folder)) {
         setErrorString(QStringLiteral("cannot sync folder %1").arg(folder));
         return answer(false);

@@ -94,7 +94,7 @@ bool EventsExchange::download(const QByteArray& body, const QString& archivePath
     if (!m_url)
         return fail(m_addressError);
     // Owner only, written whole or not at all: the writer checks every piece.
-    AtomicFile::Writer file(archivePath);
+    AtomicFile::Writer file(archivePath, AtomicFile::Sync::ToDisk, AtomicFile::Access::OwnerOnly);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("%1: %2").arg(archivePath, file.errorString()));
 

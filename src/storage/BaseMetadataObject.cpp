@@ -146,25 +146,34 @@ bool BaseMetadataObject::saveToMetadataWithError(Error* error)
     return false;
 }
 
-bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* error)
+std::optional<QByteArray> BaseMetadataObject::metadataText(Error* error) const
 {
-    QString reason;
     Error encoding;
     const std::optional<QByteArray> bytes = MetadataCodec::packArray(entries(FileFlavour::Metadata), &encoding);
     if (!bytes) {
         const Error e = failure(EncodingFailed, encoding.description());
         QV_LOG_ERROR("[METADATA] FAIL TO CREATE DATA TO SAVE METADATA %1", e);
         report(error, e);
-        return false;
+        return std::nullopt;
     }
 
-    const QByteArray text = MetadataCodec::encodeBase64(*bytes);
+    QByteArray text = MetadataCodec::encodeBase64(*bytes);
     if (text.isEmpty()) {
         QV_LOG_ERROR("[METADATA] FAIL TO NO BASE 64 STRING TO SAVE METADATA");
         report(error,
                Error::withDescription(base64ErrorDomain(), -1, QStringLiteral("Error during convert data to base64")));
-        return false;
+        return std::nullopt;
     }
+    return text;
+}
+
+bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* error)
+{
+    QString reason;
+    const std::optional<QByteArray> encoded = metadataText(error);
+    if (!encoded)
+        return false;
+    const QByteArray& text = *encoded;
 
     if (!AtomicFile::write(filePath, text, &reason)) {
         QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1", filePath);

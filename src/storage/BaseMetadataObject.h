@@ -4,6 +4,7 @@
 #include "core/DataKind.h"
 #include "core/Error.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -68,6 +69,9 @@ public:
     bool saveToMetadataWithError(Error* error);
     // Writes the file at the given path; `path` is neither used nor changed.
     bool saveToMetadataFile(const QString& filePath, Error* error = nullptr);
+    // The file's text for the fields as they are, for a save that puts it in place
+    // itself; none (and `error`, as a save would give it) when it cannot be made.
+    std::optional<QByteArray> metadataText(Error* error = nullptr) const;
 
 protected:
     // Part of the reset of objects the account makes (campaigns, templates): both

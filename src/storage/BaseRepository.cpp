@@ -185,6 +185,19 @@ bool BaseRepository::insertOrReplaceBaseObject(BaseEntity& object)
     return ok;
 }
 
+bool BaseRepository::inOneTransaction(const std::function<bool()>& work, Error* error)
+{
+    if (!m_databaseQueue) {
+        if (error)
+            *error = m_openError;
+        return false;
+    }
+    bool refused = false;
+    const bool committed =
+        m_databaseQueue->inTransaction([&](QVDatabase&, bool& rollback) { refused = rollback = !work(); }, error);
+    return committed && !refused;
+}
+
 bool BaseRepository::updateBaseObject(const BaseEntity& object, Error* error)
 {
     const QString sql = QV_db::buildRequestUpdateObject(object);

@@ -81,6 +81,12 @@ public:
     static void setTaskNotificationFactory(TaskNotificationFactory factory);
     static bool hasTaskNotificationFactory();
 
+    // Runs `work` in one transaction of the database: the operations of this repository
+    // that `work` calls join it, so that they are all kept or none is. `work` answers
+    // false to undo everything. False when it did, or when the transaction could not
+    // begin or commit (`error` then says why); nothing is kept then.
+    bool inOneTransaction(const std::function<bool()>& work, Error* error = nullptr);
+
     // --- Single rows ------------------------------------------------------------------
 
     // Gives a key column named "ID" that holds nothing a new short identifier.

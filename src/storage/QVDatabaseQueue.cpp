@@ -90,23 +90,41 @@ bool QVDatabaseQueue::inTransaction(const std::function<void(QVDatabase&, bool& 
 {
     bool committed = false;
     const bool ran = inDatabase([&](QVDatabase& db) {
-        if (!db.beginExclusiveTransaction()) {
+        // Inside a transaction already (a whole save made of several repository calls),
+        // the block's work joins it as a savepoint: it is undone alone when it fails, and
+        // kept or undone with the outer transaction otherwise.
+        const bool nested = db.isInTransaction();
+        const QString savepoint = QStringLiteral("queue_%1").arg(++m_savepoints);
+        const bool begun =
+            nested ? db.executeUpdate(QStringLiteral("SAVEPOINT ") + savepoint) : db.beginExclusiveTransaction();
+        if (!begun) {
+            --m_savepoints;
             if (error)
                 *error = db.lastError();
             return;
         }
+        const auto undo = [&] {
+            if (!nested) {
+                db.rollback();
+            } else if (db.isInTransaction()) {
+                db.executeUpdate(QStringLiteral("ROLLBACK TO ") + savepoint);
+                db.executeUpdate(QStringLiteral("RELEASE ") + savepoint);
+            }
+        };
         bool rollback = false;
         block(db, rollback);
         if (rollback) {
-            db.rollback();
+            undo();
+            --m_savepoints;
             return;
         }
-        committed = db.commit();
+        committed = nested ? db.executeUpdate(QStringLiteral("RELEASE ") + savepoint) : db.commit();
         if (!committed) {
             if (error)
                 *error = db.lastError();
-            db.rollback();
+            undo();
         }
+        --m_savepoints;
     });
     if (!ran && error)
         *error = Error::withDescription(QStringLiteral("QVDatabase"), 21, QStringLiteral("database is not open"));

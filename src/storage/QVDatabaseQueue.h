@@ -16,8 +16,8 @@ class DispatchQueue;
 // file to write-ahead logging.
 //
 // The calls wait until their block has run. A block that calls into the same queue
-// runs in line (the queue is already its own), so a nested transaction fails rather
-// than waiting on itself.
+// runs in line (the queue is already its own); a transaction begun inside another is a
+// savepoint of the outer one, so that several operations can be kept or undone as one.
 class QVDatabaseQueue
 {
 public:
@@ -49,7 +49,9 @@ public:
     // block sets `rollback` to end with "rollback transaction" instead. True when the
     // transaction committed; false when it could not begin (the block is then not
     // run), was rolled back or failed to commit; `error` then receives the
-    // connection's error when the begin or the commit failed.
+    // connection's error when the begin or the commit failed. Run inside a transaction
+    // of the same queue, the block's work is a savepoint of it: "committed" then means
+    // kept until the outer transaction ends, which may still undo it.
     bool inTransaction(const std::function<void(QVDatabase&, bool& rollback)>& block, Error* error = nullptr);
 
     // Closes the connection; later calls run nothing.
@@ -63,5 +65,6 @@ private:
     QString m_path;
     int m_openFlags;
     std::unique_ptr<QVDatabase> m_database; // used on the queue only
+    int m_savepoints = 0; // depth of nested transactions, on the queue only
     std::unique_ptr<DispatchQueue> m_queue;
 };

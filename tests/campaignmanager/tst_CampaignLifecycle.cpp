@@ -10,6 +10,7 @@
 
 #include "QtPrinters.h"
 #include "RecordedTaskNotice.h"
+#include "SmallFileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -173,6 +174,109 @@ TEST_F(CampaignLifecycle, AFailingWriteGivesItsCodeAndKeepsTheEditsForTheNextSav
     EXPECT_TRUE(campaign->recipientObjects().at(1)->isNewRecipient());
     ASSERT_TRUE(m_index->saveItem(campaign, Screen, {}, nullptr));
     EXPECT_EQ(campaign->repository()->countRecipient(QString()), 3);
+}
+
+// A save is one state: when a late step is refused (a send row, a send setting), the
+// recipients, removals and the name of the same save are undone with it, on disk and in
+// the index; the edits stay marked and the next save writes them all.
+TEST_F(CampaignLifecycle, ARefusedStepUndoesTheWholeSave)
+{
+    const struct
+    {
+        const char* table;
+        CampaignManagerError::Code code; // of the refused step
+    } cases[] = {{"Send", CampaignManagerError::SaveSendA},
+                 {"SendSetting", CampaignManagerError::SaveSendConfigurationA},
+                 {"WizardContent", CampaignManagerError::SaveSendAWizardProperties}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.table);
+        auto campaign = createAndOpen();
+        ASSERT_TRUE(campaign);
+        const QString id = campaign->indexKey();
+        for (int i = 0; i < 3; ++i)
+            campaign->recipientObjects().append(newRecipient(i));
+        campaign->metadata()->setDisplayName(QStringLiteral("First"));
+        ASSERT_TRUE(m_index->saveItem(campaign, Screen, {}, nullptr));
+
+        for (int i = 3; i < 2003; ++i)
+            campaign->recipientObjects().append(newRecipient(i));
+        campaign->recipientObjectsToRemove().append(campaign->recipientObjects().takeFirst());
+        campaign->metadata()->setDisplayName(QStringLiteral("Second"));
+        execute(*campaign->repository(), QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON %1 "
+                                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                             .arg(QLatin1String(entry.table)));
+        Error error;
+        EXPECT_FALSE(m_index->saveItem(campaign, Screen, {}, &error));
+        EXPECT_EQ(error.domain, CampaignManagerError::Domain);
+        EXPECT_EQ(error.code, entry.code) << error.description().toStdString();
+        EXPECT_EQ(campaign->repository()->countRecipient(QString()), 3);
+        const auto stored = CampaignMetadata::withCampaignID(id, Account);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->DisplayName(), QStringLiteral("First"));
+        EXPECT_EQ(stored->Count(), 3);
+        const auto entryShown = std::dynamic_pointer_cast<CampaignIndexObject>(m_index->objectForKey(id));
+        EXPECT_EQ(entryShown->count(), 3);
+        EXPECT_TRUE(QDir(campaign->campaignPath())
+                        .entryList({QStringLiteral(".metadata.*")}, QDir::Files | QDir::Hidden)
+                        .isEmpty());
+
+        execute(*campaign->repository(), QStringLiteral("DROP TRIGGER refuse"));
+        EXPECT_TRUE(campaign->recipientObjects().last()->isNewRecipient());
+        ASSERT_TRUE(m_index->saveItem(campaign, Screen, {}, &error)) << error.description().toStdString();
+        EXPECT_EQ(campaign->repository()->countRecipient(QString()), 2002);
+        EXPECT_EQ(CampaignMetadata::withCampaignID(id, Account)->DisplayName(), QStringLiteral("Second"));
+        EXPECT_EQ(CampaignMetadata::withCampaignID(id, Account)->Count(), 2002);
+        EXPECT_EQ(std::dynamic_pointer_cast<CampaignIndexObject>(m_index->objectForKey(id))->count(), 2002);
+    }
+}
+
+// On a disk that fills up during the save, wherever it stops (in the rows, their
+// commit or the metadata), the campaign is the stored save or the new one whole, as the
+// save's answer says; with room made, the same edits are saved.
+TEST_F(CampaignLifecycle, ASaveOnAFullDiskIsOneOfTheTwoSaves)
+{
+    SmallFileSystem disk(6 * 1024 * 1024, campaignsFolder());
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    reopenIndex();
+    int failed = 0;
+    for (const qint64 room : {0, 4 * 1024, 16 * 1024, 48 * 1024, 96 * 1024, 160 * 1024, 320 * 1024}) {
+        SCOPED_TRACE(room);
+        auto campaign = createAndOpen();
+        ASSERT_TRUE(campaign);
+        const QString id = campaign->indexKey();
+        for (int i = 0; i < 3; ++i)
+            campaign->recipientObjects().append(newRecipient(i));
+        campaign->metadata()->setDisplayName(QStringLiteral("First"));
+        ASSERT_TRUE(m_index->saveItem(campaign, Screen, {}, nullptr));
+
+        for (int i = 3; i < 2003; ++i)
+            campaign->recipientObjects().append(newRecipient(i));
+        campaign->metadata()->setDisplayName(QStringLiteral("Second"));
+        const QString kept = disk.path() + QStringLiteral("/room");
+        if (room > 0) {
+            QFile file(kept);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(QByteArray(room, 'r')), room);
+        }
+        ASSERT_TRUE(disk.fill());
+        QFile::remove(kept);
+        const bool saved = m_index->saveItem(campaign, Screen, {}, nullptr);
+        failed += int(!saved);
+        const auto stored = CampaignMetadata::withCampaignID(id, Account);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->DisplayName(), saved ? QStringLiteral("Second") : QStringLiteral("First"));
+        EXPECT_EQ(stored->Count(), saved ? 2003 : 3);
+        EXPECT_EQ(campaign->repository()->countRecipient(QString()), saved ? 2003 : 3);
+
+        ASSERT_TRUE(QFile::remove(disk.path() + QStringLiteral("/filler")));
+        ASSERT_TRUE(m_index->saveAndReleaseItem(campaign, Screen, {}, nullptr));
+        EXPECT_EQ(CampaignMetadata::withCampaignID(id, Account)->DisplayName(), QStringLiteral("Second"));
+        EXPECT_EQ(campaign->repository()->countRecipient(QString()), 2003);
+    }
+    // The disk was full for most of them.
+    EXPECT_GE(failed, 3);
+    m_index.reset();
 }
 
 TEST_F(CampaignLifecycle, ACampaignWithoutSendBRowsStillSaves)

@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray contentOf(const QString& path)
@@ -150,4 +156,251 @@ TEST(AtomicFile, StaleTemporaryFilesAreRemoved)
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
     for (const QString& name : kept)
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+}
+
+namespace {
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Both writers, so that every case runs through each.
+bool writeWhole(bool streamed, const QString& path, const QByteArray& bytes, QString* error = nullptr)
+{
+    if (!streamed)
+        return AtomicFile::write(path, bytes, error, AtomicFile::Sync::ToDisk, AtomicFile::Access::Usual);
+    AtomicFile::Writer writer(path);
+    if (!writer.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = writer.errorString();
+        return false;
+    }
+    writer.write(bytes);
+    return writer.commit(error);
+}
+
+QString linkTextOf(const QString& path)
+{
+    char buffer[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof(buffer));
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(buffer, length));
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+class Umask
+{
+public:
+    explicit Umask(mode_t mask)
+        : m_previous(::umask(mask))
+    {
+    }
+    ~Umask() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+} // namespace
+
+// A file chosen through a symbolic link: the file the link leads to gets the new content,
+// written beside it, and the link stays the same link. A loop of links writes nothing.
+TEST(AtomicFile, ALinkIsFollowedAndStaysALink)
+{
+    const struct
+    {
+        const char* how;
+        // The link at "links/export.csv", made from the two folders' paths.
+        QString (*link)(const QString& links, const QString& files);
+        const char* target; // under the files folder
+        bool targetExists;
+    } cases[] = {
+        {"relative", [](const QString&, const QString&) { return QStringLiteral("../files/real.csv"); }, "real.csv",
+         true},
+        {"absolute", [](const QString&, const QString& files) { return files + QStringLiteral("/real.csv"); },
+         "real.csv", true},
+        {"a link to a link",
+         [](const QString&, const QString& files) { return files + QStringLiteral("/second-link.csv"); }, "real.csv",
+         true},
+        {"to a file not made yet",
+         [](const QString&, const QString& files) { return files + QStringLiteral("/new.csv"); }, "new.csv", false},
+    };
+    for (const bool streamed : {false, true}) {
+        for (const auto& entry : cases) {
+            SCOPED_TRACE(std::string(entry.how) + (streamed ? ", streamed" : ", whole"));
+            QTemporaryDir dir;
+            const QString links = dir.filePath(QStringLiteral("links"));
+            const QString files = dir.filePath(QStringLiteral("files"));
+            ASSERT_TRUE(QDir().mkpath(links) && QDir().mkpath(files));
+            ASSERT_TRUE(AtomicFile::write(files + QStringLiteral("/real.csv"), "old"));
+            ASSERT_TRUE(QFile::link(QStringLiteral("real.csv"), files + QStringLiteral("/second-link.csv")));
+            const QString link = links + QStringLiteral("/export.csv");
+            const QString linkText = entry.link(links, files);
+            ASSERT_EQ(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(link).constData()), 0);
+
+            QString error;
+            ASSERT_TRUE(writeWhole(streamed, link, "new content", &error)) << error.toStdString();
+            EXPECT_EQ(linkTextOf(link), linkText);
+            EXPECT_EQ(contentOf(files + u'/' + QLatin1String(entry.target)), QByteArray("new content"));
+            EXPECT_EQ(contentOf(files + QStringLiteral("/real.csv")),
+                      QByteArray(entry.targetExists ? "new content" : "old"));
+            // No temporary file left in either folder.
+            EXPECT_EQ(entriesOf(links), QStringList{QStringLiteral("export.csv")});
+            QStringList expected{QStringLiteral("real.csv"), QStringLiteral("second-link.csv")};
+            if (!entry.targetExists)
+                expected.prepend(QStringLiteral("new.csv"));
+            EXPECT_EQ(entriesOf(files), expected);
+        }
+
+        SCOPED_TRACE(streamed ? "a loop, streamed" : "a loop, whole");
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("a.csv"));
+        ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("b.csv")), first));
+        ASSERT_TRUE(QFile::link(first, dir.filePath(QStringLiteral("b.csv"))));
+        QString error;
+        EXPECT_FALSE(writeWhole(streamed, first, "new", &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(entriesOf(dir.path()), (QStringList{QStringLiteral("a.csv"), QStringLiteral("b.csv")}));
+    }
+}
+
+// A link onto a full disk: the temporary file goes beside the target, on that disk, so
+// the write fails there and the target keeps its old content.
+TEST(AtomicFile, ALinkOntoAFullDiskKeepsItsTarget)
+{
+    SmallFileSystem disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString target = disk.path() + QStringLiteral("/export.csv");
+    ASSERT_TRUE(AtomicFile::write(target, QByteArray(300, 'o')));
+    ASSERT_TRUE(disk.fill());
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("export.csv"));
+    ASSERT_TRUE(QFile::link(target, link));
+    for (const bool streamed : {false, true}) {
+        QString error;
+        EXPECT_FALSE(writeWhole(streamed, link, QByteArray(20000, 'n'), &error)) << streamed;
+        EXPECT_FALSE(error.isEmpty()) << streamed;
+        EXPECT_EQ(contentOf(target), QByteArray(300, 'o')) << streamed;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << streamed;
+        EXPECT_EQ(entriesOf(disk.path()).size(), 2) << streamed;
+        EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("export.csv")}) << streamed;
+    }
+}
+
+// A person's file keeps the mode it had; a new one gets the usual mode under the umask.
+// Files under the data folders stay the owner's only, whatever they were.
+TEST(AtomicFile, ModesOfTheWrittenFiles)
+{
+    const struct
+    {
+        const char* what;
+        AtomicFile::Access access;
+        mode_t before; // 0: no file yet
+        mode_t umask;
+        mode_t after;
+    } cases[] = {
+        {"a new export", AtomicFile::Access::Usual, 0, 022, 0644},
+        {"a new export, group-only umask", AtomicFile::Access::Usual, 0, 027, 0640},
+        {"a new export, private umask", AtomicFile::Access::Usual, 0, 077, 0600},
+        {"an export replacing a shared file", AtomicFile::Access::Usual, 0664, 077, 0664},
+        {"an export replacing a private file", AtomicFile::Access::Usual, 0600, 022, 0600},
+        {"an export replacing a script", AtomicFile::Access::Usual, 0750, 022, 0750},
+        {"a new data file", AtomicFile::Access::OwnerOnly, 0, 022, 0600},
+        {"a data file that was readable", AtomicFile::Access::OwnerOnly, 0644, 022, 0600},
+    };
+    for (const bool streamed : {false, true}) {
+        for (const auto& entry : cases) {
+            SCOPED_TRACE(std::string(entry.what) + (streamed ? ", streamed" : ", whole"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("file.csv"));
+            if (entry.before != 0) {
+                ASSERT_TRUE(AtomicFile::write(path, "old"));
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), entry.before), 0);
+            }
+            const Umask mask(entry.umask);
+            bool written = false;
+            if (streamed) {
+                AtomicFile::Writer writer(path, AtomicFile::Sync::ToDisk, entry.access);
+                written = writer.open(QIODevice::WriteOnly) && writer.write("new") == 3 && writer.commit();
+            } else {
+                written = AtomicFile::write(path, "new", nullptr, AtomicFile::Sync::ToDisk, entry.access);
+            }
+            ASSERT_TRUE(written);
+            EXPECT_EQ(contentOf(path), QByteArray("new"));
+            EXPECT_EQ(modeOf(path), entry.after) << std::oct << modeOf(path);
+        }
+    }
+
+    // Through a link, the mode is the target's.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("real.csv"));
+    ASSERT_TRUE(AtomicFile::write(target, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("export.csv"))));
+    ASSERT_TRUE(writeWhole(true, dir.filePath(QStringLiteral("export.csv")), "new"));
+    EXPECT_EQ(modeOf(target), mode_t(0640));
+}
+
+// An export killed halfway (in a child process) leaves its temporary file beside the
+// person's file, which keeps its old content; the next export into that folder, by
+// either writer, removes it, and keeps the temporary file of a writer still at work.
+TEST(AtomicFile, TheNextExportRemovesWhatAKilledExportLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.csv"));
+    ASSERT_TRUE(AtomicFile::write(path, "old", nullptr, AtomicFile::Sync::ToDisk, AtomicFile::Access::Usual));
+    // A writer of this process at work in the same folder meanwhile.
+    AtomicFile::Writer running(dir.filePath(QStringLiteral("report.csv")));
+    ASSERT_TRUE(running.open(QIODevice::WriteOnly));
+
+    for (const bool streamed : {true, false}) {
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            AtomicFile::Writer writer(path);
+            if (!writer.open(QIODevice::WriteOnly))
+                ::_exit(3);
+            const QByteArray rows(64 * 1024, 'r');
+            writer.write(rows);
+            if (::write(ready[1], "w", 1) != 1)
+                ::_exit(4);
+            // Goes on writing until it is killed, as a long export does.
+            for (int i = 0; i < 2000; ++i)
+                writer.write(rows);
+            ::_exit(5);
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const QString left = QStringLiteral("export.csv.tvtmp-%1-").arg(child);
+        QStringList entries = entriesOf(dir.path());
+        EXPECT_EQ(entries.filter(left).size(), 1) << entries.join(u' ').toStdString();
+        EXPECT_EQ(contentOf(path), QByteArray("old"));
+
+        ASSERT_TRUE(writeWhole(streamed, dir.filePath(QStringLiteral("other.csv")), "other"));
+        entries = entriesOf(dir.path());
+        EXPECT_TRUE(entries.filter(left).isEmpty()) << entries.join(u' ').toStdString();
+        EXPECT_EQ(entries.filter(QStringLiteral(".tvtmp-")).size(), 1) << entries.join(u' ').toStdString();
+        EXPECT_TRUE(entries.contains(QStringLiteral("export.csv")));
+        EXPECT_TRUE(entries.contains(QStringLiteral("other.csv")));
+    }
+    EXPECT_TRUE(running.commit());
+    EXPECT_EQ(contentOf(path), QByteArray("old"));
+    EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("other.csv"))), QByteArray("other"));
 }

@@ -270,16 +270,60 @@ TEST_F(QueueTest, TransactionsCommitOrRollBack)
         insert(db, QStringLiteral("2"));
         rollback = true;
     }));
-    // A transaction inside a transaction of the same queue runs in line and cannot begin.
-    bool innerRan = false;
-    Error innerError;
-    EXPECT_TRUE(queue->inTransaction([&](QVDatabase&, bool&) {
-        EXPECT_TRUE(queue->isCurrent());
-        EXPECT_FALSE(queue->inTransaction([&](QVDatabase&, bool&) { innerRan = true; }, &innerError));
-    }));
-    EXPECT_FALSE(innerRan);
-    EXPECT_TRUE(innerError);
     EXPECT_EQ(sqlite3Tool(path(), QStringLiteral("SELECT group_concat(ID) FROM Counter")), QStringLiteral("1"));
+}
+
+// A transaction inside a transaction of the same queue runs in line as a savepoint of
+// it: undone alone when it rolls back, kept or undone with the outer one otherwise, so
+// that several operations can be one change.
+TEST_F(QueueTest, ATransactionInsideAnotherIsPartOfIt)
+{
+    const auto insert = [](QVDatabase& db, const QString& id) {
+        return db.executeUpdate(QStringLiteral("INSERT INTO Counter (ID, Label) VALUES (:ID, 'x')"),
+                                {{QStringLiteral("ID"), id}});
+    };
+    const struct
+    {
+        const char* what;
+        bool innerRollsBack;
+        bool outerRollsBack;
+        bool innerAnswer;
+        bool outerAnswer;
+        const char* stored;
+    } cases[] = {
+        {"both kept", false, false, true, true, "1,2,3"},
+        {"the inner one undone", true, false, false, true, "1,3"},
+        {"the outer one undone", false, true, true, false, ""},
+        {"both undone", true, true, false, false, ""},
+    };
+    int run = 0;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const QString file = path(QStringLiteral("Case%1.db").arg(++run));
+        auto queue = QVDatabaseQueue::databaseQueueWithPath(file, testBundle());
+        ASSERT_TRUE(queue);
+        bool innerAnswer = !entry.innerAnswer;
+        const bool outerAnswer = queue->inTransaction([&](QVDatabase& db, bool& rollback) {
+            EXPECT_TRUE(queue->isCurrent());
+            insert(db, QStringLiteral("1"));
+            innerAnswer = queue->inTransaction([&](QVDatabase& inner, bool& innerRollback) {
+                EXPECT_TRUE(insert(inner, QStringLiteral("2")));
+                innerRollback = entry.innerRollsBack;
+            });
+            // Nothing of it is seen outside before the outer commit.
+            EXPECT_EQ(sqlite3Tool(file, QStringLiteral("SELECT COUNT(*) FROM Counter")), QStringLiteral("0"));
+            insert(db, QStringLiteral("3"));
+            rollback = entry.outerRollsBack;
+        });
+        EXPECT_EQ(innerAnswer, entry.innerAnswer);
+        EXPECT_EQ(outerAnswer, entry.outerAnswer);
+        EXPECT_EQ(sqlite3Tool(file, QStringLiteral("SELECT group_concat(ID) FROM Counter")),
+                  QString::fromLatin1(entry.stored));
+        // The queue is out of every transaction again.
+        EXPECT_TRUE(queue->inTransaction([&](QVDatabase& db, bool&) { insert(db, QStringLiteral("9")); }));
+        EXPECT_EQ(sqlite3Tool(file, QStringLiteral("SELECT COUNT(*) FROM Counter WHERE ID = '9'")),
+                  QStringLiteral("1"));
+    }
 }
 
 TEST_F(QueueTest, ClosedQueueRunsNothing)

@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <future>
@@ -125,13 +126,23 @@ void QVAppDelegate::startAfterFirstWindow()
     // reachable until the first probe says otherwise.
     checkReachability();
 
-    // Files that a killed or crashed run was writing when it stopped take room for nothing.
-    if (const QString root = FileSystem::homeDirectory(); !root.isEmpty()) {
-        runInBackground([root] {
-            if (const int removed = AtomicFile::removeStaleTemporaries(root))
-                QV_LOG_INFO("Removed %1 temporary files left by an earlier run", removed);
-        });
+    // Files that a killed or crashed run was writing when it stopped take room for nothing:
+    // under the data folder, and beside the exports of the folders a person's files go to
+    // first (elsewhere the next export to the folder removes them).
+    QStringList exportFolders;
+    for (const auto location :
+         {QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation, QStandardPaths::DownloadLocation}) {
+        if (const QString folder = QStandardPaths::writableLocation(location);
+            !folder.isEmpty() && !exportFolders.contains(folder))
+            exportFolders.append(folder);
     }
+    runInBackground([root = FileSystem::homeDirectory(), exportFolders] {
+        int removed = root.isEmpty() ? 0 : AtomicFile::removeStaleTemporaries(root);
+        for (const QString& folder : exportFolders)
+            removed += AtomicFile::removeStaleTemporaries(folder, false);
+        if (removed)
+            QV_LOG_INFO("Removed %1 temporary files left by an earlier run", removed);
+    });
 
     // Three writes of the settings file, read by the first check only.
     QString feed = UserDefaults::value(QStringLiteral("QVFeedURL")).toString();

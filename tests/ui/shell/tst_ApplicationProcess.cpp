@@ -2,7 +2,11 @@
 // quits cleanly when the system asks it to.
 #include "TemporaryHome.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
@@ -52,6 +56,42 @@ private slots:
         QVERIFY(logged.contains("| Version 0.1.0 "));
         QVERIFY(logged.contains("Application terminates"));
         QVERIFY(logged.contains("Executing finally block"));
+    }
+
+    // What writers killed in an earlier run left goes at the start: in the data folder,
+    // and beside the exports of the person's usual folders; a file being written by a
+    // process that runs stays.
+    void theStartRemovesWhatKilledWritersLeft()
+    {
+        TemporaryHome home;
+        const QString gone = QStringLiteral("999999999");
+        const QString running = QString::number(QCoreApplication::applicationPid());
+        const QStringList left{home.path() + QStringLiteral("/Documents/export.csv.tvtmp-%1-Ab12Cd").arg(gone),
+                               home.path() + QStringLiteral("/Desktop/contacts.csv.tvtmp-%1-zz09YY").arg(gone)};
+        const QString kept = home.path() + QStringLiteral("/Desktop/report.csv.tvtmp-%1-Ab12Cd").arg(running);
+        for (const QString& path : left + QStringList{kept}) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("half an export");
+        }
+        QProcess application;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        application.setProcessEnvironment(environment);
+        application.setProcessChannelMode(QProcess::MergedChannels);
+        application.start(QStringLiteral(TARVONEL_EXECUTABLE), {});
+        QVERIFY(application.waitForStarted(30000));
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += application.readAll()).contains("Removed 2 temporary files left by an earlier run"), 60000);
+        for (const QString& path : left)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QVERIFY(QFile::exists(kept));
+        ::kill(pid_t(application.processId()), SIGTERM);
+        QVERIFY(application.waitForFinished(60000));
     }
 
     // The walks' driver is the test build's: whoever starts the shipped program with the
