@@ -31,10 +31,26 @@ bool isHeading(const xmlNode* node)
     return (name[0] == 'h' || name[0] == 'H') && name[1] >= '1' && name[1] <= '6' && name[2] == '\0';
 }
 
+// Elements a reader sees as blocks of their own: their text starts and ends a line.
+bool isBlockElement(const xmlNode* node)
+{
+    static const char* const names[] = {
+        "address", "article", "aside", "blockquote", "caption",    "center",  "dd",      "details", "dialog", "dir",
+        "div",     "dl",      "dt",    "fieldset",   "figcaption", "figure",  "footer",  "header",  "hgroup", "hr",
+        "main",    "menu",    "nav",   "p",          "pre",        "section", "summary", "table"};
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return false;
+    for (const char* name : names) {
+        if (named(node, name))
+            return true;
+    }
+    return false;
+}
+
 bool isNewLineNode(const xmlNode* node)
 {
-    return isHeading(node) || named(node, "p") || named(node, "br") || named(node, "tr") || named(node, "li") ||
-           named(node, "title");
+    return isHeading(node) || named(node, "br") || named(node, "tr") || named(node, "li") || named(node, "title") ||
+           named(node, "td") || named(node, "th") || named(node, "ul") || named(node, "ol") || isBlockElement(node);
 }
 
 bool isEndLineNode(const xmlNode* node)
@@ -167,6 +183,9 @@ void HTMLToText::textOfNode(const xmlNode* node)
     default:
         return;
     }
+    const bool block = isBlockElement(node);
+    if (block)
+        startLine();
     if (named(node, "ul"))
         textOfListNode(node, false);
     else if (named(node, "ol"))
@@ -181,8 +200,10 @@ void HTMLToText::textOfNode(const xmlNode* node)
         textOfSpanNode(node);
     else
         textOfChildren(node);
-    if (named(node, "p") || named(node, "br"))
+    if (named(node, "br"))
         appendNewLine(node);
+    if (block)
+        startLine();
 }
 
 void HTMLToText::textOfChildren(const xmlNode* node)
@@ -290,7 +311,14 @@ std::optional<LinkMergeTag> HTMLToText::linkTagOfNode(const xmlNode* node)
             return std::nullopt;
         tag = *link;
     } else {
-        row = m_xpaths ? m_linkByXPath.value(m_xpaths->of(node), -1) : -1;
+        if (const std::optional<QString> marked = LibxmlTree::attributeIfPresent(node, linkRowAttribute)) {
+            bool isNumber = false;
+            row = marked->toLongLong(&isNumber);
+            if (!isNumber || row >= m_links.size())
+                row = -1;
+        } else if (m_xpaths) {
+            row = m_linkByXPath.value(m_xpaths->of(node), -1);
+        }
         if (row < 0)
             return std::nullopt;
         const QVariantMap& link = m_links.at(row);
@@ -316,13 +344,28 @@ void HTMLToText::textOfANode(const xmlNode* node)
         if (!previous || isTextNode(previous))
             separator = u'\n';
     }
-    m_result += separator + QStringLiteral("(") + tag->tagString() + QStringLiteral(")") + separator;
+    // After a link that ended its own line (a block inside it), the tag needs no blank
+    // in front.
+    const bool lineEnded = m_result.size() > m_cellStart && m_result.back() == u'\n';
+    m_result += (lineEnded ? QString() : QString(separator)) + QStringLiteral("(") + tag->tagString() +
+                QStringLiteral(")") + separator;
+}
+
+void HTMLToText::startLine()
+{
+    qsizetype end = m_result.size();
+    while (end > m_cellStart && isHorizontalSpace(m_result[end - 1]))
+        --end;
+    m_result.truncate(end);
+    if (end > m_cellStart && m_result.back() != u'\n')
+        m_result += u'\n';
 }
 
 void HTMLToText::textOfTableNode(const xmlNode* node)
 {
-    const qsizetype before = m_result.size();
-    const bool wasEmpty = before == m_cellStart;
+    const bool wasEmpty = m_result.size() == m_cellStart;
+    // A row ends its line; a cell is set apart from the one before it by a space, or by a
+    // line when either of them spans lines. Blank cells give nothing.
     const auto convertRow = [this](const xmlNode* row) {
         const char* cellName = "td";
         bool hasDataCell = false;
@@ -330,14 +373,44 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
             hasDataCell = named(cell, "td");
         if (!hasDataCell)
             cellName = "th";
+        bool previousSpansLines = false;
+        bool rowHasText = false;
         for (const xmlNode* cell = row->children; cell; cell = cell->next) {
             if (!named(cell, cellName))
                 continue;
             const qsizetype outerCellStart = m_cellStart;
-            m_cellStart = m_result.size();
+            const qsizetype start = m_result.size();
+            m_cellStart = start;
             textOfNode(cell);
             m_cellStart = outerCellStart;
+            qsizetype end = m_result.size();
+            while (end > start && m_result[end - 1].isSpace())
+                --end;
+            qsizetype first = start;
+            while (first < end && m_result[first].isSpace())
+                ++first;
+            if (first == end) {
+                m_result.truncate(start);
+                continue;
+            }
+            const bool spansLines = QStringView(m_result).mid(first, end - first).contains(u'\n');
+            if (rowHasText) {
+                // What the row holds so far ends without its trailing blanks.
+                qsizetype before = start;
+                while (before > m_cellStart && isHorizontalSpace(m_result[before - 1]))
+                    --before;
+                const QChar separator = (spansLines || previousSpansLines) ? u'\n' : u' ';
+                // The cell's own leading blanks and line breaks give way to the separator.
+                if (m_result[before - 1] == u'\n')
+                    m_result.remove(before, first - before);
+                else
+                    m_result.replace(before, first - before, QString(separator));
+            }
+            previousSpansLines = spansLines;
+            rowHasText = true;
         }
+        if (rowHasText)
+            startLine();
     };
     for (const xmlNode* child = node->children; child; child = child->next) {
         if (named(child, "tr")) {
@@ -349,11 +422,7 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
             }
         }
     }
-    // The table ends its line when it wrote something other than blanks; found by
-    // looking only at what the table added, never by searching the whole result.
-    bool wroteText = false;
-    for (qsizetype i = before; i < m_result.size() && !wroteText; ++i)
-        wroteText = !m_result[i].isSpace();
-    if (wasEmpty || wroteText)
+    // A table first in the body still stands for its line.
+    if (wasEmpty && m_result.size() == m_cellStart)
         m_result += u'\n';
 }
