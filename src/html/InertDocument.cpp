@@ -2,6 +2,7 @@
 
 #include "Html5Document.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace InertDocument {
@@ -68,6 +69,44 @@ void clean(Html5Node* node, QStringList& dropped)
 }
 
 } // namespace
+
+QStringList removeScripts(Html5Node* root)
+{
+    QStringList dropped;
+    if (root)
+        clean(root, dropped);
+    return dropped;
+}
+
+QString scriptPolicy()
+{
+    return QStringLiteral("script-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; "
+                          "base-uri 'none'; form-action 'none'");
+}
+
+QString withScriptPolicy(const QString& html, const QString& markerClass)
+{
+    QString policy = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"%1\"").arg(scriptPolicy());
+    if (!markerClass.isEmpty())
+        policy += QStringLiteral(" class=\"%1\"").arg(markerClass.toHtmlEscaped());
+    policy += u'>';
+    static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch found = head.match(html);
+    QString shown = html;
+    if (found.hasMatch())
+        return shown.insert(found.capturedEnd(), policy);
+    // Without a head the parser makes one for the element before the html element.
+    static const QRegularExpression doctype(QStringLiteral("^\\s*<!DOCTYPE[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch declared = doctype.match(html);
+    return shown.insert(declared.hasMatch() ? declared.capturedEnd() : 0, policy);
+}
+
+QString shown(const QString& html, const QString& markerClass)
+{
+    return withScriptPolicy(withoutScripts(html).html, markerClass);
+}
 
 Result withoutScripts(const QString& html)
 {
