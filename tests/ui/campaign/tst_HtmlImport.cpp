@@ -64,7 +64,8 @@ void expectNothingRuns(const QString& html)
 {
     for (const char* part : {"<script", "onclick", "onerror", "onload", "javascript:", "<iframe", "<object", "<embed",
                              "<base", "refresh", "evil.example"})
-        QVERIFY2(!html.contains(QLatin1String(part), Qt::CaseInsensitive), qPrintable(QLatin1String(part) + u'\n' + html));
+        QVERIFY2(!html.contains(QLatin1String(part), Qt::CaseInsensitive),
+                 qPrintable(QLatin1String(part) + u'\n' + html));
     // What the person sees stays.
     for (const char* part : {"Hello", "https://cdn.example/a.png", "https://shop.example/", ">Win<", ">Go<"})
         QVERIFY2(html.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + u'\n' + html));
