@@ -172,7 +172,7 @@ void HTMLToText::textOfNode(const xmlNode* node)
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
         if (!named(node->parent, "script") && !named(node->parent, "style"))
-            m_result += extractTextOfNode(node);
+            write(extractTextOfNode(node));
         return;
     case XML_DOCUMENT_NODE:
     case XML_HTML_DOCUMENT_NODE:
@@ -268,14 +268,14 @@ void HTMLToText::appendNewLine(const xmlNode* node)
 {
     if (node->prev && node->next && isNewLineNode(node->prev) && isNewLineNode(node->next))
         return;
-    m_result += u'\n';
+    write(u"\n");
 }
 
 void HTMLToText::textOfTitleNode(const xmlNode* node)
 {
-    m_result += u'\n';
+    write(u"\n");
     textOfChildren(node);
-    m_result += u'\n';
+    write(u"\n");
 }
 
 void HTMLToText::textOfListNode(const xmlNode* node, bool numbered)
@@ -283,16 +283,16 @@ void HTMLToText::textOfListNode(const xmlNode* node, bool numbered)
     qint64 number = 1;
     for (const xmlNode* child = node->children; child; child = child->next) {
         if (named(child, "li"))
-            m_result += numbered ? QStringLiteral("\n%1. ").arg(number++) : QStringLiteral("\n* ");
+            write(numbered ? QStringLiteral("\n%1. ").arg(number++) : QStringLiteral("\n* "));
         textOfNode(child);
     }
-    m_result += u'\n';
+    write(u"\n");
 }
 
 void HTMLToText::textOfSpanNode(const xmlNode* node)
 {
     if (const std::optional<QString> tag = LibxmlTree::attributeIfPresent(node, "qvtag"))
-        m_result += *tag;
+        write(*tag);
     else
         textOfChildren(node);
 }
@@ -347,8 +347,14 @@ void HTMLToText::textOfANode(const xmlNode* node)
     // After a link that ended its own line (a block inside it), the tag needs no blank
     // in front.
     const bool lineEnded = m_result.size() > m_cellStart && m_result.back() == u'\n';
-    m_result += (lineEnded ? QString() : QString(separator)) + QStringLiteral("(") + tag->tagString() +
-                QStringLiteral(")") + separator;
+    write((lineEnded ? QString() : QString(separator)) + QStringLiteral("(") + tag->tagString() + QStringLiteral(")") +
+          separator);
+}
+
+void HTMLToText::write(QStringView text)
+{
+    m_result += text;
+    m_breaks += text.count(u'\n');
 }
 
 void HTMLToText::startLine()
@@ -358,7 +364,7 @@ void HTMLToText::startLine()
         --end;
     m_result.truncate(end);
     if (end > m_cellStart && m_result.back() != u'\n')
-        m_result += u'\n';
+        write(u"\n");
 }
 
 void HTMLToText::textOfTableNode(const xmlNode* node)
@@ -378,33 +384,43 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
         for (const xmlNode* cell = row->children; cell; cell = cell->next) {
             if (!named(cell, cellName))
                 continue;
+            // A space first parts the cell from the one before it; it becomes a line
+            // break when either spans lines, and goes with a blank cell.
+            qsizetype separator = -1;
+            if (rowHasText) {
+                qsizetype end = m_result.size();
+                while (end > m_cellStart && isHorizontalSpace(m_result[end - 1]))
+                    --end;
+                m_result.truncate(end);
+                if (m_result.back() != u'\n') {
+                    separator = m_result.size();
+                    write(u" ");
+                }
+            }
             const qsizetype outerCellStart = m_cellStart;
             const qsizetype start = m_result.size();
+            const qsizetype breaksBefore = m_breaks;
             m_cellStart = start;
             textOfNode(cell);
             m_cellStart = outerCellStart;
+            // Only the cell's leading and trailing white space is read, so that nested
+            // tables stay linear.
             qsizetype end = m_result.size();
+            qsizetype trailingBreaks = 0;
             while (end > start && m_result[end - 1].isSpace())
-                --end;
-            qsizetype first = start;
-            while (first < end && m_result[first].isSpace())
-                ++first;
-            if (first == end) {
-                m_result.truncate(start);
+                trailingBreaks += m_result[--end] == u'\n';
+            if (end == start) {
+                m_result.truncate(separator >= 0 ? separator : start);
+                m_breaks = breaksBefore;
                 continue;
             }
-            const bool spansLines = QStringView(m_result).mid(first, end - first).contains(u'\n');
-            if (rowHasText) {
-                // What the row holds so far ends without its trailing blanks.
-                qsizetype before = start;
-                while (before > m_cellStart && isHorizontalSpace(m_result[before - 1]))
-                    --before;
-                const QChar separator = (spansLines || previousSpansLines) ? u'\n' : u' ';
-                // The cell's own leading blanks and line breaks give way to the separator.
-                if (m_result[before - 1] == u'\n')
-                    m_result.remove(before, first - before);
-                else
-                    m_result.replace(before, first - before, QString(separator));
+            qsizetype leadingBreaks = 0;
+            for (qsizetype i = start; i < end && m_result[i].isSpace(); ++i)
+                leadingBreaks += m_result[i] == u'\n';
+            const bool spansLines = m_breaks - breaksBefore - leadingBreaks - trailingBreaks > 0;
+            if (separator >= 0 && (spansLines || previousSpansLines)) {
+                m_result[separator] = u'\n';
+                ++m_breaks;
             }
             previousSpansLines = spansLines;
             rowHasText = true;
@@ -424,5 +440,5 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
     }
     // A table first in the body still stands for its line.
     if (wasEmpty && m_result.size() == m_cellStart)
-        m_result += u'\n';
+        write(u"\n");
 }

@@ -64,6 +64,8 @@ private:
     void appendNewLine(const _xmlNode* node);
     // Ends the line being written, if any, without its trailing blanks.
     void startLine();
+    // Appends to the result, counting its line breaks.
+    void write(QStringView text);
     QString extractTextOfNode(const _xmlNode* node) const;
     // The link tag an anchor stands for, with the address of its row; none when the
     // anchor matches no row.
@@ -73,6 +75,8 @@ private:
     // Where the text of the cell being converted begins in m_result: a cell is
     // converted in place, as if by a converter of its own whose result starts there.
     qsizetype m_cellStart = 0;
+    // Line breaks in m_result: whether a cell spans lines is known without reading it.
+    qsizetype m_breaks = 0;
     std::unique_ptr<_xmlDoc, void (*)(_xmlDoc*)> m_document{nullptr, nullptr};
     QList<QVariantMap> m_links;
     LinkCreated m_linkCreated;
