@@ -420,6 +420,17 @@ TEST(TextVersion, EveryRecordedLinkIsInTheTextWhateverTheTableMarkup)
             expected.append(row.value(QStringLiteral("URL")).toString());
         EXPECT_EQ(addresses, expected) << c.name << "\n" << text.toStdString();
     }
+
+    // Marking the links keeps the rest of the message as it was: field tags, letters
+    // outside ASCII, references.
+    const QString html =
+        QStringLiteral("<html><body><table><tr><td>Bonjour <span qvtag=\"[[{\u00a4Field\u00a4:{\u00a4Caption\u00a4:"
+                       "\u00a4Pr\u00e9nom\u00a4}}]]\">x</span>, \u00e9t\u00e9 &amp; caf\u00e9 "
+                       "<a href=\"https://a.example.com/1\">Voir</a></td></tr></table></body></html>");
+    const QString text = HTMLutils::convertHTMLToTextWithTags(html, recordedLinkRows(html)).value_or(QString());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Bonjour [[{\u00a4Field\u00a4:{\u00a4Caption\u00a4:\u00a4Pr\u00e9nom"
+                                               "\u00a4}}]], \u00e9t\u00e9 & caf\u00e9 Voir\n([[{\"link\"")))
+        << text.toStdString();
 }
 
 } // namespace
