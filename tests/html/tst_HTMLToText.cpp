@@ -338,7 +338,8 @@ TEST(TextVersion, LayoutsHaveTheWordsOfATextBrowserAndEveryLink)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("w3m")).isEmpty())
         << "w3m is needed (scripts/bootstrap installs it)";
-    const char* const layouts[] = {"nested_tables.html", "div_columns.html", "td_buttons.html", "footer.html"};
+    const char* const layouts[] = {"nested_tables.html", "div_columns.html", "td_buttons.html", "footer.html",
+                                   "hybrid.html"};
     for (const char* layout : layouts) {
         const QString name = QString::fromLatin1(layout);
         const QString html = HtmlTreeChecks::readData(QStringLiteral("layouts/") + name);
