@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "html/HTMLManagerLinks.h"
+#include "html/InertDocument.h"
 #include "html/LibxmlTree.h"
 
 #include <QFile>
@@ -184,11 +185,18 @@ bool CampaignManager::recordHTMLWizardFile(const QString& html, const QString& f
     return writeUtf8(fileName, html, error);
 }
 
-bool CampaignManager::recordHTMLClassicFileForSend(const CampaignSendEntity& send, const QString& html,
+bool CampaignManager::recordHTMLClassicFileForSend(const CampaignSendEntity& send, const QString& written,
                                                    const CampaignContentEntity& content, Error* error)
 {
     if (!m_repository || !m_metadata)
         return false;
+    // What the editors' views leave out is never stored either; the links are then
+    // located on the text that is stored.
+    const InertDocument::Result inert = InertDocument::withoutScripts(written);
+    if (!inert.dropped.isEmpty())
+        QV_LOG_WARN("[cid:%1-sid:%2] Left out of the message: %3", indexKey(), send.ID().toString(),
+                    inert.dropped.join(QStringLiteral(", ")));
+    const QString& html = inert.html;
     if (const std::optional<bool> kept = keepSentMessage(send.ID().toString(), htmlStandardFilePath(send), html, error))
         return *kept;
     if (!saveLinksFromHTML(html, content.ID().toString(), error))

@@ -205,10 +205,16 @@ std::shared_ptr<CampaignManager> CampaignManager::loadFromIndexObject(
     manager->m_importRecipients = false;
     manager->m_repository = std::move(repository);
     manager->setPropertiesFromRepository();
-    // The quick HTML editor's messages are edited by the code editor from now on;
-    // the change reaches the database with the next save.
-    for (const auto& content : {manager->m_sendAhtmlContent, manager->m_sendBhtmlContent}) {
-        if (content && content->EditorUsed() == 1)
+    // A quick HTML editor's message that has HTML is edited by the code editor from now
+    // on (the change reaches the database with the next save); one with an empty file
+    // stays with the quick HTML editor, which starts it.
+    const std::pair<std::shared_ptr<CampaignContentEntity>, std::shared_ptr<CampaignSendEntity>> contents[] = {
+        {manager->m_sendAhtmlContent, manager->m_sendA},
+        {manager->m_sendBhtmlContent, manager->m_sendB},
+    };
+    for (const auto& [content, send] : contents) {
+        if (content && send && content->EditorUsed() == 1 &&
+            !manager->correctHTMLFileForSend(*send, 1).value_or(QString()).isEmpty())
             content->setEditorUsed(2);
     }
     return manager;

@@ -31,10 +31,26 @@ bool isHeading(const xmlNode* node)
     return (name[0] == 'h' || name[0] == 'H') && name[1] >= '1' && name[1] <= '6' && name[2] == '\0';
 }
 
+// Elements a reader sees as blocks of their own: their text starts and ends a line.
+bool isBlockElement(const xmlNode* node)
+{
+    static const char* const names[] = {
+        "address", "article", "aside", "blockquote", "caption",    "center",  "dd",      "details", "dialog", "dir",
+        "div",     "dl",      "dt",    "fieldset",   "figcaption", "figure",  "footer",  "header",  "hgroup", "hr",
+        "main",    "menu",    "nav",   "p",          "pre",        "section", "summary", "table"};
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return false;
+    for (const char* name : names) {
+        if (named(node, name))
+            return true;
+    }
+    return false;
+}
+
 bool isNewLineNode(const xmlNode* node)
 {
-    return isHeading(node) || named(node, "p") || named(node, "br") || named(node, "tr") || named(node, "li") ||
-           named(node, "title");
+    return isHeading(node) || named(node, "br") || named(node, "tr") || named(node, "li") || named(node, "title") ||
+           named(node, "td") || named(node, "th") || named(node, "ul") || named(node, "ol") || isBlockElement(node);
 }
 
 bool isEndLineNode(const xmlNode* node)
@@ -156,7 +172,7 @@ void HTMLToText::textOfNode(const xmlNode* node)
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
         if (!named(node->parent, "script") && !named(node->parent, "style"))
-            m_result += extractTextOfNode(node);
+            write(extractTextOfNode(node));
         return;
     case XML_DOCUMENT_NODE:
     case XML_HTML_DOCUMENT_NODE:
@@ -167,6 +183,9 @@ void HTMLToText::textOfNode(const xmlNode* node)
     default:
         return;
     }
+    const bool block = isBlockElement(node);
+    if (block)
+        startLine();
     if (named(node, "ul"))
         textOfListNode(node, false);
     else if (named(node, "ol"))
@@ -181,8 +200,10 @@ void HTMLToText::textOfNode(const xmlNode* node)
         textOfSpanNode(node);
     else
         textOfChildren(node);
-    if (named(node, "p") || named(node, "br"))
+    if (named(node, "br"))
         appendNewLine(node);
+    if (block)
+        startLine();
 }
 
 void HTMLToText::textOfChildren(const xmlNode* node)
@@ -247,14 +268,14 @@ void HTMLToText::appendNewLine(const xmlNode* node)
 {
     if (node->prev && node->next && isNewLineNode(node->prev) && isNewLineNode(node->next))
         return;
-    m_result += u'\n';
+    write(u"\n");
 }
 
 void HTMLToText::textOfTitleNode(const xmlNode* node)
 {
-    m_result += u'\n';
+    write(u"\n");
     textOfChildren(node);
-    m_result += u'\n';
+    write(u"\n");
 }
 
 void HTMLToText::textOfListNode(const xmlNode* node, bool numbered)
@@ -262,16 +283,16 @@ void HTMLToText::textOfListNode(const xmlNode* node, bool numbered)
     qint64 number = 1;
     for (const xmlNode* child = node->children; child; child = child->next) {
         if (named(child, "li"))
-            m_result += numbered ? QStringLiteral("\n%1. ").arg(number++) : QStringLiteral("\n* ");
+            write(numbered ? QStringLiteral("\n%1. ").arg(number++) : QStringLiteral("\n* "));
         textOfNode(child);
     }
-    m_result += u'\n';
+    write(u"\n");
 }
 
 void HTMLToText::textOfSpanNode(const xmlNode* node)
 {
     if (const std::optional<QString> tag = LibxmlTree::attributeIfPresent(node, "qvtag"))
-        m_result += *tag;
+        write(*tag);
     else
         textOfChildren(node);
 }
@@ -290,7 +311,14 @@ std::optional<LinkMergeTag> HTMLToText::linkTagOfNode(const xmlNode* node)
             return std::nullopt;
         tag = *link;
     } else {
-        row = m_xpaths ? m_linkByXPath.value(m_xpaths->of(node), -1) : -1;
+        if (const std::optional<QString> marked = LibxmlTree::attributeIfPresent(node, linkRowAttribute)) {
+            bool isNumber = false;
+            row = marked->toLongLong(&isNumber);
+            if (!isNumber || row >= m_links.size())
+                row = -1;
+        } else if (m_xpaths) {
+            row = m_linkByXPath.value(m_xpaths->of(node), -1);
+        }
         if (row < 0)
             return std::nullopt;
         const QVariantMap& link = m_links.at(row);
@@ -316,13 +344,34 @@ void HTMLToText::textOfANode(const xmlNode* node)
         if (!previous || isTextNode(previous))
             separator = u'\n';
     }
-    m_result += separator + QStringLiteral("(") + tag->tagString() + QStringLiteral(")") + separator;
+    // After a link that ended its own line (a block inside it), the tag needs no blank
+    // in front.
+    const bool lineEnded = m_result.size() > m_cellStart && m_result.back() == u'\n';
+    write((lineEnded ? QString() : QString(separator)) + QStringLiteral("(") + tag->tagString() + QStringLiteral(")") +
+          separator);
+}
+
+void HTMLToText::write(QStringView text)
+{
+    m_result += text;
+    m_breaks += text.count(u'\n');
+}
+
+void HTMLToText::startLine()
+{
+    qsizetype end = m_result.size();
+    while (end > m_cellStart && isHorizontalSpace(m_result[end - 1]))
+        --end;
+    m_result.truncate(end);
+    if (end > m_cellStart && m_result.back() != u'\n')
+        write(u"\n");
 }
 
 void HTMLToText::textOfTableNode(const xmlNode* node)
 {
-    const qsizetype before = m_result.size();
-    const bool wasEmpty = before == m_cellStart;
+    const bool wasEmpty = m_result.size() == m_cellStart;
+    // A row ends its line; a cell is set apart from the one before it by a space, or by a
+    // line when either of them spans lines. Blank cells give nothing.
     const auto convertRow = [this](const xmlNode* row) {
         const char* cellName = "td";
         bool hasDataCell = false;
@@ -330,14 +379,54 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
             hasDataCell = named(cell, "td");
         if (!hasDataCell)
             cellName = "th";
+        bool previousSpansLines = false;
+        bool rowHasText = false;
         for (const xmlNode* cell = row->children; cell; cell = cell->next) {
             if (!named(cell, cellName))
                 continue;
+            // A space first parts the cell from the one before it; it becomes a line
+            // break when either spans lines, and goes with a blank cell.
+            qsizetype separator = -1;
+            if (rowHasText) {
+                qsizetype end = m_result.size();
+                while (end > m_cellStart && isHorizontalSpace(m_result[end - 1]))
+                    --end;
+                m_result.truncate(end);
+                if (m_result.back() != u'\n') {
+                    separator = m_result.size();
+                    write(u" ");
+                }
+            }
             const qsizetype outerCellStart = m_cellStart;
-            m_cellStart = m_result.size();
+            const qsizetype start = m_result.size();
+            const qsizetype breaksBefore = m_breaks;
+            m_cellStart = start;
             textOfNode(cell);
             m_cellStart = outerCellStart;
+            // Only the cell's leading and trailing white space is read, so that nested
+            // tables stay linear.
+            qsizetype end = m_result.size();
+            qsizetype trailingBreaks = 0;
+            while (end > start && m_result[end - 1].isSpace())
+                trailingBreaks += m_result[--end] == u'\n';
+            if (end == start) {
+                m_result.truncate(separator >= 0 ? separator : start);
+                m_breaks = breaksBefore;
+                continue;
+            }
+            qsizetype leadingBreaks = 0;
+            for (qsizetype i = start; i < end && m_result[i].isSpace(); ++i)
+                leadingBreaks += m_result[i] == u'\n';
+            const bool spansLines = m_breaks - breaksBefore - leadingBreaks - trailingBreaks > 0;
+            if (separator >= 0 && (spansLines || previousSpansLines)) {
+                m_result[separator] = u'\n';
+                ++m_breaks;
+            }
+            previousSpansLines = spansLines;
+            rowHasText = true;
         }
+        if (rowHasText)
+            startLine();
     };
     for (const xmlNode* child = node->children; child; child = child->next) {
         if (named(child, "tr")) {
@@ -349,11 +438,7 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
             }
         }
     }
-    // The table ends its line when it wrote something other than blanks; found by
-    // looking only at what the table added, never by searching the whole result.
-    bool wroteText = false;
-    for (qsizetype i = before; i < m_result.size() && !wroteText; ++i)
-        wroteText = !m_result[i].isSpace();
-    if (wasEmpty || wroteText)
-        m_result += u'\n';
+    // A table first in the body still stands for its line.
+    if (wasEmpty && m_result.size() == m_cellStart)
+        write(u"\n");
 }

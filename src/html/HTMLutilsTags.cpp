@@ -5,6 +5,7 @@
 #include "HTMLutilsDocument.h"
 #include "Html5Document.h"
 #include "HtmlReferences.h"
+#include "LibxmlTree.h"
 #include "LinkMergeTag.h"
 #include "TagBuilder.h"
 #include "TagTemplate.h"
@@ -178,12 +179,50 @@ QString renameRecipientFieldUsed(const MergeField& field, const QString& html, c
     return result;
 }
 
-std::optional<QString> convertHTMLToTextWithTags(const QString& html, const QList<QVariantMap>& linkRows)
+namespace {
+
+// Link locations were recorded on the tree of the stored text (HTMLManager::linksFromHTML);
+// the text version reads another tree, which may differ (a "tbody" the stored text
+// leaves out). Each located anchor is marked with its row on the tree it was recorded
+// on, and the rows then match by that mark only.
+QString withLinkRowsMarked(const QString& html, QList<QVariantMap>& linkRows)
+{
+    bool located = false;
+    for (const QVariantMap& row : std::as_const(linkRows))
+        located = located || !row.value(QStringLiteral("XPath")).toString().isEmpty();
+    if (!located)
+        return html;
+    const LibxmlTree::DocPtr document = LibxmlTree::parseHtmlKeepingBlanks(html);
+    if (!document)
+        return html;
+    // Only the marks made here count.
+    for (xmlNode* element : LibxmlTree::select(
+             document.get(),
+             QStringLiteral("//*[@%1]").arg(QLatin1String(HTMLToText::linkRowAttribute)).toUtf8().constData()))
+        LibxmlTree::removeAttribute(element, HTMLToText::linkRowAttribute);
+    for (qsizetype i = 0; i < linkRows.size(); ++i) {
+        const QString xpath = linkRows[i].value(QStringLiteral("XPath")).toString();
+        linkRows[i].remove(QStringLiteral("XPath"));
+        if (xpath.isEmpty())
+            continue;
+        xmlNode* element = LibxmlTree::selectFirst(document.get(), xpath.toUtf8().constData());
+        if (element && element->type == XML_ELEMENT_NODE &&
+            !LibxmlTree::hasAttribute(element, HTMLToText::linkRowAttribute))
+            LibxmlTree::setAttribute(element, HTMLToText::linkRowAttribute, QString::number(i));
+    }
+    return LibxmlTree::htmlDocumentText(document.get());
+}
+
+} // namespace
+
+std::optional<QString> convertHTMLToTextWithTags(const QString& html, const QList<QVariantMap>& links)
 {
     if (html.isEmpty())
         return std::nullopt;
+    QList<QVariantMap> linkRows = links;
+    const QString marked = withLinkRowsMarked(html, linkRows);
     const std::unique_ptr<Html5Document> document =
-        Html5Document::parse(HtmlReferences::unescapeKeepingMarkup(convertPercentEncodedCharacters(html)));
+        Html5Document::parse(HtmlReferences::unescapeKeepingMarkup(convertPercentEncodedCharacters(marked)));
     // A field element shows its caption; only its "{caption}" groups are kept.
     for (Html5Node* element : document->select(QStringLiteral(".FieldTag"))) {
         for (qsizetype i = 0; i < element->childCount(); ++i) {

@@ -92,6 +92,14 @@ void Html5Node::remove()
     }
 }
 
+std::unique_ptr<Html5Node> Html5Node::takeChild(qsizetype index)
+{
+    std::unique_ptr<Html5Node> child = std::move(m_children[size_t(index)]);
+    m_children.erase(m_children.begin() + index);
+    child->m_parent = nullptr;
+    return child;
+}
+
 // ---- reading --------------------------------------------------------------------
 
 namespace {

@@ -52,6 +52,8 @@ public:
     Html5Node* insertText(qsizetype index, const QString& text);
     // Removes the node, with its content, from its parent; the node is destroyed.
     void remove();
+    // Detaches the child at the index and hands it over.
+    std::unique_ptr<Html5Node> takeChild(qsizetype index);
 
 private:
     Type m_type;

@@ -2,6 +2,7 @@
 
 #include "Html5Document.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace InertDocument {
@@ -41,13 +42,47 @@ bool isInertOnclick(const QString& name, const QString& value)
     return name == u"onclick" && (trimmed == u"return false" || trimmed == u"false");
 }
 
+bool isInsideForeignContent(const Html5Node& node)
+{
+    for (const Html5Node* ancestor = node.parent(); ancestor; ancestor = ancestor->parent()) {
+        if (ancestor->name() == u"svg" || ancestor->name() == u"math")
+            return true;
+    }
+    return false;
+}
+
+// Text that is written out as it stands (a style's) but that a browser reads as markup
+// once the element is inside SVG or MathML: an escaped "<img onerror>" there would come
+// back as an element.
+bool holdsMarkupReadAsElements(const Html5Node& node)
+{
+    if (node.name() != u"style" || !isInsideForeignContent(node))
+        return false;
+    for (qsizetype i = 0; i < node.childCount(); ++i) {
+        if (node.child(i)->type() == Html5Node::Type::Text && node.child(i)->text().contains(u'<'))
+            return true;
+    }
+    return false;
+}
+
 void clean(Html5Node* node, QStringList& dropped)
 {
     for (qsizetype i = 0; i < node->childCount(); ++i) {
         Html5Node* child = node->child(i);
         if (!child->isElement())
             continue;
-        if (isRunningElement(*child)) {
+        // Read here as elements (the parser runs without scripts), a noscript's content
+        // would be read as text up to its first "</noscript>" by a browser that runs
+        // them, which lets an attribute value become markup: its content takes its place.
+        if (child->name() == u"noscript") {
+            dropped.append(QStringLiteral("noscript element"));
+            std::unique_ptr<Html5Node> wrapper = node->takeChild(i);
+            for (qsizetype k = 0; wrapper->childCount() > 0; ++k)
+                node->insertChild(i + k, wrapper->takeChild(0));
+            --i;
+            continue;
+        }
+        if (isRunningElement(*child) || holdsMarkupReadAsElements(*child)) {
             dropped.append(child->name() + QStringLiteral(" element"));
             child->remove();
             --i;
@@ -68,6 +103,44 @@ void clean(Html5Node* node, QStringList& dropped)
 }
 
 } // namespace
+
+QStringList removeScripts(Html5Node* root)
+{
+    QStringList dropped;
+    if (root)
+        clean(root, dropped);
+    return dropped;
+}
+
+QString scriptPolicy()
+{
+    return QStringLiteral("script-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; "
+                          "base-uri 'none'; form-action 'none'");
+}
+
+QString withScriptPolicy(const QString& html, const QString& markerClass)
+{
+    QString policy = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"%1\"").arg(scriptPolicy());
+    if (!markerClass.isEmpty())
+        policy += QStringLiteral(" class=\"%1\"").arg(markerClass.toHtmlEscaped());
+    policy += u'>';
+    static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch found = head.match(html);
+    QString shown = html;
+    if (found.hasMatch())
+        return shown.insert(found.capturedEnd(), policy);
+    // Without a head the parser makes one for the element before the html element.
+    static const QRegularExpression doctype(QStringLiteral("^\\s*<!DOCTYPE[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch declared = doctype.match(html);
+    return shown.insert(declared.hasMatch() ? declared.capturedEnd() : 0, policy);
+}
+
+QString shown(const QString& html, const QString& markerClass)
+{
+    return withScriptPolicy(withoutScripts(html).html, markerClass);
+}
 
 Result withoutScripts(const QString& html)
 {

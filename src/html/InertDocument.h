@@ -3,9 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-// A stored document made safe to show in an editor whose page runs the editor's own
-// scripts: documents come from templates, imports and shared files, and nothing they
-// hold may run there, reach the editor's bridge or decide what is saved.
+class Html5Node;
+
+// A document from outside made inert: documents come from templates, imports and shared
+// files, and nothing they hold may run in an editor, reach the editor's bridge, decide
+// what is saved, or leave in a message. The editors' views, the import of a page, the
+// code editor's save and the sending of a message all leave out the same things.
 namespace InertDocument {
 
 struct Result
@@ -22,5 +25,17 @@ struct Result
 // whose value is a javascript:, vbscript: or HTML data: address. Nothing of that is
 // sent in a message either, so what is left out is never something the person made.
 Result withoutScripts(const QString& html);
+// The same on a parsed document, in place; what was left out.
+QStringList removeScripts(Html5Node* root);
+
+// The content-security policy every view of a stored or outside document loads it
+// under: no script, plugin, frame, base address or form target of the document's own.
+QString scriptPolicy();
+// The document with that policy as the first element of its head, so that it holds
+// before anything the document says; the policy element carries `markerClass` (the
+// editor's mark of its own elements, which recording leaves out) when one is given.
+QString withScriptPolicy(const QString& html, const QString& markerClass = QString());
+// The document as a view shows it: without its scripts, under the policy.
+QString shown(const QString& html, const QString& markerClass = QString());
 
 } // namespace InertDocument

@@ -10,7 +10,9 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "core/Log.h"
 #include "html/HTMLManagerSending.h"
+#include "html/InertDocument.h"
 
 namespace {
 
@@ -119,6 +121,14 @@ RoutingSend Routing::routingSendRecordFromBuffer(RoutingSendBuffer& buffer)
                                                    buffer.fields, buffer.cloudImages, buffer.embeddedImages);
             if (editorUsed == 0)
                 templated = HTMLManager::builderHtmlForSending(templated, content.isResponsive()).value_or(templated);
+            // A message stored before its scripts were left out at every save still
+            // leaves without them; links are already in place, so the tree may change.
+            InertDocument::Result inert = InertDocument::withoutScripts(templated);
+            if (!inert.dropped.isEmpty()) {
+                QV_LOG_WARN("[sid:%1] Left out of the message sent: %2", buffer.sourceID,
+                            inert.dropped.join(QStringLiteral(", ")));
+                templated = std::move(inert.html);
+            }
             RoutingContent version;
             version.content = templated;
             const QString contentID = idOf(sendB ? campaign.sendBhtmlContent() : campaign.sendAhtmlContent());

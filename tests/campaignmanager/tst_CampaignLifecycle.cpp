@@ -13,6 +13,7 @@
 #include "SmallFileSystem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <future>
@@ -435,17 +436,41 @@ TEST_F(CampaignLifecycle, SynchronisationItemsFollowTheKindsOfSends)
     EXPECT_FALSE(items.contains(QStringLiteral("R-10")));
 }
 
-TEST_F(CampaignLifecycle, LoadingTurnsTheQuickEditorIntoTheCodeEditorInMemoryOnly)
+TEST_F(CampaignLifecycle, LoadingGivesTheCodeEditorOnlyTheQuickEditorMessagesThatHaveHTML)
 {
-    auto campaign = createAndOpen();
-    ASSERT_TRUE(campaign);
-    campaign->sendBhtmlContent()->setEditorUsed(1);
-    ASSERT_TRUE(campaign->repository()->updateContent(*campaign->sendBhtmlContent()));
-    const std::shared_ptr<IndexObject> entry = campaign->indexObject();
-    entry->releasedBy(Screen);
-    campaign.reset();
+    const struct
+    {
+        const char* name;
+        std::optional<QString> file;
+        qint64 editorInMemory;
+    } cases[] = {
+        {"a message with HTML", QStringLiteral("<html><body><p>Hi</p></body></html>"), 2},
+        {"an empty file", QString(), 1},
+        {"no file", std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto campaign = createAndOpen();
+        ASSERT_TRUE(campaign);
+        campaign->sendBhtmlContent()->setEditorUsed(1);
+        ASSERT_TRUE(campaign->repository()->updateContent(*campaign->sendBhtmlContent()));
+        const QString path = campaign->htmlStandardFilePathForSendId(campaign->sendB()->ID().toString());
+        if (c.file) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.file->toUtf8());
+        }
+        const std::shared_ptr<IndexObject> entry = campaign->indexObject();
+        entry->releasedBy(Screen);
+        campaign.reset();
 
-    const auto reloaded = open(entry);
-    EXPECT_EQ(reloaded->sendBhtmlContent()->EditorUsed(), 2);
-    EXPECT_EQ(reloaded->repository()->contentWhereSendID(reloaded->sendB()->ID().toString(), 1)->EditorUsed(), 1);
+        const auto reloaded = open(entry);
+        ASSERT_TRUE(reloaded);
+        EXPECT_EQ(reloaded->sendBhtmlContent()->EditorUsed(), c.editorInMemory);
+        // The choice is the editors' to record, at the next save.
+        EXPECT_EQ(reloaded->repository()->contentWhereSendID(reloaded->sendB()->ID().toString(), 1)->EditorUsed(), 1);
+        // Send A, never of the quick HTML editor, is left as it was.
+        EXPECT_NE(reloaded->sendAhtmlContent()->EditorUsed(), 1);
+    }
 }

@@ -3,8 +3,9 @@
 // starts with "@"), the rest the page. What must hold: a fetched page brings no local
 // file (no "qvsrc", no image source or background naming a local file or left
 // relative to the file system's root) in the page its output reads as; a local page
-// brings only the picture beside it.
+// brings only the picture beside it. And nothing that runs comes in, whatever the page.
 #include "html/Html5Document.h"
+#include "html/InertDocument.h"
 #include "ui/campaign/editmode/HtmlImportCleaner.h"
 
 #include <QFile>
@@ -77,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(QFileInfo(QUrl(*qvsrc).toLocalFile()).canonicalFilePath() == QFileInfo(picture).canonicalFilePath());
         }
     }
+    // The page as it reads back holds nothing the editors' views would leave out.
+    check(InertDocument::withoutScripts(cleaned).dropped.isEmpty());
     (void)HtmlImportCleaner::clean(cleaned, base, HtmlImportCleaner::noLocalImage);
     return 0;
 }

@@ -1,9 +1,11 @@
+#include "html/HTMLManagerLinks.h"
 #include "html/HTMLToText.h"
 #include "html/HTMLutilsTags.h"
 
 #include "HtmlTreeChecks.h"
 #include "QtPrinters.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
@@ -53,14 +55,14 @@ TEST(HTMLToText, BlocksListsAndBreaksGiveTheirLines)
         {"numbers", "<html><body><ol><li>A</li><li>B</li></ol></body></html>", "\n1. A\n2. B\n"},
         {"heading", "<html><body><h1>T</h1></body></html>", "\nT\n"},
         {"break", "<html><body>x<br>y</body></html>", "x\ny"},
-        {"three paragraphs", "<html><body><p>a</p><p>b</p><p>c</p></body></html>", "a\nbc\n"},
-        {"paragraphs between texts", "<html><body><p>a</p>1<p>b</p>2<p>c</p></body></html>", "a\n1b\n2c\n"},
+        {"three paragraphs", "<html><body><p>a</p><p>b</p><p>c</p></body></html>", "a\nb\nc\n"},
+        {"paragraphs between texts", "<html><body><p>a</p>1<p>b</p>2<p>c</p></body></html>", "a\n1\nb\n2\nc\n"},
         {"double spaces halve", "<html><body>a    b</body></html>", "a  b"},
         {"decoded markup is stripped", "<html><body>1 &lt;b&gt;bold&lt;/b&gt; 2</body></html>", "1 bold 2"},
-        {"table cells", "<html><body><table><tr><td>A</td><td>B</td></tr></table></body></html>", "AB\n"},
+        {"table cells", "<html><body><table><tr><td>A</td><td>B</td></tr></table></body></html>", "A B\n"},
         {"empty table first", "<html><body><table></table></body></html>", "\n"},
-        {"blank table after text", "<html><body>x<table><tr><td> </td></tr></table></body></html>", "x"},
-        {"table header cells", "<html><body>x<table><tr><th>H</th></tr></table></body></html>", "xH\n"},
+        {"blank table after text", "<html><body>x<table><tr><td> </td></tr></table></body></html>", "x\n"},
+        {"table header cells", "<html><body>x<table><tr><th>H</th></tr></table></body></html>", "x\nH\n"},
         {"field span", "<html><body>Hi <span qvtag=\"[[{¤Field¤:{¤Caption¤:¤Town¤}}]]\">Paris</span></body></html>",
          "Hi [[{¤Field¤:{¤Caption¤:¤Town¤}}]]"},
     };
@@ -88,7 +90,7 @@ TEST(HTMLToText, InlineElementsKeepTheWhiteSpaceAroundThem)
         {"blank before a break", "<b>a</b> <br>b", "a\nb"},
         {"blank at the end of a block", "<p><b>a</b> </p><p>b</p>", "a\nb\n"},
         {"after a list marker", "<ul><li> <b>A</b> b</li></ul>", "\n* A b\n"},
-        {"cells stay joined", "<table><tr><td>A</td><td> B</td></tr></table>", "AB\n"},
+        {"cells set apart once", "<table><tr><td>A </td><td> B</td></tr></table>", "A B\n"},
         {"field span", "Hi <span qvtag=\"[[{¤Field¤:{¤Caption¤:¤Town¤}}]]\">Paris</span> today",
          "Hi [[{¤Field¤:{¤Caption¤:¤Town¤}}]] today"},
     };
@@ -146,12 +148,11 @@ TEST(HTMLToText, DeeplyNestedTablesKeepEveryCell)
         html += QStringLiteral("</td></tr></table>");
     html += QStringLiteral("</body></html>");
     const QString text = textOf(html);
-    // Each table but the first starts inside a cell that already holds its number, so
-    // every table ends its line.
+    // Each table but the first starts inside a cell that already holds its number: every
+    // number gets a line of its own.
     QString expected;
     for (int level = 0; level < depth; ++level)
-        expected += QString::number(level);
-    expected += QString(depth, u'\n');
+        expected += QString::number(level) + u'\n';
     EXPECT_EQ(text, expected);
 }
 
@@ -230,6 +231,207 @@ TEST(HTMLToText, FixtureMessageMatchesItsGoldenText)
                                               "<a href=\"%7B$WEBCOPY%7D\">online</a></p></body></html>");
     EXPECT_EQ(HTMLutils::convertHTMLToTextWithTags(editorHtml, {}), u"Dear {First name}, online\n");
     EXPECT_FALSE(HTMLutils::convertHTMLToTextWithTags(QString(), rows));
+}
+
+// Words of different elements set apart: rows and blocks end lines, cells are parted.
+TEST(TextVersion, RowsCellsAndBlocksKeepTheirWordsApart)
+{
+    const TextCase cases[] = {
+        {"rows end lines", "<table><tr><td>One</td></tr><tr><td>Two</td></tr></table>", "One\nTwo\n"},
+        {"cells are parted by a space", "<table><tr><td>Eggs</td><td>Soup</td><td>Roast</td></tr></table>",
+         "Eggs Soup Roast\n"},
+        {"cells that are blocks are parted by a line",
+         "<table><tr><td><p>Left</p><p>side</p></td><td><p>Right</p></td></tr></table>", "Left\nside\nRight\n"},
+        {"blank cells give nothing", "<table><tr><td>A</td><td> </td><td></td><td>B</td></tr></table>", "A B\n"},
+        {"a heading cell then a text cell",
+         "<table><tr><td><h2>Foods</h2></td></tr><tr><td>A small river</td></tr></table>", "\nFoods\nA small river\n"},
+        {"divisions end lines", "<div>Useful Links</div><div>Breakfast</div><div>Lunch</div>",
+         "Useful Links\nBreakfast\nLunch\n"},
+        {"text before a division", "Unsubscribe.<div>Powered by</div>", "Unsubscribe.\nPowered by\n"},
+        {"an empty division still breaks", "a<div></div>b", "a\nb"},
+        {"a rule breaks", "a<hr>b", "a\nb"},
+        {"nested divisions give one break", "<div><div><div>x</div></div></div><div>y</div>", "x\ny\n"},
+        {"sections and headers", "<section><header>INTRODUCING</header><article>Responsive</article></section>",
+         "INTRODUCING\nResponsive\n"},
+        {"blanks before a block are dropped", "<b>a</b> <div>b</div>", "a\nb\n"},
+        {"inline runs stay as written", "<span>Limited</span><span>offer</span> ends", "Limitedoffer ends"},
+        {"a table after text", "Menu<table><tr><td>Breakfast</td></tr></table>", "Menu\nBreakfast\n"},
+        {"nested table in a cell",
+         "<table><tr><td>Left<table><tr><td>In</td></tr></table></td><td>Right</td></tr>"
+         "</table>",
+         "Left\nIn\nRight\n"},
+    };
+    for (const TextCase& c : cases) {
+        const QString html = QStringLiteral("<html><body>%1</body></html>").arg(QString::fromUtf8(c.html));
+        EXPECT_EQ(textOf(html), QString::fromUtf8(c.text)) << c.name;
+    }
+}
+
+// The words of a text as a reader parts them: runs between white space, without the
+// punctuation at their ends, so list markers and rules do not count but two glued
+// words make one word of their own.
+QStringList readerWordsOf(const QString& text)
+{
+    QStringList words;
+    QString word;
+    const auto flush = [&words, &word] {
+        qsizetype first = 0;
+        qsizetype end = word.size();
+        while (first < end && !word[first].isLetterOrNumber())
+            ++first;
+        while (end > first && !word[end - 1].isLetterOrNumber())
+            --end;
+        if (end > first)
+            words.append(word.mid(first, end - first));
+        word.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isSpace())
+            flush();
+        else
+            word += c;
+    }
+    flush();
+    return words;
+}
+
+QString browserText(const QString& html)
+{
+    const QString w3m = QStandardPaths::findExecutable(QStringLiteral("w3m"));
+    if (w3m.isEmpty())
+        return QString();
+    QProcess browser;
+    browser.start(w3m, {QStringLiteral("-dump"), QStringLiteral("-T"), QStringLiteral("text/html"),
+                        QStringLiteral("-I"), QStringLiteral("UTF-8"), QStringLiteral("-O"), QStringLiteral("UTF-8"),
+                        QStringLiteral("-cols"), QStringLiteral("200")});
+    if (!browser.waitForStarted())
+        return QString();
+    browser.write(html.toUtf8());
+    browser.closeWriteChannel();
+    if (!browser.waitForFinished(120000))
+        return QString();
+    return QString::fromUtf8(browser.readAllStandardOutput());
+}
+
+// The rows a code-editor message stores for its links, as the campaign records them.
+QList<QVariantMap> recordedLinkRows(const QString& html)
+{
+    QList<QVariantMap> rows;
+    int n = 0;
+    for (const QVariantMap& link : HTMLManager::linksFromHTML(html).value_or(QList<QVariantMap>()))
+        rows.append(linkRow(QStringLiteral("L%1").arg(++n), link.value(QStringLiteral("href")).toString(),
+                            link.value(QStringLiteral("kind")).toInt(),
+                            link.value(QStringLiteral("xpath")).toString()));
+    return rows;
+}
+
+const QRegularExpression& linkTagPattern()
+{
+    static const QRegularExpression tag(QStringLiteral("[ \\n]?\\(\\[\\[\\{\"link\":.*?\\}\\}\\]\\]\\)[ \\n]?"));
+    return tag;
+}
+
+// Real layouts of e-mail templates, read the way the text version page reads a
+// stored code-editor message: every word a browser shows, none glued to another, and
+// every link followed by its tag.
+TEST(TextVersion, LayoutsHaveTheWordsOfATextBrowserAndEveryLink)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("w3m")).isEmpty())
+        << "w3m is needed (scripts/bootstrap installs it)";
+    const char* const layouts[] = {"nested_tables.html", "div_columns.html", "td_buttons.html", "footer.html",
+                                   "hybrid.html"};
+    for (const char* layout : layouts) {
+        const QString name = QString::fromLatin1(layout);
+        const QString html = HtmlTreeChecks::readData(QStringLiteral("layouts/") + name);
+        ASSERT_FALSE(html.isEmpty()) << layout;
+        const QString seen = browserText(html);
+        ASSERT_FALSE(seen.isEmpty()) << layout;
+
+        const QList<QVariantMap> rows = recordedLinkRows(html);
+        QString text = HTMLutils::convertHTMLToTextWithTags(html, rows).value_or(QString());
+        EXPECT_EQ(text.count(QStringLiteral("([[{\"link\"")), rows.size()) << layout << "\n" << text.toStdString();
+        // A tag, with the blanks set around it, stands between words: it goes, and they
+        // stay apart.
+        text.replace(linkTagPattern(), QStringLiteral(" "));
+
+        // A table lays its columns side by side in the browser, line by line: the words
+        // are compared as a whole, each as often as the browser shows it.
+        QHash<QString, int> balance;
+        for (const QString& word : readerWordsOf(seen))
+            ++balance[word];
+        for (const QString& word : readerWordsOf(text))
+            --balance[word];
+        QStringList glued;
+        QStringList missing;
+        for (auto it = balance.cbegin(); it != balance.cend(); ++it) {
+            if (it.value() < 0)
+                glued.append(it.key());
+            else if (it.value() > 0)
+                missing.append(it.key());
+        }
+        EXPECT_TRUE(glued.isEmpty() && missing.isEmpty())
+            << layout << "\nwords the browser does not show: " << glued.join(u' ').toStdString()
+            << "\nwords the text version lacks: " << missing.join(u' ').toStdString() << "\ntext version:\n"
+            << text.toStdString() << "\nbrowser:\n"
+            << seen.toStdString();
+    }
+}
+
+// Locations are recorded on the stored text's tree; a layout the text version's tree
+// reads otherwise (tables without "tbody", a stray link in a table) keeps every link.
+TEST(TextVersion, EveryRecordedLinkIsInTheTextWhateverTheTableMarkup)
+{
+    struct LayoutCase
+    {
+        const char* name;
+        const char* body;
+    };
+    const LayoutCase cases[] = {
+        {"table with tbody",
+         "<table><tbody><tr><td><a href=\"https://a.example.com/1\">One</a></td></tr></tbody></table>"},
+        {"table without tbody", "<table><tr><td><a href=\"https://a.example.com/1\">One</a></td></tr></table>"},
+        {"nested tables without tbody", "<table><tr><td><table><tr><td><a href=\"https://a.example.com/1\">One</a></td>"
+                                        "<td><a href=\"https://a.example.com/2\">Two</a></td></tr></table></td></tr>"
+                                        "<tr><td><a href=\"{$UNSUBSCRIBEREAL}\">Unsubscribe</a></td></tr></table>"},
+        {"rows after a head without tbody",
+         "<table><thead><tr><th><a href=\"https://a.example.com/1\">One</a></th></tr></thead>"
+         "<tr><td><a href=\"https://a.example.com/2\">Two</a></td></tr></table>"},
+        {"a link straying in a table",
+         "<table><a href=\"https://a.example.com/1\">Stray</a><tr><td><a href=\"https://a.example.com/2\">Two</a>"
+         "</td></tr></table>"},
+        {"links beside tables", "<p><a href=\"https://a.example.com/1\">One</a></p><table><tr><td>"
+                                "<a href=\"https://a.example.com/2\">Two</a></td></tr></table>"
+                                "<a href=\"mailto:a@example.com\">Write</a>"},
+        {"areas of a map", "<table><tr><td><map name=\"m\"><area href=\"https://a.example.com/1\"></map>"
+                           "<a href=\"https://a.example.com/2\">Two</a></td></tr></table>"},
+    };
+    for (const LayoutCase& c : cases) {
+        const QString html = QStringLiteral("<html><body>%1</body></html>").arg(QString::fromUtf8(c.body));
+        const QList<QVariantMap> rows = recordedLinkRows(html);
+        ASSERT_FALSE(rows.isEmpty()) << c.name;
+        const QString text = HTMLutils::convertHTMLToTextWithTags(html, rows).value_or(QString());
+        QStringList addresses;
+        for (auto match = linkTagPattern().globalMatch(text); match.hasNext();) {
+            QString tag = match.next().captured().trimmed();
+            tag = tag.mid(1, tag.size() - 2);
+            addresses.append(LinkMergeTag::withQVtagString(tag).URLString());
+        }
+        QStringList expected;
+        for (const QVariantMap& row : rows)
+            expected.append(row.value(QStringLiteral("URL")).toString());
+        EXPECT_EQ(addresses, expected) << c.name << "\n" << text.toStdString();
+    }
+
+    // Marking the links keeps the rest of the message as it was: field tags, letters
+    // outside ASCII, references.
+    const QString html =
+        QStringLiteral("<html><body><table><tr><td>Bonjour <span qvtag=\"[[{\u00a4Field\u00a4:{\u00a4Caption\u00a4:"
+                       "\u00a4Pr\u00e9nom\u00a4}}]]\">x</span>, \u00e9t\u00e9 &amp; caf\u00e9 "
+                       "<a href=\"https://a.example.com/1\">Voir</a></td></tr></table></body></html>");
+    const QString text = HTMLutils::convertHTMLToTextWithTags(html, recordedLinkRows(html)).value_or(QString());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Bonjour [[{\u00a4Field\u00a4:{\u00a4Caption\u00a4:\u00a4Pr\u00e9nom"
+                                               "\u00a4}}]], \u00e9t\u00e9 & caf\u00e9 Voir\n([[{\"link\"")))
+        << text.toStdString();
 }
 
 } // namespace

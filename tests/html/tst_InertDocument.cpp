@@ -55,5 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "<base href=\"https://e.example/\"><meta http-equiv=\"refresh\" content=\"0;url=x\">",
                   "", "iframe element,object element,embed element,base element,meta element"},
         InertCase{"inside_templates", "<template><img src=\"a\" onload=\"x()\"></template>",
-                  "<template><img src=\"a\"></template>", "onload attribute"}),
+                  "<template><img src=\"a\"></template>", "onload attribute"},
+        // Markup a browser reads otherwise than the parser here.
+        InertCase{"noscript_content_takes_its_place",
+                  "<noscript><p title=\"</noscript><img src=x onerror=x()>\">a</p></noscript>b",
+                  "<p title=\"</noscript><img src=x onerror=x()>\">a</p>b", "noscript element"},
+        InertCase{"markup_in_a_foreign_style",
+                  "<svg><style>&lt;img src=x onerror=x()&gt;</style></svg>"
+                  "<svg><style>circle { fill: red }</style></svg>",
+                  "<svg></svg><svg><style>circle { fill: red }</style></svg>", "style element"}),
     [](const ::testing::TestParamInfo<InertCase>& info) { return std::string(info.param.name); });

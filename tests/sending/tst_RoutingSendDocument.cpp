@@ -217,4 +217,43 @@ TEST_F(RoutingSendDocumentTest, TextLinksAreListedOnlyWhenTheTextVersionIsTracke
     }
 }
 
+// A message stored before scripts were left out at its save (or written by another
+// program): what would run in a reader's mail program does not leave, and the links
+// recorded on the stored text are still templated.
+TEST_F(RoutingSendDocumentTest, AMessageWithScriptsLeavesWithoutThem)
+{
+    QString page = senddocument::fixture(QStringLiteral("campaign.html"));
+    page.replace(QStringLiteral("</title>"),
+                 QStringLiteral("</title><script>steal()</script>"
+                                "<base href=\"https://evil.example/\">"
+                                "<meta http-equiv=\"refresh\" content=\"0;url=https://evil.example/\">"));
+    page.replace(QStringLiteral("<a href=\"https://shop.example.com/item?ref=news\">"),
+                 QStringLiteral("<a href=\"https://shop.example.com/item?ref=news\" onclick=\"steal()\">"));
+    page.replace(QStringLiteral("</td></tr>"),
+                 QStringLiteral("<div onmouseover=\"steal()\"><a href=\"javascript:steal()\">Gagner</a>"
+                                "<iframe src=\"https://evil.example/\"></iframe><object data=\"x.swf\"></object>"
+                                "<embed src=\"y.swf\"><img src=\"https://cdn.example.com/p.png\" onerror=\"steal()\">"
+                                "</div><script>steal()</script></td></tr>"));
+    ASSERT_TRUE(
+        senddocument::writeFile(m_campaign->htmlStandardFilePathForSendId(m_campaign->sendA()->ID().toString()), page));
+    const auto test = routing();
+    test->testWithSuccess(nullptr, nullptr);
+    ASSERT_FALSE(test->documents.isEmpty());
+    const RoutingSend& a = test->documents.first();
+    ASSERT_TRUE(a.body->html.content.has_value());
+    const QString html = *a.body->html.content;
+    for (const char* part :
+         {"<script", "steal", "javascript:", "<iframe", "<object", "<embed", "<base", "refresh", "evil.example"})
+        EXPECT_FALSE(html.contains(QLatin1String(part), Qt::CaseInsensitive)) << part << "\n" << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral(">Gagner</a>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("https://cdn.example.com/p.png"))) << html.toStdString();
+    ASSERT_TRUE(a.body->html.urls.has_value());
+    const auto shop = std::find_if(a.body->html.urls->cbegin(), a.body->html.urls->cend(), [](const RoutingUrl& url) {
+        return url.url.startsWith(QLatin1String("https://shop.example.com/"));
+    });
+    ASSERT_NE(shop, a.body->html.urls->cend());
+    EXPECT_TRUE(html.contains(QStringLiteral("href=\"{{tracking.link.%1}}\"").arg(shop->uid))) << html.toStdString();
+    EXPECT_TRUE(SendDocumentCheck::problemsOfSend(a.toJsonObject(), uploadedParts(a)).isEmpty());
+}
+
 } // namespace

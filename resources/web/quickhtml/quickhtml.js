@@ -14,6 +14,10 @@
         log("editor library not loaded");
         return;
     }
+    if (!window.tarvonelSanitise) {
+        log("sanitiser not loaded");
+        return;
+    }
 
     var editor = null;
     var ready = false;
@@ -67,7 +71,8 @@
             return pendingData !== null ? pendingData : editor.getData();
         },
         setTheData: function (content) {
-            var text = content === null || content === undefined ? "" : String(content);
+            // A stored or imported message: nothing of it may run in the editor.
+            var text = window.tarvonelSanitise(content === null || content === undefined ? "" : String(content), true);
             if (!ready) {
                 queuedData = text;
                 return true;

@@ -37,28 +37,6 @@ QString desktopCss()
     return HtmlResources::text(QStringLiteral("CssBlocksmithDesktop"), QStringLiteral("html")).value_or(QString());
 }
 
-// The page's own rule that no script of the document runs, whatever the load pass
-// missed; the bridge's scripts are the application's and are not the page's. It is an
-// element of the editor: recording leaves it out.
-QString withScriptPolicy(const QString& html, const QString& overlayClass)
-{
-    const QString policy =
-        QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
-                       "frame-src 'none'; base-uri 'none'; form-action 'none'\" class=\"%1\">")
-            .arg(overlayClass);
-    static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch found = head.match(html);
-    QString shown = html;
-    if (found.hasMatch())
-        return shown.insert(found.capturedEnd(), policy);
-    // Without a head the parser makes one for the element before the html element.
-    static const QRegularExpression doctype(QStringLiteral("^\\s*<!DOCTYPE[^>]*>"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch declared = doctype.match(html);
-    return shown.insert(declared.hasMatch() ? declared.capturedEnd() : 0, policy);
-}
-
 } // namespace
 
 const QString BuilderWebView::overlayClass = QStringLiteral("tarvonel-overlay");
@@ -229,7 +207,10 @@ void BuilderWebView::showInPage(const QString& html)
         QV_LOG_WARN("BuilderWebView : left out of the document, as they could run in the editor or a reader's "
                     "mail program: %1",
                     inert.dropped.join(QStringLiteral(", ")));
-    m_page->setHtml(withScriptPolicy(inert.html, overlayClass), getFolder());
+    // The page's own rule that no script of the document runs, whatever the load pass
+    // missed; the bridge's scripts are the application's and are not the page's. It is
+    // an element of the editor: recording leaves it out.
+    m_page->setHtml(InertDocument::withScriptPolicy(inert.html, overlayClass), getFolder());
 }
 
 QJsonObject BuilderWebView::settingsJson() const

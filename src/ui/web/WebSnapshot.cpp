@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageEdition.h"
+#include "html/InertDocument.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -112,7 +113,8 @@ void WebSnapshot::start(const QString& html, const QUrl& baseUrl)
     QV_LOG_DEBUG("_snapshotFromHtml - html length = %1", html.size());
     if (baseUrl.isLocalFile())
         static_cast<BridgePage*>(m_view->page())->setAllowedFolder(QFileInfo(baseUrl.toLocalFile()).path());
-    m_view->setHtml(html, baseUrl);
+    // A message is pictured as its readers see it: nothing of it runs.
+    m_view->setHtml(InertDocument::shown(html), baseUrl);
 }
 
 void WebSnapshot::loadFinished(bool ok)

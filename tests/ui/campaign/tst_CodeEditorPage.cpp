@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QUrl>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
@@ -291,6 +292,39 @@ private slots:
         QCOMPARE(page->splitView()->orientation(), Qt::Vertical);
         page->switchOrientation();
         QCOMPARE(page->splitView()->orientation(), Qt::Horizontal);
+    }
+
+    // What the person types is previewed under the views' policy, without its scripts.
+    void thePreviewRunsNothingOfTheMessage()
+    {
+        store(QStringLiteral("<html><head><title>Sale</title></head><body><p>Spring</p></body></html>"));
+        auto page = showPage();
+        QSignalSpy previews(page.get(), &BasicEditorViewController::previewLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(previews.count() >= 1, kWait);
+        page->editor()->insertAtSelection(
+            QStringLiteral("<script>document.title='ran'</script><img src=\"x.png\" onerror=\"document.title='ran'\">"
+                           "<p>Typed</p>"));
+        const auto state = std::make_shared<QString>();
+        const auto asking = std::make_shared<bool>(false);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (!*asking) {
+                    *asking = true;
+                    page->preview()->page()->runJavaScript(
+                        QStringLiteral(
+                            "[document.body && document.body.textContent.indexOf('Typed') >= 0,"
+                            " !!document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]'),"
+                            " document.getElementsByTagName('script').length, !!document.querySelector('[onerror]'),"
+                            " document.title].join('|')"),
+                        QWebEngineScript::ApplicationWorld, [state, asking](const QVariant& value) {
+                            *state = value.toString();
+                            *asking = false;
+                        });
+                }
+                return state->startsWith(QLatin1String("true|"));
+            }(),
+            kWait);
+        QCOMPARE(*state, QStringLiteral("true|true|0|false|Sale"));
     }
 
     // The preview follows the typing, also in a long message outside ASCII; its file

@@ -238,6 +238,30 @@ private slots:
         QCOMPARE(linkRows().first()->URL(), QStringLiteral("https://shop.example/"));
     }
 
+    // A message stored before its scripts were left out, or given to the editor: the
+    // sanitiser takes out what would run, the message's own marks stay.
+    void aStoredMessageRunsNothingInTheEditor()
+    {
+        writeStandardFile(page(
+            QStringLiteral("<p onclick=\"steal()\">Spring <a href=\"javascript:steal()\">win</a> "
+                           "<a href=\"{$UNSUBSCRIBEREAL}\">leave</a> <a href=\"about:{$WEBCOPY}\">online</a></p>"
+                           "<img src=\"https://cdn.example/a.png\" onerror=\"steal()\" qvsrc=\"file:///x/a.png\">"
+                           "<script>steal()</script><iframe src=\"https://evil.example/\"></iframe>"
+                           "<span class=\"FieldTag\" "
+                           "qvtag=\"[[{\u00a4Field\u00a4:{\u00a4Caption\u00a4:\u00a4Town\u00a4}}]]\">Town</span>")));
+        open();
+        const QString shown = documentText();
+        for (const char* part : {"steal", "<script", "<iframe", "javascript:", "evil.example"})
+            QVERIFY2(!shown.contains(QLatin1String(part), Qt::CaseInsensitive),
+                     qPrintable(QLatin1String(part) + u'\n' + shown));
+        for (const char* part :
+             {"https://cdn.example/a.png", "qvsrc=", "qvtag=", "{$UNSUBSCRIBEREAL}", "about:{$WEBCOPY}", ">win<"})
+            QVERIFY2(shown.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + u'\n' + shown));
+        setDocument(QStringLiteral("<html><body><img src=\"x.png\" onerror=\"steal()\"><p>typed</p></body></html>"));
+        QVERIFY2(!documentText().contains(QLatin1String("steal")), qPrintable(documentText()));
+        QVERIFY(documentText().contains(QLatin1String("typed")));
+    }
+
     void leavingBeforeReadyWritesNothing()
     {
         const QString stored = page(QStringLiteral("<p><a href=\"https://kept.example/\">kept</a></p>"));

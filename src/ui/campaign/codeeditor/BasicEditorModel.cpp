@@ -1,5 +1,7 @@
 #include "BasicEditorModel.h"
 
+#include "html/InertDocument.h"
+
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CodeEditorImageSources.h"
 #include "campaigns/CampaignContentEntities.h"
@@ -11,6 +13,7 @@
 #include "html/HTMLManagerEditor.h"
 #include "html/HTMLManagerSending.h"
 #include "html/Html5Document.h"
+#include "html/InertDocument.h"
 #include "ui/campaign/editmode/MessEditModeModel.h"
 #include "ui/web/WebSnapshot.h"
 
@@ -107,7 +110,10 @@ QString BasicEditorModel::withOriginalSources(const QString& html) const
 
 QString BasicEditorModel::previewHtml(const QString& source, const QList<CodeEditorImageSources::StoredImage>& images)
 {
-    return HTMLManager::addImageRandInHtml(CodeEditorImageSources::withCopiedSources(source, images));
+    // What the person writes is shown as a reader sees it, under the views' policy:
+    // nothing of it runs, whatever the editor holds.
+    return InertDocument::shown(
+        HTMLManager::addImageRandInHtml(CodeEditorImageSources::withCopiedSources(source, images)));
 }
 
 QString BasicEditorModel::previewFile(int number) const

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "html/Html5Document.h"
+#include "html/InertDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -130,7 +131,11 @@ QString clean(const QString& html, const QUrl& baseUrl, const LocalImageRule& ac
     text.remove(u'\r');
     const std::unique_ptr<Html5Document> document = Html5Document::parse(text);
     if (!document)
-        return text;
+        return InertDocument::withoutScripts(text).html;
+    // What would run in a reader's mail program or in the web copy never comes in.
+    const QStringList dropped = InertDocument::removeScripts(document->document());
+    if (!dropped.isEmpty())
+        QV_LOG_WARN("HTML import : left out of the page: %1", dropped.join(QStringLiteral(", ")));
     // The page's own "qvsrc" would name the file that storing the message copies in:
     // only the local images accepted below get one.
     for (Html5Node* element : document->select(QStringLiteral("[qvsrc]")))
@@ -158,6 +163,7 @@ QString clean(const QString& html, const QUrl& baseUrl, const LocalImageRule& ac
             return QStringLiteral("<html><head></head><body><pre>") + out.toHtmlEscaped() +
                    QStringLiteral("</pre></body></html>");
         }
+        InertDocument::removeScripts(reread->document());
         for (Html5Node* element : reread->select(QStringLiteral("[qvsrc]"))) {
             const QString path = QUrl(element->attribute(QStringLiteral("qvsrc")).value_or(QString())).toLocalFile();
             if (element->name() != u"img" || path.isEmpty() || !acceptLocalImage || !acceptLocalImage(path))

@@ -6,7 +6,8 @@
 #include <functional>
 
 // Cleans the HTML of an imported page before it becomes a send's code-editor message:
-// image sources, background images and links are made absolute against the page's
+// what runs or embeds other documents is left out (InertDocument::withoutScripts, as in
+// the editors' views), image sources, background images and links are made absolute against the page's
 // address, and local images are given object names ("obj-<new id>-<file name>") with
 // their file address kept in `qvsrc`, so that storing the message copies them in.
 //

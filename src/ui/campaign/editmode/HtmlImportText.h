@@ -7,9 +7,13 @@
 
 #include <optional>
 
-// The text of an imported HTML page (a local file or a fetched page): the character
-// set uchardet reports, else UTF-8, else Latin-1. Nothing (and `error`) when no text
-// comes out, so that an import never stores an empty message. Any thread.
+// The text of an imported HTML page (a local file or a fetched page), in the character
+// set the page declares, as a browser reads it: a byte order mark first, then the
+// charset of the HTTP answer, then a <meta charset> or <meta http-equiv="Content-Type">
+// near the top of the page. Only a page that declares none (or one unknown here, or
+// one its bytes do not follow) is read by guess: the character set uchardet reports,
+// else UTF-8, else Latin-1. Nothing (and `error`) when no text comes out, so that an
+// import never stores an empty message. Any thread.
 namespace HtmlImportText {
 
 inline const QString ErrorDomain = QStringLiteral("HtmlImport");
@@ -23,6 +27,15 @@ enum ErrorCode
     TimedOut = 6
 };
 
+// `headerCharset`: the charset parameter of the answer's Content-Type, if any.
+std::optional<QString> decode(const QByteArray& bytes, const QByteArray& headerCharset, Error* error = nullptr);
 std::optional<QString> decode(const QByteArray& bytes, Error* error = nullptr);
+
+// The charset parameter of a Content-Type value ("text/html; charset=ISO-8859-15"),
+// without quotes; empty when it has none.
+QByteArray charsetOfContentType(const QByteArray& contentType);
+// The character set the page itself declares in its first bytes (a <meta> element);
+// empty when it declares none.
+QByteArray charsetOfMeta(const QByteArray& bytes);
 
 } // namespace HtmlImportText

@@ -119,7 +119,9 @@ void WebPageFetcher::finish()
         return;
     }
     Error error;
-    const std::optional<QString> text = HtmlImportText::decode(m_body, &error);
+    const QByteArray contentType = reply->rawHeader("Content-Type");
+    const std::optional<QString> text =
+        HtmlImportText::decode(m_body, HtmlImportText::charsetOfContentType(contentType), &error);
     m_body.clear();
     if (!text) {
         emit failed(error);

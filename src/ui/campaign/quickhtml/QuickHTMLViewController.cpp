@@ -127,7 +127,10 @@ QWidget* QuickHTMLViewController::loadView()
     m_webView->setContextMenuPolicy(Qt::NoContextMenu);
     auto* page = new QuickHtmlEditingPage(m_webView);
     m_webView->setPage(page);
-    m_bridge = new WebBridge(page, {QStringLiteral("bridge.js"), QStringLiteral("quickhtml/quickhtml.js")}, m_webView);
+    m_bridge = new WebBridge(page,
+                             {QStringLiteral("bridge.js"), QStringLiteral("purify.js"), QStringLiteral("sanitise.js"),
+                              QStringLiteral("quickhtml/quickhtml.js")},
+                             m_webView);
     connect(m_bridge, &WebBridge::pageLogged, this, &QuickHTMLViewController::logJavaScriptString);
     m_stack->addWidget(m_waiting);
     m_stack->addWidget(m_webView);
