@@ -101,9 +101,9 @@ TEST_F(TemplateDatabase, ARefusedImageWriteAnswersFalseAndChangesNoRow)
             ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(db);
         }
-        const bool written =
-            entry.insert ? repository->insertImages({image("img-2", "obj-b.png"), image("img-1", "obj-c.png")})
-                         : repository->deleteImages({{{QStringLiteral("ID"), QStringLiteral("img-1")}}});
+        const bool written = entry.insert
+                                 ? repository->insertImages({image("img-2", "obj-b.png"), image("img-1", "obj-c.png")})
+                                 : repository->deleteImages({{{QStringLiteral("ID"), QStringLiteral("img-1")}}});
         EXPECT_FALSE(written);
         SqliteReader reader(repository->databasePath());
         EXPECT_EQ(reader.rows(QStringLiteral("SELECT ID, Filename FROM Image ORDER BY ID")),
