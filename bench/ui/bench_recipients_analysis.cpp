@@ -74,7 +74,7 @@ void BM_RecipientsAnalysis(benchmark::State& state)
         checks.duplicates = checks.syntax = checks.domains = true;
         analysis.start(
             checks, [&](const AddressAnalysis::Counts& found, float) { last = found; },
-            [&](qsizetype moved, int) {
+            [&](qsizetype moved, int, bool) {
                 excluded = moved;
                 done = true;
             });

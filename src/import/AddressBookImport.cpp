@@ -185,18 +185,18 @@ bool AddressBookImport::importRows(ImportTarget& target, addressrows::Counts* co
     addressrows::FileLayout layout;
     layout.addressField = -1;
     int index = 2;
+    QList<QVariantMap> fields;
     for (auto it = m_columnNames.cbegin(); it != m_columnNames.cend(); ++it) {
         if (it.key() == 0 && m_properties.value(0) == Property::Email) {
             layout.addressField = 0;
             continue;
         }
-        const QVariantMap description = importsupport::newFieldDescription(it.value(), index++);
-        if (!target.createField(description, error))
-            return false;
-        layout.columns.append(description.value(QStringLiteral("ID")).toString());
+        fields.append(importsupport::newFieldDescription(it.value(), index++));
+        layout.columns.append(fields.last().value(QStringLiteral("ID")).toString());
         layout.fieldOfColumn.append(it.key());
     }
-    return write(target, layout, notice, counts, error);
+    return importsupport::writeWithNewFields(
+        target, fields, [&] { return write(target, layout, notice, counts, error); }, error);
 }
 
 bool AddressBookImport::importRows(ImportTarget& target, const ColumnSelection& selection, addressrows::Counts* counts,

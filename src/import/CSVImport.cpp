@@ -230,21 +230,27 @@ bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Er
     layout.addressField = -1;
     int index = 2;
     const QString email = emailCaption();
+    QList<QVariantMap> fields;
     for (qsizetype c = 0; c < m_columnName.size(); ++c) {
         const QString& caption = m_columnName.at(c);
         if (layout.addressField < 0 && caption == email) {
             layout.addressField = int(c);
             continue;
         }
-        const QVariantMap description = importsupport::newFieldDescription(caption, index++);
-        if (!target.createField(description, error)) {
-            notice.end(false);
-            return false;
-        }
-        layout.columns.append(description.value(QStringLiteral("ID")).toString());
+        fields.append(importsupport::newFieldDescription(caption, index++));
+        layout.columns.append(fields.last().value(QStringLiteral("ID")).toString());
         layout.fieldOfColumn.append(c == m_nameColumn ? addressrows::FileLayout::kNameOfAddress : int(c));
     }
-    const bool ok = write(target, layout, notice, counts, error);
+    bool wrote = false;
+    const bool ok = importsupport::writeWithNewFields(
+        target, fields,
+        [&] {
+            wrote = true;
+            return write(target, layout, notice, counts, error);
+        },
+        error);
+    if (!wrote)
+        notice.end(false);
     QV_LOG_VERBOSE("Import CSV execute in %1s", double(timer.elapsed()) / 1000.0);
     return ok;
 }

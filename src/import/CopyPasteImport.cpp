@@ -9,6 +9,8 @@
 #include "lists/CsvRecordFile.h"
 #include "lists/CsvText.h"
 
+#include <QHash>
+
 namespace {
 
 bool isEmailColumnName(const QString& name)
@@ -148,6 +150,10 @@ bool CopyPasteImport::importRows(ImportTarget& target, qint64 storedFields, addr
     layout.corrections = importsupport::utf8Corrections(m_corrections);
     layout.knownFields = int(m_columnName.size());
     qint64 index = storedFields + 2;
+    // New fields are made together, once the whole paste is mapped: a repeated name
+    // finds the field an earlier column is making.
+    QList<QVariantMap> fields;
+    QHash<QString, QString> newOfName;
     for (qsizetype c = 0; c < m_columnName.size(); ++c) {
         const QString& name = m_columnName.at(c);
         if (isEmailColumnName(name)) {
@@ -155,12 +161,13 @@ bool CopyPasteImport::importRows(ImportTarget& target, qint64 storedFields, addr
                 layout.addressField = int(c);
             continue;
         }
-        QString id = target.fieldWithCaption(name);
+        QString id = newOfName.value(name);
+        if (id.isEmpty())
+            id = target.fieldWithCaption(name);
         if (id.isEmpty()) {
-            const QVariantMap description = importsupport::newFieldDescription(name, int(index++));
-            if (!target.createField(description, error))
-                return false; // the notice ends as failed
-            id = description.value(QStringLiteral("ID")).toString();
+            fields.append(importsupport::newFieldDescription(name, int(index++)));
+            id = fields.last().value(QStringLiteral("ID")).toString();
+            newOfName.insert(name, id);
         }
         // One column per field: a later column of the same name is not read.
         if (!layout.columns.contains(id)) {
@@ -168,16 +175,24 @@ bool CopyPasteImport::importRows(ImportTarget& target, qint64 storedFields, addr
             layout.fieldOfColumn.append(int(c));
         }
     }
-    const qint64 stored = target.storedRows(error);
-    if (stored < 0)
-        return false;
-    const qint64 total = csvtext::RecordFile::nonBlankLines(m_content);
     addressrows::Counts done;
-    const bool ok = addressrows::importText(m_content, layout, stored, importsupport::rowWriterOf(target), &done, error,
-                                            [&](qint64 records) {
-                                                notice.progress(records, total);
-                                                return true;
-                                            });
+    bool ok = false;
+    const bool imported = importsupport::writeWithNewFields(
+        target, fields,
+        [&] {
+            const qint64 stored = target.storedRows(error);
+            if (stored < 0)
+                return false;
+            const qint64 total = csvtext::RecordFile::nonBlankLines(m_content);
+            ok = addressrows::importText(m_content, layout, stored, importsupport::rowWriterOf(target), &done, error,
+                                         [&](qint64 records) {
+                                             notice.progress(records, total);
+                                             return true;
+                                         });
+            // A paste of which no line could go in leaves no field behind either.
+            return ok && (done.written > 0 || done.refused == 0);
+        },
+        error);
     if (counts)
         *counts = done;
     if (!ok) {
@@ -185,5 +200,5 @@ bool CopyPasteImport::importRows(ImportTarget& target, qint64 storedFields, addr
         return false;
     }
     notice.end(done);
-    return done.written > 0 || done.refused == 0;
+    return imported;
 }

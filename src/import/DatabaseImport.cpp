@@ -91,18 +91,25 @@ bool DatabaseImport::importRows(ImportTarget& target, addressrows::Counts* count
     layout.addressField = emailColumn;
     int index = m_existingFields + 2;
     const QStringList columns = m_table.columns();
+    QList<QVariantMap> fields;
     for (qsizetype c = 0; c < columns.size(); ++c) {
         if (c == emailColumn)
             continue;
-        const QVariantMap description = importsupport::newFieldDescription(columns.at(c), index++);
-        if (!target.createField(description, error)) {
-            notice.end(false);
-            return false;
-        }
-        layout.columns.append(description.value(QStringLiteral("ID")).toString());
+        fields.append(importsupport::newFieldDescription(columns.at(c), index++));
+        layout.columns.append(fields.last().value(QStringLiteral("ID")).toString());
         layout.fieldOfColumn.append(int(c));
     }
-    return write(target, layout, notice, counts, error);
+    bool wrote = false;
+    const bool ok = importsupport::writeWithNewFields(
+        target, fields,
+        [&] {
+            wrote = true;
+            return write(target, layout, notice, counts, error);
+        },
+        error);
+    if (!wrote)
+        notice.end(false);
+    return ok;
 }
 
 bool DatabaseImport::importRows(ImportTarget& target, const ColumnSelection& selection, addressrows::Counts* counts,

@@ -2,10 +2,15 @@
 
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Log.h"
+#include "core/Strings.h"
 #include "core/UUIDShort.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
+#include "storage/FieldColumns.h"
 #include "storage/MainRepository.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -75,23 +80,64 @@ addressrows::RowWriter rowWriterOf(ImportTarget& target)
     };
 }
 
+bool writeWithNewFields(ImportTarget& target, const QList<QVariantMap>& descriptions,
+                        const std::function<bool()>& write, Error* error)
+{
+    if (!target.createFields(descriptions, error))
+        return false;
+    if (write())
+        return true;
+    Error undo;
+    if (!target.removeFields(descriptions, &undo))
+        QV_LOG_ERROR("[Import] The %1 fields of a refused import stay: %2", descriptions.size(), undo);
+    return false;
+}
+
 } // namespace importsupport
 
 namespace {
 
-template <typename Field, typename Repository>
-bool storeField(Repository& repository, const QVariantMap& description, Error* error)
+template <typename Field> QList<EntityPtr> fieldRows(const QList<QVariantMap>& descriptions)
 {
-    Field field;
-    describe(field, description);
-    bool stored = false;
-    if constexpr (std::is_same_v<Repository, ListRepository>)
-        stored = repository.insertContactField(field);
-    else
-        stored = repository.insertRecipientField(field);
-    if (!stored && error)
-        *error = fieldError(description);
-    return stored;
+    QList<EntityPtr> rows;
+    rows.reserve(descriptions.size());
+    for (const QVariantMap& description : descriptions) {
+        auto field = std::make_shared<Field>();
+        describe(*field, description);
+        rows.append(field);
+    }
+    return rows;
+}
+
+// Refused before anything is made when the fields would not fit, the limit in words.
+template <typename Field>
+bool storeFields(BaseRepository& repository, const QStringList& tables, const QList<QVariantMap>& descriptions,
+                 Error* error)
+{
+    if (descriptions.isEmpty())
+        return true;
+    const qint64 room = fieldcolumns::room(repository, tables, error);
+    if (room < 0)
+        return false;
+    if (descriptions.size() > room) {
+        // Numbers as the person's language writes them.
+        const QLocale locale(Strings::language());
+        if (error)
+            *error = importsupport::importError(4, Strings::text(QStringLiteral("UcImport_TooManyFields"))
+                                                       .arg(locale.toString(descriptions.size()), locale.toString(room),
+                                                            locale.toString(fieldcolumns::columnLimit(repository))));
+        return false;
+    }
+    Error refused;
+    if (fieldcolumns::insert(repository, fieldRows<Field>(descriptions), tables, &refused))
+        return true;
+    if (error)
+        *error = descriptions.size() == 1 ? fieldError(descriptions.first())
+                                          : importsupport::importError(3, QStringLiteral("the %1 fields could not be "
+                                                                                         "created: %2")
+                                                                              .arg(descriptions.size())
+                                                                              .arg(refused.description()));
+    return false;
 }
 
 template <typename Fields> QString idOfCaption(const Fields& fields, const QString& caption)
@@ -113,11 +159,24 @@ qint64 counted(BaseRepository& repository, qint64 stored, const char* what, Erro
     return stored;
 }
 
+const QStringList kContactTables{QStringLiteral("Contact")};
+const QStringList kRecipientTables{QStringLiteral("Recipient"), QStringLiteral("ExcludeRecipient")};
+
 } // namespace
 
-template <> bool ListContactsTarget::createField(const QVariantMap& description, Error* error)
+template <> bool ListContactsTarget::createFields(const QList<QVariantMap>& descriptions, Error* error)
 {
-    return storeField<ListContactFieldEntity>(m_repository, description, error);
+    return storeFields<ListContactFieldEntity>(m_repository, kContactTables, descriptions, error);
+}
+
+template <> bool ListContactsTarget::removeFields(const QList<QVariantMap>& descriptions, Error* error)
+{
+    return fieldcolumns::remove(m_repository, fieldRows<ListContactFieldEntity>(descriptions), kContactTables, error);
+}
+
+template <> qint64 ListContactsTarget::fieldRoom(Error* error)
+{
+    return fieldcolumns::room(m_repository, kContactTables, error);
 }
 
 template <> QString ListContactsTarget::fieldWithCaption(const QString& caption)
@@ -137,9 +196,20 @@ bool ListContactsTarget::writeRows(const QStringList& columns, const BulkRowPush
     return m_repository.writeContactRows(columns, rows, expectedRows, error);
 }
 
-template <> bool CampaignRecipientsTarget::createField(const QVariantMap& description, Error* error)
+template <> bool CampaignRecipientsTarget::createFields(const QList<QVariantMap>& descriptions, Error* error)
 {
-    return storeField<CampaignRecipientFieldEntity>(m_repository, description, error);
+    return storeFields<CampaignRecipientFieldEntity>(m_repository, kRecipientTables, descriptions, error);
+}
+
+template <> bool CampaignRecipientsTarget::removeFields(const QList<QVariantMap>& descriptions, Error* error)
+{
+    return fieldcolumns::remove(m_repository, fieldRows<CampaignRecipientFieldEntity>(descriptions), kRecipientTables,
+                                error);
+}
+
+template <> qint64 CampaignRecipientsTarget::fieldRoom(Error* error)
+{
+    return fieldcolumns::room(m_repository, kRecipientTables, error);
 }
 
 template <> QString CampaignRecipientsTarget::fieldWithCaption(const QString& caption)

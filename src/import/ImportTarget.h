@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 class CampaignRepository;
 class ListRepository;
 class MainRepository;
@@ -22,7 +24,16 @@ public:
     virtual ~ImportTarget() = default;
     // Stores a new field as a reader describes it: "ID", "Kind", "Type", "Index",
     // "Caption" (the field's column is added to the rows' table).
-    virtual bool createField(const QVariantMap& description, Error* error) = 0;
+    bool createField(const QVariantMap& description, Error* error) { return createFields({description}, error); }
+    // The same for several fields, every one or none, in one transaction. Fields that
+    // would not fit (more than fieldRoom) are refused before any is made, the limit
+    // told in words in the person's language.
+    virtual bool createFields(const QList<QVariantMap>& descriptions, Error* error) = 0;
+    // Takes away fields createFields made, rows and columns: an import refused after
+    // them leaves the target as it was.
+    virtual bool removeFields(const QList<QVariantMap>& descriptions, Error* error) = 0;
+    // How many more fields the rows' tables can take; -1 (and `error`) when unknown.
+    virtual qint64 fieldRoom(Error* error) = 0;
     // The identifier of the first stored field with exactly this caption; empty when none.
     virtual QString fieldWithCaption(const QString& caption) = 0;
     // How many rows the table holds; -1 (and `error`) when they cannot be counted.
@@ -41,7 +52,9 @@ public:
         : m_repository(repository)
     {
     }
-    bool createField(const QVariantMap& description, Error* error) override;
+    bool createFields(const QList<QVariantMap>& descriptions, Error* error) override;
+    bool removeFields(const QList<QVariantMap>& descriptions, Error* error) override;
+    qint64 fieldRoom(Error* error) override;
     QString fieldWithCaption(const QString& caption) override;
     qint64 storedRows(Error* error) override;
     bool writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows, Error* error) override;
@@ -52,13 +65,17 @@ private:
 using ListContactsTarget = RepositoryTarget<ListRepository>;
 using CampaignRecipientsTarget = RepositoryTarget<CampaignRepository>;
 // Defined for these two repositories only (ImportTarget.cpp).
-template <> bool ListContactsTarget::createField(const QVariantMap& description, Error* error);
+template <> bool ListContactsTarget::createFields(const QList<QVariantMap>& descriptions, Error* error);
+template <> bool ListContactsTarget::removeFields(const QList<QVariantMap>& descriptions, Error* error);
+template <> qint64 ListContactsTarget::fieldRoom(Error* error);
 template <> QString ListContactsTarget::fieldWithCaption(const QString& caption);
 template <> qint64 ListContactsTarget::storedRows(Error* error);
 template <>
 bool ListContactsTarget::writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows,
                                    Error* error);
-template <> bool CampaignRecipientsTarget::createField(const QVariantMap& description, Error* error);
+template <> bool CampaignRecipientsTarget::createFields(const QList<QVariantMap>& descriptions, Error* error);
+template <> bool CampaignRecipientsTarget::removeFields(const QList<QVariantMap>& descriptions, Error* error);
+template <> qint64 CampaignRecipientsTarget::fieldRoom(Error* error);
 template <> QString CampaignRecipientsTarget::fieldWithCaption(const QString& caption);
 template <> qint64 CampaignRecipientsTarget::storedRows(Error* error);
 template <>
@@ -106,5 +123,9 @@ QHash<QByteArray, QByteArray> utf8Corrections(const EmailCorrections& correction
 addressrows::FileLayout layoutOfSelection(const ColumnSelection& selection);
 // The target's writer, as the row import calls it.
 addressrows::RowWriter rowWriterOf(ImportTarget& target);
+// An import that makes fields: the fields are made first, all or none, then `write`
+// runs; when it fails, the fields go again, so that a refused import changes nothing.
+bool writeWithNewFields(ImportTarget& target, const QList<QVariantMap>& descriptions,
+                        const std::function<bool()>& write, Error* error);
 
 } // namespace importsupport

@@ -30,7 +30,7 @@ public:
     {
         return entriesAs<BlacklistUnsubscriberEntity>(m_unsubscribers.all(true));
     }
-    QStringList allUnsubscriberEmails() { return m_unsubscribers.allEmails(); }
+    std::optional<QStringList> allUnsubscriberEmails() { return m_unsubscribers.allEmails(); }
     bool deleteUnsubscribers(const Unsubscribers& entries, Error* error = nullptr)
     {
         return m_unsubscribers.deleteEntries(entriesAsBase(entries), error);
@@ -69,7 +69,7 @@ public:
     qint64 countComplaints() { return m_complaints.countLive(); }
     Complaints allComplaints() { return entriesAs<BlacklistComplaintEntity>(m_complaints.all(false)); }
     Complaints allDeletedComplaints() { return entriesAs<BlacklistComplaintEntity>(m_complaints.all(true)); }
-    QStringList allComplaintEmails() { return m_complaints.allEmails(); }
+    std::optional<QStringList> allComplaintEmails() { return m_complaints.allEmails(); }
     bool deleteComplaints(const Complaints& entries, Error* error = nullptr)
     {
         return m_complaints.deleteEntries(entriesAsBase(entries), error);
@@ -118,7 +118,7 @@ public:
     qint64 countBounces() { return m_bounces.countLive(); }
     Bounces allBounces() { return entriesAs<BounceListBounceEntity>(m_bounces.all(false)); }
     Bounces allDeletedBounces() { return entriesAs<BounceListBounceEntity>(m_bounces.all(true)); }
-    QStringList allBounceEmails() { return m_bounces.allEmails(); }
+    std::optional<QStringList> allBounceEmails() { return m_bounces.allEmails(); }
     bool deleteBounces(const Bounces& entries, Error* error = nullptr)
     {
         return m_bounces.deleteEntries(entriesAsBase(entries), error);

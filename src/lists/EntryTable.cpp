@@ -85,10 +85,10 @@ QList<EntryTable::EntryPtr> EntryTable::all(bool deleted)
     return entries;
 }
 
-QStringList EntryTable::allEmails()
+std::optional<QStringList> EntryTable::allEmails()
 {
     QStringList emails;
-    repositorywork::enumerate(
+    const bool read = repositorywork::enumerate(
         m_repository, QStringLiteral("SELECT LocalPart, Domain FROM %1 WHERE Deleted = 0").arg(m_table), {},
         [&](const QVariantMap& row) {
             const QString text = EmailAddress::emailAddressStringFromLocalpart(
@@ -96,6 +96,11 @@ QStringList EntryTable::allEmails()
             if (!text.isEmpty())
                 emails.append(text);
         });
+    if (!read) {
+        QV_LOG_ERROR("ERROR READ %1 ADDRESSES of %2 : %3", m_entryName.toUpper(), m_repository.databasePath(),
+                     m_repository.openError());
+        return std::nullopt;
+    }
     return emails;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The operations shared by the soft-deleted entry tables (Unsubscriber, Complaint,
 // Bounce) over one repository's file. Counts, lists and analyses see live rows only;
@@ -33,8 +34,9 @@ public:
     // Live rows; 0 when the count fails.
     qint64 countLive();
     QList<EntryPtr> all(bool deleted);
-    // The joined entry texts of the live rows (rows that join to nothing left out).
-    QStringList allEmails();
+    // The joined entry texts of the live rows (rows that join to nothing left out);
+    // nothing when the file could not be read, which is never the same as no row.
+    std::optional<QStringList> allEmails();
     bool insertOrReplace(const Source& entries, const Validate& validate, Error* error);
     bool deleteEntries(const QList<EntryPtr>& entries, Error* error);
 

@@ -499,6 +499,30 @@ void ListRepository::enumerateFilterCriterionUsingDictionaryBlock(const Dictiona
     repositorywork::enumerate(*this, QStringLiteral("SELECT * FROM FilterCriterion"), {}, usingBlock);
 }
 
+bool ListRepository::saveFilter(ListFilterEntity& filter,
+                                const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria, Error* error)
+{
+    initPK_QV_BaseObject(filter);
+    const QString filterID = filter.ID().toString();
+    return repositorywork::inTransaction(
+        *this,
+        [&](QVDatabase& db) {
+            bool ok = db.executeUpdate(QV_db::buildRequestInsertOrReplaceObject(filter), filter.valuesDictionary()) &&
+                      db.executeUpdateWithArguments(QStringLiteral("DELETE FROM FilterCriterion WHERE Filter_ID = ?"),
+                                                    {filterID});
+            for (qsizetype i = 0; ok && i < criteria.size(); ++i) {
+                ListFilterCriterionEntity& criterion = *criteria.at(i);
+                initPK_QV_BaseObject(criterion);
+                ok =
+                    db.executeUpdate(QV_db::buildRequestInsertOrReplaceObject(criterion), criterion.valuesDictionary());
+            }
+            if (!ok)
+                QV_LOG_ERROR("ReqList ERROR SAVE FILTER %1 : %2", filterID, db.lastError());
+            return ok;
+        },
+        error);
+}
+
 bool ListRepository::deleteAllFilterCriterionWithFilterID(const QString& filterID)
 {
     return repositorywork::execute(*this, QStringLiteral("DELETE FROM FilterCriterion WHERE Filter_ID = ?"),

@@ -156,6 +156,11 @@ public:
         return insertOrReplaceBulkBaseObject(criteria);
     }
     bool deleteAllFilterCriterionWithFilterID(const QString& filterID);
+    // The filter's row and its criteria in place of those stored, in one transaction:
+    // a refused row leaves the stored filter as it was. The criteria must carry the
+    // filter's ID (given to a filter without one).
+    bool saveFilter(ListFilterEntity& filter, const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria,
+                    Error* error = nullptr);
 
     // --- Generic rows --------------------------------------------------------------------------
     QV_REPOSITORY_TABLE(Activity, ListActivityEntity)

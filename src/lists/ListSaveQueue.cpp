@@ -87,7 +87,7 @@ void ListSaveQueue::run()
                         return;
                 } else {
                     QV_LOG_DEBUG("Saving List...");
-                    if (!m_queue.first()->isLock())
+                    if (!m_queue.first()->isLock() || m_queue.first()->isUnread())
                         break;
                     if (m_stopping)
                         return;
@@ -102,7 +102,7 @@ void ListSaveQueue::run()
 
         QElapsedTimer clock;
         clock.start();
-        const bool saved = savePass(*entry);
+        const bool saved = !entry->isUnread() && savePass(*entry);
         const auto metadata = entry->listMetadata();
         const QString listID = metadata ? metadata->getID() : QString();
         entry->didSave(saved);

@@ -35,6 +35,9 @@ public:
     // True while the list is busy (an import): its save waits until the source calls
     // ListSaveQueue::wake after it ends.
     virtual bool isLock() const = 0;
+    // The list's contacts could not be read when it opened: its pass writes nothing and
+    // the stored list stays as it is.
+    virtual bool isUnread() const { return false; }
     virtual ListSaveData contactsDataToSave() = 0;
     virtual std::shared_ptr<ListRepository> reqList() const = 0;
     virtual QList<std::shared_ptr<ListContactFieldEntity>> contactFields() const = 0;

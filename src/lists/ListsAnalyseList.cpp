@@ -1,6 +1,7 @@
 #include "ListsAnalyseList.h"
 
 #include "BlacklistRepository.h"
+#include "core/Log.h"
 
 #include <QSet>
 
@@ -92,7 +93,8 @@ QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(const QList<QVariantMa
                                                           bool analyseUnsubscribes, bool analyseDuplicates,
                                                           bool analyseSyntaxes, bool analyseDomains)
 {
-    loadBlockedAddresses(analyseNPAI, analyseUnsubscribes);
+    if (!loadBlockedAddresses(analyseNPAI, analyseUnsubscribes))
+        return refuseUnreadLists();
     return m_engine.run(
         recipients, {analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains}, reporter());
 }
@@ -101,31 +103,57 @@ QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(AddressAnalysis::Rows&
                                                           bool analyseUnsubscribes, bool analyseDuplicates,
                                                           bool analyseSyntaxes, bool analyseDomains)
 {
-    loadBlockedAddresses(analyseNPAI, analyseUnsubscribes);
+    if (!loadBlockedAddresses(analyseNPAI, analyseUnsubscribes))
+        return refuseUnreadLists();
     return m_engine.run(
         recipients, {analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains}, reporter());
 }
 
-void RecipientsAnalyseRecipients::loadBlockedAddresses(bool bounceList, bool blacklists)
+bool RecipientsAnalyseRecipients::loadBlockedAddresses(bool bounceList, bool blacklists)
 {
+    m_blockedListsUnread = false;
     QSet<QString> bounces;
     QSet<QString> unsubscribers;
     QSet<QString> complaints;
+    bool read = true;
     if (bounceList) {
         BounceListRepository repository(m_accountID);
-        const QStringList emails = repository.allBounceEmails();
-        bounces = QSet<QString>(emails.begin(), emails.end());
+        if (const auto emails = repository.allBounceEmails())
+            bounces = QSet<QString>(emails->begin(), emails->end());
+        else
+            read = false;
     }
-    if (blacklists) {
+    if (blacklists && read) {
         for (const QString& id : std::as_const(m_blacklistIDs)) {
             BlacklistRepository blacklist(id, m_accountID);
-            for (const QString& email : blacklist.allUnsubscriberEmails())
+            const auto unsubscribed = blacklist.allUnsubscriberEmails();
+            const auto complained = unsubscribed ? blacklist.allComplaintEmails() : std::nullopt;
+            if (!complained) {
+                read = false;
+                break;
+            }
+            for (const QString& email : *unsubscribed)
                 unsubscribers.insert(email);
-            for (const QString& email : blacklist.allComplaintEmails())
+            for (const QString& email : *complained)
                 complaints.insert(email);
         }
     }
+    if (!read) {
+        QV_LOG_ERROR("[RecipientsAnalyseRecipients] A bounce list or blacklist of account %1 could not be read: "
+                     "nothing analysed",
+                     m_accountID);
+        m_blockedListsUnread = true;
+        return false;
+    }
     m_engine.setBlockedAddresses(std::move(bounces), std::move(unsubscribers), std::move(complaints));
+    return true;
+}
+
+QList<qsizetype> RecipientsAnalyseRecipients::refuseUnreadLists()
+{
+    if (m_delegate)
+        m_delegate(0, 0, 0, 0, 0, 2.0f);
+    return {};
 }
 
 AddressAnalysis::Progress RecipientsAnalyseRecipients::reporter() const

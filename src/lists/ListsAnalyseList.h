@@ -58,19 +58,27 @@ public:
     void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
     AddressAnalysis& engine() { return m_engine; }
 
+    // A bounce list or blacklist that cannot be read decides nothing: no recipient is
+    // looked at or rejected, the final report carries zeros and blockedListsUnread()
+    // tells it, so that what depends on the analysis (a send) stops.
     QList<qsizetype> analyseNPAI(AddressAnalysis::Rows& recipients, bool analyseNPAI, bool analyseUnsubscribes,
                                  bool analyseDuplicates, bool analyseSyntaxes, bool analyseDomains);
     // The same over recipients held as maps.
     QList<qsizetype> analyseNPAI(const QList<QVariantMap*>& recipients, bool analyseNPAI, bool analyseUnsubscribes,
                                  bool analyseDuplicates, bool analyseSyntaxes, bool analyseDomains);
     void setStopAnalyse(bool stop);
+    // Whether the last run stopped because a list it needed could not be read.
+    bool blockedListsUnread() const { return m_blockedListsUnread; }
 
 private:
-    void loadBlockedAddresses(bool bounceList, bool blacklists);
+    // False when one of the lists could not be read.
+    bool loadBlockedAddresses(bool bounceList, bool blacklists);
+    QList<qsizetype> refuseUnreadLists();
     AddressAnalysis::Progress reporter() const;
 
     QString m_accountID;
     QStringList m_blacklistIDs;
     AddressAnalysis m_engine;
     Delegate m_delegate;
+    bool m_blockedListsUnread = false;
 };

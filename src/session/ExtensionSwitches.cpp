@@ -51,13 +51,20 @@ std::optional<bool> state(const std::shared_ptr<StoreManager>& store, int featur
 
 bool setOn(const std::shared_ptr<StoreManager>& store, int feature, bool on)
 {
-    return UserSettingsEdit::apply(
-        store,
-        [feature, on](MainUserSettingEntity& settings) {
-            if (isFeature(feature))
-                Flags[feature].set(settings, on);
-        },
-        QStringLiteral("extension"));
+    const std::optional<bool> before = state(store, feature);
+    if (UserSettingsEdit::apply(
+            store,
+            [feature, on](MainUserSettingEntity& settings) {
+                if (isFeature(feature))
+                    Flags[feature].set(settings, on);
+            },
+            QStringLiteral("extension")))
+        return true;
+    // The session keeps what is stored: a switch that was not written is not on for
+    // this session only, to be lost at the next start.
+    if (const auto settings = store ? store->mainUserSettingEntity() : nullptr; settings && isFeature(feature))
+        Flags[feature].set(*settings, before);
+    return false;
 }
 
 } // namespace ExtensionSwitches

@@ -31,7 +31,8 @@ inline bool isOn(const std::shared_ptr<StoreManager>& store, int feature)
     return state(store, feature).value_or(false);
 }
 // Sets the flag and writes the user's settings row at once (for a code outside the
-// features the row is written unchanged). False (logged) when it could not be stored.
+// features the row is written unchanged). False (logged) when it could not be stored:
+// the session's row then keeps the flag as it was.
 bool setOn(const std::shared_ptr<StoreManager>& store, int feature, bool on);
 
 } // namespace ExtensionSwitches

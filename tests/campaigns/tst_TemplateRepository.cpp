@@ -76,6 +76,41 @@ TEST_F(TemplateDatabase, ImageMapsAreInsertedWithTheirFlagsAndDeletedByIdentifie
     EXPECT_EQ(repository->countImage(QString()), 1);
 }
 
+TEST_F(TemplateDatabase, ARefusedImageWriteAnswersFalseAndChangesNoRow)
+{
+    // The file refuses through a trigger, as a full or read-only disk would.
+    const struct
+    {
+        const char* name;
+        const char* trigger; // empty: the duplicate key alone refuses
+        bool insert;
+    } cases[] = {
+        {"an insert whose second row has a stored key", "", true},
+        {"an insert the file refuses", "BEFORE INSERT ON Image BEGIN SELECT RAISE(ABORT, 'disk full'); END", true},
+        {"a delete the file refuses", "BEFORE DELETE ON Image BEGIN SELECT RAISE(ABORT, 'disk full'); END", false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        QDir(workFolder()).removeRecursively();
+        const auto repository = open();
+        ASSERT_TRUE(repository->insertImages({image("img-1")}));
+        if (*entry.trigger) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(repository->databasePath()).constData(), &db), SQLITE_OK);
+            const QByteArray sql = QByteArray("CREATE TRIGGER refuse ") + entry.trigger;
+            ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        const bool written = entry.insert
+                                 ? repository->insertImages({image("img-2", "obj-b.png"), image("img-1", "obj-c.png")})
+                                 : repository->deleteImages({{{QStringLiteral("ID"), QStringLiteral("img-1")}}});
+        EXPECT_FALSE(written);
+        SqliteReader reader(repository->databasePath());
+        EXPECT_EQ(reader.rows(QStringLiteral("SELECT ID, Filename FROM Image ORDER BY ID")),
+                  QStringList({QStringLiteral("img-1|obj-a.png")}));
+    }
+}
+
 TEST_F(TemplateDatabase, ContentRowIsReplacedByItsIdentifierOrStoredUnderANewOne)
 {
     const auto repository = open();

@@ -49,12 +49,12 @@ public:
         : ListContactsTarget(repository)
     {
     }
-    bool createField(const QVariantMap& description, Error* error) override
+    bool createFields(const QList<QVariantMap>& descriptions, Error* error) override
     {
         if (failFields)
             return false;
-        created.append(description);
-        return ListContactsTarget::createField(description, error);
+        created.append(descriptions);
+        return ListContactsTarget::createFields(descriptions, error);
     }
     QStringList createdCaptions() const
     {

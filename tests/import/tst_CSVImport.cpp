@@ -1,6 +1,12 @@
 #include "ImportTestSupport.h"
+#include "RefusedWrites.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
+#include "campaigns/CampaignRepository.h"
 #include "import/CSVImport.h"
 #include "import/ListContactsImport.h"
+
+#include <QLocale>
 
 using namespace importtest;
 
@@ -477,6 +483,125 @@ TEST_F(CSVImportTest, AFieldThatCannotBeCreatedFailsTheImport)
     EXPECT_EQ(m_notices.last()->kind, 3);
     EXPECT_EQ(m_notices.last()->ended, 1);
     EXPECT_TRUE(contacts({}).isEmpty());
+}
+
+// A file with more columns than the list can still take as fields is refused before any
+// field is made, with the limit in words; one that just fits goes in. Either way a
+// plain file imports afterwards.
+TEST_F(CSVImportTest, AFileWiderThanTheListIsRefusedBeforeAnyFieldIsMade)
+{
+    const QStringList columnsBefore = SqliteReader(m_repository->databasePath()).columns(QStringLiteral("Contact"));
+    // The limit of the SQLite the program runs on.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const int limit = sqlite3_limit(db, SQLITE_LIMIT_COLUMN, -1);
+    sqlite3_close(db);
+    const int room = limit - int(columnsBefore.size());
+    ASSERT_GT(room, 100);
+    const struct
+    {
+        const char* name;
+        int fields;
+        bool fits;
+    } cases[] = {
+        {"one field too many", room + 1, false},
+        {"2,100 columns", 2099, false},
+        {"100,000 columns", 99'999, false},
+        {"just the room left", room, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SetUp();
+        m_notices.clear();
+        QByteArray header("email");
+        QByteArray row("a@x.fr");
+        for (int i = 0; i < entry.fields; ++i) {
+            header += ";c" + QByteArray::number(i);
+            row += ";" + QByteArray::number(i);
+        }
+        CSVImport import = reader(header + '\n' + row + '\n', false);
+        Error error;
+        const bool imported = import.importRows(*m_target, nullptr, &error);
+        ASSERT_EQ(imported, entry.fits) << error.description().toStdString();
+        EXPECT_EQ(m_notices.last()->ended, 1);
+        if (entry.fits) {
+            EXPECT_EQ(m_repository->allContactFields().size(), entry.fields);
+            continue;
+        }
+        const QLocale english(QStringLiteral("en"));
+        EXPECT_EQ(error.description(),
+                  Strings::text(QStringLiteral("UcImport_TooManyFields"))
+                      .arg(english.toString(entry.fields), english.toString(room), english.toString(limit)));
+        EXPECT_TRUE(m_repository->allContactFields().isEmpty());
+        EXPECT_EQ(SqliteReader(m_repository->databasePath()).columns(QStringLiteral("Contact")), columnsBefore);
+        EXPECT_FALSE(m_notices.last()->succeeded);
+
+        CSVImport plain = reader("email;city\nb@x.fr;Paris\n", false);
+        ASSERT_TRUE(plain.importRows(*m_target, nullptr, &error)) << error.description().toStdString();
+        ASSERT_EQ(m_repository->allContactFields().size(), 1);
+        EXPECT_EQ(contacts({m_repository->allContactFields().first()->ID().toString()}),
+                  QStringList{QStringLiteral("b|x.fr|Paris")});
+    }
+}
+
+// A campaign's recipients take the same care: too wide a file makes no field in either
+// table of recipients, and a plain one then goes in.
+TEST_F(CSVImportTest, ACampaignRefusesAFileWiderThanItsRecipientsBeforeAnyField)
+{
+    const auto metadata = CampaignMetadata::createWithAccountID(kAccount);
+    ASSERT_TRUE(metadata);
+    CampaignRepository repository(metadata->getID(), kAccount);
+    ASSERT_TRUE(repository.databaseQueue());
+    CampaignRecipientsTarget target(repository);
+    const auto columnsOf = [&](const char* table) {
+        return SqliteReader(repository.databasePath()).columns(QString::fromLatin1(table));
+    };
+    const QStringList included = columnsOf("Recipient");
+    const QStringList excluded = columnsOf("ExcludeRecipient");
+    QByteArray header("email");
+    QByteArray row("a@x.fr");
+    for (int i = 0; i < 2099; ++i) {
+        header += ";c" + QByteArray::number(i);
+        row += ";" + QByteArray::number(i);
+    }
+    CSVImport wide = reader(header + '\n' + row + '\n', false);
+    Error error;
+    EXPECT_FALSE(wide.importRows(target, nullptr, &error));
+    EXPECT_TRUE(error.description().startsWith(QStringLiteral("The file has 2,099 columns")))
+        << error.description().toStdString();
+    EXPECT_TRUE(repository.recipientFields().isEmpty());
+    EXPECT_EQ(columnsOf("Recipient"), included);
+    EXPECT_EQ(columnsOf("ExcludeRecipient"), excluded);
+
+    CSVImport plain = reader("email;city\nb@x.fr;Paris\n", false);
+    ASSERT_TRUE(plain.importRows(target, nullptr, &error)) << error.description().toStdString();
+    ASSERT_EQ(repository.recipientFields().size(), 1);
+    const QString city = repository.recipientFields().first()->ID().toString();
+    EXPECT_TRUE(columnsOf("Recipient").contains(city));
+    EXPECT_TRUE(columnsOf("ExcludeRecipient").contains(city));
+}
+
+// Rows the file refuses after the new fields were made take the fields away again: a
+// refused import changes nothing, and the same file goes in once the file takes rows.
+TEST_F(CSVImportTest, ARefusedImportTakesItsNewFieldsAway)
+{
+    const QStringList columnsBefore = SqliteReader(m_repository->databasePath()).columns(QStringLiteral("Contact"));
+    const QByteArray file("email;name;city\nann@x.fr;Ann;Paris\n");
+    {
+        RefusedWrites refused(m_repository->databasePath(), QStringLiteral("Contact"), "INSERT");
+        ASSERT_TRUE(refused.armed());
+        CSVImport import = reader(file, false);
+        Error error;
+        EXPECT_FALSE(import.importRows(*m_target, nullptr, &error));
+        EXPECT_FALSE(error.description().isEmpty());
+        EXPECT_TRUE(m_repository->allContactFields().isEmpty());
+        EXPECT_EQ(SqliteReader(m_repository->databasePath()).columns(QStringLiteral("Contact")), columnsBefore);
+        EXPECT_TRUE(contacts({}).isEmpty());
+    }
+    CSVImport import = reader(file, false);
+    ASSERT_TRUE(import.importRows(*m_target));
+    EXPECT_EQ(m_repository->allContactFields().size(), 2);
+    EXPECT_EQ(contacts({}), QStringList{QStringLiteral("ann|x.fr")});
 }
 
 // The account's corrections apply to the lower-cased address, by exact key: a key

@@ -1,4 +1,6 @@
+#include "DamagedFile.h"
 #include "ListTestSupport.h"
+#include "SmallFileSystem.h"
 #include "TestDnsResponder.h"
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
@@ -11,6 +13,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
 
 #include <thread>
 
@@ -260,6 +264,114 @@ TEST_F(AnalysisFixture, RecipientsAnalysisRejectsBouncesBlacklistsAndKeepsRowsWi
     });
     EXPECT_TRUE(empty.analyseNPAI({}, true, true, true, true, true).isEmpty());
     EXPECT_EQ(finals, 1);
+}
+
+// The bounce list or a blacklist the analysis cannot read decides nothing: no recipient
+// is rejected, the run says so, and it never passes for a run that found no one. A list
+// whose check is off is not read. A full disk may still let the files be read: the run
+// then rejects as usual, never keeps an unsubscriber silently.
+TEST_F(AnalysisFixture, ABlockedListThatCannotBeReadDecidesNothing)
+{
+    enum class Fault
+    {
+        DamagedBounceList,
+        DamagedBlacklist,
+        FullDisk
+    };
+    const struct
+    {
+        const char* name;
+        Fault fault;
+        bool bounces;
+        bool blacklists;
+        bool unread; // the run must stop (false: it may, on a full disk, or must not)
+    } cases[] = {
+        {"damaged bounce list", Fault::DamagedBounceList, true, true, true},
+        {"damaged blacklist", Fault::DamagedBlacklist, true, true, true},
+        {"damaged bounce list, blacklists only", Fault::DamagedBounceList, false, true, false},
+        {"damaged blacklist, bounces only", Fault::DamagedBlacklist, true, false, false},
+        {"full disk", Fault::FullDisk, true, true, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        TemporaryHome home;
+        // The account's folder on a disk of its own for the full-disk case.
+        const QString accountFolder = QFileInfo(FileSystem::pathForKind(DataKind::BounceList, kAccount)).path();
+        std::optional<SmallFileSystem> disk;
+        if (entry.fault == Fault::FullDisk) {
+            disk.emplace(4 * 1024 * 1024, accountFolder);
+            if (!disk->mounted()) {
+                std::cout << "full disk skipped: " << disk->reason().toStdString() << '\n';
+                continue;
+            }
+        }
+        const auto blacklist = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Left"));
+        ASSERT_TRUE(blacklist);
+        QString bouncePath;
+        QString blacklistPath;
+        {
+            BounceListRepository bounces(kAccount);
+            ASSERT_TRUE(bounces.mergeBounceAddresses(
+                [](const EntryTable::TextConsumer& take) { return take(QStringLiteral("b@x.fr")); }, nullptr, nullptr));
+            bouncePath = bounces.databasePath();
+            BlacklistRepository left(blacklist->getID(), kAccount);
+            ASSERT_TRUE(left.mergeUnsubscriberAddresses(
+                [](const EntryTable::TextConsumer& take) { return take(QStringLiteral("u@x.fr")); }, nullptr, nullptr));
+            ASSERT_TRUE(left.mergeComplaintAddresses(
+                [](const EntryTable::TextConsumer& take) { return take(QStringLiteral("c@x.fr")); }, nullptr, nullptr));
+            blacklistPath = left.databasePath();
+        }
+        std::optional<DamagedFile> damaged;
+        if (entry.fault == Fault::DamagedBounceList)
+            damaged.emplace(bouncePath);
+        else if (entry.fault == Fault::DamagedBlacklist)
+            damaged.emplace(blacklistPath);
+        if (disk) {
+            ASSERT_TRUE(disk->fill());
+        }
+        if (damaged) {
+            ASSERT_TRUE(damaged->damaged());
+        }
+
+        QList<QVariantMap> rows;
+        for (const char* local : {"b", "u", "c", "ok"})
+            rows.append({{QStringLiteral("LocalPart"), QString::fromLatin1(local)},
+                         {QStringLiteral("Domain"), QStringLiteral("x.fr")},
+                         {QStringLiteral("State"), 0}});
+        QList<QVariantMap*> pointers;
+        for (QVariantMap& row : rows)
+            pointers.append(&row);
+        MemoryDomainCheckList checkList(QSet<QString>{QStringLiteral("fr")});
+        RecipientsAnalyseRecipients analysis(kAccount, {blacklist->getID()}, checkList);
+        int finals = 0;
+        int found = -1;
+        analysis.setDelegate([&](int b, int u, int d, int s, int dom, float progress) {
+            if (progress == 2.0f) {
+                ++finals;
+                found = b + u + d + s + dom;
+            }
+        });
+        const QList<qsizetype> rejected =
+            analysis.analyseNPAI(pointers, entry.bounces, entry.blacklists, true, true, false);
+        EXPECT_EQ(finals, 1);
+        if (entry.unread) {
+            EXPECT_TRUE(analysis.blockedListsUnread());
+        } else if (entry.fault != Fault::FullDisk) {
+            EXPECT_FALSE(analysis.blockedListsUnread());
+        }
+        QList<int> states;
+        for (const QVariantMap& row : std::as_const(rows))
+            states.append(row.value(QStringLiteral("State")).toInt());
+        if (analysis.blockedListsUnread()) {
+            EXPECT_TRUE(rejected.isEmpty());
+            EXPECT_EQ(states, QList<int>({0, 0, 0, 0}));
+            EXPECT_EQ(found, 0);
+            continue;
+        }
+        const QList<int> expected{entry.bounces ? 1 : 0, entry.blacklists ? 3 : 0, entry.blacklists ? 2 : 0, 0};
+        EXPECT_EQ(states, expected);
+        EXPECT_EQ(rejected.size(), int(entry.bounces) + 2 * int(entry.blacklists));
+    }
 }
 
 // Enough rows for several workers, each reading its own stretch and keeping its own

@@ -105,7 +105,7 @@ TEST_F(BlacklistFixture, ImportSoftDeleteAndReviveKeepCountsInStep)
     BlacklistRepository repository(blacklist->getID(), kAccount);
     EXPECT_EQ(repository.countUnsubscribers(), 1000);
     EXPECT_EQ(BlacklistManager::getBlacklistMetadataWithID(blacklist->getID(), kAccount)->UnsubscribersCount(), 1000);
-    EXPECT_TRUE(repository.allUnsubscriberEmails().contains(QStringLiteral("user7@example.com")));
+    EXPECT_TRUE(repository.allUnsubscriberEmails()->contains(QStringLiteral("user7@example.com")));
 
     auto rows = repository.allUnsubscribers();
     BlacklistRepository::Unsubscribers deleted;
@@ -118,7 +118,7 @@ TEST_F(BlacklistFixture, ImportSoftDeleteAndReviveKeepCountsInStep)
     const auto found = repository.unsubscriberWithEmailAddress(EmailAddress(revivedAddress));
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->isDeleted());
-    EXPECT_FALSE(repository.allUnsubscriberEmails().contains(revivedAddress));
+    EXPECT_FALSE(repository.allUnsubscriberEmails()->contains(revivedAddress));
     // Looked up all at once, each address finds what it finds alone, in the order given.
     const QList<EmailAddress> addresses{EmailAddress(revivedAddress),
                                         EmailAddress(QStringLiteral("nobody@example.com")),
@@ -207,7 +207,7 @@ TEST_F(BlacklistFixture, ExportReadsBackWithARealCsvReaderAndReimportsTheSameAdd
     EXPECT_EQ(reader.indexColumnEmail(), 0);
     QStringList texts;
     ASSERT_TRUE(reader.importEmailsInArray(texts));
-    QStringList expected = repository.allUnsubscriberEmails();
+    QStringList expected = repository.allUnsubscriberEmails().value();
     expected.sort();
     texts.sort();
     EXPECT_EQ(texts, expected);

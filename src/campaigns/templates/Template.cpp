@@ -257,15 +257,19 @@ void Template::saveImagesWithSources(const QStringList& sources)
         repo->insertImages(added);
 
     QList<QVariantMap> dropped;
+    QStringList droppedFiles;
     for (const QVariantMap& row : rows) {
         const QString identifier = row.value(QStringLiteral("ID")).toString();
         if (shown.contains(identifier))
             continue;
-        removeImage(row.value(QStringLiteral("Filename")).toString());
+        droppedFiles.append(row.value(QStringLiteral("Filename")).toString());
         dropped.append({{QStringLiteral("ID"), identifier}});
     }
-    if (!dropped.isEmpty())
-        repo->deleteImages(dropped);
+    // A file goes only once its row has: a refused delete keeps row and file together.
+    if (dropped.isEmpty() || !repo->deleteImages(dropped))
+        return;
+    for (const QString& filename : std::as_const(droppedFiles))
+        removeImage(filename);
 }
 
 void Template::removeImage(const QString& filename)

@@ -53,14 +53,12 @@ void TemplateRepository::enumerateImages(const DictionaryBlock& block)
 
 bool TemplateRepository::insertImages(const QList<QVariantMap>& images)
 {
-    executeBulkWithData(images,
-                        QStringLiteral("INSERT INTO Image (ID, Updated, UpdatedModified, UpdatedOriginal, Filename, "
-                                       "TemplateContent_ID) VALUES (:ID, 1, 1, 1, :Filename, :TemplateContent_ID)"));
-    return true;
+    return executeBulkWithData(
+        images, QStringLiteral("INSERT INTO Image (ID, Updated, UpdatedModified, UpdatedOriginal, Filename, "
+                               "TemplateContent_ID) VALUES (:ID, 1, 1, 1, :Filename, :TemplateContent_ID)"));
 }
 
 bool TemplateRepository::deleteImages(const QList<QVariantMap>& images)
 {
-    executeBulkWithData(images, QStringLiteral("DELETE FROM Image WHERE ID = :ID"));
-    return true;
+    return executeBulkWithData(images, QStringLiteral("DELETE FROM Image WHERE ID = :ID"));
 }

@@ -52,10 +52,10 @@ public:
     // the database queue and must not call this repository.
     void enumerateImages(const DictionaryBlock& block);
     // Maps with ID, Filename and TemplateContent_ID, inserted in one transaction with
-    // their three update flags set. A failure rolls back and is logged; the answer is
-    // true all the same, as callers keep going.
+    // their three update flags set. A refused row rolls them all back: false, logged.
     bool insertImages(const QList<QVariantMap>& images);
-    // Maps with ID; the rows with those identifiers go, in one transaction.
+    // Maps with ID; the rows with those identifiers go, in one transaction, or none
+    // (false) when one is refused.
     bool deleteImages(const QList<QVariantMap>& images);
 
 private:

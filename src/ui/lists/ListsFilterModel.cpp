@@ -57,25 +57,28 @@ void ListsFilterModel::startNewFilter(const QString& name)
     m_currentFilter->setDisplayName(name);
 }
 
-void ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria)
+bool ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria)
 {
     if (criteria.isEmpty())
-        return;
+        return true;
     if (!m_currentFilter)
         startNewFilter(name);
     const QString filterID = m_currentFilter->ID().toString();
     for (const auto& criterion : criteria)
         criterion->setFilter_ID(filterID);
     const bool added = !m_filters.contains(m_currentFilter);
-    if (added)
-        m_filters.append(m_currentFilter);
-    auto repository = openRepository();
-    if (!repository->insertOrReplaceFilterStat(*m_currentFilter) ||
-        !repository->deleteAllFilterCriterionWithFilterID(filterID) ||
-        !repository->insertOrReplaceBulkFilterCriterion(criteria))
+    if (!openRepository()->saveFilter(*m_currentFilter, criteria)) {
         QV_LOG_ERROR("FILTER SAVE FAILED : %1", filterID);
-    if (added)
+        // A filter never stored is offered nowhere; a stored one keeps its saved criteria.
+        if (added)
+            m_currentFilter.reset();
+        return false;
+    }
+    if (added) {
+        m_filters.append(m_currentFilter);
         emit filtersChanged();
+    }
+    return true;
 }
 
 void ListsFilterModel::removeCurrentFilter()

@@ -49,8 +49,10 @@ public:
     // A new current filter of that name, not saved yet.
     void startNewFilter(const QString& name);
     // Writes the criteria as the current filter's (a new filter of that name when none is
-    // current), in order, in place of its saved ones. No criteria: nothing is written.
-    void saveFilter(const QString& name, const Criteria& criteria);
+    // current), in order, in place of its saved ones, in one transaction. No criteria:
+    // nothing is written. False when the file refused them: the stored filter stays as
+    // it was, and a new one is neither listed nor current.
+    bool saveFilter(const QString& name, const Criteria& criteria);
     // Removes the current filter and its criteria from the list's database; none is current.
     void removeCurrentFilter();
 

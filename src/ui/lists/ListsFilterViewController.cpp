@@ -412,7 +412,17 @@ void ListsFilterViewController::saveFilterWithName(const QString& name)
     ListsFilterModel::Criteria criteria;
     for (Row* row : std::as_const(m_criterions))
         criteria.append(row->saveCriterion());
-    m_model->saveFilter(name, criteria);
+    if (!m_model->saveFilter(name, criteria)) {
+        // The criteria stay in the panel, to be saved again.
+        m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
+            Strings::text(QStringLiteral("UcListContacts_SaveFilter")),
+            Strings::text(QStringLiteral("UcListContacts_FilterSaveFailed")).arg(name),
+            Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+            false);
+        m_saveFailedPopin->setObjectName(QStringLiteral("listFilterSaveFailed"));
+        PopinManager::instance().display(m_saveFailedPopin);
+        return;
+    }
     m_cancelButton->setEnabled(true);
 }
 

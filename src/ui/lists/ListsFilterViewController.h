@@ -12,6 +12,7 @@
 #include <memory>
 
 struct AccountContext;
+class ChoicePopinController;
 class ListContactFieldEntity;
 class ListFilterCriterionEntity;
 class ListFilterEntity;
@@ -106,6 +107,8 @@ public:
     QWidget* contentScrollView() const { return m_contentScrollView; }
     // The name popin shown by the last save that asked for a name.
     std::shared_ptr<EditNamePopinController> namePopin() const { return m_namePopin.lock(); }
+    // Shown when the file refused the filter.
+    ChoicePopinController* saveFailedPopin() const { return m_saveFailedPopin.get(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -143,5 +146,6 @@ private:
     QWidget* m_contentScrollView = nullptr;
     ListsFilterViewControllerDelegate* m_delegate = nullptr;
     std::weak_ptr<EditNamePopinController> m_namePopin;
+    std::shared_ptr<ChoicePopinController> m_saveFailedPopin;
     int m_countCriterion = 0;
 };

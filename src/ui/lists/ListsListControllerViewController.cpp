@@ -18,6 +18,7 @@
 #include "ui/kit/LockScreenView.h"
 #include "ui/lists/ListsListTableFilter.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/widgets/WindowClickCatcher.h"
 
 #include <QLabel>
@@ -43,6 +44,7 @@ ListsListControllerViewController::ListsListControllerViewController(Navigator& 
         setLockScreen(false);
         fillContacts();
     });
+    connect(m_model.get(), &OpenedListModel::loadFailed, this, [this] { tellUnreadList(); });
     m_model->load();
 }
 
@@ -138,7 +140,7 @@ QWidget* ListsListControllerViewController::loadView()
 
     m_lockScreenView = new LockScreenView(view->rect(), view);
     m_lockScreenView->hide();
-    if (!m_model->isLoaded())
+    if (!m_model->isLoaded() && !m_model->hasLoadFailed())
         setLockScreen(true);
     else
         fillContacts();
@@ -337,8 +339,30 @@ void ListsListControllerViewController::leave()
                                          : ListsListTableModel::Contacts());
         m_model->attachGrid(nullptr);
     }
-    if (m_saveList)
+    // A list that could not be read has nothing of this visit to save.
+    if (m_saveList && !m_model->hasLoadFailed())
         m_saveList(m_model);
+}
+
+void ListsListControllerViewController::tellUnreadList()
+{
+    setLockScreen(false);
+    if (m_close || !navigator())
+        return;
+    // Never shown as an empty list: the person is told, and taken back to the lists.
+    const QPointer<ListsListControllerViewController> self(this);
+    const auto back = [self](ChoicePopinController* popin) {
+        if (popin)
+            popin->close();
+        if (self && !self->m_close && self->navigator() && self->navigator()->currentScreen().get() == self)
+            self->navigator()->pop();
+    };
+    m_unreadPopin = PopinContentController::create<ChoicePopinController>(
+        title(), Strings::text(QStringLiteral("UcListContacts_ReadFailed")).arg(title()),
+        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+        false, back, ChoicePopinController::Block(), back);
+    m_unreadPopin->setObjectName(QStringLiteral("listReadFailedPopin"));
+    navigator()->showPopin(m_unreadPopin);
 }
 
 void ListsListControllerViewController::openCalendarAtButton(QPushButton* button,

@@ -18,6 +18,7 @@ class ListMetadata;
 class ListRepository;
 class ListsListViewController;
 class OpenedListModel;
+class ChoicePopinController;
 
 // The screen of one opened list: its targeting panel in a filter bar at the top (35
 // points closed, the panel's own height open) and, below, the list's contacts in their
@@ -54,6 +55,8 @@ public:
     bool isLockScreen() const { return m_isLockScreen; }
     void setLockScreen(bool lock);
     bool isLeft() const { return m_close; }
+    // Shown when the list's contacts could not be read.
+    ChoicePopinController* unreadPopin() const { return m_unreadPopin.get(); }
 
     // The views, for the tests.
     ListsFilterViewController* filterViewController() const { return m_filter; }
@@ -83,6 +86,7 @@ protected:
 private:
     void leave();
     void fillContacts();
+    void tellUnreadList();
     void wireCorrections();
     void layoutFilterBar(int height);
 
@@ -109,4 +113,5 @@ private:
     std::shared_ptr<bool> m_left = std::make_shared<bool>(false);
     bool m_isLockScreen = false;
     bool m_filterOpen = false;
+    std::shared_ptr<ChoicePopinController> m_unreadPopin;
 };

@@ -1,6 +1,7 @@
 #include "OpenedListModel.h"
 
 #include "core/Dispatch.h"
+#include "core/Log.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
 #include "ui/lists/ListsListTableModel.h"
@@ -21,15 +22,28 @@ void OpenedListModel::load()
     runInBackground([self, repository = m_repository, owner = this] {
         QList<std::shared_ptr<ListContactEntity>> contacts;
         QList<std::shared_ptr<ListContactFieldEntity>> fields;
+        bool read = false;
         if (repository) {
             fields = repository->allContactFields();
-            repository->enumerateContactValues([&](ContactValues&& values) {
+            read = repository->enumerateContactValues([&](ContactValues&& values) {
                 contacts.append(std::make_shared<ListContactEntity>(std::move(values)));
             });
         }
-        runOnMainThreadAsync([self, owner, contacts = std::move(contacts), fields = std::move(fields)]() mutable {
+        if (!read) {
+            QV_LOG_ERROR("[OpenedListModel] The contacts of list %1 could not be read: %2",
+                         repository ? repository->ID() : QString(), repository ? repository->openError() : Error());
+            contacts.clear();
+        }
+        runOnMainThreadAsync([self, owner, read, contacts = std::move(contacts), fields = std::move(fields)]() mutable {
             if (!self)
                 return;
+            if (!read) {
+                owner->m_loadFailed = true;
+                if (const auto queue = owner->m_queue.lock())
+                    queue->wake();
+                emit owner->loadFailed();
+                return;
+            }
             {
                 std::lock_guard lock(owner->m_mutex);
                 owner->m_contacts = std::move(contacts);

@@ -23,9 +23,12 @@ class OpenedListModel : public QObject, public ListSaveSource
 public:
     OpenedListModel(std::shared_ptr<ListMetadata> list, std::shared_ptr<ListRepository> repository);
 
-    // Starts reading the contacts; `loaded` is emitted on the main thread once they are in.
+    // Starts reading the contacts; `loaded` is emitted on the main thread once they are
+    // in, `loadFailed` when the file could not be read: the list is then not shown as
+    // empty, and stays locked so that no save of this visit ever writes over it.
     void load();
     bool isLoaded() const { return m_loaded; }
+    bool hasLoadFailed() const { return m_loadFailed; }
     // Told once the list is queued: a busy list's save starts when the reading ends.
     void setSaveQueue(const std::shared_ptr<ListSaveQueue>& queue) { m_queue = queue; }
 
@@ -58,6 +61,7 @@ public:
     // ListSaveSource.
     std::shared_ptr<ListMetadata> listMetadata() const override { return m_list; }
     bool isLock() const override { return !m_loaded || m_importing; }
+    bool isUnread() const override { return m_loadFailed; }
     // An import is changing the grids: a save waits for its end.
     void setImporting(bool importing);
     ListSaveData contactsDataToSave() override;
@@ -68,6 +72,7 @@ public:
 
 signals:
     void loaded();
+    void loadFailed();
 
 private:
     // The grids as they were left, until merged into m_contacts and m_removed.
@@ -92,5 +97,6 @@ private:
     std::optional<LeftGrids> m_left;
     QList<std::shared_ptr<ListContactFieldEntity>> m_fields;
     std::atomic<bool> m_loaded = false;
+    std::atomic<bool> m_loadFailed = false;
     std::atomic<bool> m_importing = false;
 };

@@ -192,6 +192,27 @@ void ManagerAnalyseRecipientsPopinController::setUndecidedDomains(int domains)
     m_bottomText->setStyleSheet(QStringLiteral("QLabel { color: #d0021b; }"));
 }
 
+void ManagerAnalyseRecipientsPopinController::setBlockedListsUnread()
+{
+    if (!isViewLoaded())
+        return;
+    // No row found "nothing": each ticked one shows the warning over its choice.
+    for (int check = 0; check < CheckCount; ++check) {
+        if (!m_rows.box(check)->isChecked())
+            continue;
+        m_rows.markWarning(check);
+        m_rows.setTitle(check, Strings::text(QString::fromLatin1(kRowKeys[check].choice)), false);
+    }
+    m_progressBar->hide();
+    m_bottomText->setText(Strings::text(QStringLiteral("UcCampRecipientsAnalyse_BlockedListsUnread")));
+    m_bottomText->setStyleSheet(QStringLiteral("QLabel { color: #d0021b; }"));
+    m_bottomText->resize(m_bottomText->width(), m_bottomText->heightForWidth(m_bottomText->width()));
+    m_analyseButton->hide();
+    m_cancelButton->setText(Strings::text(QStringLiteral("UcCampRecipientsAnalyse_BtnCancel")));
+    m_cancelRole = Role::Close;
+    placeButtons();
+}
+
 void ManagerAnalyseRecipientsPopinController::actionCancel()
 {
     close();

@@ -71,6 +71,9 @@ public:
     // Domains whose check got no definite answer (resolver unreachable, no answer in
     // time): their recipients were kept; the popin says so.
     void setUndecidedDomains(int domains);
+    // The bounce list or a blacklist could not be read: the analysis decided nothing,
+    // and the popin says so in place of its results.
+    void setBlockedListsUnread();
 
     QCheckBox* checkBox(Check check) const { return m_rows.box(check); }
     SpinnerView* spinner(Check check) const { return m_rows.spinner(check); }

@@ -32,6 +32,7 @@ public:
     }
     void stop() override { m_analyser.setStopAnalyse(true); }
     int undecidedDomains() const override { return m_analyser.engine().undecidedDomains(); }
+    bool blockedListsUnread() const override { return m_analyser.blockedListsUnread(); }
 
 private:
     mutable RecipientsAnalyseRecipients m_analyser;
@@ -100,7 +101,8 @@ bool RecipientsAnalysis::start(const AddressAnalysis::Checks& checks, Report rep
             });
         }
         const int undecided = analyser->undecidedDomains();
-        runOnMainThreadAsync([this, alive, weak, report, finished, run, undecided] {
+        const bool unread = analyser->blockedListsUnread();
+        runOnMainThreadAsync([this, alive, weak, report, finished, run, undecided, unread] {
             const auto campaign = weak.lock();
             if (alive.expired() || !*alive.lock()) {
                 run->releaseInBackground();
@@ -114,7 +116,7 @@ bool RecipientsAnalysis::start(const AddressAnalysis::Checks& checks, Report rep
             if (report)
                 report(counts, 2.0f);
             if (finished)
-                finished(moved, undecided);
+                finished(moved, undecided, unread);
         });
     });
     return true;

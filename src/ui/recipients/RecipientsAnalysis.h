@@ -22,6 +22,9 @@ public:
     virtual void stop() = 0;
     // Domains whose check got no definite answer.
     virtual int undecidedDomains() const { return 0; }
+    // Whether the run stopped, deciding nothing, because the bounce list or a blacklist
+    // could not be read.
+    virtual bool blockedListsUnread() const { return false; }
 };
 
 // Runs the analysis of a campaign's included recipients on a worker and moves the
@@ -38,8 +41,9 @@ public:
     static constexpr int ReportsPerSecond = 20;
     using Factory = std::function<std::shared_ptr<RecipientsAnalyser>(CampaignManager&)>;
     using Report = std::function<void(const AddressAnalysis::Counts& counts, float progress)>;
-    // At the end, after the move: how many recipients went, and the undecided domains.
-    using Finished = std::function<void(qsizetype excluded, int undecidedDomains)>;
+    // At the end, after the move: how many recipients went, the undecided domains, and
+    // whether the lists of blocked addresses could not be read (nothing then moved).
+    using Finished = std::function<void(qsizetype excluded, int undecidedDomains, bool blockedListsUnread)>;
 
     explicit RecipientsAnalysis(std::weak_ptr<CampaignManager> campaign, QObject* parent = nullptr);
     ~RecipientsAnalysis() override;

@@ -69,9 +69,14 @@ void RecipientsResultView::analyseRecipients(const AddressAnalysis::Checks& chec
             if (const auto shown = popin.lock())
                 shown->progressAnalyse(counts, progress);
         },
-        [this, popin](qsizetype excluded, int undecided) {
-            if (const auto shown = popin.lock())
+        [this, popin](qsizetype excluded, int undecided, bool unread) {
+            if (const auto shown = popin.lock()) {
                 shown->setUndecidedDomains(undecided);
+                if (unread)
+                    shown->setBlockedListsUnread();
+            } else if (unread) {
+                showAnalysisFailure();
+            }
             // Without a popin to ask for it, the grids show the moves at once.
             if (excluded > 0 && popin.expired())
                 refreshTableWithReload();

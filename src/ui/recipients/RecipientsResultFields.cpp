@@ -101,6 +101,18 @@ void RecipientsResultView::showFieldsFailure(const QString& captionKey)
         m_fieldsFailurePopin->setObjectName(QStringLiteral("recipientsFieldsFailurePopin"));
 }
 
+void RecipientsResultView::showAnalysisFailure()
+{
+    const auto closing = [](ChoicePopinController* popin) {
+        if (popin)
+            popin->close();
+    };
+    m_analysisFailurePopin = ChoicePopinController::displayWithTitle(
+        Strings::text(QStringLiteral("UcCampRecipientsAnalyse_Title")),
+        Strings::text(QStringLiteral("UcCampRecipientsAnalyse_BlockedListsUnread")),
+        Strings::text(QStringLiteral("UcContent_MPClose")), QString(), QVariant(), closing, closing, closing);
+}
+
 // --- Genders -------------------------------------------------------------------------
 
 void RecipientsResultView::actionCalculGender()

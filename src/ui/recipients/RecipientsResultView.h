@@ -255,6 +255,8 @@ private:
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> removed, int next,
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> toDelete);
     void showFieldsFailure(const QString& captionKey);
+    // The analysis could not read the bounce list or a blacklist, with no popin to say so.
+    void showAnalysisFailure();
     void applyFields(const QList<std::shared_ptr<ColumnManagerEntity>>& rows,
                      const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& toDelete);
 
@@ -293,6 +295,7 @@ private:
     std::shared_ptr<ColumnManagerGridCampaignPopinController> m_columnManager;
     std::shared_ptr<ChoicePopinController> m_removeFieldPopin;
     std::shared_ptr<ChoicePopinController> m_fieldsFailurePopin;
+    std::shared_ptr<ChoicePopinController> m_analysisFailurePopin;
     Prompts m_prompts;
     ShowPopin m_showPopin;
     RecipientsAnalysis* m_analysis = nullptr;

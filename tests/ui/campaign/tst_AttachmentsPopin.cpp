@@ -1,6 +1,8 @@
 // The attachments popin of a send: a file copied in as "att-<ID>-<name>" with its row,
-// deleted with its row, the count's singular and plural, an unreadable file refused.
+// deleted with its row, the count's singular and plural, an unreadable file refused, a
+// refused row that changes nothing.
 #include "LinksPageFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 
 #include "campaigns/CampaignSendEntities.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -104,6 +107,43 @@ private slots:
             QVERIFY(!add(*popin, path));
             QVERIFY(!popin->errorLabel()->text().isEmpty());
         }
+        QCOMPARE(storedRows(), 0);
+        QVERIFY(QDir(sendFolder()).entryList({QStringLiteral("att-*")}).isEmpty());
+    }
+
+    // A row the campaign's file refuses keeps the attachment as it was, row and copy
+    // together, and the popin says so: a delete leaves no row without its file, an
+    // add no file without its row.
+    void aRefusedRowLeavesTheAttachmentsWholeAndIsTold()
+    {
+        auto popin = AttachmentPopinController::make(f().campaign, true);
+        popin->view();
+        QVERIFY(add(*popin, file(QStringLiteral("terms.pdf"), QByteArray(4096, 't'))));
+        const QStringList copies = QDir(sendFolder()).entryList({QStringLiteral("att-*")});
+        QCOMPARE(copies.size(), 1);
+        const QString databasePath = f().campaign->repository()->databasePath();
+        {
+            RefusedWrites refused(databasePath, QStringLiteral("Attachment"), "DELETE");
+            QVERIFY(refused.armed());
+            auto* remove = popin->table()->findChild<QPushButton*>(QStringLiteral("attachmentsDelete0"));
+            QVERIFY(remove);
+            remove->click();
+            QCOMPARE(popin->errorLabel()->text(), Strings::text(QStringLiteral("UcCampAttachment_DeleteFailed")));
+            QCOMPARE(storedRows(), 1);
+            QCOMPARE(QDir(sendFolder()).entryList({QStringLiteral("att-*")}), copies);
+            QCOMPARE(popin->table()->rowCount(), 1);
+            QCOMPARE(popin->model()->rows().value(0).value(QStringLiteral("size")).toLongLong(), 4096);
+        }
+        {
+            RefusedWrites refused(databasePath, QStringLiteral("Attachment"), "INSERT");
+            QVERIFY(refused.armed());
+            QVERIFY(!add(*popin, file(QStringLiteral("price list.pdf"), QByteArray(2048, 'p'))));
+            QVERIFY(!popin->errorLabel()->text().isEmpty());
+            QCOMPARE(storedRows(), 1);
+            QCOMPARE(QDir(sendFolder()).entryList({QStringLiteral("att-*")}), copies);
+        }
+        // Taken again, the delete goes through, row and copy.
+        QVERIFY(popin->model()->deleteAttachment(0));
         QCOMPARE(storedRows(), 0);
         QVERIFY(QDir(sendFolder()).entryList({QStringLiteral("att-*")}).isEmpty());
     }

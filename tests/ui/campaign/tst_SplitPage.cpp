@@ -9,8 +9,11 @@
 #include "core/SettingsManager.h"
 #include "ui/campaign/splittest/SplitViewController.h"
 #include "ui/kit/Button.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -242,6 +245,42 @@ private slots:
         QCOMPARE(saved->SplitTriggerKind(), 0);
         QCOMPARE(saved->SplitDelay(), std::optional<qint64>(7));
         QCOMPARE(saved->SplitDelayKind(), 0);
+    }
+
+    // A metadata file that cannot be written: leaving the page tells the person, the
+    // choices stay in the campaign, and the next leave writes them.
+    void aRefusedSaveIsToldAndTheChoicesWrittenAtTheNextLeave()
+    {
+        const auto campaign = openCampaign(1000, [](CampaignMetadata& m) { m.setSplitDelay(1); });
+        const auto split = page(campaign);
+        split->delayField()->selectAll();
+        QTest::keyClicks(split->delayField(), QStringLiteral("5"));
+        QCOMPARE(split->stepper()->value(), 5);
+        // A folder where the file goes: its replacement cannot take its place.
+        const QString file =
+            QDir(campaign->metadata()->getMetadaPath()).filePath(BaseMetadataObject::metadataFileName());
+        const QByteArray before = [&] {
+            QFile stored(file);
+            return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
+        }();
+        QVERIFY(!before.isEmpty());
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file + QStringLiteral("/held")));
+        split->viewWillDisappear();
+        QVERIFY(split->saveFailedPopin());
+        QCOMPARE(split->saveFailedPopin()->caption(), Strings::text(QStringLiteral("UcCampSplit_SaveFailed")));
+        QCOMPARE(campaign->metadata()->SplitDelay(), std::optional<qint64>(5));
+
+        QVERIFY(QDir(file).removeRecursively());
+        QFile restored(file);
+        QVERIFY(restored.open(QIODevice::WriteOnly));
+        restored.write(before);
+        restored.close();
+        split->saveFailedPopin()->close();
+        split->viewWillAppear();
+        split->viewDidAppear();
+        split->viewWillDisappear();
+        QCOMPARE(stored(campaign)->SplitDelay(), std::optional<qint64>(5));
     }
 
     void minutesStayMinutes()

@@ -6,12 +6,15 @@
 #include "ScreenGrab.h"
 #include "core/Dispatch.h"
 
+#include "DamagedFile.h"
 #include "FakeNavigator.h"
 
 #include "campaignmanager/SendingEngine.h"
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignTestEntities.h"
 #include "core/Functions.h"
+#include "lists/BlacklistMetadata.h"
+#include "lists/BlacklistRepository.h"
 #include "session/CampaignTesters.h"
 #include "ui/campaign/links/UnsubscribeLinkPopin.h"
 #include "ui/campaign/send/RoutedSendCell.h"
@@ -509,6 +512,52 @@ private slots:
         page->didChoseLaterSend();
         page->didChoseImmediateSend();
         QCOMPARE(page->sendButton()->isEnabled(), enabled);
+    }
+
+    // A blacklist of the campaign that cannot be read stops the send: nobody is set aside
+    // on a guess, the page says why, and neither the button nor the send road lets the
+    // campaign go. Once the file reads again, the next showing sets the unsubscriber
+    // aside and the campaign may go.
+    void aBlacklistThatCannotBeReadStopsTheSend()
+    {
+        writeMessage(10 * 1024);
+        addRecipients(3, {QStringLiteral("gone@shop.example")});
+        const auto blacklist = BlacklistMetadata::createWithAccountID(AccountID, QStringLiteral("Left"));
+        QVERIFY(blacklist);
+        QString path;
+        {
+            BlacklistRepository repository(blacklist->getID(), AccountID);
+            QVERIFY(repository.mergeUnsubscriberAddresses(
+                [](const EntryTable::TextConsumer& take) { return take(QStringLiteral("gone@shop.example")); }, nullptr,
+                nullptr));
+            path = repository.databasePath();
+        }
+        campaign()->metadata()->setBlacklists(QVariantList{blacklist->getID()});
+        DamagedFile damaged(path);
+        QVERIFY(damaged.damaged());
+
+        auto page = showPage();
+        QVERIFY(page);
+        QVERIFY(page->blockedListsUnread());
+        QCOMPARE(campaign()->recipientObjects().size(), 4);
+        QCOMPARE(campaign()->recipientExcludeObjects().size(), 0);
+        QVERIFY(!page->sendButton()->isEnabled());
+        QCOMPARE(page->sendMessage()->text(), Strings::text(QStringLiteral("UcCampSend_BlockedListsUnread")));
+        grabScreen(page->view(), QStringLiteral("test_and_send_blocked_lists_unread"));
+        page->sendCampaign();
+        QCoreApplication::processEvents();
+        QVERIFY(!topPopin<SendConfirmationPopinController>());
+        QVERIFY(m_engine->calls.isEmpty());
+
+        damaged.mend();
+        page->viewWillDisappear();
+        page->viewDidAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isAnalysing(), kWait);
+        QVERIFY(!page->blockedListsUnread());
+        QCOMPARE(campaign()->recipientExcludeObjects().size(), 1);
+        QCOMPARE(campaign()->recipientObjects().size(), 3);
+        QVERIFY(page->sendButton()->isEnabled());
+        QCOMPARE(page->sendMessage()->text(), Strings::text(QStringLiteral("UcCampSend_Ready")));
     }
 
     // Shown, the page analyses the recipients behind spinners and excludes the rejected

@@ -1,10 +1,14 @@
 // Leaving a list while its save is slow: the window goes on turning while the save is
 // held on its own thread, the list shows as being saved, and once the save ends the
 // stored list holds every contact the person kept, with its count right everywhere.
+#include "DamagedFile.h"
 #include "FakeNavigator.h"
 #include "ListsScreenFixture.h"
+#include "SmallFileSystem.h"
 
 #include "core/EmailAddress.h"
+#include "core/FileSystem.h"
+#include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListSaveQueue.h"
 #include "ui/lists/ListsListControllerViewController.h"
@@ -14,8 +18,10 @@
 #include "ui/lists/ListsViewController.h"
 #include "ui/lists/OpenedListModel.h"
 #include "ui/lists/SetAsideQuestionPopinController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -205,6 +211,100 @@ private slots:
         ListsTableModel* table = lists->model();
         QTRY_COMPARE(table->data(table->index(0, ListsTableModel::ContactsColumn), Qt::DisplayRole).toString(),
                      QString::number(stored));
+    }
+
+    // A list whose file cannot be read never opens as an empty list: the person is told
+    // and taken back, leaving saves nothing, and the list is whole once its file reads.
+    void aListThatCannotBeReadIsToldAndNeverSaved()
+    {
+        const auto queue = std::make_shared<ListSaveQueue>(kAccount);
+        auto lists = std::make_shared<ListsViewController>(m_navigator, makeContext(), queue);
+        const auto list = makeList(QStringLiteral("Customers"), 40);
+        DamagedFile damaged(ListRepository(list->getID(), kAccount).databasePath());
+        QVERIFY(damaged.damaged());
+        auto screen = std::static_pointer_cast<ListsListControllerViewController>(lists->listScreenFor(list));
+        QVERIFY(screen);
+        QWidget* view = screen->view();
+        view->setParent(m_window.get());
+        view->setGeometry(0, 0, 1000, 600);
+        view->show();
+        screen->viewWillAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->hasLoadFailed(), 20000);
+        QVERIFY(!screen->model()->isLoaded());
+        QVERIFY(!screen->isLockScreen());
+        QVERIFY(screen->unreadPopin());
+        QCOMPARE(m_navigator.popins.value(0).get(), screen->unreadPopin());
+        QCOMPARE(screen->unreadPopin()->caption(),
+                 Strings::text(QStringLiteral("UcListContacts_ReadFailed")).arg(QStringLiteral("Customers")));
+        bool left = false;
+        screen->viewCouldDisappear([&left] { left = true; }, {});
+        QVERIFY(left);
+        screen->viewWillDisappear();
+        QVERIFY(!lists->isSavingList());
+        QVERIFY(!ListManager::islockListMetadataID(list->getID()));
+        screen.reset();
+
+        damaged.mend();
+        ListRepository repository(list->getID(), kAccount);
+        QCOMPARE(repository.countContacts(), 40);
+        QCOMPARE(ListManager::getListMetadataWithID(list->getID(), kAccount)->Count(), 40);
+    }
+
+    // On a full disk a list opens whole, or not at all and the person is told: never as
+    // an empty list.
+    void aListOnAFullDiskOpensWholeOrIsTold()
+    {
+        const QString lists = FileSystem::pathForKind(DataKind::Lists, kAccount);
+        SmallFileSystem disk(4 * 1024 * 1024, lists);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        auto table = std::make_shared<ListsViewController>(m_navigator, makeContext(), nullptr);
+        const auto list = makeList(QStringLiteral("Customers"), 40);
+        QVERIFY(list);
+        QVERIFY(disk.fill());
+        auto screen = std::static_pointer_cast<ListsListControllerViewController>(table->listScreenFor(list));
+        QVERIFY(screen);
+        screen->view()->setParent(m_window.get());
+        screen->view()->show();
+        screen->viewWillAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded() || screen->model()->hasLoadFailed(), 20000);
+        if (screen->model()->isLoaded()) {
+            QCOMPARE(screen->model()->contactCount(), 40);
+            QVERIFY(!screen->unreadPopin());
+        } else {
+            QVERIFY(screen->unreadPopin());
+        }
+    }
+
+    // A list left while its contacts were still being read, whose reading then failed:
+    // its save writes nothing and does not hold the lists queued after it.
+    void aQueuedListThatCouldNotBeReadDoesNotHoldTheQueue()
+    {
+        const auto queue = std::make_shared<ListSaveQueue>(kAccount);
+        const auto unread = makeList(QStringLiteral("Unread"), 5);
+        const auto other = makeList(QStringLiteral("Other"), 3);
+        DamagedFile damaged(ListRepository(unread->getID(), kAccount).databasePath());
+        QVERIFY(damaged.damaged());
+        const auto first =
+            std::make_shared<OpenedListModel>(unread, std::make_shared<ListRepository>(unread->getID(), kAccount));
+        first->setSaveQueue(queue);
+        queue->saveList(first);
+        QSignalSpy failed(first.get(), &OpenedListModel::loadFailed);
+        first->load();
+        const auto second =
+            std::make_shared<OpenedListModel>(other, std::make_shared<ListRepository>(other->getID(), kAccount));
+        second->setSaveQueue(queue);
+        second->load();
+        QTRY_VERIFY_WITH_TIMEOUT(second->isLoaded(), 20000);
+        second->addContact({{ListContactEntity::kLocalPart(), QStringLiteral("new")},
+                            {ListContactEntity::kDomain(), QStringLiteral("shop.example")}});
+        queue->saveList(second);
+        QVERIFY(queue->waitUntilSaved(std::chrono::seconds(20)));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(ListRepository(other->getID(), kAccount).countContacts(), 4);
+        damaged.mend();
+        QCOMPARE(ListRepository(unread->getID(), kAccount).countContacts(), 5);
+        QCOMPARE(ListManager::getListMetadataWithID(unread->getID(), kAccount)->Count(), 5);
     }
 };
 

@@ -1,5 +1,8 @@
 // The targeting panel's model: its recount follows the core clock, so the test moves the
 // clock on instead of waiting for the debounce.
+#include "ListsScreenFixture.h"
+#include "RefusedWrites.h"
+
 #include "core/Clock.h"
 #include "lists/ListEntities.h"
 #include "ui/lists/ListsFilterModel.h"
@@ -45,6 +48,7 @@ class tst_ListsFilterModel : public QObject
 private slots:
     void recountsOnceASecondAfterTheLastChange();
     void aModelGoneBeforeItsRecountCountsNothing();
+    void aRefusedSaveLeavesTheStoredFiltersAsTheyWere();
 
 private:
     // A model whose criteria are one criterion of the typed text.
@@ -109,6 +113,51 @@ void tst_ListsFilterModel::aModelGoneBeforeItsRecountCountsNothing()
     Clock::advance(5000);
     QCoreApplication::processEvents();
     QCOMPARE(recounts.count.load(), 0);
+}
+
+// A save the list's file refuses is all or nothing: a new filter is neither stored nor
+// offered, and a stored one keeps its saved criteria rather than losing them half way.
+void tst_ListsFilterModel::aRefusedSaveLeavesTheStoredFiltersAsTheyWere()
+{
+    TemporaryHome home;
+    const auto list = liststest::makeList(QStringLiteral("Customers"), 3);
+    QVERIFY(list);
+    ListsFilterModel model(liststest::kAccount, QStringLiteral("Atelier"), [id = list->getID()] { return id; });
+    model.loadFilters();
+    const auto criterion = [](const QString& operand) {
+        auto made = std::make_shared<ListFilterCriterionEntity>();
+        made->setPrimaryOperand(operand);
+        return ListsFilterModel::Criteria{made};
+    };
+    const QString path = ListRepository(list->getID(), liststest::kAccount).databasePath();
+    const auto storedOperands = [&] {
+        QStringList operands;
+        ListRepository repository(list->getID(), liststest::kAccount);
+        for (const auto& stored : repository.allFilterCriterionUsingBlock())
+            operands.append(stored->PrimaryOperand());
+        return operands;
+    };
+    {
+        RefusedWrites refused(path, QStringLiteral("FilterCriterion"), "INSERT");
+        QVERIFY(refused.armed());
+        QVERIFY(!model.saveFilter(QStringLiteral("Paris"), criterion(QStringLiteral("Paris"))));
+        QVERIFY(model.filters().isEmpty());
+        QVERIFY(!model.currentFilter());
+        QCOMPARE(ListRepository(list->getID(), liststest::kAccount).allFilterUsingBlock().size(), 0);
+    }
+    QVERIFY(model.saveFilter(QStringLiteral("Paris"), criterion(QStringLiteral("Paris"))));
+    QCOMPARE(model.filters().size(), 1);
+    QCOMPARE(storedOperands(), QStringList{QStringLiteral("Paris")});
+    {
+        RefusedWrites refused(path, QStringLiteral("FilterCriterion"), "INSERT");
+        QVERIFY(refused.armed());
+        QVERIFY(!model.saveFilter(QStringLiteral("Paris"), criterion(QStringLiteral("Lyon"))));
+        QCOMPARE(model.filters().size(), 1);
+        QVERIFY(model.currentFilter());
+        QCOMPARE(storedOperands(), QStringList{QStringLiteral("Paris")});
+    }
+    QVERIFY(model.saveFilter(QStringLiteral("Paris"), criterion(QStringLiteral("Lyon"))));
+    QCOMPARE(storedOperands(), QStringList{QStringLiteral("Lyon")});
 }
 
 QTEST_MAIN(tst_ListsFilterModel)

@@ -117,6 +117,21 @@ public:
     void stop() override { stopped = true; }
 };
 
+// Stops as the standard engine does when a list of blocked addresses cannot be read:
+// nothing rejected, a final report of zeros.
+class UnreadListsAnalyser : public RecipientsAnalyser
+{
+public:
+    QList<qsizetype> run(AddressAnalysis::Rows&, const AddressAnalysis::Checks&,
+                         const AddressAnalysis::Progress& progress) override
+    {
+        progress({}, 2.0f);
+        return {};
+    }
+    void stop() override {}
+    bool blockedListsUnread() const override { return true; }
+};
+
 // The standard engine over the rows it is given, with blocked addresses of the test's
 // own instead of the account's files.
 class EngineAnalyser : public RecipientsAnalyser
@@ -327,6 +342,38 @@ private slots:
         QVERIFY(view->isShowingExcluded());
     }
 
+    // An analysis that could not read the bounce list or a blacklist moves no one, and
+    // its popin says so in place of results: no row shows "nothing found".
+    void listsThatCannotBeReadAreToldInThePopinAndMoveNoOne()
+    {
+        const auto campaign = campaignToAnalyse();
+        QVERIFY(campaign);
+        auto view = std::make_unique<RecipientsResultView>(campaign);
+        view->resize(1100, 700);
+        view->show();
+        view->reload();
+        auto analyser = std::make_shared<UnreadListsAnalyser>();
+        view->analysis()->setFactory([analyser](CampaignManager&) { return analyser; });
+        view->setShowPopin([](const std::shared_ptr<PopinContentController>&) {});
+        view->analyseButton()->click();
+        auto* popin = view->analysePopin();
+        QVERIFY(popin);
+        popin->view()->show();
+        popin->actionAnalyse();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->analysis()->isRunning(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(popin->bottomText()->text(), text("UcCampRecipientsAnalyse_BlockedListsUnread"),
+                                  kWaitMs);
+        for (int check = 0; check < Popin::CheckCount; ++check) {
+            QCOMPARE(popin->rowImage(Popin::Check(check)), QStringLiteral("warning"));
+            QVERIFY(!popin->rowTitle(Popin::Check(check)).contains(QStringLiteral("No ")));
+        }
+        QVERIFY(popin->analyseButton()->isHidden());
+        QCOMPARE(popin->cancelButton()->text(), text("UcCampRecipientsAnalyse_BtnCancel"));
+        grabScreen(popin->contentView(), QStringLiteral("recipients_analysis_lists_unread"));
+        QCOMPARE(campaign->recipientObjects().size(), 5);
+        QCOMPARE(campaign->recipientExcludeObjects().size(), 0);
+    }
+
     // The analysis reads the campaign's recipients straight from their packed entries and
     // moves the rejected ones on a worker: it must reject exactly what the engine rejects
     // over the same recipients held as maps, with the same cause and address.
@@ -386,7 +433,7 @@ private slots:
         AddressAnalysis::Counts last;
         QVERIFY(analysis.start(
             checks, [&](const AddressAnalysis::Counts& found, float) { last = found; },
-            [&](qsizetype excluded, int) { moved = excluded; }));
+            [&](qsizetype excluded, int, bool) { moved = excluded; }));
         QTRY_VERIFY_WITH_TIMEOUT(moved >= 0, kWaitMs);
         QCOMPARE(moved, rejectedMaps.size());
         QCOMPARE(last.bounces, 1);
@@ -474,7 +521,7 @@ private slots:
         RecipientsAnalysis analysis(campaign);
         analysis.setFactory([](CampaignManager&) { return std::make_shared<ScriptedAnalyser>(); });
         qsizetype moved = -1;
-        QVERIFY(analysis.start({}, {}, [&](qsizetype excluded, int) { moved = excluded; }));
+        QVERIFY(analysis.start({}, {}, [&](qsizetype excluded, int, bool) { moved = excluded; }));
         auto late = std::make_shared<CampaignRecipientEntity>();
         late->setObject(QStringLiteral("late"), QStringLiteral("LocalPart"));
         campaign->recipientObjects().append(late);

@@ -1,6 +1,7 @@
 // The campaign tab's extensions page: the account's analytics tagging defaults shown,
 // chosen and stored, and a new campaign taking them.
 #include "FakeNavigator.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include "html/SystemMergeTag.h"
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/campaign/CampaignExtensionsTabViewController.h"
 
 #include <QTest>
@@ -85,6 +87,34 @@ private slots:
         QVERIFY(campaign.GoogleAnalyticsActivated());
         QCOMPARE(campaign.GoogleAnalyticsMedium(), QStringLiteral("newsletter"));
         QCOMPARE(campaign.GoogleAnalyticsName(), stored->GoogleAnalyticsName());
+    }
+
+    // A refused write is told when the page is left; what was typed shows again and is
+    // written at the next leave.
+    void aRefusedWriteIsToldAndWrittenAtTheNextLeave()
+    {
+        m_navigator.popins.clear();
+        SignedInAccount account(frenchHolder());
+        const auto page = show(account);
+        QTest::mouseClick(page->defaultSettings(), Qt::LeftButton, {}, QPoint(8, 12));
+        retype(page->supportField(), QStringLiteral("newsletter"));
+        {
+            RefusedWrites refused(account.repository->databasePath(), QStringLiteral("CampSettings"), "UPDATE");
+            QVERIFY(refused.armed());
+            page->viewWillDisappear();
+            QCOMPARE(m_navigator.popins.size(), 1);
+            const auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
+            QVERIFY(told);
+            QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed")));
+            QVERIFY(!account.storedCampSettings()->GoogleAnalyticsActivated().has_value());
+            page->viewDidAppear();
+            QVERIFY(page->defaultSettings()->state());
+            QCOMPARE(page->supportField()->text(), QStringLiteral("newsletter"));
+        }
+        page->viewWillDisappear();
+        QCOMPARE(m_navigator.popins.size(), 1);
+        QCOMPARE(account.storedCampSettings()->GoogleAnalyticsActivated(), std::optional<bool>(true));
+        QCOMPARE(account.storedCampSettings()->GoogleAnalyticsMedium(), QStringLiteral("newsletter"));
     }
 
     void emptyValuesOnceAChoiceIsStored()

@@ -2,12 +2,14 @@
 // campaign settings row, the tracking switches' stored values, and the reply-to that
 // locks the settings window while it is in error.
 #include "FakeNavigator.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
 
 #include "core/Strings.h"
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/campaign/CampaignDefaultsTabViewController.h"
 
 #include <QPushButton>
@@ -198,6 +200,40 @@ private slots:
         QTest::keyClick(shown.page->replyNameField(), Qt::Key_Backspace);
         QVERIFY(shown.tabButton->isEnabled());
         QVERIFY(!dimmed->isEnabled());
+    }
+
+    // A refused write is told over the window when the page is left; what was set stays
+    // in the session and still needs saving, so that the next leave writes it.
+    void aRefusedWriteIsToldAndWrittenAtTheNextLeave()
+    {
+        m_navigator.popins.clear();
+        SignedInAccount account(frenchHolder());
+        HostedPage shown(m_navigator, account);
+        const auto& page = shown.page;
+        QTest::keyClicks(page->replyEmailField(), QStringLiteral("abc@atelier.example"));
+        click(page->duplicationButton());
+        {
+            RefusedWrites refused(account.repository->databasePath(), QStringLiteral("CampSettings"), "UPDATE");
+            QVERIFY(refused.armed());
+            page->viewWillDisappear();
+            QCOMPARE(m_navigator.popins.size(), 1);
+            const auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
+            QVERIFY(told);
+            QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed")));
+            QVERIFY(!account.storedCampSettings()->RemoveDuplicate().has_value());
+            QVERIFY(account.storedCampSettings()->EmailReplyTo().isEmpty());
+            QVERIFY(page->form().needSave());
+            // Shown again: what was set shows, still to save.
+            page->viewDidAppear();
+            QCOMPARE(page->replyEmailField()->text(), QStringLiteral("abc@atelier.example"));
+            QVERIFY(!page->duplicationButton()->state());
+            QVERIFY(page->form().needSave());
+        }
+        page->viewWillDisappear();
+        QCOMPARE(m_navigator.popins.size(), 1);
+        QCOMPARE(account.storedCampSettings()->RemoveDuplicate(), std::optional<bool>(false));
+        QCOMPARE(account.storedCampSettings()->EmailReplyTo(), QStringLiteral("abc@atelier.example"));
+        QVERIFY(!page->form().needSave());
     }
 };
 

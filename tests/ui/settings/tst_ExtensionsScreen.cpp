@@ -2,6 +2,7 @@
 // features' flags (which the settings panel and the campaign pages read), and the
 // learn-more addresses, opened only when they are web pages.
 #include "FakeNavigator.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/SettingsPanelViewController.h"
 #include "ui/settings/extensions/ExtensionCard.h"
 #include "ui/settings/extensions/ExtensionSwitch.h"
@@ -118,6 +120,46 @@ private slots:
         QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
         QCOMPARE(stateText(card), Strings::text(QStringLiteral("UcExtensions_Off")));
         QCOMPARE(account.storedUserSettings()->ApiActivated(), code == 3 ? std::optional<bool>(false) : std::nullopt);
+    }
+
+    // A switch the file refuses goes back, with its label, and the person is told; the
+    // session keeps the stored flag, not the refused one.
+    void aRefusedSwitchGoesBackAndIsTold_data()
+    {
+        QTest::addColumn<bool>("startsOn");
+        QTest::newRow("switching on") << false;
+        QTest::newRow("switching off") << true;
+    }
+
+    void aRefusedSwitchGoesBackAndIsTold()
+    {
+        QFETCH(bool, startsOn);
+        m_navigator.popins.clear();
+        SignedInAccount account(frenchHolder());
+        if (startsOn)
+            account.settings->setSplitActivated(true);
+        const auto screen = show(account);
+        ExtensionCard* card = screen->cards().at(0);
+        QCOMPARE(card->activateSwitch()->isChecked(), startsOn);
+        RefusedWrites refused(account.repository->databasePath(), QStringLiteral("UserSetting"), "UPDATE");
+        QVERIFY(refused.armed());
+        QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
+        QCOMPARE(card->activateSwitch()->isChecked(), startsOn);
+        QCOMPARE(stateText(card),
+                 Strings::text(startsOn ? QStringLiteral("UcExtensions_On") : QStringLiteral("UcExtensions_Off")));
+        QCOMPARE(account.settings->SplitActivated().value_or(false), startsOn);
+        QCOMPARE(m_navigator.popins.size(), 1);
+        const auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
+        QVERIFY(told);
+        const QString key =
+            startsOn ? QStringLiteral("VmExtensions_SwitchOffFailed") : QStringLiteral("VmExtensions_SwitchOnFailed");
+        QCOMPARE(told->caption(), Strings::text(key).arg(card->extension().title));
+        // Taken again, the same click stores the flag.
+        refused.lift();
+        QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
+        QCOMPARE(card->activateSwitch()->isChecked(), !startsOn);
+        QCOMPARE(account.storedUserSettings()->SplitActivated(), std::optional<bool>(!startsOn));
+        QCOMPARE(m_navigator.popins.size(), 1);
     }
 
     void theAnalyticsSwitchOffersTheCampaignExtensionsPage()

@@ -63,8 +63,10 @@ void TestSendViewController::endLoading(const SentBeforeRecipients::Reading& rea
         if (QLabel* value = m_infoValues.value(row))
             value->show();
     }
-    if (m_sendMessage)
-        m_sendMessage->setText(localized("UcCampSend_Ready"));
+    if (m_sendMessage) {
+        m_sendMessage->setText(localized(m_blockedListsUnread ? "UcCampSend_BlockedListsUnread" : "UcCampSend_Ready"));
+        m_sendMessage->setStyleSheet(m_blockedListsUnread ? QStringLiteral("color: #d0021b;") : QString());
+    }
     updateSendButtonState();
 }
 
@@ -79,6 +81,7 @@ void TestSendViewController::startAnalyseRecipients()
 {
     // An analysis of an earlier appearance stops and is forgotten.
     cancelAnalysis();
+    m_blockedListsUnread = false;
     const auto campaign = this->campaign();
     if (!campaign || !campaign->metadata()) {
         endLoading();
@@ -131,26 +134,28 @@ void TestSendViewController::analyseLoadedRecipients(quint64 run)
                     analyser->stop();
             });
         }
+        const bool unread = analyser->blockedListsUnread();
         // A campaign sent before: its recipients as the analysis leaves them are read for
         // the added ones, and, with duplicate removal on, for an added address not sent
         // to yet; what the analysis read of them already is not read again.
         std::optional<SentBeforeRecipients::Reading> reading = SentBeforeRecipients::Reading();
-        if (sentBefore && !cancelled->load())
+        if (sentBefore && !unread && !cancelled->load())
             reading = SentBeforeRecipients::read(analysis->lists().included, removeDuplicate, *cancelled,
                                                  analysis->keptReadings());
         if (!reading || cancelled->load())
             return;
-        runOnMainThreadAsync([analysis, cancelled, page, run, reading = *reading] {
+        runOnMainThreadAsync([analysis, cancelled, page, run, reading = *reading, unread] {
             if (page && !cancelled->load() && page->m_analysisRun == run)
-                page->analysisEnded(*analysis, reading);
+                page->analysisEnded(*analysis, reading, unread);
             analysis->releaseInBackground();
         });
     });
 }
 
 void TestSendViewController::analysisEnded(RecipientsAnalysisRun& analysis,
-                                           const SentBeforeRecipients::Reading& reading)
+                                           const SentBeforeRecipients::Reading& reading, bool blockedListsUnread)
 {
+    m_blockedListsUnread = blockedListsUnread;
     const auto campaign = this->campaign();
     const AddressAnalysis::Counts& counts = analysis.counts();
     const bool found = counts.bounces + counts.blacklisted + counts.duplicates + counts.syntax + counts.domains > 0;

@@ -283,6 +283,7 @@ QWidget* TestSendViewController::buildSendBlock()
     auto* bottom = new QHBoxLayout;
     m_sendMessage = new QLabel(localized("UcCampSend_Ready"), block);
     m_sendMessage->setObjectName(QStringLiteral("sendMessage"));
+    m_sendMessage->setWordWrap(true);
     m_sendButton =
         actionButton(QStringLiteral("campaignSenderButt"), localized("UcCampSend_SendCampaign"), block, true);
     m_sendButton->setEnabled(false);

@@ -323,7 +323,7 @@ void TestSendViewController::updateSendButtonState()
     const std::optional<QDateTime> requested =
         metadata.RequestedSendDate().isValid() ? std::optional(metadata.RequestedSendDate()) : std::nullopt;
     const qint64 seconds = SendCosts::secondsBeforeSend(requested, QDateTime::currentDateTimeUtc());
-    bool enabled = recipients != 0 && seconds >= 0 && !m_analysing;
+    bool enabled = recipients != 0 && seconds >= 0 && !m_analysing && !m_blockedListsUnread;
     // With duplicate removal on, only when one added address was not sent to before (as
     // the analysis read it).
     if (enabled && sentBefore &&

@@ -89,6 +89,9 @@ QString TestSendViewController::entryUid() const
 
 void TestSendViewController::sendCampaign()
 {
+    // Recipients not checked against the bounce list and blacklists never leave.
+    if (m_analysing || m_blockedListsUnread)
+        return;
     runChecks(false);
 }
 

@@ -81,6 +81,9 @@ public:
     // spinners. Leaving the page stops it, and an analysis of an earlier appearance never
     // changes the campaign or the page.
     bool isAnalysing() const { return m_analysing; }
+    // The last analysis could not read the lists of blocked addresses: the campaign
+    // cannot be sent until one that can has run.
+    bool blockedListsUnread() const { return m_blockedListsUnread; }
     // The spinner of an information row while the analysis runs (none for other rows).
     SpinnerView* infoSpinner(const QString& name) const { return m_infoSpinners.value(name); }
     bool isWide() const { return m_wide; }
@@ -142,6 +145,7 @@ public:
     QWidget* block(const QString& name) const;
     QLabel* infoValue(const QString& name) const { return m_infoValues.value(name); }
     QPushButton* sendButton() const { return m_sendButton; }
+    QLabel* sendMessage() const { return m_sendMessage; }
     QPushButton* testButton() const { return m_testButton; }
     QPushButton* addButton() const { return m_addButton; }
     QListWidget* potentialTable() const { return m_potentialTable; }
@@ -177,7 +181,8 @@ private:
     void endLoading(const SentBeforeRecipients::Reading& reading = {});
     void startAnalyseRecipients();
     void analyseLoadedRecipients(quint64 run);
-    void analysisEnded(RecipientsAnalysisRun& analysis, const SentBeforeRecipients::Reading& reading);
+    void analysisEnded(RecipientsAnalysisRun& analysis, const SentBeforeRecipients::Reading& reading,
+                       bool blockedListsUnread);
     void cancelAnalysis();
     // The information rows whose figures wait for the recipients' analysis.
     static bool isAnalysedInfoRow(const QString& name);
@@ -203,6 +208,8 @@ private:
     quint64 m_addedRecipientCount = 0;
     // An added address of a campaign sent before was not sent to yet.
     bool m_unsentAddress = false;
+    // The analysis could not read the bounce list or a blacklist: nothing leaves.
+    bool m_blockedListsUnread = false;
     bool m_analysing = false;
     bool m_wide = true;
     bool m_summaryChecked = false;

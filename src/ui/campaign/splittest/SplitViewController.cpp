@@ -6,6 +6,7 @@
 #include "ui/campaign/settings/SettingsPageControls.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/StyledLabel.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/viewutils/ViewDisableSubviews.h"
 
 #include <QComboBox>
@@ -545,7 +546,19 @@ void SplitViewController::viewWillDisappear()
 
 void SplitViewController::saveData()
 {
-    m_model->save(m_stepper ? m_stepper->value() : SplitTestModel::MinimumDelay);
+    if (m_model->save(m_stepper ? m_stepper->value() : SplitTestModel::MinimumDelay) || !isViewLoaded())
+        return;
+    // The page goes: the person is told over the campaign; the choices stay in the
+    // campaign as made, and each leave of the page writes them again.
+    QWidget* page = view();
+    QWidget* host = page->parentWidget() ? page->parentWidget() : page;
+    const auto closing = [](ChoicePopinController* popin) {
+        if (popin)
+            popin->close();
+    };
+    m_saveFailedPopin = ChoicePopinController::displayWithTitle(
+        Strings::text(QStringLiteral("UcCampSplit_Title")), Strings::text(QStringLiteral("UcCampSplit_SaveFailed")),
+        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), QVariant(), false, host, closing, closing, closing);
 }
 
 void SplitViewController::offerWarning()

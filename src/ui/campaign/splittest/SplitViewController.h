@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class ChoicePopinController;
+
 class Button;
 class StyledLabel;
 
@@ -69,6 +71,8 @@ public:
     {
         return m_needMoreRecipientsPopin;
     }
+    // Shown when the settings could not be stored as the page was left.
+    const std::shared_ptr<ChoicePopinController>& saveFailedPopin() const { return m_saveFailedPopin; }
     QWidget* contentSplitZone() const { return m_contentSplitZone; }
     QWidget* zoneA() const { return m_zoneA; }
     QWidget* zoneB() const { return m_zoneB; }
@@ -123,6 +127,7 @@ private:
     bool m_valid = false;
     bool m_followsResizes = false;
     std::shared_ptr<SplitNeedMoreRecipientsPopinController> m_needMoreRecipientsPopin;
+    std::shared_ptr<ChoicePopinController> m_saveFailedPopin;
     SplitGeometry::Layout m_layout;
     QRect m_frameInfo1;
     QRect m_frameInfo2;

@@ -174,17 +174,21 @@ bool AttachmentsModel::deleteAttachment(int index)
     const QVariantMap row = m_rows[index];
     const QString copy = QDir(campaign->sendPath(*sendRow))
                              .filePath(QStringLiteral("att-%1-%2").arg(row.value(kID).toString(), shownName(row)));
-    if (QFileInfo::exists(copy)) {
-        QFile file(copy);
-        if (!file.remove()) {
-            QV_LOG_ERROR("ATTACHMENT DELETE FAILED - %1", file.errorString());
-            return false;
-        }
-    }
+    // The row goes first: a refused row keeps the attachment whole, its file with it,
+    // where removing the file first would leave a row the send cannot attach.
     CampaignAttachmentEntity entity;
     entity.setID(row.value(kID).toString());
-    if (!campaign->repository()->deleteAttachment(entity))
-        QV_LOG_ERROR("ATTACHMENT DELETE FAILED - the row of %1 stays", row.value(kID).toString());
+    if (!campaign->repository()->deleteAttachment(entity)) {
+        QV_LOG_ERROR("ATTACHMENT DELETE FAILED - the row of %1 was refused, the attachment stays",
+                     row.value(kID).toString());
+        return false;
+    }
+    if (QFileInfo::exists(copy)) {
+        QFile file(copy);
+        // No row names the copy any more: a file left behind is only unused room.
+        if (!file.remove())
+            QV_LOG_WARN("ATTACHMENT COPY LEFT - %1 : %2", copy, file.errorString());
+    }
     load();
     emit deleted();
     return true;

@@ -17,7 +17,7 @@ class CampaignSendEntity;
 // and edits them, without the widgets: each row with the size of its stored copy
 // ("size", absent when the copy is missing). A file is added by copying it into the
 // send's folder as "att-<ID>-<name>" on a worker (progress and cancel), then recording
-// its row; deleting removes the copy, then the row. Every change is written at once.
+// its row; deleting removes the row, then the copy. Every change is written at once.
 // A campaign that is no longer a draft is never written. GUI thread.
 class AttachmentsModel : public QObject
 {
@@ -40,8 +40,8 @@ public:
     bool isCopying() const { return m_copying; }
     // Stops the copy under way: nothing is recorded and the partial copy goes.
     void cancelCopy();
-    // Deletes the attachment of the row (its copy, then its row); false when its copy
-    // could not be removed: the attachment then stays.
+    // Deletes the attachment of the row (its row, then its copy); false when the row was
+    // refused: the attachment then stays whole, row and copy.
     bool deleteAttachment(int row);
 
     void sortBy(int column, bool ascending);

@@ -25,7 +25,8 @@ void AnalyticsDefaultsForm::load()
 {
     m_stored = CampaignDefaults::analytics(m_store);
     m_useByDefault = m_stored.activated.value_or(false);
-    m_needSave = false;
+    // Values whose write failed are still to save, whatever is shown since.
+    m_needSave = m_writeFailed;
 }
 
 void AnalyticsDefaultsForm::setUseByDefault(bool use)
@@ -55,11 +56,12 @@ bool AnalyticsDefaultsForm::save(const QString& source, const QString& medium, c
         return true;
     m_stored = {m_useByDefault, source, medium, name};
     CampaignDefaults::putAnalytics(m_store, m_stored);
-    m_needSave = false;
     if (!CampaignDefaults::write(m_store)) {
         QV_LOG_ERROR("Camp settings save: FAILED");
+        m_writeFailed = true;
         return false;
     }
+    m_needSave = m_writeFailed = false;
     QV_LOG_DEBUG("Camp settings save: SUCCESS");
     return true;
 }

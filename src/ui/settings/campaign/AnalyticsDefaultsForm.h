@@ -36,8 +36,8 @@ public:
     bool needSave() const { return m_needSave; }
     // When something changed: the choice and the three values the fields show written
     // (the name with its merge tags in their stored form; "Camp settings save: SUCCESS"
-    // or "… FAILED" logged). False when the write failed; the session keeps the values in
-    // memory.
+    // or "… FAILED" logged). False when the write failed: the session keeps the values in
+    // memory and they still need saving.
     bool save(const QString& source, const QString& medium, const QString& name);
 
 private:
@@ -45,4 +45,5 @@ private:
     CampaignDefaults::Analytics m_stored;
     bool m_useByDefault = false;
     bool m_needSave = false;
+    bool m_writeFailed = false;
 };

@@ -12,7 +12,8 @@ CampaignDefaultsForm::CampaignDefaultsForm(std::shared_ptr<StoreManager> store)
 void CampaignDefaultsForm::load()
 {
     m_values = CampaignDefaults::sending(m_store);
-    m_needSave = false;
+    // Values whose write failed are still to save, whatever is shown since.
+    m_needSave = m_writeFailed;
 }
 
 bool CampaignDefaultsForm::behaviouralTracking() const
@@ -97,11 +98,12 @@ bool CampaignDefaultsForm::save()
         kept.replyName = stored.replyName;
     }
     CampaignDefaults::putSending(m_store, kept);
-    m_needSave = false;
     if (!CampaignDefaults::write(m_store)) {
-        QV_LOG_DEBUG("CampSettings update failed");
+        QV_LOG_ERROR("CampSettings update failed");
+        m_writeFailed = true;
         return false;
     }
+    m_needSave = m_writeFailed = false;
     QV_LOG_DEBUG("CampSettings updated");
     return true;
 }

@@ -23,7 +23,8 @@ public:
 
     explicit CampaignDefaultsForm(std::shared_ptr<StoreManager> store);
 
-    // Reads the session's row again and forgets the changes (the page is shown).
+    // Reads the session's row again and forgets the changes (the page is shown); values
+    // whose write failed stay to be saved.
     void load();
 
     // An unset value shows on; opens are tracked for any stored value but 0, clicks for
@@ -48,8 +49,8 @@ public:
 
     bool needSave() const { return m_needSave; }
     // When something changed: the reply-to into the session's row (unless it is in
-    // error: the stored one stays) and the row written. False when the write failed
-    // (logged); the session keeps the values in memory.
+    // error: the stored one stays) and the row written. False when the write failed:
+    // the session keeps the values in memory and they still need saving.
     bool save();
 
 private:
@@ -58,4 +59,5 @@ private:
     std::shared_ptr<StoreManager> m_store;
     CampaignDefaults::Sending m_values;
     bool m_needSave = false;
+    bool m_writeFailed = false;
 };

@@ -8,6 +8,8 @@
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/kit/TextFieldCell.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/viewutils/TextFieldSize.h"
 
@@ -187,5 +189,13 @@ void CampaignDefaultsTabViewController::enableControls(bool enabled)
 
 void CampaignDefaultsTabViewController::viewWillDisappear()
 {
-    m_form.save();
+    if (m_form.save() || !navigator())
+        return;
+    // The page goes: the person is told over the window, and the values stay as set, to
+    // be written at the next leave.
+    m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
+        title(), text("UcSettingsCampaign_SaveFailed"), text("UcGeneral_OK"), QString(), -1,
+        ChoicePopinController::Delegate(), QVariant(), false);
+    m_saveFailedPopin->setObjectName(QStringLiteral("campaignDefaultsSaveFailed"));
+    navigator()->showPopin(m_saveFailedPopin);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 struct AccountContext;
+class ChoicePopinController;
 
 // The campaign tab's settings page: the defaults every new campaign starts from
 // (duplicate removal, authentication, open and click tracking, reply-to address and
@@ -62,4 +63,5 @@ private:
     QPointer<TarvonelTextfield> m_replyEmailFrame;
     QPointer<TarvonelTextfield> m_replyEmailField;
     QPointer<TarvonelTextfield> m_replyNameField;
+    std::shared_ptr<ChoicePopinController> m_saveFailedPopin;
 };

@@ -6,6 +6,8 @@
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/SettingsControls.h"
 
 #include <QGraphicsOpacityEffect>
@@ -148,5 +150,14 @@ void CampaignExtensionsTabViewController::viewWillDisappear()
 {
     if (!m_sourceField || !m_supportField || !m_nameField)
         return;
-    m_form.save(m_sourceField->text(), m_supportField->text(), m_nameField->storedStringValue());
+    if (m_form.save(m_sourceField->text(), m_supportField->text(), m_nameField->storedStringValue()) || !navigator())
+        return;
+    // The page goes: the person is told over the window; what was typed stays in the
+    // session, to be written at the next leave.
+    m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
+        title(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed")),
+        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+        false);
+    m_saveFailedPopin->setObjectName(QStringLiteral("campaignExtensionsSaveFailed"));
+    navigator()->showPopin(m_saveFailedPopin);
 }

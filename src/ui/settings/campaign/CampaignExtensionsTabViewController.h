@@ -13,6 +13,7 @@
 #include <memory>
 
 struct AccountContext;
+class ChoicePopinController;
 
 // The campaign tab's extensions page, offered while the analytics extension is on: the
 // account's default analytics tagging of new campaigns (used by default, or asked each
@@ -61,4 +62,5 @@ private:
     QPointer<TarvonelTextfield> m_sourceField;
     QPointer<TarvonelTextfield> m_supportField;
     QPointer<QVTokenFieldView> m_nameField;
+    std::shared_ptr<ChoicePopinController> m_saveFailedPopin;
 };

@@ -116,8 +116,10 @@ void ExtensionCard::switchAction()
 {
     const bool on = m_switch->isChecked();
     showState(on);
-    if (m_switched)
-        m_switched(m_extension.extensionCode, on);
+    if (m_switched && !m_switched(m_extension.extensionCode, on)) {
+        m_switch->setChecked(!on);
+        showState(!on);
+    }
 }
 
 void ExtensionCard::resizeEvent(QResizeEvent* event)

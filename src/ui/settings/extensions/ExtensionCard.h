@@ -16,14 +16,15 @@
 // learn-more link placed 5 points under the description's text, and either the on/off
 // switch with its label (features that can be switched on) or a "soon available" line.
 // A switch change shows at once and is handed to `switched`; the card's entry keeps its
-// state as it was read. Drawn as a white rounded sheet with a light shadow and a grey
-// outline.
+// state as it was read. A change `switched` could not store goes back. Drawn as a white rounded sheet with a light
+// shadow and a grey outline.
 class ExtensionCard : public QWidget
 {
     Q_OBJECT
 
 public:
-    using Switched = std::function<void(int extensionCode, bool on)>;
+    // False when the change could not be stored.
+    using Switched = std::function<bool(int extensionCode, bool on)>;
     using LearnMore = std::function<void(const QString& address)>;
 
     ExtensionCard(const Extension& extension, Switched switched, LearnMore learnMore, QWidget* parent = nullptr);
@@ -39,7 +40,7 @@ public:
     PointingHandCursorButton* learnMoreButton() const { return m_learnMore; }
     QLabel* descriptionField() const { return m_description; }
 
-    // The switch's action: the label follows, then `switched`.
+    // The switch's action: the label follows, then `switched`; refused, both go back.
     void switchAction();
 
 protected:

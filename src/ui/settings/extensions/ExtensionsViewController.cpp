@@ -9,6 +9,7 @@
 #include "session/ExtensionSwitches.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -57,7 +58,14 @@ QWidget* ExtensionsViewController::loadView()
     m_collection->setPalette(palette);
     m_scroll->setWidget(m_collection);
     const std::shared_ptr<StoreManager> store = m_context ? m_context->storeManager : nullptr;
-    const auto switched = [store](int code, bool on) { ExtensionSwitches::setOn(store, code, on); };
+    const QPointer<ExtensionsViewController> self(this);
+    const auto switched = [self, store](int code, bool on) {
+        if (ExtensionSwitches::setOn(store, code, on))
+            return true;
+        if (self)
+            self->tellSwitchFailed(code, on);
+        return false;
+    };
     const auto learnMore = [](const QString& address) { LinkOpening::openWebPage(address); };
     for (const Extension& extension : ExtensionsCatalogue::allExtensions(store))
         m_cards.append(new ExtensionCard(extension, switched, learnMore, m_collection));
@@ -72,6 +80,24 @@ bool ExtensionsViewController::eventFilter(QObject* watched, QEvent* event)
     if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
         layoutCards();
     return Screen::eventFilter(watched, event);
+}
+
+void ExtensionsViewController::tellSwitchFailed(int code, bool on)
+{
+    if (!navigator())
+        return;
+    QString name;
+    for (ExtensionCard* card : cards()) {
+        if (card->extension().extensionCode == code)
+            name = card->extension().title;
+    }
+    const QString key =
+        on ? QStringLiteral("VmExtensions_SwitchOnFailed") : QStringLiteral("VmExtensions_SwitchOffFailed");
+    m_failurePopin = PopinContentController::create<ChoicePopinController>(
+        title(), Strings::text(key).arg(name), Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1,
+        ChoicePopinController::Delegate(), QVariant(), false);
+    m_failurePopin->setObjectName(QStringLiteral("extensionSwitchFailed"));
+    navigator()->showPopin(m_failurePopin);
 }
 
 void ExtensionsViewController::didResize()

@@ -8,6 +8,7 @@
 #include <memory>
 
 struct AccountContext;
+class ChoicePopinController;
 class ExtensionCard;
 class QScrollArea;
 
@@ -35,10 +36,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A switch whose change could not be stored: the person is told, the card went back.
+    void tellSwitchFailed(int code, bool on);
     void layoutCards();
 
     std::shared_ptr<const AccountContext> m_context;
     QPointer<QScrollArea> m_scroll;
     QPointer<QWidget> m_collection;
     QList<QPointer<ExtensionCard>> m_cards;
+    std::shared_ptr<ChoicePopinController> m_failurePopin;
 };
