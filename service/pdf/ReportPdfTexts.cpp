@@ -64,8 +64,8 @@ QString ReportPdfTexts::period(const QString& start, const QString& end) const
 
 QString ReportPdfTexts::date(const QDateTime& utc) const
 {
-    const QLocale locale = m_french ? QLocale(QLocale::French, QLocale::France)
-                                    : QLocale(QLocale::English, QLocale::UnitedStates);
+    const QLocale locale =
+        m_french ? QLocale(QLocale::French, QLocale::France) : QLocale(QLocale::English, QLocale::UnitedStates);
     return locale.toString(utc.toUTC(), QStringLiteral("d MMMM yyyy, HH:mm 'UTC'"));
 }
 

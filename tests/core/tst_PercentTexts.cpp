@@ -34,9 +34,9 @@ TEST(PercentTexts, CountsAndWholeRoundHalfAwayFromZeroAtTheDigitShown)
         {1, 1785, "0.1%", "0,1\u00a0%"},
         {8, 1785, "0.4%", "0,4\u00a0%"},
         // Exact halves go up, never to the even digit, never cut.
-        {1, 16, "6.3%", "6,3\u00a0%"},    // 6.25
-        {3, 2000, "0.2%", "0,2\u00a0%"},  // 0.15
-        {7, 40, "17.5%", "17,5\u00a0%"},  // exactly shown
+        {1, 16, "6.3%", "6,3\u00a0%"}, // 6.25
+        {3, 2000, "0.2%", "0,2\u00a0%"}, // 0.15
+        {7, 40, "17.5%", "17,5\u00a0%"}, // exactly shown
         {1, 8, "12.5%", "12,5\u00a0%"},
         {5, 10000, "0.1%", "0,1\u00a0%"}, // 0.05
         {1, 3, "33.3%", "33,3\u00a0%"},
@@ -68,8 +68,8 @@ TEST(PercentTexts, RatesInPerCentReadAsTheirCountsWouldDespiteSinglePrecision)
     {
         qint64 part;
         qint64 whole;
-    } counts[] = {{3, 7}, {1, 1785}, {8, 1785}, {1, 16}, {3, 2000}, {7, 40}, {5, 10000},
-                  {4, 10000}, {1, 100000}, {0, 10}, {2, 3}, {29, 200}, {1429, 2859}};
+    } counts[] = {{3, 7},     {1, 1785},   {8, 1785}, {1, 16}, {3, 2000}, {7, 40},     {5, 10000},
+                  {4, 10000}, {1, 100000}, {0, 10},   {2, 3},  {29, 200}, {1429, 2859}};
     for (const auto& c : counts) {
         const float rate = float(c.part) / float(c.whole) * 100.0f;
         EXPECT_EQ(NumberText::rateOfPercent(rate), NumberText::rateOf(c.part, c.whole)) << c.part << "/" << c.whole;

@@ -69,11 +69,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_COMPARE_WITH_TIMEOUT(headerTexts(dialog).size(), 4, 10'000);
 
-        const QStringList english{QStringLiteral("Look in:"), QStringLiteral("File name:"),
-                                  QStringLiteral("Files of type:"), QStringLiteral("&Open"),
-                                  QStringLiteral("Open"), QStringLiteral("Cancel"),
-                                  QStringLiteral("Name"), QStringLiteral("Size"),
-                                  QStringLiteral("Date Modified")};
+        const QStringList english{
+            QStringLiteral("Look in:"), QStringLiteral("File name:"), QStringLiteral("Files of type:"),
+            QStringLiteral("&Open"),    QStringLiteral("Open"),       QStringLiteral("Cancel"),
+            QStringLiteral("Name"),     QStringLiteral("Size"),       QStringLiteral("Date Modified")};
         const QStringList shown = QStringList{labelText(dialog, "lookInLabel"), labelText(dialog, "fileNameLabel"),
                                               labelText(dialog, "fileTypeLabel")} +
                                   buttonTexts(dialog) + headerTexts(dialog);
