@@ -1,5 +1,7 @@
 #include "ReportPdf.h"
 
+#include "ReportPdfTexts.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -69,25 +71,15 @@ QString text(const QJsonObject& report, const char* key)
 }
 
 // "20261217T155352Z", as the application writes its dates, read as "17 December 2026,
-// 15:53 UTC"; any other text as it is.
-QString dateText(const QJsonObject& report, const char* key)
+// 15:53 UTC" in the page's language; any other text as it is.
+QString dateText(const QJsonObject& report, const char* key, const ReportPdfTexts& texts)
 {
     const QString raw = report.value(QLatin1String(key)).toString();
     QDateTime date = QDateTime::fromString(raw, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     if (!date.isValid())
         return raw.toHtmlEscaped();
     date.setTimeSpec(Qt::UTC);
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("d MMMM yyyy, HH:mm 'UTC'"));
-}
-
-QString percent(double rate)
-{
-    return QString::number(rate, 'f', 1) + QStringLiteral(" %");
-}
-
-QString count(const QJsonValue& value)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(value.toDouble()));
+    return texts.date(date).toHtmlEscaped();
 }
 
 // A rate drawn as a bar of the page's width share, with its figure.
@@ -107,7 +99,8 @@ QString bar(double rate)
 class Page
 {
 public:
-    explicit Page(const QJsonObject& report)
+    Page(const QJsonObject& report, const ReportPdfTexts& texts)
+        : m_texts(texts)
     {
         const QJsonObject stats = report.value(QStringLiteral("general_stats")).toObject();
         m_stats = stats;
@@ -122,8 +115,9 @@ public:
     {
         QString html = heading("Figures");
         html += QStringLiteral("<table cellpadding=\"4\" border=\"1\" cellspacing=\"0\">");
-        html += QStringLiteral("<tr><th align=\"left\">Figure</th><th align=\"right\">Count</th>"
-                               "<th align=\"right\">Rate</th></tr>");
+        html += QStringLiteral("<tr><th align=\"left\">%1</th><th align=\"right\">%2</th>"
+                               "<th align=\"right\">%3</th></tr>")
+                    .arg(m_texts.text("Figure"), m_texts.text("Count"), m_texts.text("Rate"));
         if (m_stats.contains(QStringLiteral("total_recipient")))
             html += row("Recipients", count(m_stats.value(QStringLiteral("total_recipient"))), QString());
         const struct
@@ -181,17 +175,17 @@ public:
         QString html = heading("Technology");
         const QJsonObject devices = m_technology.value(QStringLiteral("desktop_mobile")).toObject();
         if (!devices.isEmpty()) {
-            html += QStringLiteral("<h3>Devices</h3>");
+            html += subheading("Devices");
             QList<std::pair<QString, double>> shares{
-                {QStringLiteral("Computer"), devices.value(QStringLiteral("desktop_rate")).toDouble()},
-                {QStringLiteral("Mobile"), devices.value(QStringLiteral("mobile_rate")).toDouble()}};
-            html += rates(shares) + QStringLiteral("<h3>Operating systems</h3>") + listed(devices);
+                {m_texts.text("Computer"), devices.value(QStringLiteral("desktop_rate")).toDouble()},
+                {m_texts.text("Mobile"), devices.value(QStringLiteral("mobile_rate")).toDouble()}};
+            html += rates(shares) + subheading("Operating systems") + listed(devices);
         }
         const QJsonObject tools = m_technology.value(QStringLiteral("email_tools")).toObject();
         if (!tools.isEmpty()) {
-            html += QStringLiteral("<h3>Mail software</h3>");
-            html += rates({{QStringLiteral("Mail application"), tools.value(QStringLiteral("app_rate")).toDouble()},
-                           {QStringLiteral("Webmail"), tools.value(QStringLiteral("webmail_rate")).toDouble()}});
+            html += subheading("Mail software");
+            html += rates({{"Mail application", tools.value(QStringLiteral("app_rate")).toDouble()},
+                           {"Webmail", tools.value(QStringLiteral("webmail_rate")).toDouble()}});
             html += listed(tools);
         }
         return html;
@@ -234,28 +228,37 @@ private:
         const QJsonObject nested = stats.value(QLatin1String(key)).toObject();
         return nested.isEmpty() ? report.value(QLatin1String(key)).toObject() : nested;
     }
-    static QString heading(const char* title) { return QStringLiteral("<h2>%1</h2>").arg(QLatin1String(title)); }
-    static QString row(const char* label, const QString& count, const QString& rate)
+    QString heading(const char* title) const
+    {
+        return QStringLiteral("<h2>%1</h2>").arg(m_texts.text(title).toHtmlEscaped());
+    }
+    QString subheading(const char* title) const
+    {
+        return QStringLiteral("<h3>%1</h3>").arg(m_texts.text(title).toHtmlEscaped());
+    }
+    QString row(const char* label, const QString& count, const QString& rate) const
     {
         return QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td></tr>")
-            .arg(QLatin1String(label), count, rate);
+            .arg(m_texts.text(label).toHtmlEscaped(), count.toHtmlEscaped(), rate.toHtmlEscaped());
     }
-    static QString rates(const QList<std::pair<QString, double>>& shares)
+    QString count(const QJsonValue& value) const { return m_texts.count(qint64(value.toDouble())); }
+    QString percent(double rate) const { return m_texts.rate(rate); }
+    QString rates(const QList<std::pair<QString, double>>& shares) const
     {
         QString html = QStringLiteral("<table cellpadding=\"3\" cellspacing=\"0\">");
         for (const auto& [label, rate] : shares)
             html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td>%3</td></tr>")
-                        .arg(label.toHtmlEscaped(), percent(rate), bar(rate));
+                        .arg(label.toHtmlEscaped(), percent(rate).toHtmlEscaped(), bar(rate));
         return html + QStringLiteral("</table>");
     }
-    static QString rates(std::initializer_list<std::pair<const char*, double>> shares)
+    QString rates(std::initializer_list<std::pair<const char*, double>> shares) const
     {
         QList<std::pair<QString, double>> named;
         for (const auto& [label, rate] : shares)
-            named.append({QLatin1String(label), rate});
+            named.append({m_texts.text(label), rate});
         return rates(named);
     }
-    static QString listed(const QJsonObject& object)
+    QString listed(const QJsonObject& object) const
     {
         QList<std::pair<QString, double>> shares;
         for (const QJsonValue& entry : object.value(QStringLiteral("list")).toArray())
@@ -264,10 +267,11 @@ private:
         return shares.isEmpty() ? QString() : rates(shares);
     }
 
+    const ReportPdfTexts& m_texts;
     QJsonObject m_stats, m_behavior, m_virality, m_technology;
 };
 
-QString html(const QJsonObject& report, bool withLogo)
+QString html(const QJsonObject& report, bool withLogo, const ReportPdfTexts& texts)
 {
     QString page;
     if (withLogo) {
@@ -279,15 +283,17 @@ QString html(const QJsonObject& report, bool withLogo)
                          height > 0 ? QStringLiteral(" height=\"%1\"").arg(qRound(height)) : QString());
     }
     const QString title = text(report, "report_title");
-    page += QStringLiteral("<h1>%1</h1>").arg(title.isEmpty() ? QStringLiteral("Campaign report") : title);
-    page += QStringLiteral("<p><b>Campaign:</b> %1<br><b>Period:</b> from %2 to %3</p>")
-                .arg(text(report, "report_campaign_object"), dateText(report, "report_campaign_sentDate"),
-                     dateText(report, "report_stats_editDate"));
-    const Page figures(report);
+    page += QStringLiteral("<h1>%1</h1>").arg(title.isEmpty() ? texts.text("Campaign report") : title);
+    page += QStringLiteral("<p><b>%1</b> %2<br>%3</p>")
+                .arg(texts.text("Campaign:"), text(report, "report_campaign_object"),
+                     texts.period(dateText(report, "report_campaign_sentDate", texts),
+                                  dateText(report, "report_stats_editDate", texts)));
+    const Page figures(report, texts);
     page += figures.figures() + figures.behaviour() + figures.technology();
     const Rows others = figures.others(report);
     if (!others.isEmpty()) {
-        page += QStringLiteral("<h2>Other figures</h2><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">");
+        page += QStringLiteral("<h2>%1</h2><table cellpadding=\"3\" border=\"1\" cellspacing=\"0\">")
+                    .arg(texts.text("Other figures"));
         for (const auto& [name, value] : others)
             page += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(name.toHtmlEscaped(), value.toHtmlEscaped());
         page += QStringLiteral("</table>");
@@ -302,7 +308,8 @@ bool withinRowCap(const QJsonObject& report)
     return rowCount(sectionRows(report)) <= MaximumRows;
 }
 
-std::optional<QByteArray> render(const QJsonObject& report, const QByteArray& logo, QString* error)
+std::optional<QByteArray> render(const QJsonObject& report, const QByteArray& logo, const QString& language,
+                                 QString* error)
 {
     const QList<Rows> sections = sectionRows(report);
     if (rowCount(sections) > MaximumRows) {
@@ -328,7 +335,7 @@ std::optional<QByteArray> render(const QJsonObject& report, const QByteArray& lo
         const QImage image = QImage::fromData(logo);
         if (!image.isNull())
             document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo:report")), image);
-        document.setHtml(html(report, !image.isNull()));
+        document.setHtml(html(report, !image.isNull(), ReportPdfTexts(language)));
         document.print(&writer);
     }
     if (bytes.isEmpty()) {

@@ -22,8 +22,10 @@ inline constexpr qsizetype MaximumRows = 2'000;
 // Whether the report's sections hold at most MaximumRows figures.
 bool withinRowCap(const QJsonObject& report);
 
-// The document's bytes; none, with `error` set, when it cannot be made (a report above
-// the row cap among them). Safe on any thread.
-std::optional<QByteArray> render(const QJsonObject& report, const QByteArray& logo, QString* error);
+// The document's bytes, its words, numbers and dates in the language given ("fr",
+// "en"); none, with `error` set, when it cannot be made (a report above the row cap
+// among them). Safe on any thread.
+std::optional<QByteArray> render(const QJsonObject& report, const QByteArray& logo, const QString& language,
+                                 QString* error);
 
 } // namespace ReportPdf

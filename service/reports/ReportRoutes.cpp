@@ -10,6 +10,7 @@
 #include "server/WorkerPool.h"
 #include "support/MultipartForm.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -67,12 +68,23 @@ QByteArray storedImage(ServiceContext& context, const QString& accountId, const 
     return select.next() ? QByteArray::fromBase64(select.text(0).toLatin1()) : QByteArray();
 }
 
-// The image a report refers to: the last segment of "report_logo_data", when the
-// address names the account's library ("/<account>/images/<name>").
+// The logo of the reports whose person kept the default one.
+QByteArray defaultLogo()
+{
+    QFile file(QStringLiteral(":/service-report/logoExportStatTarvonel.png"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The image a report refers to: the default logo when a logo is asked without an
+// address (the application uploads only a logo of the person's own), else the last
+// segment of "report_logo_data", when the address names the account's library
+// ("/<account>/images/<name>").
 QByteArray reportLogo(ServiceContext& context, const QString& accountId, const QJsonObject& report)
 {
     if (report.value(QStringLiteral("report_logo")).toString() != u"True")
         return {};
+    if (report.value(QStringLiteral("report_logo_data")).toString().isEmpty())
+        return defaultLogo();
     const QStringList segments =
         QUrl(report.value(QStringLiteral("report_logo_data")).toString()).path().split(u'/', Qt::SkipEmptyParts);
     if (segments.size() != 3 || segments.at(0) != accountId || segments.at(1) != u"images")
@@ -94,6 +106,14 @@ bool record(ServiceContext& context, const QString& accountId, const QString& us
         .bind(6, pdfSize ? QVariant(*pdfSize) : QVariant())
         .bind(7, ServiceValues::now());
     return insert.run();
+}
+
+// The first language the request accepts ("fr" of "fr-FR, en;q=0.8"); English without one.
+QString requestLanguage(const ServiceRequest& request)
+{
+    const QString accepted = QString::fromLatin1(request.header("Accept-Language"));
+    const QString first = accepted.section(u',', 0, 0).section(u';', 0, 0).trimmed();
+    return first.isEmpty() ? QStringLiteral("en") : first;
 }
 
 ServiceReply invalid(const QString& message)
@@ -141,6 +161,7 @@ void report(const ServiceRequest& request, ServiceContext& context, ReplySink re
 
     const QByteArray logo = reportLogo(context, account->id, report);
     const QString accountId = account->id;
+    const QString language = requestLanguage(request);
     if (kind == u"EMAIL") {
         if (report.value(QStringLiteral("email_recipient_emailadr")).toString().isEmpty())
             return reply(invalid(QStringLiteral("An e-mailed report needs \"email_recipient_emailadr\"")));
@@ -151,7 +172,7 @@ void report(const ServiceRequest& request, ServiceContext& context, ReplySink re
     }
     WorkerPool::run(context.serverThread, [=, &context]() -> WorkerPool::Continuation {
         QString error;
-        const std::optional<QByteArray> pdf = ReportPdf::render(report, logo, &error);
+        const std::optional<QByteArray> pdf = ReportPdf::render(report, logo, language, &error);
         // Recorded and answered on the server's thread, which alone uses the database.
         return [=, &context] {
             if (!pdf)

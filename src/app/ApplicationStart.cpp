@@ -2,7 +2,9 @@
 #include "FontConfigurationReading.h"
 
 #include "core/Log.h"
+#include "core/PlatformTranslations.h"
 #include "core/SettingsManager.h"
+#include "core/Strings.h"
 #include "core/ZKLogManager.h"
 #include "ui/shell/CrashHandler.h"
 #include "ui/shell/login/SignInWindowLayout.h"
@@ -32,6 +34,8 @@ int startApplication(int argc, char** argv, const ApplicationContinuation& conti
         QApplication::setApplicationVersion(QStringLiteral(TARVONEL_VERSION));
         // Windows closed by the user ask the delegate whether to quit.
         QApplication::setQuitOnLastWindowClosed(false);
+        // Before any widget: the dialogs and menus Qt draws speak the interface's language.
+        PlatformTranslations::install(&application, Strings::language());
 
         std::shared_ptr<void> rest;
         QTimer::singleShot(0, &application, [&fontConfiguration, &continuation, &rest, &application] {

@@ -121,9 +121,12 @@ private:
             if (found != m_layout.corrections.constEnd())
                 address = *found;
         }
+        // An "@" at either end splits nothing: the text stays whole in the local part, so
+        // that the address reads as it was written ("name@", "@host"), not as a name alone.
         const qsizetype at = address.indexOf('@');
-        m_address.localPart = at < 0 ? address : address.first(at);
-        m_address.domain = at < 0 ? QByteArrayView() : address.sliced(at + 1);
+        const bool splits = at > 0 && at + 1 < address.size();
+        m_address.localPart = splits ? address.first(at) : address;
+        m_address.domain = splits ? address.sliced(at + 1) : QByteArrayView();
     }
 
     const FileLayout& m_layout;

@@ -46,8 +46,9 @@ struct FileLayout
         // and lower-cased.
         ValidOnly,
         // Every record gives a row: the address field is lower-cased, replaced by its
-        // entry in `corrections` (exact key), and split at its first "@", without any
-        // check (a record without the field, or with no address field at all, leaves
+        // entry in `corrections` (exact key), and split at its first "@" (unless that is
+        // its first or last character: it then stays whole as the local part), without
+        // any check (a record without the field, or with no address field at all, leaves
         // both parts empty). The later analysis judges the addresses.
         AsRead
     };

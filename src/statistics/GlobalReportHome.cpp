@@ -7,6 +7,7 @@
 #include "ReportCampaignReads.h"
 #include "core/DateManager.h"
 #include "core/FilePath.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/StringDate.h"
 #include "core/UUIDShort.h"
@@ -395,9 +396,7 @@ QString GlobalReportManager::percentString(Total total) const
 {
     QMutexLocker locker(&m_lockHome);
     const Totals& totals = m_home.totals[withTest()];
-    const qint64 count = totals[size_t(total)], recipients = totals[Emails];
-    const float percent = recipients == 0 ? 0.0f : float(count) / float(recipients) * 100.0f;
-    return QString::asprintf("%lld (%.02f%%)", static_cast<long long>(count), double(percent));
+    return InterfaceNumbers::countAndPercent(totals[size_t(total)], totals[Emails]);
 }
 
 QString GlobalReportManager::openPercentString() const
@@ -433,9 +432,7 @@ QString GlobalReportManager::reactivityPercentString() const
 {
     QMutexLocker locker(&m_lockHome);
     const Totals& totals = m_home.totals[withTest()];
-    const float percent =
-        totals[OpenDistinct] == 0 ? 0.0f : float(totals[ClickDistinct]) / float(totals[OpenDistinct]) * 100.0f;
-    return QString::asprintf("%.02f%%", double(percent));
+    return InterfaceNumbers::percent(totals[ClickDistinct], totals[OpenDistinct]);
 }
 
 QList<GlobalReportManager::TimeFrameSlot> GlobalReportManager::timeFrameData() const

@@ -1,14 +1,18 @@
 #include "ReportRows.h"
 
+#include "core/InterfaceNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 
 QString ReportRates::percentText(qint64 count, qint64 denominator)
 {
-    float value = 0.0f;
-    if (denominator != 0)
-        value = std::floor(float(count) / float(denominator) * 100.0f * 100.0f) / 100.0f;
-    return QString::asprintf("%.02f%%", double(value));
+    return InterfaceNumbers::percent(count, denominator);
+}
+
+double ReportRates::percentValue(qint64 count, qint64 denominator)
+{
+    return denominator == 0 ? 0.0 : double(count) / double(denominator) * 100.0;
 }
 
 QString ReportRecipientTableViewEntity::openRate() const

@@ -190,7 +190,9 @@ inline size_t qHash(const ReportLookupEntry& entry, size_t seed = 0)
 }
 
 namespace ReportRates {
-// count ÷ denominator × 100 in single precision, cut down (not rounded) to two
-// decimals, written "%.02f%%"; 0 over a denominator of 0. Two thirds give "66.66%".
+// count ÷ denominator × 100 as every screen writes rates (InterfaceNumbers): two
+// thirds give "66.7%"; 0 over a denominator of 0.
 QString percentText(qint64 count, qint64 denominator);
+// The same rate unrounded, to sort by; 0 over a denominator of 0.
+double percentValue(qint64 count, qint64 denominator);
 } // namespace ReportRates

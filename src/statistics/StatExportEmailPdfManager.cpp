@@ -103,6 +103,8 @@ bool StatExportEmailPdfManager::exportDictionary(const QJsonObject& report, bool
     }
     APIHttpClient::Request request{"POST", sessionRequest(facts, *url, "application/json"),
                                    QJsonDocument(body).toJson(QJsonDocument::Compact)};
+    // The service writes the document's words, numbers and dates in the language asked.
+    request.request.setRawHeader("Accept-Language", Strings::language().toUtf8());
     // The answer lands in the report file, whatever its status: a report is written there
     // as it arrives, a refusal's text once it came.
     auto store = [path](const QByteArray& answer, QString* why) { return AtomicFile::write(path, answer, why); };

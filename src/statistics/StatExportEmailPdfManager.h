@@ -55,7 +55,8 @@ public:
     // "UcStatExportEmailPdf_ExportPdfFileName" in the temporary folder.
     static QString reportFilePath();
 
-    // POST users/stats/report of {"accountid", "userid", "report"}. The answer's body,
+    // POST users/stats/report of {"accountid", "userid", "report"}, in the interface's
+    // language ("Accept-Language"). The answer's body,
     // whatever its status, replaces the report file. success once the service accepted
     // the report (status 200–299) and its answer is stored; failure otherwise, the
     // detail in the log. The e-mail flag changes nothing: the report names its kind.

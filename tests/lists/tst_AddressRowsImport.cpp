@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "core/EmailAddress.h"
 #include "core/StringEmailAddress.h"
 #include "lists/AddressRowsImport.h"
 #include "lists/CsvRecordFile.h"
@@ -149,6 +150,46 @@ TEST_F(AddressImport, EveryRecordWithAValidAddressBecomesOneRowAsRead)
     for (const QString& row : std::as_const(expected))
         latinExpected.append(QString::number(row.section(u'|', 0, 0).toInt() - 3) + u'|' + row.section(u'|', 1));
     EXPECT_EQ(contacts(*latin), latinExpected);
+}
+
+// Read as it is (the imports that leave the judging to the analysis): an address with
+// an "@" at either end keeps it, so that the excluded contacts read as they were written.
+TEST_F(AddressImport, AddressesTakenAsReadKeepAnAtSignAtEitherEnd)
+{
+    const struct
+    {
+        QByteArray record;
+        const char* localPart;
+        const char* domain;
+        const char* shown;
+    } cases[] = {
+        {"Jean@Example.FR", "jean", "example.fr", "jean@example.fr"},
+        {"missing-domain337@", "missing-domain337@", "", "missing-domain337@"},
+        {"@nolocal437.example", "@nolocal437.example", "", "@nolocal437.example"},
+        {"@", "@", "", "@"},
+        {"two@@x.fr", "two", "@x.fr", "two@@x.fr"},
+        {"no address", "no address", "", "no address"},
+    };
+    QByteArray file;
+    for (const auto& c : cases)
+        file += c.record + ",X,Y\n";
+    addressrows::FileLayout asRead = layout(false);
+    asRead.addresses = addressrows::FileLayout::Addresses::AsRead;
+    addressrows::Counts counts;
+    Error error;
+    ASSERT_TRUE(addressrows::importContactFile(*m_repository, writeFile(file), asRead, &counts, &error))
+        << error.description().toStdString();
+    const QStringList rows = contacts(*m_repository);
+    ASSERT_EQ(rows.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto& c = cases[i];
+        const QString localPart = rows.at(i).section(u'|', 2, 2);
+        const QString domain = rows.at(i).section(u'|', 3, 3);
+        EXPECT_EQ(localPart, QString::fromUtf8(c.localPart)) << c.record.data();
+        EXPECT_EQ(domain, QString::fromUtf8(c.domain)) << c.record.data();
+        EXPECT_EQ(EmailAddress::emailAddressStringFromLocalpart(localPart, domain), QString::fromUtf8(c.shown))
+            << c.record.data();
+    }
 }
 
 // The row count handed to the writer is an estimate: too low, too high or unknown, it

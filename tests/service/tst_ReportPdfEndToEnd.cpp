@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QProcess>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -60,7 +61,7 @@ protected:
         QByteArray body;
     };
     Answer post(const StoreManager& manager, const QString& accountID, const QString& path,
-                const QByteArray& contentType, const QByteArray& body)
+                const QByteArray& contentType, const QByteArray& body, const QByteArray& language = {})
     {
         const APIHttpClient client(APIClient::serviceBaseURL());
         Error error;
@@ -69,6 +70,8 @@ protected:
         request.request.setRawHeader("Content-Type", contentType);
         request.request.setRawHeader("token", manager.store().login.token.value_or(QString()).toUtf8());
         request.request.setRawHeader("accountId", accountID.toUtf8());
+        if (!language.isEmpty())
+            request.request.setRawHeader("Accept-Language", language);
         Answer answer;
         const auto record = [&answer](const APIOperation& operation, const auto&) {
             answer.body = operation.body;
@@ -119,7 +122,9 @@ protected:
 
 } // namespace
 
-TEST_F(ReportPdfEndToEnd, PageOneReadsAsAReport)
+// Page 1 in the language the request asks for: its words, dates, counts and rates, the
+// rates rounded as the application's screens round them (a bounce of 2,402 is no 0 %).
+TEST_F(ReportPdfEndToEnd, PageOneReadsAsAReportInTheLanguageAsked)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -129,31 +134,54 @@ TEST_F(ReportPdfEndToEnd, PageOneReadsAsAReport)
     const std::optional<License> license = shop(*manager);
     ASSERT_TRUE(license);
 
-    const Answer answer =
-        post(*manager, license->account->uid, QStringLiteral("users/stats/report"), "application/json",
-             QJsonDocument(QJsonObject{{"accountid", license->account->uid}, {"userid", "u1"}, {"report", report()}})
-                 .toJson(QJsonDocument::Compact));
-    ASSERT_EQ(answer.status, 200);
-    ASSERT_TRUE(answer.body.startsWith("%PDF"));
-    // One blank between words, whatever the layout; ligatures the font drew ("ﬀ") read as their letters.
-    const QString page = poppler(pdftotext, answer.body, {QStringLiteral("-layout")})
-                             .normalized(QString::NormalizationForm_KC)
-                             .simplified();
-
-    for (const char* shown :
+    const struct
+    {
+        QByteArray language;
+        QStringList shown;
+        QStringList absent;
+    } cases[] = {
+        {"en",
          {"Spring offer report", "Campaign: Spring offer",
-          "Period: from 17 December 2026, 15:53 UTC to 18 December 2026, 09:00 UTC", "Recipients 2,402",
-          "Opens 6 0.2 %", "Clicks 2 0.1 %", "Clicks per open (reactivity) 33.3 %", "Bounces 1 0.0 %",
-          "Unsubscriptions and complaints 2 0.1 %", "Not enough measures yet", "Shared on Facebook 2",
-          "Computer 60.0 %", "Mobile 40.0 %", "Windows 50.0 %", "Mail application 66.7 %", "Outlook 50.0 %"})
-        EXPECT_TRUE(page.contains(QLatin1String(shown))) << shown << "\n" << page.toStdString();
-    for (const char* raw : {"general_stats", "general_behavior", "desktop_rate", "rate 0.", "20261217T155352Z",
-                            "60.0000038146973", "total_recipient"})
-        EXPECT_FALSE(page.contains(QLatin1String(raw))) << raw << "\n" << page.toStdString();
+          "Period: from 17 December 2026, 15:53 UTC to 18 December 2026, 09:00 UTC", "Recipients 2,402", "Opens 6 0.2%",
+          "Clicks 2 0.1%", "Clicks per open (reactivity) 33.3%", "Bounces 1 < 0.1%",
+          "Unsubscriptions and complaints 2 0.1%", "Not enough measures yet", "Shared on Facebook 2", "Computer 60%",
+          "Mobile 40%", "Windows 50%", "Mail application 66.7%", "Outlook 50%"},
+         {}},
+        // pdftotext gives the no-break spaces as blanks.
+        {"fr-FR, en;q=0.8",
+         {"Spring offer report", "Campagne : Spring offer",
+          "Période : du 17 décembre 2026, 15:53 UTC au 18 décembre 2026, 09:00 UTC", "Destinataires 2 402",
+          "Ouvertures 6 0,2 %", "Clics 2 0,1 %", "Clics par ouverture (réactivité) 33,3 %", "Erreurs 1 < 0,1 %",
+          "Désinscriptions et plaintes 2 0,1 %", "Partagé sur Facebook 2", "Ordinateur 60 %", "Mobile 40 %",
+          "Windows 50 %", "Logiciel de messagerie 66,7 %", "Outlook 50 %"},
+         {"Campaign:", "Period", "Figures", "Recipients", "Technology", "Opens", "2,402", "0.2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        const Answer answer = post(
+            *manager, license->account->uid, QStringLiteral("users/stats/report"), "application/json",
+            QJsonDocument(QJsonObject{{"accountid", license->account->uid}, {"userid", "u1"}, {"report", report()}})
+                .toJson(QJsonDocument::Compact),
+            c.language);
+        ASSERT_EQ(answer.status, 200);
+        ASSERT_TRUE(answer.body.startsWith("%PDF"));
+        // One blank between words, whatever the layout; ligatures the font drew ("ﬀ") read as their letters.
+        const QString page = poppler(pdftotext, answer.body, {QStringLiteral("-layout")})
+                                 .normalized(QString::NormalizationForm_KC)
+                                 .simplified();
+        for (const QString& shown : c.shown)
+            EXPECT_TRUE(page.contains(shown)) << shown.toStdString() << "\n" << page.toStdString();
+        for (const char* raw : {"general_stats", "general_behavior", "desktop_rate", "rate 0.", "20261217T155352Z",
+                                "60.0000038146973", "total_recipient"})
+            EXPECT_FALSE(page.contains(QLatin1String(raw))) << raw << "\n" << page.toStdString();
+        for (const QString& english : c.absent)
+            EXPECT_FALSE(page.contains(english)) << english.toStdString() << "\n" << page.toStdString();
+    }
 }
 
-// The logo a person chose heads page 1, drawn from the image uploaded to the account;
-// without one, or with one the account does not hold, the page has no picture.
+// The logo a person chose heads page 1, drawn from the image uploaded to the account,
+// and the default logo when the person kept it (no upload, no address); without a logo,
+// or with one the account does not hold, the page has no picture.
 TEST_F(ReportPdfEndToEnd, TheChosenLogoHeadsPageOne)
 {
     const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
@@ -175,10 +203,14 @@ TEST_F(ReportPdfEndToEnd, TheChosenLogoHeadsPageOne)
         const char* chosen;
         QString address;
         int images;
+        QSize size;
     } cases[] = {
-        {"the chosen logo", "True", QStringLiteral("http://images.example/%1/images/%2").arg(account, name), 1},
-        {"no logo chosen", "False", QStringLiteral("http://images.example/%1/images/%2").arg(account, name), 0},
-        {"another account's image", "True", QStringLiteral("http://images.example/other/images/%1").arg(name), 0},
+        {"the chosen logo", "True", QStringLiteral("http://images.example/%1/images/%2").arg(account, name), 1,
+         QSize(160, 80)},
+        {"the default logo", "True", QString(), 1, QSize(300, 100)},
+        {"no logo chosen", "False", QStringLiteral("http://images.example/%1/images/%2").arg(account, name), 0, {}},
+        {"no logo chosen, no address", "False", QString(), 0, {}},
+        {"another account's image", "True", QStringLiteral("http://images.example/other/images/%1").arg(name), 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,17 +225,19 @@ TEST_F(ReportPdfEndToEnd, TheChosenLogoHeadsPageOne)
                      .toJson(QJsonDocument::Compact));
         ASSERT_EQ(answer.status, 200);
         ASSERT_TRUE(answer.body.startsWith("%PDF"));
-        // "page num type width height …", after two header lines.
-        const QStringList rows = poppler(pdfimages, answer.body, {QStringLiteral("-list")})
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                     .mid(2);
+        // "page num type width height …", after two header lines; a logo with transparency
+        // comes with its mask, which is no picture of its own.
+        QStringList rows = poppler(pdfimages, answer.body, {QStringLiteral("-list")})
+                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                               .mid(2);
+        rows.removeIf([](const QString& row) { return row.simplified().section(u' ', 2, 2) != u"image"; });
         ASSERT_EQ(rows.size(), c.images) << rows.join(QLatin1Char('\n')).toStdString();
         if (c.images == 0)
             continue;
         const QStringList columns = rows.first().simplified().split(QLatin1Char(' '));
         ASSERT_GE(columns.size(), 5);
         EXPECT_EQ(columns.at(2), QStringLiteral("image"));
-        EXPECT_EQ(columns.at(3).toInt(), 160);
-        EXPECT_EQ(columns.at(4).toInt(), 80);
+        EXPECT_EQ(columns.at(3).toInt(), c.size.width());
+        EXPECT_EQ(columns.at(4).toInt(), c.size.height());
     }
 }

@@ -151,8 +151,8 @@ TEST_F(CampaignReportTabs, RecipientRowsWithAndWithoutTests)
     EXPECT_EQ(carol.openDesktopCount, 1);
     EXPECT_EQ(carol.openDistinctDesktopCount, 1);
     EXPECT_EQ(carol.openMobileCount, 0);
-    EXPECT_EQ(carol.reactivityRate(), QStringLiteral("66.66%"));
-    EXPECT_EQ(carol.clickRate(), QStringLiteral("200.00%"));
+    EXPECT_EQ(carol.reactivityRate(), QStringLiteral("66.7%"));
+    EXPECT_EQ(carol.clickRate(), QStringLiteral("200%"));
     EXPECT_EQ(carol.listIDs, texts({"L-news"}));
     EXPECT_EQ(carol.campaignIDs, QSet<QString>{kCampaign});
     EXPECT_EQ(carol.campaignIDsOpen, QSet<QString>{kCampaign});
@@ -185,9 +185,9 @@ TEST_F(CampaignReportTabs, RecipientRowsWithAndWithoutTests)
     EXPECT_EQ(carol.openCount, 4);
     EXPECT_EQ(carol.openDistinctCount, 2);
     EXPECT_EQ(carol.openMobileCount, 1);
-    EXPECT_EQ(carol.openRate(), QStringLiteral("100.00%"));
-    EXPECT_EQ(carol.clickDistinctRate(), QStringLiteral("50.00%"));
-    EXPECT_EQ(carol.reactivityRate(), QStringLiteral("50.00%"));
+    EXPECT_EQ(carol.openRate(), QStringLiteral("100%"));
+    EXPECT_EQ(carol.clickDistinctRate(), QStringLiteral("50%"));
+    EXPECT_EQ(carol.reactivityRate(), QStringLiteral("50%"));
     EXPECT_EQ(carol.listIDs, texts({"L-news", "L-vip"}));
     EXPECT_EQ(carol.state, QStringLiteral("US_CA")); // the test row has no place
     EXPECT_EQ(m_manager.listDisplayNameForListID(),
@@ -291,14 +291,14 @@ TEST_F(CampaignReportTabs, CountryAndRegionLookups)
               QStringLiteral("__ALL_REGION"));
 }
 
-TEST(ReportRows, RateTextsAreCutToTwoDecimals)
+TEST(ReportRows, RateTextsRoundToOneDecimalAsEveryScreen)
 {
     const struct
     {
         qint64 count, denominator;
         const char* text;
-    } cases[] = {{1, 2, "50.00%"}, {3, 2, "150.00%"}, {1, 3, "33.33%"},
-                 {2, 3, "66.66%"}, {3, 0, "0.00%"},   {0, 5, "0.00%"}};
+    } cases[] = {{1, 2, "50%"},     {3, 2, "150%"}, {1, 3, "33.3%"}, {2, 3, "66.7%"},
+                 {8, 1785, "0.4%"}, {3, 0, "0%"},   {0, 5, "0%"},    {1, 100000, "<\u00a00.1%"}};
     for (const auto& c : cases) {
         EXPECT_EQ(ReportRates::percentText(c.count, c.denominator), QString::fromUtf8(c.text))
             << c.count << "/" << c.denominator;
@@ -307,7 +307,7 @@ TEST(ReportRows, RateTextsAreCutToTwoDecimals)
     row.countSendEmail = 2;
     row.openDistinctCount = 1;
     row.clickCount = 3;
-    EXPECT_EQ(row.openRate(), QStringLiteral("50.00%"));
-    EXPECT_EQ(row.clickRate(), QStringLiteral("150.00%"));
-    EXPECT_EQ(row.reactivityRate(), QStringLiteral("0.00%")); // clicks without a recorded open
+    EXPECT_EQ(row.openRate(), QStringLiteral("50%"));
+    EXPECT_EQ(row.clickRate(), QStringLiteral("150%"));
+    EXPECT_EQ(row.reactivityRate(), QStringLiteral("0%")); // clicks without a recorded open
 }

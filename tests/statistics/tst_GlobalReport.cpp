@@ -131,10 +131,10 @@ TEST_F(GlobalReport, HomeTotalsRowsAndTexts)
     EXPECT_EQ(m_manager.emailsDistinctCount(), 150);
     EXPECT_EQ(m_manager.openCount(), 60);
     EXPECT_EQ(m_manager.bounceDistinctCount(), 4);
-    EXPECT_EQ(m_manager.openPercentString(), QStringLiteral("60 (40.00%)"));
-    EXPECT_EQ(m_manager.openDistinctPercentString(), QStringLiteral("50 (33.33%)"));
-    EXPECT_EQ(m_manager.abuseDistinctPercentString(), QStringLiteral("1 (0.67%)"));
-    EXPECT_EQ(m_manager.reactivityPercentString(), QStringLiteral("30.00%"));
+    EXPECT_EQ(m_manager.openPercentString(), QStringLiteral("60 (40%)"));
+    EXPECT_EQ(m_manager.openDistinctPercentString(), QStringLiteral("50 (33.3%)"));
+    EXPECT_EQ(m_manager.abuseDistinctPercentString(), QStringLiteral("1 (0.7%)"));
+    EXPECT_EQ(m_manager.reactivityPercentString(), QStringLiteral("30%"));
     const auto rows = m_manager.entitiesForGraphHome();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].campaignID, kBeta); // newest first
@@ -185,8 +185,8 @@ TEST_F(GlobalReport, TimeSeriesBucketsByPeriodLength)
     loadPeriod(utc(2026, 1, 1), utc(2026, 1, 1));
     EXPECT_EQ(m_manager.timeFrameData().size(), 1);
     EXPECT_EQ(m_manager.campaignCount(), 0);
-    EXPECT_EQ(m_manager.openPercentString(), QStringLiteral("0 (0.00%)"));
-    EXPECT_EQ(m_manager.reactivityPercentString(), QStringLiteral("0.00%"));
+    EXPECT_EQ(m_manager.openPercentString(), QStringLiteral("0 (0%)"));
+    EXPECT_EQ(m_manager.reactivityPercentString(), QStringLiteral("0%"));
 }
 
 TEST_F(GlobalReport, TimeSeriesBucketsAreThoseOfTheInterfacesTimeZone)

@@ -1,5 +1,6 @@
 #include "AnalysisCheckRows.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/SpinnerView.h"
@@ -113,7 +114,7 @@ void AnalysisCheckRows::report(const QList<int>& counts, float shown)
             setImage(row, QStringLiteral("warning"));
         }
         if (n >= 2)
-            setTitle(index, text(row.keys.many).arg(n));
+            setTitle(index, text(row.keys.many).arg(InterfaceNumbers::count(n)));
         else
             setTitle(index, text(row.keys.one).arg(QStringLiteral("1")), row.keys.indentOne);
         if (n == 0 && shown == 1.0f) {

@@ -2,6 +2,7 @@
 
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
@@ -257,7 +258,7 @@ QVariant ListsTableModel::data(const QModelIndex& index, int role) const
     case CreationDateColumn:
         return dateText(list->CreationDate());
     case ContactsColumn:
-        return locked ? QString() : QString::number(list->Count());
+        return locked ? QString() : InterfaceNumbers::count(list->Count());
     case LastModificationColumn:
         return locked ? QStringLiteral("-") : dateText(list->ModificationDate());
     default:

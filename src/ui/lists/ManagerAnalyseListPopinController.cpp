@@ -1,5 +1,6 @@
 #include "ManagerAnalyseListPopinController.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "ui/screen/NotificationViews.h"
@@ -167,12 +168,12 @@ void ManagerAnalyseListPopinController::showDomainOutcome(int domainNames, int c
     if (!m_rows.box(Domains)->isChecked())
         return;
     if (contacts > 0) {
-        const QString who = contacts == 1 ? text("UcListContactsAnalyse_ContactsOne")
-                                          : text("UcListContactsAnalyse_ContactsMany").arg(contacts);
-        const QString line =
-            domainNames == 1
-                ? text("UcListContactsAnalyse_DomainsWithoutMailServerOne").arg(who)
-                : text("UcListContactsAnalyse_DomainsWithoutMailServerMany").arg(QString::number(domainNames), who);
+        const QString who = contacts == 1
+                                ? text("UcListContactsAnalyse_ContactsOne")
+                                : text("UcListContactsAnalyse_ContactsMany").arg(InterfaceNumbers::count(contacts));
+        const QString line = domainNames == 1 ? text("UcListContactsAnalyse_DomainsWithoutMailServerOne").arg(who)
+                                              : text("UcListContactsAnalyse_DomainsWithoutMailServerMany")
+                                                    .arg(InterfaceNumbers::count(domainNames), who);
         m_rows.setTitle(Domains, line);
     }
     if (!doubt.isEmpty()) {

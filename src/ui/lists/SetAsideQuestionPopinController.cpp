@@ -1,5 +1,6 @@
 #include "SetAsideQuestionPopinController.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 
 #include <QFontMetrics>
@@ -20,7 +21,7 @@ QString text(const char* key)
 // "<n> <what>" with the singular key for 1.
 QString counted(qsizetype n, const char* one, const char* many)
 {
-    return n == 1 ? text(one) : text(many).arg(n);
+    return n == 1 ? text(one) : text(many).arg(InterfaceNumbers::count(n));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ManagerAnalyseRecipientsPopinController.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "ui/screen/NotificationViews.h"
@@ -188,7 +189,7 @@ void ManagerAnalyseRecipientsPopinController::setUndecidedDomains(int domains)
         return;
     const QString key = domains == 1 ? QStringLiteral("UcCampRecipientsAnalyse_DomainsUndecided")
                                      : QStringLiteral("UcCampRecipientsAnalyse_DomainsUndecided_plural");
-    m_bottomText->setText(Strings::text(key).arg(domains));
+    m_bottomText->setText(Strings::text(key).arg(InterfaceNumbers::count(domains)));
     m_bottomText->setStyleSheet(QStringLiteral("QLabel { color: #d0021b; }"));
 }
 

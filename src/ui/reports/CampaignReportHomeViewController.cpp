@@ -9,6 +9,7 @@
 #include "ScatterPlotView.h"
 #include "StatExportEmailPdfPopinController.h"
 #include "StatisticsBarViews.h"
+#include "core/InterfaceNumbers.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
@@ -65,26 +66,28 @@ const QString CaptionStyle = QStringLiteral("color: rgb(110, 110, 110); font-siz
 const QString TitleStyle = QStringLiteral("color: rgb(60, 60, 60); font-size: 13px; font-weight: bold;");
 
 // A percentage with its whole part large and its decimals and "%" smaller.
-QString percentHtml(const QString& whole, const QString& decimals, const QColor& color)
+QString percentHtml(const QString& whole, const QString& rest, const QColor& color)
 {
     return QStringLiteral("<span style=\"color:%1; font-size:30px; font-weight:bold;\">%2</span>"
-                          "<span style=\"color:%1; font-size:17px; font-weight:bold;\">%3%</span>")
-        .arg(color.name(), whole, decimals);
+                          "<span style=\"color:%1; font-size:17px; font-weight:bold;\">%3</span>")
+        .arg(color.name(), whole.toHtmlEscaped(), rest.toHtmlEscaped());
 }
 
-QString percentHtml(const Percent& percent, const QColor& color)
+QString percentHtml(const QString& text, const QColor& color)
 {
-    QString decimals;
-    if (percent.decimal > 0)
-        decimals = Strings::text(QStringLiteral("DecimalSeparator")) + QString::number(percent.decimal);
-    return percentHtml(QString::number(percent.whole), decimals, color);
+    const NumberStyle style = InterfaceNumbers::style();
+    qsizetype cut = text.indexOf(style.decimalSeparator);
+    if (cut < 0)
+        cut = text.lastIndexOf(style.percentSpacing + QLatin1Char('%'));
+    return percentHtml(text.left(cut), text.mid(cut), color);
 }
 
 void setPercent(QLabel* label, const Percent& percent, const QColor& color)
 {
-    label->setText(percentHtml(percent, color));
+    const QString text = percentText(percent);
+    label->setText(percentHtml(text, color));
     // The plain text, for reading aids and checks.
-    label->setAccessibleName(percentText(percent, Strings::text(QStringLiteral("DecimalSeparator"))));
+    label->setAccessibleName(text);
 }
 
 const char* const PeriodKeys[] = {"UcStatSingleMonitoring_Period12h", "UcStatSingleMonitoring_Period24h",
@@ -685,8 +688,8 @@ void CampaignReportHomeViewController::drawTechnology()
     if (!manager || model.isLoading(CampaignReportModel::Recipients))
         return;
     const ReportTechnologyFigures::Split devices = ReportTechnologyFigures::shares(manager->allTechnologies()).devices;
-    m_desktopPercentage->setText(QStringLiteral("%1%").arg(devices.firstPercent));
-    m_mobilePercentage->setText(QStringLiteral("%1%").arg(devices.secondPercent));
+    m_desktopPercentage->setText(InterfaceNumbers::percentOf(devices.firstPercent));
+    m_mobilePercentage->setText(InterfaceNumbers::percentOf(devices.secondPercent));
     m_donut->setColors({ColorSystem::blueStatColor(), ColorSystem::lightBlueStatColor()});
     m_donut->setValues({double(devices.firstPercent), double(devices.secondPercent)});
     m_donut->show();
@@ -704,7 +707,7 @@ void CampaignReportHomeViewController::drawBehaviour()
     for (int i = 0; i < 3; ++i) {
         m_timeBars.at(i)->setPercentage(timePercents[i]);
         m_timeBars.at(i)->setVisible(time.enough);
-        m_timePercents.at(i)->setText(QStringLiteral("%1%").arg(timePercents[i]));
+        m_timePercents.at(i)->setText(InterfaceNumbers::percentOf(timePercents[i]));
         m_timePercents.at(i)->setVisible(time.enough);
     }
     m_noDisplayTime->setVisible(!time.enough);

@@ -1,6 +1,7 @@
 #include "GlobalCampaignsTableView.h"
 
 #include "core/DateManager.h"
+#include "core/InterfaceNumbers.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
@@ -28,22 +29,19 @@ float rate(qint64 count, qint64 recipients)
 
 QString rateString(qint64 count, qint64 recipients)
 {
-    return QStringLiteral("%1 (%2%)")
-        .arg(NumberString::stringWithThousandAndDecimalFormat(double(count)),
-             QString::asprintf("%.02f", double(rate(count, recipients))));
+    return InterfaceNumbers::countAndPercent(count, recipients);
 }
 
 float reactivity(qint64 clickDistinct, qint64 openDistinct)
 {
     if (openDistinct == 0)
         return 0;
-    const float value = float(clickDistinct) / float(openDistinct) * 100.0f * 100.0f;
-    return std::floor(value) / 100.0f;
+    return float(clickDistinct) / float(openDistinct) * 100.0f;
 }
 
 QString reactivityString(qint64 clickDistinct, qint64 openDistinct)
 {
-    return QString::asprintf("%.02f%%", double(reactivity(clickDistinct, openDistinct)));
+    return InterfaceNumbers::percent(clickDistinct, openDistinct);
 }
 
 } // namespace GlobalCampaignTexts
@@ -321,7 +319,7 @@ QString GlobalCampaignsTableView::cellText(int row, int column) const
                                                dates.formatterListCriterion());
     }
     case RecipientColumn:
-        return NumberString::stringWithThousandAndDecimalFormat(double(entity.recipient));
+        return InterfaceNumbers::count(entity.recipient);
     case ReactivityColumn:
         return GlobalCampaignTexts::reactivityString(entity.clickDistinct, entity.openDistinct);
     case ShowStatColumn:

@@ -12,9 +12,9 @@ class DateManager;
 class QScrollArea;
 
 // The texts of a row of the global report's campaigns table: a count with its rate over
-// the row's recipients, "1,234 (12.34%)" (single precision, rounded to two decimals,
-// 0.00 over 0 recipients), and the reactivity, distinct clicks over distinct opens cut
-// (not rounded) after two decimals.
+// the row's recipients, "1,234 (12.3%)", and the reactivity, distinct clicks over
+// distinct opens, both rounded as every rate (InterfaceNumbers; 0 over 0). The float
+// values are the unrounded rates, to sort by.
 namespace GlobalCampaignTexts {
 
 using Row = GlobalReportManager::CampaignRow;

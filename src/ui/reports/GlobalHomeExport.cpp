@@ -2,6 +2,7 @@
 
 #include "GlobalCampaignsTableView.h"
 #include "core/Functions.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 
 #include <algorithm>
@@ -32,11 +33,10 @@ const char* const HeaderKeys[] = {"UcStatAllMonitoring_ExportHeader_CampaignID",
                                   "UcStatAllMonitoring_ExportHeader_CreateUser",
                                   "UcStatAllMonitoring_ExportHeader_SentUser"};
 
-// "<count>;<rate>%".
+// "<count>;<rate>", the rate as the table shows it.
 QString countAndRate(qint64 count, qint64 recipients)
 {
-    return QString::number(count) + Separator +
-           QString::asprintf("%.02f%%", double(GlobalCampaignTexts::rate(count, recipients)));
+    return QString::number(count) + Separator + field(InterfaceNumbers::percent(count, recipients));
 }
 
 // The identifier between single quotes, which keep spreadsheets from reading it as a

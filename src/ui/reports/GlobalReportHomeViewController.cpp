@@ -11,6 +11,7 @@
 #include "ReportHomeFigures.h"
 #include "ScatterPlotView.h"
 #include "core/DateManager.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
@@ -99,12 +100,7 @@ QString GlobalReportHomeViewController::periodTitle(const QDateTime& start, cons
 
 QString GlobalReportHomeViewController::bannerRate(qint64 count, qint64 base)
 {
-    const ReportHomeFigures::Percent percent = ReportHomeFigures::percentOf(count, base);
-    const QString separator = Strings::text(QStringLiteral("DecimalSeparator"));
-    // A rate cut to nothing beside recipients who did act would say none did.
-    if (count > 0 && percent == ReportHomeFigures::Percent{})
-        return QStringLiteral("< ") + ReportHomeFigures::percentText({0, 1}, separator);
-    return ReportHomeFigures::percentText(percent, separator);
+    return InterfaceNumbers::percent(count, base);
 }
 
 QString GlobalReportHomeViewController::tableTitle(qint64 campaigns)

@@ -1,5 +1,6 @@
 #include "ReportHomeFigures.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
 #include "statistics/ActivityGlobalEntities.h"
@@ -9,15 +10,6 @@
 namespace ReportHomeFigures {
 
 namespace {
-
-Percent fromFloat(float value)
-{
-    if (!std::isfinite(value) || value <= 0)
-        return {};
-    const int whole = int(value);
-    const int decimal = int((value - float(whole)) * 10.0f);
-    return {whole, decimal};
-}
 
 int cutPercent(qint64 part, qint64 total)
 {
@@ -49,22 +41,17 @@ std::shared_ptr<ActivityGlobalFilterStatCriterionEntity> criterion(qint64 kind, 
 
 Percent percentOf(qint64 count, qint64 total)
 {
-    if (total <= 0)
-        return {};
-    return fromFloat(float(count) / float(total) * 100.0f);
+    return NumberText::rateOf(count, total);
 }
 
 Percent percentOfRate(float rate)
 {
-    return fromFloat(rate);
+    return NumberText::rateOfPercent(double(rate));
 }
 
-QString percentText(const Percent& percent, const QString& decimalSeparator)
+QString percentText(const Percent& percent)
 {
-    QString text = QString::number(percent.whole);
-    if (percent.decimal > 0)
-        text += decimalSeparator + QString::number(percent.decimal);
-    return text + QLatin1Char('%');
+    return NumberText::rateText(percent, InterfaceNumbers::style());
 }
 
 QString figureText(Figure figure, qint64 count, bool distinct)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportViewController.h"
+#include "core/NumberText.h"
 
 #include <QString>
 
@@ -11,19 +12,14 @@ class CampaignReportManager;
 // drill-downs to the recipients tab. Plain functions of the manager's counts.
 namespace ReportHomeFigures {
 
-// A percentage cut to one decimal digit: its whole part and its first decimal.
-struct Percent
-{
-    int whole = 0;
-    int decimal = 0;
-    bool operator==(const Percent&) const = default;
-};
-// count / total × 100 in single precision; 0 over 0.
+// The rates of the tab, rounded as everywhere else (NumberText).
+using Percent = NumberText::Rate;
+// count / total × 100; 0 over 0.
 Percent percentOf(qint64 count, qint64 total);
 // A rate already in per cent; a rate that is not a number gives 0.
 Percent percentOfRate(float rate);
-// "50%", or "33.3%" with the separator given (no decimal part when it is 0).
-QString percentText(const Percent& percent, const QString& decimalSeparator);
+// "50%", "33.3%", "< 0.1%" in the interface's language.
+QString percentText(const Percent& percent);
 
 // The figures of the tab's first panel.
 enum Figure

@@ -82,10 +82,18 @@ bool isRate(const QString& identifier)
     return identifier.endsWith(QLatin1String("PercentageColumn"));
 }
 
-// "12.50%" → 12.5.
-double rateValue(const QString& text)
+// The unrounded rate a rate column shows, to sort by.
+double rateValue(const Row& row, const QString& identifier)
 {
-    return text.left(text.size() - 1).toDouble();
+    if (identifier == u"OpenPercentageColumn")
+        return ReportRates::percentValue(row.openDistinctCount, row.countSendEmail);
+    if (identifier == u"ClickDistinctPercentageColumn")
+        return ReportRates::percentValue(row.clickDistinctCount, row.countSendEmail);
+    if (identifier == u"ClickPercentageColumn")
+        return ReportRates::percentValue(row.clickCount, row.countSendEmail);
+    if (identifier == u"ReactivityPercentageColumn")
+        return ReportRates::percentValue(row.clickCount, row.openCount);
+    return 0;
 }
 
 QString withShare(qint64 sum, qint64 divisor)
@@ -193,7 +201,7 @@ bool sort(std::vector<int>& order, const QList<Row>& rows, const QString& identi
     else if (isCheckColumn(identifier))
         sortBy([&](const Row& row) { return checkState(row, identifier); });
     else if (isRate(identifier))
-        sortBy([&](const Row& row) { return rateValue(rateOf(row, identifier)); });
+        sortBy([&](const Row& row) { return rateValue(row, identifier); });
     else
         sortBy([&](const Row& row) { return countOf(row, identifier); });
     return true;

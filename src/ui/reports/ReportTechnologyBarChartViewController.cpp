@@ -1,5 +1,7 @@
 #include "ReportTechnologyBarChartViewController.h"
 
+#include "core/InterfaceNumbers.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -31,7 +33,7 @@ void ReportTechnologyBarChartViewController::setValueName(const QString& name, d
 {
     m_percent = float(percentage);
     m_name->setText(name);
-    m_percentage->setText(QString::asprintf("%.01f%%", percentage));
+    m_percentage->setText(InterfaceNumbers::percentOf(percentage));
     didResize();
 }
 

@@ -1,6 +1,7 @@
 #include "ReportTechnologyExport.h"
 
 #include "ReportCsvFile.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 
 namespace ReportTechnologyExport {
@@ -17,9 +18,8 @@ QString contentToSave(const ReportTechnologyFigures::Table& table, const Progres
     ReportCsvFile::ProgressSteps steps(total, progress);
     for (qsizetype done = 0; done < total; ++done) {
         const ReportTechnologyTableViewEntity& row = table.rows.at(done);
-        const double share = ReportTechnologyFigures::cutShare(row.count, table.countTotal);
         text += field(row.variable1) + Separator + field(row.variable2) + Separator + QString::number(row.count) +
-                Separator + QString::asprintf("%.02f%%", share) + QLatin1Char('\n');
+                Separator + field(InterfaceNumbers::percent(row.count, table.countTotal)) + QLatin1Char('\n');
         steps.rowWritten(done + 1);
     }
     return text;

@@ -71,13 +71,6 @@ int roundedShare(qint64 first, qint64 second)
     return int(std::floor(float(double(ratio) * 100.0 + 0.5)));
 }
 
-double cutShare(qint64 count, qint64 total)
-{
-    if (total == 0)
-        return 0;
-    return std::floor(double(count) / double(total) * 10000.0) / 100.0;
-}
-
 Shares shares(const Records& records)
 {
     Shares result;

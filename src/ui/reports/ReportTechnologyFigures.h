@@ -72,7 +72,4 @@ struct Table
 };
 Table table(const Records& records, int firstDimension, int secondDimension);
 
-// A share cut (not rounded) to two decimals: floor(count / total × 10000) / 100; 0 over 0.
-double cutShare(qint64 count, qint64 total);
-
 } // namespace ReportTechnologyFigures

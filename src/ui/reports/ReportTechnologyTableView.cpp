@@ -1,5 +1,6 @@
 #include "ReportTechnologyTableView.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
 
@@ -89,9 +90,7 @@ QString ReportTechnologyTableView::cellText(int row, int column) const
     case SecondDynamicColumn:
         return entity.variable2;
     case CountColumn:
-        return QStringLiteral("%1 (%2%)")
-            .arg(NumberString::stringWithThousandAndDecimalFormat(double(entity.count)),
-                 QString::asprintf("%.02f", ReportTechnologyFigures::cutShare(entity.count, m_table.countTotal)));
+        return InterfaceNumbers::countAndPercent(entity.count, m_table.countTotal);
     default:
         return {};
     }

@@ -9,6 +9,7 @@
 #include "ReportTechnologyExport.h"
 #include "ReportTechnologyTableView.h"
 #include "core/Dispatch.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "ui/screen/Navigator.h"
@@ -325,8 +326,8 @@ void ReportTechnologyViewController::drawShares()
     const auto drawSplit = [](const Split& split, DonutChartView* donut, QLabel* firstPercentage,
                               QLabel* secondPercentage, QLabel* firstArrow, QLabel* secondArrow,
                               ReportTechnologyBarChartView* chart) {
-        firstPercentage->setText(QStringLiteral("%1%").arg(split.firstPercent));
-        secondPercentage->setText(QStringLiteral("%1%").arg(split.secondPercent));
+        firstPercentage->setText(InterfaceNumbers::percentOf(split.firstPercent));
+        secondPercentage->setText(InterfaceNumbers::percentOf(split.secondPercent));
         donut->setColors({ColorSystem::blueStatColor(), ColorSystem::lightBlueStatColor()});
         donut->setValues({double(split.firstPercent), double(split.secondPercent)});
         donut->show();

@@ -122,7 +122,7 @@ private slots:
         const QByteArray written = walk::readWhenWritten(exported, 4);
         // The titles, then a row per pair of values, the largest first.
         QVERIFY2(written.count('\n') == 4, written.constData());
-        QVERIFY2(written.contains("\nOutlook;Desktop;2;50.00%\n"), written.constData());
+        QVERIFY2(written.contains("\nOutlook;Desktop;2;50%\n"), written.constData());
 
         // Back home: the report exported by e-mail or as PDF from its popin.
         QVERIFY(app->click(QStringLiteral("reportTabHome")));

@@ -185,8 +185,53 @@ private slots:
         menu->popup(source->mapToGlobal(QPoint(300, 140)));
         QAction* entry = menu->findChild<QAction*>(QStringLiteral("recipientsList.2.filter.0"));
         QVERIFY(entry);
-        QVERIFY2(entry->text().startsWith(QStringLiteral("Readers in Lyon (")), qPrintable(entry->text()));
+        QCOMPARE(entry->text(), QStringLiteral("Readers in Lyon (2 contacts)"));
         menu->hide();
+
+        // While the list is being saved its filters' counts are those of before: none is shown
+        // until the save ends.
+        // The menu of the last opening (the earlier ones go at the next turn of the loop).
+        const auto lastFilterEntry = [&] {
+            const QList<QAction*> found = menu->findChildren<QAction*>(QStringLiteral("recipientsList.2.filter.0"));
+            return found.isEmpty() ? nullptr : found.last();
+        };
+        ListManager::lockListMetadataID(ids.first());
+        menu->popup(source->mapToGlobal(QPoint(300, 140)));
+        entry = lastFilterEntry();
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("Readers in Lyon"));
+        menu->hide();
+        ListManager::unlockListMetadataID(ids.first());
+        menu->popup(source->mapToGlobal(QPoint(300, 140)));
+        entry = lastFilterEntry();
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("Readers in Lyon (2 contacts)"));
+        menu->hide();
+    }
+
+    // A saved filter's count reads with the language's separators, without blanks inside
+    // its brackets.
+    void filterTitlesGroupTheirCounts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("none") << "en" << qint64(0) << "Besançon gmail (no contact)";
+        QTest::newRow("one") << "en" << qint64(1) << "Besançon gmail (1 contact)";
+        QTest::newRow("thousands") << "en" << qint64(1786) << "Besançon gmail (1,786 contacts)";
+        QTest::newRow("French none") << "fr" << qint64(0) << "Besançon gmail (aucun contact)";
+        QTest::newRow("French thousands") << "fr" << qint64(1786) << "Besançon gmail (1\u00a0786 contacts)";
+    }
+    void filterTitlesGroupTheirCounts()
+    {
+        QFETCH(QString, language);
+        QFETCH(qint64, count);
+        QFETCH(QString, title);
+        const QString previous = Strings::language();
+        Strings::setLanguage(language);
+        const QString written = ImportRecipientsViewController::filterTitle(QStringLiteral("Besançon gmail"), count);
+        Strings::setLanguage(previous);
+        QCOMPARE(written, title);
     }
 
     void entryByHandOpensTheGridsReadyForAnAddress()

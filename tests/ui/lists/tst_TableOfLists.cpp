@@ -94,6 +94,23 @@ private slots:
         ListManager::unlockListMetadataID(list->getID());
     }
 
+    // Counts read with the language's thousands separator, and still sort as numbers.
+    void countsAreGroupedInTheLanguage()
+    {
+        makeList(QStringLiteral("Big"), 98500);
+        makeList(QStringLiteral("Small"), 999);
+        ListsTableModel model(kAccount, QTimeZone(QByteArrayLiteral("UTC")));
+        const QString previous = Strings::language();
+        for (const auto& [language, big] : {std::pair{"en", "98,500"}, std::pair{"fr", "98\u00a0500"}}) {
+            Strings::setLanguage(QString::fromLatin1(language));
+            model.load();
+            model.orderColumn(ListsTableModel::ContactsColumn, false);
+            QCOMPARE(cell(model, 0, ListsTableModel::ContactsColumn), QString::fromUtf8(big));
+            QCOMPARE(cell(model, 1, ListsTableModel::ContactsColumn), QStringLiteral("999"));
+        }
+        Strings::setLanguage(previous);
+    }
+
     void renameAndDeleteChangeTheFilesAtOnce()
     {
         const auto kept = makeList(QStringLiteral("Kept"));

@@ -59,9 +59,9 @@ private slots:
             QString url, clicks, distinct;
         };
         const Case cases[] = {
-            {0, QStringLiteral("https://a.example"), QStringLiteral("1 (33.33%)"), QStringLiteral("0 (0.00%)")},
-            {1, QStringLiteral("Unsubscribe"), QStringLiteral("2 (66.66%)"), QStringLiteral("0 (0.00%)")},
-            {2, QStringLiteral("Web copy"), QStringLiteral("0 (0.00%)"), QStringLiteral("0 (0.00%)")},
+            {0, QStringLiteral("https://a.example"), QStringLiteral("1 (33.3%)"), QStringLiteral("0 (0%)")},
+            {1, QStringLiteral("Unsubscribe"), QStringLiteral("2 (66.7%)"), QStringLiteral("0 (0%)")},
+            {2, QStringLiteral("Web copy"), QStringLiteral("0 (0%)"), QStringLiteral("0 (0%)")},
         };
         for (const Case& c : cases) {
             QCOMPARE(table.cellText(c.row, 0), c.url);

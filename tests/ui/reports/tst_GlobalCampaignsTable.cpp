@@ -55,10 +55,12 @@ private slots:
         QTest::addColumn<qint64>("count");
         QTest::addColumn<qint64>("recipients");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two of three rounds up") << qint64(2) << qint64(3) << QStringLiteral("2 (66.67%)");
-        QTest::newRow("grouped count") << qint64(1234) << qint64(10000) << QStringLiteral("1,234 (12.34%)");
-        QTest::newRow("no recipient") << qint64(0) << qint64(0) << QStringLiteral("0 (0.00%)");
-        QTest::newRow("count over none") << qint64(4) << qint64(0) << QStringLiteral("4 (0.00%)");
+        QTest::newRow("two of three rounds up") << qint64(2) << qint64(3) << QStringLiteral("2 (66.7%)");
+        QTest::newRow("grouped count") << qint64(1234) << qint64(10000) << QStringLiteral("1,234 (12.3%)");
+        QTest::newRow("8 of 1785 as on every screen") << qint64(8) << qint64(1785) << QStringLiteral("8 (0.4%)");
+        QTest::newRow("a few never read as none") << qint64(1) << qint64(100000) << QStringLiteral("1 (<\u00a00.1%)");
+        QTest::newRow("no recipient") << qint64(0) << qint64(0) << QStringLiteral("0 (0%)");
+        QTest::newRow("count over none") << qint64(4) << qint64(0) << QStringLiteral("4 (0%)");
     }
     void figureTexts()
     {
@@ -68,16 +70,17 @@ private slots:
         QCOMPARE(GlobalCampaignTexts::rateString(count, recipients), text);
     }
 
-    void reactivityIsCutNotRounded_data()
+    void reactivityIsRoundedNotCut_data()
     {
         QTest::addColumn<qint64>("clicks");
         QTest::addColumn<qint64>("opens");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two of three") << qint64(2) << qint64(3) << QStringLiteral("66.66%");
-        QTest::newRow("no open") << qint64(5) << qint64(0) << QStringLiteral("0.00%");
-        QTest::newRow("all") << qint64(7) << qint64(7) << QStringLiteral("100.00%");
+        QTest::newRow("two of three") << qint64(2) << qint64(3) << QStringLiteral("66.7%");
+        QTest::newRow("three of seven") << qint64(3) << qint64(7) << QStringLiteral("42.9%");
+        QTest::newRow("no open") << qint64(5) << qint64(0) << QStringLiteral("0%");
+        QTest::newRow("all") << qint64(7) << qint64(7) << QStringLiteral("100%");
     }
-    void reactivityIsCutNotRounded()
+    void reactivityIsRoundedNotCut()
     {
         QFETCH(qint64, clicks);
         QFETCH(qint64, opens);
@@ -92,8 +95,8 @@ private slots:
         Row r = row(QStringLiteral("Autumn"), 3, 2, 2);
         r.open = 2;
         table.setRows({r});
-        QCOMPARE(table.cellText(0, Table::OpenColumn), QStringLiteral("2 (66.67%)"));
-        QCOMPARE(table.cellText(0, Table::ReactivityColumn), QStringLiteral("100.00%"));
+        QCOMPARE(table.cellText(0, Table::OpenColumn), QStringLiteral("2 (66.7%)"));
+        QCOMPARE(table.cellText(0, Table::ReactivityColumn), QStringLiteral("100%"));
         QCOMPARE(table.cellText(0, Table::SentDateColumn), QStringLiteral("10/01/2026 - 09:30"));
         QCOMPARE(table.cellText(0, Table::CampaignNameColumn), QStringLiteral("Autumn"));
         QVERIFY(table.cellText(1, Table::OpenColumn).isEmpty());
@@ -109,10 +112,10 @@ private slots:
                  QStringList({QStringLiteral("hundred"), QStringLiteral("ten"), QStringLiteral("nine")}));
         table.orderColumnAtIndex(Table::ReactivityColumn, true);
         QCOMPARE(column(table, Table::ReactivityColumn),
-                 QStringList({QStringLiteral("9.00%"), QStringLiteral("10.00%"), QStringLiteral("100.00%")}));
+                 QStringList({QStringLiteral("9%"), QStringLiteral("10%"), QStringLiteral("100%")}));
         table.orderColumnAtIndex(Table::ReactivityColumn, false);
         QCOMPARE(column(table, Table::ReactivityColumn),
-                 QStringList({QStringLiteral("100.00%"), QStringLiteral("10.00%"), QStringLiteral("9.00%")}));
+                 QStringList({QStringLiteral("100%"), QStringLiteral("10%"), QStringLiteral("9%")}));
 
         // The first click on a header sorts the biggest first, the next the smallest.
         table.headerClicked(Table::RecipientColumn);
@@ -144,11 +147,11 @@ private slots:
         auto* table = new Table(&parent);
         table->resize(900, 300);
         parent.show();
-        table->setFooterContent({{Table::OpenColumn, QStringLiteral("9 (9.00%)")},
-                                 {Table::ClickColumn, QStringLiteral("3 (3.00%)")},
-                                 {Table::UnsubscribeColumn, QStringLiteral("1 (1.00%)")},
-                                 {Table::ReactivityColumn, QStringLiteral("33.33%")},
-                                 {Table::BounceColumn, QStringLiteral("2 (2.00%)")}});
+        table->setFooterContent({{Table::OpenColumn, QStringLiteral("9 (9%)")},
+                                 {Table::ClickColumn, QStringLiteral("3 (3%)")},
+                                 {Table::UnsubscribeColumn, QStringLiteral("1 (1%)")},
+                                 {Table::ReactivityColumn, QStringLiteral("33.3%")},
+                                 {Table::BounceColumn, QStringLiteral("2 (2%)")}});
         table->selectColumIndexes({0, 1, 2, 4, 6, 9});
         QList<int> shown;
         for (int c = 0; c < Table::ColumnCount; ++c) {
@@ -159,12 +162,12 @@ private slots:
                                     Table::OpenColumn, Table::ClickColumn, Table::UnsubscribeColumn,
                                     Table::ReactivityColumn, Table::ShowStatColumn}));
         QCOMPARE(table->footerTexts(),
-                 QStringList({QString(), QString(), QStringLiteral("9 (9.00%)"), QStringLiteral("3 (3.00%)"),
-                              QStringLiteral("1 (1.00%)"), QStringLiteral("33.33%")}));
+                 QStringList({QString(), QString(), QStringLiteral("9 (9%)"), QStringLiteral("3 (3%)"),
+                              QStringLiteral("1 (1%)"), QStringLiteral("33.3%")}));
         // One footer cell per shown column, under it.
         const auto* cell = table->footer()->findChild<QLabel*>(QStringLiteral("footerCell2"));
         QVERIFY(cell);
-        QCOMPARE(cell->text(), QStringLiteral("9 (9.00%)"));
+        QCOMPARE(cell->text(), QStringLiteral("9 (9%)"));
         QCOMPARE(cell->x(), table->grid()->columnViewportPosition(Table::OpenColumn) + table->grid()->frameWidth());
         QCOMPARE(cell->width(), table->columnWidth(Table::OpenColumn));
         // Narrower than the figure columns: the name column keeps its least width.

@@ -124,7 +124,7 @@ private slots:
         // to their 60 + 30 recipients.
         QCOMPARE(links->clickTotal(), 30);
         QCOMPARE(column(links, 0).first(), QStringLiteral("https://atelier.example/shop"));
-        QCOMPARE(column(links, 3), (QStringList{"20 (66.66%)", "10 (33.33%)", "0 (0.00%)"}));
+        QCOMPARE(column(links, 3), (QStringList{"20 (66.7%)", "10 (33.3%)", "0 (0%)"}));
         QCOMPARE(column(links, 5), (QStringList{"2", "2", "2"}));
         QCOMPARE(column(links, 6), (QStringList{"90", "90", "90"}));
         for (const int shown : {1, 2, 3, 4, 5, 6})
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(kinds->isVisible());
         // Plain links (kind 3) and the web copy (kind 20).
         QCOMPARE(kinds->tableContent().size(), 2);
-        QCOMPARE(column(kinds, 1), (QStringList{"30 (100.00%)", "0 (0.00%)"}));
+        QCOMPARE(column(kinds, 1), (QStringList{"30 (100%)", "0 (0%)"}));
         QCOMPARE(column(kinds, 3), (QStringList{"2", "2"}));
         QVERIFY(!grabScreen(report->view(), QStringLiteral("global_report_content_kinds")).isEmpty());
 
@@ -157,13 +157,13 @@ private slots:
         QTest::newRow("links") << int(ReportContentTableView::Kind::Links)
                                << QStringLiteral("Link;Kind;Name;Clicks;Click share;Unique clicks;Unique click share;"
                                                  "Campaigns;Recipients\n"
-                                                 "\"https://a.example/?a=1;b=2\";Link;Shop;3;42.85%;2;50.00%;2;90\n"
-                                                 "'=HYPERLINK();Link;Shop;4;57.14%;2;50.00%;1;60\n");
+                                                 "\"https://a.example/?a=1;b=2\";Link;Shop;3;42.9%;2;50%;2;90\n"
+                                                 "'=HYPERLINK();Link;Shop;4;57.1%;2;50%;1;60\n");
         QTest::newRow("link kinds") << int(ReportContentTableView::Kind::LinkKinds)
                                     << QStringLiteral("Kind;Clicks;Click share;Unique clicks;Unique click share;"
                                                       "Campaigns;Recipients\n"
-                                                      "Link;3;42.85%;2;50.00%;2;90\n"
-                                                      "Link;4;57.14%;2;50.00%;1;60\n");
+                                                      "Link;3;42.9%;2;50%;2;90\n"
+                                                      "Link;4;57.1%;2;50%;1;60\n");
     }
     void theExportWritesTheCampaignsAndRecipientsOfEachRow()
     {
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.at(0), QByteArray("Kind;Clicks;Click share;Unique clicks;Unique click share;Campaigns;"
                                          "Recipients"));
-        QVERIFY2(lines.at(1).endsWith(";30;100.00%;30;100.00%;2;90"), lines.at(1).constData());
+        QVERIFY2(lines.at(1).endsWith(";30;100%;30;100%;2;90"), lines.at(1).constData());
 
         // A place that cannot be written: kind 3, nothing opened.
         m_opened.clear();

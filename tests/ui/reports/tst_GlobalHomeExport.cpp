@@ -67,11 +67,11 @@ private slots:
         const QStringList lines = GlobalHomeExport::contentToSave(Rows, QTimeZone::utc()).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), Rows.size() + 2); // the header, the rows, the last line end
         QVERIFY(!lines.at(0).startsWith(QLatin1Char('\'')));
-        // 57 opens of 200 recipients: 28.50 %.
-        QVERIFY(lines.at(1).startsWith(QStringLiteral("'aB3dE5gH7jK9mN1pQ3sT5v';\"Autumn; sale\";200;57;28.50%;")));
+        // 57 opens of 200 recipients: 28.5 %, as the table shows it.
+        QVERIFY(lines.at(1).startsWith(QStringLiteral("'aB3dE5gH7jK9mN1pQ3sT5v';\"Autumn; sale\";200;57;28.5%;")));
         QVERIFY(lines.at(1).endsWith(QStringLiteral(";Ann Lee;Bob Ray")));
-        // No recipient: every rate is 0.00 %.
-        QCOMPARE(lines.at(2).count(QStringLiteral("0.00%")), 6);
+        // No recipient: every rate is 0 %.
+        QCOMPARE(lines.at(2).count(QStringLiteral(";0%")), 6);
         QVERIFY(lines.at(2).startsWith(QStringLiteral("'zY8xW6vU4tS2rQ0pO8nM6l';\"Say \"\"hi\"\"\";0;")));
     }
 

@@ -37,7 +37,7 @@ namespace {
 using Row = ReportRecipientTableViewEntity;
 
 // Three rows of the period: one whose address a spreadsheet would run, one holding a
-// ";", and one never sent to (its rates 0.00%).
+// ";", and one never sent to (its rates 0%).
 ReportRecipientsExport::Snapshot periodGrid(const QList<int>& keys)
 {
     Row formula;
@@ -119,9 +119,9 @@ private slots:
         QTest::newRow("counts and rates, picked out of order")
             << QList<int>{12, 0, 9, 7, 8}
             << QByteArray("E-mail address;Sends;Opened on desktop;Opened on mobile;Open rate;Reactivity\n"
-                          "\"a;b@shop.example\";3;0;0;33.33%;0.00%\n"
-                          "'=cmd@shop.example;4;5;1;75.00%;50.00%\n"
-                          "new@shop.example;0;0;0;0.00%;0.00%");
+                          "\"a;b@shop.example\";3;0;0;33.3%;0%\n"
+                          "'=cmd@shop.example;4;5;1;75%;50%\n"
+                          "new@shop.example;0;0;0;0%;0%");
     }
     void theExportWritesTheChosenKeysInKeyOrder()
     {

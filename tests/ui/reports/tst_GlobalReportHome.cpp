@@ -27,13 +27,16 @@ private slots:
         QTest::addColumn<qint64>("count");
         QTest::addColumn<qint64>("base");
         QTest::addColumn<QString>("text");
-        QTest::newRow("23.47 cut to 23.4") << qint64(2347) << qint64(10000) << QStringLiteral("23.4%");
+        QTest::newRow("23.47 rounds to 23.5") << qint64(2347) << qint64(10000) << QStringLiteral("23.5%");
         QTest::newRow("23.04 shows no decimal") << qint64(2304) << qint64(10000) << QStringLiteral("23%");
-        QTest::newRow("99.99 is not rounded up") << qint64(9999) << qint64(10000) << QStringLiteral("99.9%");
+        QTest::newRow("99.99 rounds up to 100") << qint64(9999) << qint64(10000) << QStringLiteral("100%");
+        QTest::newRow("23.45 rounds half away from zero") << qint64(2345) << qint64(10000) << QStringLiteral("23.5%");
         QTest::newRow("nothing sent") << qint64(0) << qint64(0) << QStringLiteral("0%");
         QTest::newRow("nobody acted") << qint64(0) << qint64(2402) << QStringLiteral("0%");
-        // 2 of 2,402 is 0.08 %: recipients who clicked never read as "0%".
-        QTest::newRow("a few never read as none") << qint64(2) << qint64(2402) << QStringLiteral("< 0.1%");
+        // 1 of 2,402 is 0.04 %: recipients who clicked never read as "0%".
+        QTest::newRow("a few never read as none") << qint64(1) << qint64(2402) << QStringLiteral("<\u00a00.1%");
+        // 2 of 2,402 is 0.08 %, shown 0.1 %.
+        QTest::newRow("0.08 rounds to 0.1") << qint64(2) << qint64(2402) << QStringLiteral("0.1%");
     }
     void bannerRate()
     {
@@ -74,9 +77,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
         Home* home = report->homeViewController().get();
         QTRY_VERIFY(!home->isStale());
-        // 700 of 2,000 e-mails opened: 35 %; 133 clicked: 6.65 % cut to 6.6; one unsubscription is no 0 %.
+        // 700 of 2,000 e-mails opened: 35 %; 133 clicked: 6.65 % rounds up to 6.7; one unsubscription, 0.05 %,
+        // rounds up to 0.1.
         QCOMPARE(home->bannerValues(), QStringList({QStringLiteral("2"), QStringLiteral("2,000"), QStringLiteral("35%"),
-                                                    QStringLiteral("6.6%"), QStringLiteral("< 0.1%")}));
+                                                    QStringLiteral("6.7%"), QStringLiteral("0.1%")}));
         QCOMPARE(home->bannerTitles(),
                  QStringList({QStringLiteral("campaigns sent"), QStringLiteral("e-mails sent"),
                               QStringLiteral("700 recipients opened"), QStringLiteral("133 recipients clicked"),
@@ -85,8 +89,8 @@ private slots:
         GlobalCampaignsTableView* table = home->table();
         QCOMPARE(table->rows().size(), 2);
         QCOMPARE(table->cellText(0, GlobalCampaignsTableView::CampaignNameColumn), QStringLiteral("Winter sale"));
-        QCOMPARE(table->cellText(0, GlobalCampaignsTableView::OpenColumn), QStringLiteral("700 (56.73%)"));
-        QCOMPARE(table->footerTexts().at(2), QStringLiteral("1000 (50.00%)"));
+        QCOMPARE(table->cellText(0, GlobalCampaignsTableView::OpenColumn), QStringLiteral("700 (56.7%)"));
+        QCOMPARE(table->footerTexts().at(2), QStringLiteral("1,000 (50%)"));
         // The banner counts recipients; the table tells its events from its recipients, and
         // its recipients who opened or clicked add up to the banner's.
         const struct

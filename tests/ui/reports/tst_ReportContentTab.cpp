@@ -99,8 +99,8 @@ private slots:
         QCOMPARE(links->clickTotal(), 5);
         QCOMPARE(links->clickDistinctTotal(), 3);
         QCOMPARE(column(links, 0).first(), QStringLiteral("https://a.example"));
-        QCOMPARE(column(links, 3), (QStringList{"2 (40.00%)", "3 (60.00%)", "0 (0.00%)"}));
-        QCOMPARE(column(links, 4), (QStringList{"1 (33.33%)", "2 (66.66%)", "0 (0.00%)"}));
+        QCOMPARE(column(links, 3), (QStringList{"2 (40%)", "3 (60%)", "0 (0%)"}));
+        QCOMPARE(column(links, 4), (QStringList{"1 (33.3%)", "2 (66.7%)", "0 (0%)"}));
         QVERIFY(links->isColumnHidden(5));
         QVERIFY(links->isColumnHidden(6));
         QVERIFY(!grabScreen(tab.view(), QStringLiteral("report_content_tab_links")).isEmpty());
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(tab.categoryButton()->isChecked());
         const ReportContentTableView* kinds = tab.kindUrlTableView();
         QCOMPARE(kinds->tableContent().size(), 3);
-        QCOMPARE(column(kinds, 1), (QStringList{"2 (40.00%)", "3 (60.00%)", "0 (0.00%)"}));
+        QCOMPARE(column(kinds, 1), (QStringList{"2 (40%)", "3 (60%)", "0 (0%)"}));
         QVERIFY(kinds->isVisible());
         QVERIFY(!grabScreen(tab.view(), QStringLiteral("report_content_tab_kinds")).isEmpty());
     }
@@ -135,8 +135,8 @@ private slots:
         QCOMPARE(m_opened, QStringList{m_chosenPath});
         const auto& rows = tab.urlTableView()->tableContent();
         QString expected = QStringLiteral("Link;Kind;Name;Clicks;Click share;Unique clicks;Unique click share\n");
-        const QStringList figures{QStringLiteral("3;60.00%;2;66.66%"), QStringLiteral("2;40.00%;1;33.33%"),
-                                  QStringLiteral("0;0.00%;0;0.00%")};
+        const QStringList figures{QStringLiteral("3;60%;2;66.7%"), QStringLiteral("2;40%;1;33.3%"),
+                                  QStringLiteral("0;0%;0;0%")};
         for (int row = 0; row < 3; ++row) {
             const auto& entity = rows.at(row).entity;
             expected += entity.url + u';' + entity.kind + u';' + entity.category + u';' + figures.at(row) + u'\n';
@@ -170,7 +170,7 @@ private slots:
         table.clickTotal = 3;
         QCOMPARE(ReportContentExport::contentToSave(table),
                  QStringLiteral("Link;Kind;Name;Clicks;Click share;Unique clicks;Unique click share\n"
-                                "\"'=HYPERLINK(\"\"x\"\")\";\"Click; tracked\";;1;33.33%;0;0.00%\n"));
+                                "\"'=HYPERLINK(\"\"x\"\")\";\"Click; tracked\";;1;33.3%;0;0%\n"));
     }
 
     void anExportToAPlaceThatCannotBeWrittenFails()

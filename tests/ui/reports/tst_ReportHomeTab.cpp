@@ -35,38 +35,49 @@ private slots:
     void init() { m_account = std::make_unique<reporttab::TestAccount>(); }
     void cleanup() { m_account.reset(); }
 
-    void ratesAreCutToOneDecimal_data()
+    void ratesRoundHalfAwayFromZeroToOneDecimal_data()
     {
         QTest::addColumn<qint64>("count");
         QTest::addColumn<qint64>("total");
-        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
-        QTest::newRow("617 of 1234") << qint64(617) << qint64(1234) << "."
+        QTest::newRow("617 of 1234") << qint64(617) << qint64(1234) << "en"
                                      << "50%";
-        QTest::newRow("1 of 3, French") << qint64(1) << qint64(3) << ","
-                                        << "33,3%";
-        QTest::newRow("1 of 3, English") << qint64(1) << qint64(3) << "."
+        QTest::newRow("1 of 3, French") << qint64(1) << qint64(3) << "fr"
+                                        << "33,3\u00a0%";
+        QTest::newRow("1 of 3, English") << qint64(1) << qint64(3) << "en"
                                          << "33.3%";
-        QTest::newRow("2 of 3 is cut") << qint64(2) << qint64(3) << "."
-                                       << "66.6%";
-        QTest::newRow("none of none") << qint64(5) << qint64(0) << "."
+        QTest::newRow("2 of 3 is rounded") << qint64(2) << qint64(3) << "en"
+                                           << "66.7%";
+        QTest::newRow("3 of 7 is rounded") << qint64(3) << qint64(7) << "en"
+                                           << "42.9%";
+        QTest::newRow("1 of 1785 reads 0.1") << qint64(1) << qint64(1785) << "en"
+                                             << "0.1%";
+        QTest::newRow("1 of 100000 is not none") << qint64(1) << qint64(100000) << "fr"
+                                                 << "<\u00a00,1\u00a0%";
+        QTest::newRow("none of none") << qint64(5) << qint64(0) << "en"
                                       << "0%";
-        QTest::newRow("all") << qint64(7) << qint64(7) << "."
+        QTest::newRow("all") << qint64(7) << qint64(7) << "en"
                              << "100%";
     }
-    void ratesAreCutToOneDecimal()
+    void ratesRoundHalfAwayFromZeroToOneDecimal()
     {
         QFETCH(qint64, count);
         QFETCH(qint64, total);
-        QFETCH(QString, separator);
+        QFETCH(QString, language);
         QFETCH(QString, text);
-        QCOMPARE(percentText(percentOf(count, total), separator), text);
+        const QString previous = Strings::language();
+        Strings::setLanguage(language);
+        const QString written = percentText(percentOf(count, total));
+        Strings::setLanguage(previous);
+        QCOMPARE(written, text);
     }
 
     void aReactivityThatIsNotANumberReadsZero()
     {
-        QCOMPARE(percentText(percentOfRate(std::numeric_limits<float>::quiet_NaN()), "."), QStringLiteral("0%"));
-        QCOMPARE(percentText(percentOfRate(42.56f), "."), QStringLiteral("42.5%"));
+        QCOMPARE(percentText(percentOfRate(std::numeric_limits<float>::quiet_NaN())), QStringLiteral("0%"));
+        QCOMPARE(percentText(percentOfRate(42.56f)), QStringLiteral("42.6%"));
+        QCOMPARE(percentText(percentOfRate(3.0f / 7.0f * 100.0f)), QStringLiteral("42.9%"));
     }
 
     void readingTimeAndSharesTakeEachShareFromItsOwnCount_data()
@@ -130,7 +141,7 @@ private slots:
         QCOMPARE(home.percentageOf(Opens), QStringLiteral("83.3%"));
         QCOMPARE(home.textOf(Opens), QStringLiteral("5 recipients opened it"));
         QCOMPARE(home.percentageOf(Clicks), QStringLiteral("33.3%"));
-        QCOMPARE(home.percentageOf(Bounces), QStringLiteral("16.6%"));
+        QCOMPARE(home.percentageOf(Bounces), QStringLiteral("16.7%"));
         QCOMPARE(home.textOf(Bounces), QStringLiteral("1 bounce"));
         // Desktop: Windows, macOS, Linux (3 readers); mobile: iOS and Android (2).
         QCOMPARE(home.desktopPercentage()->text(), QStringLiteral("60%"));

@@ -59,21 +59,21 @@ class tst_ReportRecipientsGrid : public QObject
 private slots:
     void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
 
-    void footerTotalsAreCutNotRounded()
+    void footerTotalsAreRoundedAsEveryRate()
     {
         const QList<ReportRecipientTableViewEntity> rows{row("a@x.fr", 1, 1, 0), row("b@x.fr", 1, 0, 0),
                                                          row("c@x.fr", 1, 0, 0)};
         auto totals = ReportRecipientsColumns::footerTotals(rows, {0, 1, 2});
-        QCOMPARE(totals.value("OpenColumn"), QStringLiteral("1 (33.33%)"));
-        QCOMPARE(totals.value("ClickColumn"), QStringLiteral("0 (0.00%)"));
-        QCOMPARE(totals.value("OpenDistinctDesktopColumn"), QStringLiteral("1 (33.33%)"));
+        QCOMPARE(totals.value("OpenColumn"), QStringLiteral("1 (33.3%)"));
+        QCOMPARE(totals.value("ClickColumn"), QStringLiteral("0 (0%)"));
+        QCOMPARE(totals.value("OpenDistinctDesktopColumn"), QStringLiteral("1 (33.3%)"));
         QCOMPARE(totals.value("UnsubscribeColumn"), QStringLiteral("0"));
-        // Nothing shown: every total 0 and every rate 0.00.
+        // Nothing shown: every total 0 and every rate 0.
         totals = ReportRecipientsColumns::footerTotals(rows, {});
-        QCOMPARE(totals.value("OpenColumn"), QStringLiteral("0 (0.00%)"));
-        QCOMPARE(totals.value("OpenDistinctMobileColumn"), QStringLiteral("0 (0.00%)"));
+        QCOMPARE(totals.value("OpenColumn"), QStringLiteral("0 (0%)"));
+        QCOMPARE(totals.value("OpenDistinctMobileColumn"), QStringLiteral("0 (0%)"));
         // The totals follow the rows shown.
-        QCOMPARE(ReportRecipientsColumns::footerTotals(rows, {0}).value("OpenColumn"), QStringLiteral("1 (100.00%)"));
+        QCOMPARE(ReportRecipientsColumns::footerTotals(rows, {0}).value("OpenColumn"), QStringLiteral("1 (100%)"));
     }
 
     void footerShowsTheTotalsOfTheVisibleColumns()
@@ -84,13 +84,13 @@ private slots:
         QStringList texts = hosted.footer->texts();
         QCOMPARE(texts.size(), 7);
         QCOMPARE(texts.at(0), QString()); // the sends column has no total
-        QCOMPARE(texts.at(1), QStringLiteral("1 (33.33%)"));
+        QCOMPARE(texts.at(1), QStringLiteral("1 (33.3%)"));
         QCOMPARE(hosted.footer->firstWidth(), hosted.grid->columnWidth(0));
 
         // A hidden column's total leaves the footer; the first cell still covers the
         // address column.
         hosted.grid->selectColumIndexes({1, 2});
-        QCOMPARE(hosted.footer->texts(), (QStringList{QStringLiteral("1 (33.33%)"), QStringLiteral("0 (0.00%)")}));
+        QCOMPARE(hosted.footer->texts(), (QStringList{QStringLiteral("1 (33.3%)"), QStringLiteral("0 (0%)")}));
         QCOMPARE(hosted.footer->firstWidth(), hosted.grid->columnWidth(0));
     }
 
@@ -98,14 +98,14 @@ private slots:
     {
         const QStringList columns{"EmailColumn", "ClickPercentageColumn", "OpenColumn"};
         Hosted hosted(columns);
-        // 10.00 %, 9.50 % and 100.00 % of clicks per send.
+        // 10 %, 9.5 % and 100 % of clicks per send.
         hosted.grid->setNewTableContent(
             {row("ten@x.fr", 100, 1, 10), row("nine@x.fr", 200, 1, 19), row("all@x.fr", 1, 1, 1)});
         hosted.grid->reloadData();
         hosted.grid->orderColumnAtIndex(1, true);
-        QCOMPARE(hosted.grid->cellText(0, 1), QStringLiteral("9.50%"));
-        QCOMPARE(hosted.grid->cellText(1, 1), QStringLiteral("10.00%"));
-        QCOMPARE(hosted.grid->cellText(2, 1), QStringLiteral("100.00%"));
+        QCOMPARE(hosted.grid->cellText(0, 1), QStringLiteral("9.5%"));
+        QCOMPARE(hosted.grid->cellText(1, 1), QStringLiteral("10%"));
+        QCOMPARE(hosted.grid->cellText(2, 1), QStringLiteral("100%"));
         hosted.grid->orderColumnAtIndex(1, false);
         QCOMPARE(hosted.grid->cellText(0, 0), QStringLiteral("all@x.fr"));
 
@@ -114,9 +114,9 @@ private slots:
         QCOMPARE(hosted.grid->cellText(0, 0), QStringLiteral("all@x.fr"));
         hosted.grid->horizontalHeader()->sectionClicked(2);
         hosted.grid->horizontalHeader()->sectionClicked(1);
-        QCOMPARE(hosted.grid->cellText(0, 1), QStringLiteral("100.00%"));
+        QCOMPARE(hosted.grid->cellText(0, 1), QStringLiteral("100%"));
         hosted.grid->horizontalHeader()->sectionClicked(1);
-        QCOMPARE(hosted.grid->cellText(0, 1), QStringLiteral("9.50%"));
+        QCOMPARE(hosted.grid->cellText(0, 1), QStringLiteral("9.5%"));
         // allContent keeps the order it was given in.
         QCOMPARE(hosted.grid->allContent()->at(0).email, QStringLiteral("ten@x.fr"));
     }

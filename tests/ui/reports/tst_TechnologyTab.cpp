@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(tab.webmailPercentage()->text(), QStringLiteral("0%"));
         QVERIFY(tab.mobileArrow()->isHidden());
         QVERIFY(!tab.desktopArrow()->isHidden());
-        QCOMPARE(labelsOf(tab.systemsChart()), QStringList{QStringLiteral("Windows 100.0%")});
+        QCOMPARE(labelsOf(tab.systemsChart()), QStringList{QStringLiteral("Windows 100%")});
     }
 
     void theExportWritesTheTableAsShown()
@@ -212,8 +212,8 @@ private slots:
         table.countTotal = 3;
         QCOMPARE(ReportTechnologyExport::contentToSave(table),
                  QStringLiteral("\"Client; kind\";Device;Recipients;Recipients\n"
-                                "\"'=HYPERLINK(\"\"x\"\")\";Desktop;1;33.33%\n"
-                                "\"Line\nbreak\";'-1;2;66.66%\n"));
+                                "\"'=HYPERLINK(\"\"x\"\")\";Desktop;1;33.3%\n"
+                                "\"Line\nbreak\";'-1;2;66.7%\n"));
         Table empty;
         empty.variable1 = QStringLiteral("A");
         empty.variable2 = QStringLiteral("B");

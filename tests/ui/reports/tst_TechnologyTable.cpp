@@ -139,8 +139,8 @@ private slots:
         ReportTechnologyTableView table;
         QCOMPARE(table.headerText(0), QStringLiteral("   "));
         table.setContent(tableOfCounts({1, 2}));
-        QCOMPARE(table.cellText(0, 2), QStringLiteral("1 (33.33%)"));
-        QCOMPARE(table.cellText(1, 2), QStringLiteral("2 (66.66%)"));
+        QCOMPARE(table.cellText(0, 2), QStringLiteral("1 (33.3%)"));
+        QCOMPARE(table.cellText(1, 2), QStringLiteral("2 (66.7%)"));
         QCOMPARE(table.cellText(1, 0), QStringLiteral("v1"));
         QCOMPARE(table.cellText(2, 0), QString());
         QCOMPARE(table.headerText(0), QStringLiteral("   Mail client"));
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(counts(), (QList<qint64>{20, 5, 1}));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, countHeader);
         QCOMPARE(counts(), (QList<qint64>{1, 5, 20}));
-        QCOMPARE(table.cellText(0, 2), QStringLiteral("1 (3.84%)"));
+        QCOMPARE(table.cellText(0, 2), QStringLiteral("1 (3.8%)"));
     }
 
     void aBarFollowsItsPercentage_data()
@@ -175,11 +175,11 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QColor>("color");
         // A 400-wide bar view names its group at 220: a full bar is 220 long.
-        QTest::newRow("0") << 0.0 << "0.0%" << 0 << QColor(132, 200, 245);
-        QTest::newRow("45") << 45.0 << "45.0%" << 99
+        QTest::newRow("0") << 0.0 << "0%" << 0 << QColor(132, 200, 245);
+        QTest::newRow("45") << 45.0 << "45%" << 99
                             << QColor::fromRgbF((132 - 1.27 * 45) / 255, (200 - 1.99 * 45) / 255,
                                                 (245 - 2.06 * 45) / 255);
-        QTest::newRow("100") << 100.0 << "100.0%" << 220 << QColor(5, 1, 39);
+        QTest::newRow("100") << 100.0 << "100%" << 220 << QColor(5, 1, 39);
     }
     void aBarFollowsItsPercentage()
     {

@@ -3,6 +3,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Dispatch.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
@@ -273,16 +274,15 @@ void ImportRecipientsViewController::fillListMenu()
             QAction* whole = sub->addAction(Strings::text(QStringLiteral("UcCampRecipients_WholeList")));
             whole->setObjectName(QStringLiteral("recipientsList.%1.whole").arg(position));
             connect(whole, &QAction::triggered, this, [this, listID] { selectListWithID(listID); });
+            // A list being saved has its filters' counts written only once the save ends:
+            // until then they tell of the list before it and none is shown.
+            const bool countsPending = ListManager::islockListMetadataID(listID);
             for (const QVariant& entry : filters) {
                 const QVariantList filter = entry.toList();
-                const qint64 count = filter.value(0).toLongLong();
                 const QString filterID = filter.value(2).toString();
-                const QString countText =
-                    count == 0 ? Strings::text(QStringLiteral("UcListMain_DisplayNameFilterCount_empty"))
-                               : Strings::text(QStringLiteral("UcListMain_DisplayNameFilterCount") + countSuffix(count))
-                                     .arg(count);
+                const QString name = filter.value(1).toString();
                 QAction* filterAction =
-                    sub->addAction(QStringLiteral("%1 ( %2 )").arg(filter.value(1).toString(), countText));
+                    sub->addAction(countsPending ? name : filterTitle(name, filter.value(0).toLongLong()));
                 filterAction->setObjectName(
                     QStringLiteral("recipientsList.%1.filter.%2").arg(position).arg(sub->actions().size() - 2));
                 connect(filterAction, &QAction::triggered, this,
@@ -294,6 +294,15 @@ void ImportRecipientsViewController::fillListMenu()
     }
     m_listButton->setEnabled(!m_lists.isEmpty());
     markLockedLists();
+}
+
+QString ImportRecipientsViewController::filterTitle(const QString& name, qint64 count)
+{
+    const QString countText =
+        count == 0 ? Strings::text(QStringLiteral("UcListMain_DisplayNameFilterCount_empty"))
+                   : Strings::text(QStringLiteral("UcListMain_DisplayNameFilterCount") + countSuffix(count))
+                         .arg(InterfaceNumbers::count(count));
+    return QStringLiteral("%1 (%2)").arg(name, countText);
 }
 
 QString ImportRecipientsViewController::lockedListTitle(const ListMetadata& list)

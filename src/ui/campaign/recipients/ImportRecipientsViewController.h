@@ -103,6 +103,9 @@ public:
     // The list menu's text for a list: its name and its contact count.
     static QString listTitle(const ListMetadata& list);
     // The same for a list being saved: marked, and shown in italics by the menu.
+    // "Readers in Lyon (1,786 contacts)": a saved filter with its count, in the
+    // interface's language.
+    static QString filterTitle(const QString& name, qint64 count);
     static QString lockedListTitle(const ListMetadata& list);
     // Lists in the menu's order: by name, plain comparison (capitals first).
     static void sortLists(QList<std::shared_ptr<ListMetadata>>& lists);

@@ -2,6 +2,7 @@
 
 #include "account/Login.h"
 #include "campaignmanager/CampaignManager.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ QString creditsText(quint64 count)
 {
     const QString word = Strings::text(count >= 2 ? QStringLiteral("UcBreadcrumb_Credits_plural")
                                                   : QStringLiteral("UcBreadcrumb_Credits"));
-    return QStringLiteral("%1 %2").arg(count).arg(word);
+    return QStringLiteral("%1 %2").arg(InterfaceNumbers::count(qint64(count)), word);
 }
 
 bool accountContactComplete(const Login& login)

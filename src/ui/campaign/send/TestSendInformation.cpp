@@ -10,6 +10,7 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Dispatch.h"
 #include "core/Functions.h"
+#include "core/InterfaceNumbers.h"
 #include "core/NumberString.h"
 #include "session/AccountSettings.h"
 #include "session/StoreManager.h"
@@ -275,8 +276,9 @@ void TestSendViewController::updateInformations()
     setInfoRowShown(QStringLiteral("splitCost"), split && m_figures.costsDiffer);
     if (!split)
         return;
-    value("splitGroupRecipients")->setText(QStringLiteral("%1 / %1").arg(m_figures.group));
-    value("splitRemainingRecipients")->setText(QString::number(m_figures.remaining));
+    value("splitGroupRecipients")
+        ->setText(QStringLiteral("%1 / %1").arg(InterfaceNumbers::count(qint64(m_figures.group))));
+    value("splitRemainingRecipients")->setText(InterfaceNumbers::count(qint64(m_figures.remaining)));
     const qint64 delay = metadata.value(QStringLiteral("SplitDelay")).toLongLong();
     const qint64 delayKind = metadata.value(QStringLiteral("SplitDelayKind")).toLongLong();
     const qint64 trigger = metadata.value(QStringLiteral("SplitTriggerKind")).toLongLong();
@@ -306,9 +308,9 @@ void TestSendViewController::updateInformations()
                                                     SendCosts::creditsText(m_figures.costByEmail2 * m_figures.group)));
         value("totalCost")
             ->setText(QStringLiteral("%1 %2 %3")
-                          .arg(m_figures.costForSend)
-                          .arg(localized("UcCampSend_TotalCost_Or"))
-                          .arg(m_figures.costForSend2));
+                          .arg(InterfaceNumbers::count(qint64(m_figures.costForSend)),
+                               localized("UcCampSend_TotalCost_Or"),
+                               InterfaceNumbers::count(qint64(m_figures.costForSend2))));
     }
 }
 

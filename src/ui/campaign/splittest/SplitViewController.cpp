@@ -1,5 +1,6 @@
 #include "SplitViewController.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountSettings.h"
@@ -33,7 +34,7 @@ QString recipientsText(qint64 count)
 {
     return Strings::text(count < 2 ? QStringLiteral("UcCampSplit_Recipients")
                                    : QStringLiteral("UcCampSplit_Recipients_plural"))
-        .arg(count);
+        .arg(InterfaceNumbers::count(count));
 }
 
 QLabel* zoneLabel(QWidget* zone, const QString& name, bool bold)

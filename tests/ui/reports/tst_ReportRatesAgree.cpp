@@ -1,0 +1,150 @@
+// One campaign's rates as every place writes them: the campaign report's home tab, the
+// global report's header, campaigns table and export, the recipients tab and the report
+// PDF the service draws. 7 openers, 3 clickers, 8 bounces and 1 unsubscription among
+// 1,785 recipients read the same everywhere, in English and in French.
+#include "core/Strings.h"
+#include "pdf/ReportPdf.h"
+#include "statistics/ReportRows.h"
+#include "ui/reports/GlobalCampaignsTableView.h"
+#include "ui/reports/GlobalHomeExport.h"
+#include "ui/reports/GlobalReportHomeViewController.h"
+#include "ui/reports/ReportHomeFigures.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTimeZone>
+#include <QtTest>
+
+namespace {
+
+constexpr qint64 Recipients = 1785, Openers = 7, Clickers = 3, Bouncers = 8, Unsubscriptions = 1;
+
+float floatRate(qint64 count, qint64 total)
+{
+    // As the campaign report's manager hands its rates to the home tab and the PDF.
+    return float(count) / float(total) * 100.0f;
+}
+
+// The rate inside "8 (0.4%)".
+QString rateInBrackets(const QString& text)
+{
+    const qsizetype open = text.indexOf(u'(');
+    return open < 0 ? QStringLiteral("(none in %1)").arg(text) : text.mid(open + 1).chopped(1);
+}
+
+QString pdfText(const QByteArray& pdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QTemporaryFile file;
+    if (pdftotext.isEmpty() || !file.open())
+        return {};
+    file.write(pdf);
+    file.flush();
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+    process.waitForFinished(60'000);
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+}
+
+QJsonObject countAndRate(qint64 count, float rate)
+{
+    return {{QStringLiteral("count"), count}, {QStringLiteral("rate"), double(rate)}};
+}
+
+} // namespace
+
+class tst_ReportRatesAgree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Strings::setLanguage(QStringLiteral("en")); }
+
+    void oneCampaignReadsTheSameEverywhere_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("rates"); // opens, clicks, reactivity, bounces, unsubscriptions
+        QTest::newRow("English") << "en" << QStringList{"0.4%", "0.2%", "42.9%", "0.4%", "0.1%"};
+        QTest::newRow("French") << "fr"
+                                << QStringList{"0,4\u00a0%", "0,2\u00a0%", "42,9\u00a0%", "0,4\u00a0%", "0,1\u00a0%"};
+    }
+    void oneCampaignReadsTheSameEverywhere()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, rates);
+        Strings::setLanguage(language);
+        const qint64 counts[] = {Openers, Clickers, Clickers, Bouncers, Unsubscriptions};
+        const qint64 totals[] = {Recipients, Recipients, Openers, Recipients, Recipients};
+
+        using namespace ReportHomeFigures;
+        // The campaign report's home tab: its figures from the counts, its reactivity from
+        // the manager's rate.
+        const QStringList home{
+            percentText(percentOf(Openers, Recipients)), percentText(percentOf(Clickers, Recipients)),
+            percentText(percentOfRate(floatRate(Clickers, Openers))), percentText(percentOf(Bouncers, Recipients)),
+            percentText(percentOf(Unsubscriptions, Recipients))};
+        QCOMPARE(home, rates);
+
+        // The global report's header, its campaigns table (row and Total row alike) and
+        // the recipients tab's rates.
+        QStringList banner, table, recipients;
+        for (int figure = 0; figure < 5; ++figure) {
+            banner << GlobalReportHomeViewController::bannerRate(counts[figure], totals[figure]);
+            table << (figure == 2 ? GlobalCampaignTexts::reactivityString(Clickers, Openers)
+                                  : rateInBrackets(GlobalCampaignTexts::rateString(counts[figure], totals[figure])));
+            recipients << ReportRates::percentText(counts[figure], totals[figure]);
+        }
+        QCOMPARE(banner, rates);
+        QCOMPARE(table, rates);
+        QCOMPARE(recipients, rates);
+
+        // The global report's export: "<count>;<rate>" per figure.
+        GlobalReportManager::CampaignRow row;
+        row.campaignID = QStringLiteral("c1");
+        row.campaignName = QStringLiteral("Soldes");
+        row.recipient = Recipients;
+        row.open = row.openDistinct = Openers;
+        row.click = row.clickDistinct = Clickers;
+        row.bounce = Bouncers;
+        row.unsubscribe = Unsubscriptions;
+        // A field with a blank comes between quotes, as any CSV text.
+        QStringList fields = GlobalHomeExport::contentToSave({row}, QTimeZone::utc()).split(u'\n').value(1).split(u';');
+        for (QString& field : fields) {
+            if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
+                field = field.mid(1, field.size() - 2);
+        }
+        QCOMPARE(fields.value(4), rates.at(0)); // opens
+        QCOMPARE(fields.value(8), rates.at(1)); // clicks
+        QCOMPARE(fields.value(12), rates.at(4)); // unsubscriptions
+        QCOMPARE(fields.value(14), rates.at(3)); // bounces
+
+        // The report PDF, drawn from the rates the campaign report sends.
+        const QJsonObject stats{
+            {QStringLiteral("total_recipient"), Recipients},
+            {QStringLiteral("openings"), countAndRate(Openers, floatRate(Openers, Recipients))},
+            {QStringLiteral("clicks"), countAndRate(Clickers, floatRate(Clickers, Recipients))},
+            {QStringLiteral("reactivity_rate"), countAndRate(0, floatRate(Clickers, Openers))},
+            {QStringLiteral("bounces"), countAndRate(Bouncers, floatRate(Bouncers, Recipients))},
+            {QStringLiteral("opt_outs"), countAndRate(Unsubscriptions, floatRate(Unsubscriptions, Recipients))}};
+        QString error;
+        const std::optional<QByteArray> pdf = ReportPdf::render(
+            {{QStringLiteral("report_title"), QStringLiteral("Soldes")}, {QStringLiteral("general_stats"), stats}}, {},
+            language, &error);
+        QVERIFY2(pdf, qPrintable(error));
+        const QString page = pdfText(*pdf);
+        if (page.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        // pdftotext gives the no-break spaces as blanks.
+        for (const QString& rate : rates) {
+            const QString read = QString(rate).replace(u'\u00a0', u' ');
+            QVERIFY2(page.contains(u' ' + read), qPrintable(read + QStringLiteral(" not in ") + page));
+        }
+        const QString reactivity = QString(rates.at(2)).replace(u'\u00a0', u' ');
+        QVERIFY2(page.contains(QStringLiteral(") ") + reactivity), qPrintable(page));
+    }
+};
+
+QTEST_MAIN(tst_ReportRatesAgree)
+#include "tst_ReportRatesAgree.moc"
