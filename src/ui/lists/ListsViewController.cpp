@@ -302,7 +302,7 @@ void ListsViewController::askRename(int row)
     if (!list)
         return;
     auto popin =
-        PopinContentController::create<EditNamePopinController>(text("UcListCreateList_Title"), list->DisplayName());
+        PopinContentController::create<EditNamePopinController>(text("UcListRename_Title"), list->DisplayName());
     popin->setCaption(text("UcListCreateList_LblNameNewFiltering"));
     popin->setYes(text("UcListCreateList_BtnOk"));
     popin->setNo(text("UcListCreateList_BtnCancel"));
