@@ -3,9 +3,12 @@
 #include "api/APIHttpClient.h"
 #include "core/Log.h"
 #include "core/NumberString.h"
+#include "core/Strings.h"
 
 #include <QRegularExpression>
 #include <QUuid>
+
+#include <cmath>
 
 namespace ShopPurchase {
 
@@ -82,7 +85,28 @@ void send(const APIHttpClient& users, const Order& order, std::function<void(boo
 
 QString priceText(double price)
 {
-    return NumberString::stringWithThousandAndDecimalFormat(price);
+    // Money reads in cents: "39.90", never "39.9".
+    const qint64 cents = std::llround(price * 100);
+    const qint64 whole = cents / 100;
+    const int rest = int(std::abs(cents % 100));
+    const QString sign = cents < 0 && whole == 0 ? QStringLiteral("-") : QString();
+    return sign + NumberString::stringWithThousandAndDecimalFormat(double(whole)) +
+           Strings::text(QStringLiteral("DecimalSeparator")) + QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+QString amountText(const QString& amount)
+{
+    // "83.88 €", "1234.5 EUR", "-12 €": a number written with a point, then its currency.
+    static const QRegularExpression written(QStringLiteral("^\\s*(-?\\d+(?:\\.\\d+)?)\\s*(\\S+)\\s*$"));
+    const QRegularExpressionMatch match = written.match(amount);
+    if (!match.hasMatch())
+        return amount;
+    bool number = false;
+    const double value = match.captured(1).toDouble(&number);
+    if (!number)
+        return amount;
+    // A non-breaking space keeps the currency beside its amount.
+    return priceText(value) + QChar(0x00A0) + match.captured(2);
 }
 
 } // namespace ShopPurchase

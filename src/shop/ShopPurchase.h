@@ -59,7 +59,11 @@ struct Order
 // once, without a request.
 void send(const APIHttpClient& users, const Order& order, std::function<void(bool accepted)> done);
 
-// A price with its grouping and at most two decimals ("1 234.5").
+// A price with its grouping and always two decimals, in the interface's separators
+// ("1,234.50", "1 234,50").
 QString priceText(double price);
+// An amount the service wrote as a number with a point and its currency ("83.88 €") in
+// the interface's separators ("83,88 €" in French); any other text as it stands.
+QString amountText(const QString& amount);
 
 } // namespace ShopPurchase

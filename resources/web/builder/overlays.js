@@ -85,6 +85,15 @@
             }
         } else if (kind === 1) {
             rect.h = Math.max(rect.h, window.innerHeight);
+        } else if (kind === 6) {
+            // A button's pencil stands beside it, never over its caption: the zone takes
+            // the room on its right, or on its left against the page's right edge.
+            var extra = Math.min(ICON_SIDE, rect.h) + 4;
+            var pageWidth = Math.max(document.documentElement.scrollWidth, window.innerWidth);
+            rect.pencilLeft = rect.x + rect.w + extra > pageWidth && rect.x >= extra;
+            if (rect.pencilLeft)
+                rect.x -= extra;
+            rect.w += extra;
         }
         return rect;
     }
@@ -155,14 +164,15 @@
         var style = "position:absolute;box-sizing:border-box;cursor:pointer;background:rgba(128,128,128,0.5);";
         if (zone.kind !== 2) {
             var side = Math.min(ICON_SIDE, zone.rect.w, zone.rect.h);
-            // A button's caption stays readable: its pencil stands at its right end, on a
-            // lighter veil.
+            // A button's caption stays readable: its pencil stands in the room its zone
+            // took beside it (see zoneRect), on a lighter veil.
             var button = zone.kind === 6;
             if (button)
                 style += "background-color:rgba(128,128,128,0.25);";
+            var position = !button ? "center" : zone.rect.pencilLeft ? "left 2px center" : "right 2px center";
             style += "border:1px solid white;background-image:url(\"data:image/svg+xml;utf8," +
                 encodeURIComponent(EDIT_ICON) + "\");background-repeat:no-repeat;background-position:" +
-                (button ? "right 2px center" : "center") + ";background-size:" + side + "px " + side + "px;";
+                position + ";background-size:" + side + "px " + side + "px;";
         }
         overlay.setAttribute("style", style);
         overlay.addEventListener("mousedown", function (event) {

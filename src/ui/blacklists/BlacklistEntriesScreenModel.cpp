@@ -187,13 +187,16 @@ void BlacklistEntriesScreenModel::newResearch()
         finishResearch(false, true);
         return;
     }
-    // A longer text after a search that found nothing cannot find anything either.
-    if (m_previousResearch.size() < text.size() && m_notFind) {
+    // A text holding one that found nothing cannot be found either; any other text (a
+    // new one typed over it) is searched.
+    const bool holdsPrevious = !m_previousResearch.isEmpty() && text.contains(m_previousResearch);
+    if (holdsPrevious && m_notFind) {
         finishResearch(false, false);
         return;
     }
     ++m_searchesRun;
-    const bool fromTop = m_previousResearch.isEmpty() || m_previousResearch.size() > text.size();
+    // The search goes on from the hit only while the text grows from the one searched.
+    const bool fromTop = !text.startsWith(m_previousResearch) || m_previousResearch.isEmpty();
     BlacklistEntriesGridModel* here = currentTableView();
     BlacklistEntriesGridModel* there = getUnfocusTableView();
     const GridSearchCursor startHere = fromTop ? GridSearchCursor{} : here->cursor();
@@ -233,6 +236,18 @@ void BlacklistEntriesScreenModel::finishResearch(bool found, bool empty)
 void BlacklistEntriesScreenModel::nextResearch()
 {
     research(true);
+}
+
+void BlacklistEntriesScreenModel::researchNow()
+{
+    // A text still waiting for its second is searched at once; the one searched
+    // already goes on to its next hit.
+    if (m_researchTimer.isActive()) {
+        m_researchTimer.stop();
+        newResearch();
+    } else if (!m_currentResearch.isEmpty()) {
+        research(true);
+    }
 }
 
 void BlacklistEntriesScreenModel::previousResearch()
@@ -288,9 +303,8 @@ void BlacklistEntriesScreenModel::research(bool forward)
                     gridHere->applyResearch(text, wrapped, foundWrapped);
                 }
             }
-            self->m_searching = false;
-            emit self->researchFinished();
-            emit self->spinnerChanged(false);
+            // The field says what this step found: a hit is never shown under a red text.
+            self->finishResearch(foundHere || foundThere || foundWrapped, text.isEmpty());
         });
     });
 }

@@ -62,6 +62,8 @@ public:
     void researchTextChanged(const QString& text);
     void nextResearch();
     void previousResearch();
+    // Return in the field: the typed text searched without its wait, or the next hit.
+    void researchNow();
     bool isSearching() const { return m_searching; }
     bool notFind() const { return m_notFind; }
     QString currentResearchString() const { return m_currentResearch; }

@@ -369,6 +369,7 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     m_searchField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model->researchTextChanged(text); });
+    connect(m_searchField, &QLineEdit::returnPressed, this, [this] { m_model->researchNow(); });
     switches->addWidget(m_searchField);
     switches->addSpacing(6);
     m_spinnerResearch = new SpinnerView(view);

@@ -6,6 +6,8 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "domains/Domain.h"
 
+#include <algorithm>
+
 namespace {
 
 CampaignWizardInputs::Header headerOf(const std::shared_ptr<CampaignSendSettingEntity>& settings)
@@ -46,9 +48,10 @@ CampaignWizardInputs CampaignWizardInputs::fromMetadata(const CampaignMetadata& 
 
 qint64 CampaignWizardInputs::entryCount(bool loaded, qsizetype objects, qint64 storedCount)
 {
-    // Before the recipients are read (a campaign just reopened) the stored count stands
-    // for them: the pages after the recipients open without a visit to theirs.
-    return loaded || objects > 0 ? qint64(objects) : storedCount;
+    // Until the recipients are all read (a campaign just reopened, or its load still
+    // running) the stored count stands for them: the pages after the recipients open
+    // without a visit to theirs, and a load half-way through closes none of them.
+    return loaded ? qint64(objects) : std::max(qint64(objects), storedCount);
 }
 
 CampaignWizardInputs CampaignWizardInputs::fromCampaign(CampaignManager& campaign,

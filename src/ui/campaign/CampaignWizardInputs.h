@@ -58,8 +58,8 @@ struct CampaignWizardInputs
 
     // The metadata's part only.
     static CampaignWizardInputs fromMetadata(const CampaignMetadata& metadata);
-    // The recipient entries the menu counts: those read once they are (or while some
-    // are there), the stored count before.
+    // The recipient entries the menu and the campaign screen count: those read once
+    // they all are, the stored count (or the part read, when more) before.
     static qint64 entryCount(bool loaded, qsizetype objects, qint64 storedCount);
     // The whole copy, with the account's sending domains. GUI thread.
     static CampaignWizardInputs fromCampaign(CampaignManager& campaign,

@@ -2,6 +2,7 @@
 
 #include "CampaignLeftInfoPanelViewController.h"
 #include "CampaignLeftMenuItem.h"
+#include "CampaignWizardInputs.h"
 #include "CampaignWizardMenu.h"
 #include "campaignmanager/CampaignEntries.h"
 #include "campaignmanager/CampaignManager.h"
@@ -292,7 +293,10 @@ void CampaignsViewController::setViewControllerWithItem(CampaignLeftMenuItem* bu
     if (metadata && recipients && button != recipients) {
         CampaignLeftMenuSubItem* sub = button->selectedSubItem();
         const qint64 split = metadata->SplitMessageKind();
-        const qint64 entries = m_campaign->recipientObjects().size();
+        // Read as the menu's rules read them: a click while the recipients still load
+        // is not sent to their page.
+        const qint64 entries = CampaignWizardInputs::entryCount(
+            m_campaign->isRecipientsLoaded(), m_campaign->recipientObjects().size(), metadata->Count());
         const qint64 count = metadata->Count();
         const bool lacksRecipients = split == 0 ? (entries == 0 && count == 0) : entries <= 2;
         if (sub && (sub->item()->flag() & MessagePagesMask) && lacksRecipients)

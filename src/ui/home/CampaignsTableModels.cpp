@@ -91,6 +91,12 @@ QVariant CampaignsTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_model || index.row() >= rowCount())
         return {};
+    // A cell shortened to its column ("Envoi en c…", two names alike) shows its whole
+    // text under the pointer.
+    if (role == Qt::ToolTipRole) {
+        const QString text = data(index, Qt::DisplayRole).toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     return m_kind == Kind::Campaigns ? campaignData(index.row(), index.column(), role)
                                      : sendData(index.row(), columnId(index.column()), role);
 }

@@ -3,6 +3,8 @@
 #include "core/Log.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace LinkOpening {
 namespace {
@@ -11,6 +13,40 @@ Opener& currentOpener()
 {
     static Opener opener;
     return opener;
+}
+
+// The desktop's opener, watched: where xdg-open is, its exit status tells whether a
+// program took the address (it starts even when no browser is set up, so a plain start
+// says nothing); elsewhere Qt's own opener answers at once.
+bool desktopOpen(const QUrl& url, std::function<void()> failedLater)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (program.isEmpty())
+        return QDesktopServices::openUrl(url);
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const auto failed = [url, failedLater = std::move(failedLater)] {
+        QV_LOG_DEBUG("Failed to open url: %1", url.toString(QUrl::RemoveQuery));
+        if (failedLater)
+            failedLater();
+    };
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             failed();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failed();
+        process->deleteLater();
+    });
+    process->start();
+    return true;
 }
 
 } // namespace
@@ -22,14 +58,14 @@ bool isOpenable(const QUrl& url)
            (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
 }
 
-bool open(const QUrl& url)
+bool open(const QUrl& url, std::function<void()> failedLater)
 {
     if (!isOpenable(url)) {
         QV_LOG_WARN("Refused to open url: %1", url.toString(QUrl::RemoveQuery));
         return false;
     }
     const Opener& opener = currentOpener();
-    const bool opened = opener ? opener(url) : QDesktopServices::openUrl(url);
+    const bool opened = opener ? opener(url) : desktopOpen(url, std::move(failedLater));
     if (!opened)
         QV_LOG_DEBUG("Failed to open url: %1", url.toString(QUrl::RemoveQuery));
     return opened;

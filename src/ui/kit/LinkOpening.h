@@ -14,8 +14,10 @@ using Opener = std::function<bool(const QUrl&)>;
 
 bool isOpenable(const QUrl& url);
 // Answers whether the address was handed to the opener and the opener took it; a
-// refusal or a failure is logged (without the query, which may hold a whole mail).
-bool open(const QUrl& url);
+// refusal or a failure is logged (without the query, which may hold a whole mail). The
+// desktop's opener answers before it knows whether a program took the address:
+// `failedLater`, when given, runs (on this thread) once it reports that none did.
+bool open(const QUrl& url, std::function<void()> failedLater = {});
 // Addresses the service or the strings table hand over for the browser: opened only
 // when they are web pages (http or https with a host); anything else is refused and
 // logged ("Failed to open url: …"), as is a page the browser did not take.

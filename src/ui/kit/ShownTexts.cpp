@@ -11,14 +11,19 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -241,7 +246,75 @@ void checkHeader(const QHeaderView* header, Faults& faults)
     }
 }
 
-// The cells on screen: a key or a placeholder is a fault wherever it shows.
+// The width a cell's picture takes before its text.
+int decorationWidth(const QAbstractItemView* view, const QModelIndex& index)
+{
+    const QVariant decoration = index.data(Qt::DecorationRole);
+    if (!decoration.isValid())
+        return 0;
+    if (decoration.canConvert<QImage>() && !decoration.value<QImage>().isNull())
+        return int(decoration.value<QImage>().deviceIndependentSize().width()) + 4;
+    if (decoration.canConvert<QPixmap>() && !decoration.value<QPixmap>().isNull())
+        return int(decoration.value<QPixmap>().deviceIndependentSize().width()) + 4;
+    return decoration.canConvert<QIcon>() && !decoration.value<QIcon>().isNull() ? view->iconSize().width() + 4 : 0;
+}
+
+// A cell's text wider (or, wrapped, taller) than its cell: the view elides or clips it.
+// Shortened on purpose, its tool tip holds the whole text.
+void checkCellFits(const QAbstractItemView* view, const QModelIndex& index, const QString& text, Faults& faults)
+{
+    if (index.data(Qt::ToolTipRole).toString().contains(text))
+        return;
+    const QRect cell = view->visualRect(index);
+    const QVariant fontData = index.data(Qt::FontRole);
+    const QFontMetrics metrics(fontData.isValid() ? qvariant_cast<QFont>(fontData) : view->font());
+    // The text's margins as the item delegates draw it.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int room = cell.width() - margins - decorationWidth(view, index);
+    const auto* table = qobject_cast<const QTableView*>(view);
+    if (table && table->wordWrap() && text.contains(u' ')) {
+        const int height =
+            metrics.boundingRect(QRect(0, 0, std::max(room, 1), 1 << 20), Qt::TextWordWrap, text).height();
+        if (height > cell.height() + Slack)
+            faults.add(view, text,
+                       QStringLiteral("cut in its cell: %1 points of text high in %2").arg(height).arg(cell.height()));
+        return;
+    }
+    int needed = 0;
+    for (const QString& line : text.split(u'\n'))
+        needed = std::max(needed, metrics.horizontalAdvance(line));
+    if (needed > room + Slack)
+        faults.add(view, text, QStringLiteral("cut in its cell: %1 points of text in %2").arg(needed).arg(room));
+}
+
+// Columns past the view's right edge are read only after a sideways scroll, which a
+// person rarely thinks of: a view scrolls sideways on purpose only when it says so.
+void checkColumnsInSight(const QTableView* table, Faults& faults)
+{
+    const QScrollBar* sideways = table->horizontalScrollBar();
+    if (table->property("scrollsSideways").toBool() || table->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ||
+        !sideways || sideways->maximum() <= 0 || !table->model())
+        return;
+    const QHeaderView* header = table->horizontalHeader();
+    const int width = table->viewport()->width();
+    QStringList away;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        const int at = header->sectionViewportPosition(logical);
+        if (at + header->sectionSize(logical) > width + Slack || at < -Slack) {
+            const QString title = table->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+            away << (title.isEmpty() ? QStringLiteral("#%1").arg(logical) : title);
+        }
+    }
+    if (!away.isEmpty())
+        faults.add(table, away.join(QStringLiteral(", ")),
+                   QStringLiteral("out of sight: %1 columns a sideways scroll away").arg(away.size()));
+}
+
+// The cells on screen: a key or a placeholder is a fault wherever it shows, and so is a
+// text its cell cuts.
 void checkCells(const QAbstractItemView* view, Faults& faults)
 {
     const QAbstractItemModel* model = view->model();
@@ -253,10 +326,18 @@ void checkCells(const QAbstractItemView* view, Faults& faults)
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const QModelIndex index = model->index(row, column, view->rootIndex());
-            if (view->visualRect(index).intersects(viewport))
-                faults.checkWords(view, index.data(Qt::DisplayRole).toString());
+            const QRect cell = view->visualRect(index);
+            if (!cell.intersects(viewport))
+                continue;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            faults.checkWords(view, text);
+            checkCellFits(view, index, text, faults);
         }
     }
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        checkColumnsInSight(table, faults);
 }
 
 void checkMenu(const QMenu* menu, Faults& faults)

@@ -75,8 +75,7 @@ QString excludeButtonTitle(bool criteria, qsizetype shown, qsizetype held)
 {
     if (!criteria)
         return counted(QStringLiteral("UcListContacts_ExcludeContacts"), shown);
-    const QString filtered = shown >= 2 ? keyed("UcListContacts_ExcludeContactsFilter_plural", shown)
-                                        : keyed("UcListContacts_ExcludeContactsFilter", shown);
+    const QString filtered = counted(QStringLiteral("UcListContacts_ExcludeContactsFilter"), shown);
     const QString total =
         held == 1 ? keyed("UcListContacts_ExcludeContacts", 1) : keyed("UcListContacts_ExcludeContacts_plural", held);
     return stacked(filtered, total);

@@ -3,6 +3,7 @@
 // moved to the exclude grid once it ends.
 #include "ListsListTableFilter.h"
 #include "ListsListViewController.h"
+#include "ManagerAnalyseListPopinController.h"
 #include "core/Dispatch.h"
 #include "core/Strings.h"
 #include "lists/CheckListManager.h"
@@ -12,8 +13,9 @@
 
 namespace {
 
-// Why the mail servers could not be checked, in the person's words; empty when they were.
-QString doubtText(AddressAnalysis::ResolverDoubt doubt)
+// Why the mail servers could not be checked, in the person's words, and how many
+// contacts were set aside for their domain all the same; empty when they were checked.
+QString doubtText(AddressAnalysis::ResolverDoubt doubt, int contactsSetAside)
 {
     QString why;
     switch (doubt) {
@@ -26,7 +28,7 @@ QString doubtText(AddressAnalysis::ResolverDoubt doubt)
         why = Strings::text(QStringLiteral("UcListContactsAnalyse_ResolverDeniesKnownDomains"));
         break;
     }
-    return Strings::text(QStringLiteral("UcListContactsAnalyse_MailServersNotChecked")).arg(why);
+    return ManagerAnalyseListPopinController::doubtSentence(why, contactsSetAside);
 }
 
 } // namespace
@@ -90,7 +92,7 @@ void ListsListViewController::analyseDuplicates(bool duplicates, bool syntaxes, 
             if (m_analyser == analyser)
                 m_analyser.reset();
             m_rejected = grid->contactsToExclude;
-            m_lastAnalysisDoubt = doubtText(doubt);
+            m_lastAnalysisDoubt = doubtText(doubt, counts2);
             if (const auto shown = popin.lock()) {
                 shown->progressAnalyse(counts0, counts1, counts2, 2.0f);
                 shown->showDomainOutcome(domainNames, counts2, m_lastAnalysisDoubt);

@@ -16,6 +16,7 @@
 #include "lists/ListRepository.h"
 #include "lists/ListSaveQueue.h"
 #include "session/AccountContext.h"
+#include "ui/kit/ElidedTextButton.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/SpinnerView.h"
@@ -227,7 +228,8 @@ void ListsViewController::installRowWidgets()
             spinner->startAnimation();
             nameLayout->addWidget(spinner);
         }
-        auto* open = new QPushButton(m_model->listAt(row)->DisplayName(), name);
+        // A long name ends with "…", the whole of it in the tool tip.
+        auto* open = new ElidedTextButton(m_model->listAt(row)->DisplayName(), name);
         open->setObjectName(QStringLiteral("listName"));
         open->setFlat(true);
         open->setCursor(Qt::PointingHandCursor);
@@ -302,7 +304,7 @@ void ListsViewController::askRename(int row)
     if (!list)
         return;
     auto popin =
-        PopinContentController::create<EditNamePopinController>(text("UcListCreateList_Title"), list->DisplayName());
+        PopinContentController::create<EditNamePopinController>(text("UcListRename_Title"), list->DisplayName());
     popin->setCaption(text("UcListCreateList_LblNameNewFiltering"));
     popin->setYes(text("UcListCreateList_BtnOk"));
     popin->setNo(text("UcListCreateList_BtnCancel"));

@@ -183,7 +183,33 @@ void ManagerAnalyseListPopinController::showDomainOutcome(int domainNames, int c
         m_infoTextField->setText(doubt);
         m_infoTextField->setStyleSheet(QStringLiteral("color: #c0392b;"));
         m_infoTextField->show();
+        fitInfoText();
     }
+}
+
+QString ManagerAnalyseListPopinController::doubtSentence(const QString& why, int contactsSetAside)
+{
+    if (contactsSetAside <= 0)
+        return Strings::text(QStringLiteral("UcListContactsAnalyse_MailServersNotChecked")).arg(why);
+    const QString who = contactsSetAside == 1 ? text("UcListContactsAnalyse_ContactsOne")
+                                              : text("UcListContactsAnalyse_ContactsMany").arg(contactsSetAside);
+    return Strings::text(QStringLiteral("UcListContactsAnalyse_MailServersNotCheckedSomeKnown")).arg(why, who);
+}
+
+void ManagerAnalyseListPopinController::fitInfoText()
+{
+    const int needed = m_infoTextField->heightForWidth(m_infoTextField->width());
+    const int grow = needed - m_infoTextField->height();
+    if (grow <= 0)
+        return;
+    const int below = m_infoTextField->geometry().bottom();
+    for (QWidget* child : m_view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_infoTextField && child->y() > below)
+            child->move(child->x(), child->y() + grow);
+    }
+    m_infoTextField->resize(m_infoTextField->width(), needed);
+    m_view->resize(m_view->width(), m_view->height() + grow);
+    updateAndCenterContainerView();
 }
 
 void ManagerAnalyseListPopinController::actionCancel()

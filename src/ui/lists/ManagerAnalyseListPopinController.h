@@ -62,6 +62,9 @@ public:
     // their contacts apart; `doubt`, when not empty, says in plain words why the mail
     // servers could not be checked.
     void showDomainOutcome(int domainNames, int contacts, const QString& doubt);
+    // Why the mail servers could not be checked (`why`, a sentence's end) and what that
+    // left: no contact set aside for its domain, or how many were all the same.
+    static QString doubtSentence(const QString& why, int contactsSetAside);
 
     // The controls, for the screen's tests.
     QCheckBox* checkBox(Check check) const { return m_rows.box(check); }
@@ -79,6 +82,9 @@ protected:
     void setUpAfterLoad() override;
 
 private:
+    // The information text as high as its lines, what lies below moved down with it.
+    void fitInfoText();
+
     enum class CancelRole
     {
         Cancel,

@@ -191,6 +191,18 @@ void ManagerAnalyseRecipientsPopinController::setUndecidedDomains(int domains)
                                      : QStringLiteral("UcCampRecipientsAnalyse_DomainsUndecided_plural");
     m_bottomText->setText(Strings::text(key).arg(InterfaceNumbers::count(domains)));
     m_bottomText->setStyleSheet(QStringLiteral("QLabel { color: #d0021b; }"));
+    // The warning reads from its first line to its last: the popin grows under it.
+    const int grow = m_bottomText->heightForWidth(m_bottomText->width()) - m_bottomText->height();
+    if (grow <= 0)
+        return;
+    const int below = m_bottomText->geometry().bottom();
+    for (QWidget* child : m_view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_bottomText && child->y() > below)
+            child->move(child->x(), child->y() + grow);
+    }
+    m_bottomText->resize(m_bottomText->width(), m_bottomText->height() + grow);
+    m_view->resize(m_view->width(), m_view->height() + grow);
+    updateAndCenterContainerView();
 }
 
 void ManagerAnalyseRecipientsPopinController::setBlockedListsUnread()

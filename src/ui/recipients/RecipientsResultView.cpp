@@ -344,6 +344,9 @@ QMenu* RecipientsResultView::makeContextMenu(QTableView* grid, bool excluded)
 
 bool RecipientsResultView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The grid's width settles after the screen's: the columns share it again.
+    if (event->type() == QEvent::Resize && (watched == m_includedGrid || watched == m_excludedGrid))
+        shareDataColumns(static_cast<QTableView*>(watched));
     if (event->type() == QEvent::KeyPress && (watched == m_includedGrid || watched == m_excludedGrid)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
@@ -414,6 +417,42 @@ void RecipientsResultView::fitColumns(QTableView* grid)
     grid->setColumnHidden(RecipientRowModel::KindColumn, !model->isExcludedGrid());
     grid->setColumnWidth(RecipientRowModel::EmailColumn, 260);
     header->setSectionResizeMode(model->buttonsColumn() - 1, QHeaderView::Stretch);
+    shareDataColumns(grid);
+}
+
+void RecipientsResultView::shareDataColumns(QTableView* grid)
+{
+    // The address and the fields share the grid's width, none narrower than its title,
+    // so that a few fields show without a sideways scroll (the last one was reached only
+    // that way); many fields still scroll. A shortened cell shows its whole text in its
+    // tool tip.
+    auto* model = static_cast<RecipientRowModel*>(grid->model());
+    QHeaderView* header = grid->horizontalHeader();
+    const int available = grid->viewport()->width();
+    if (available <= 0)
+        return;
+    int fixed = 0;
+    QList<int> shared;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        if (column == RecipientRowModel::EmailColumn ||
+            (column >= RecipientRowModel::FirstFieldColumn && column < model->buttonsColumn()))
+            shared << column;
+        else
+            fixed += grid->columnWidth(column);
+    }
+    if (shared.isEmpty())
+        return;
+    const QFontMetrics metrics(header->font());
+    const int room = available - fixed;
+    const int each = room / int(shared.size());
+    for (const int column : std::as_const(shared)) {
+        const int title =
+            metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) + 24;
+        const int natural = column == RecipientRowModel::EmailColumn ? 260 : 160;
+        grid->setColumnWidth(column, std::max(title, std::min(natural, std::max(each, 90))));
+    }
 }
 
 void RecipientsResultView::showExcluded(bool excluded)

@@ -231,6 +231,7 @@ private:
     QTableView* makeGrid(RecipientRowModel* model, const QString& name);
     QMenu* makeContextMenu(QTableView* grid, bool excluded);
     void fitColumns(QTableView* grid);
+    void shareDataColumns(QTableView* grid);
     void updateTitleBar();
     void updateSelectionTitle();
     void updateSelectionMenu();

@@ -176,6 +176,8 @@ GlobalCampaignsTableView::GlobalCampaignsTableView(QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setAlternatingRowColors(true);
     m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Its figure columns go past a small window on purpose, the totals footer with them.
+    m_grid->setProperty("scrollsSideways", true);
     m_grid->setTextElideMode(Qt::ElideRight);
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->hide();
@@ -341,11 +343,23 @@ void GlobalCampaignsTableView::scrollToTop()
     m_grid->scrollToTop();
 }
 
+int GlobalCampaignsTableView::figureWidth() const
+{
+    // As wide as the longest figure title in the interface's language ("Destinataires
+    // ayant ouvert"), with the header's margin and its sort arrow.
+    const QFontMetrics metrics(m_grid->horizontalHeader()->font());
+    int widest = 0;
+    for (int column = CampaignNameColumn + 1; column < ShowStatColumn; ++column)
+        widest = std::max(widest, metrics.horizontalAdvance(headerText(column)));
+    return std::max(int(FigureWidth), widest + 10 + 24);
+}
+
 void GlobalCampaignsTableView::didResize()
 {
     int sum = 0;
+    const int figures = figureWidth();
     for (int column = CampaignNameColumn + 1; column < ColumnCount; ++column) {
-        const int width = column == ShowStatColumn ? LastWidth : FigureWidth;
+        const int width = column == ShowStatColumn ? LastWidth : figures;
         m_grid->setColumnWidth(column, width);
         if (isColumnShown(column))
             sum += width;
@@ -380,7 +394,8 @@ void GlobalCampaignsTableView::refreshFooter()
     // As wide as the grid's columns plus what the footer sees beyond the grid's viewport
     // (the grid's frame and vertical scroll bar), so both scroll over the same range.
     const int extra = std::max(0, m_footerScroll->width() - m_grid->viewport()->width() - offset);
-    m_footer->setFixedSize(offset + first + int(texts.size()) * FigureWidth + LastWidth + extra, 28);
+    const int figures = figureWidth();
+    m_footer->setFixedSize(offset + first + int(texts.size()) * figures + LastWidth + extra, 28);
     const auto cell = [this](const QString& name, const QString& text, int x, int width) {
         auto* label = new QLabel(text, m_footer);
         label->setObjectName(name);
@@ -394,8 +409,8 @@ void GlobalCampaignsTableView::refreshFooter()
     cell(QStringLiteral("footerTotal"), Strings::text(QStringLiteral("UcStatAllMonitoring_GridTotal")), 0,
          offset + first);
     for (int i = 0; i < texts.size(); ++i)
-        cell(QStringLiteral("footerCell%1").arg(i), texts.at(i), offset + first + FigureWidth * i, FigureWidth);
-    cell(QStringLiteral("footerEnd"), QString(), offset + first + FigureWidth * int(texts.size()), LastWidth + extra);
+        cell(QStringLiteral("footerCell%1").arg(i), texts.at(i), offset + first + figures * i, figures);
+    cell(QStringLiteral("footerEnd"), QString(), offset + first + figures * int(texts.size()), LastWidth + extra);
     alignFooter();
 }
 

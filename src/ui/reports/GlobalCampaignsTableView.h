@@ -53,6 +53,7 @@ public:
         ShowStatColumn,
         ColumnCount
     };
+    // The narrowest a figure column is; a longer title widens them all.
     static constexpr int FigureWidth = 140;
     static constexpr int LastWidth = 202;
     static constexpr int MinimumFirstWidth = 160;
@@ -75,6 +76,8 @@ public:
     void selectColumIndexes(const QSet<int>& keys);
     bool isColumnShown(int column) const;
     int columnWidth(int column) const;
+    // The width of each figure column.
+    int figureWidth() const;
 
     void orderColumnAtIndex(int column, bool ascending);
     int sortedColumn() const { return m_sortedColumn; }

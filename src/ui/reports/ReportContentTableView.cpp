@@ -2,6 +2,7 @@
 
 #include "core/NumberString.h"
 #include "core/Strings.h"
+#include "ui/widgets/ColumnShare.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -218,12 +219,12 @@ void ReportContentTableView::selectColumIndexes(const QSet<int>& indexes)
 
 void ReportContentTableView::fitFirstColumn()
 {
-    int used = 0;
-    for (int column = 1; column < m_columns.size(); ++column) {
-        if (!isColumnHidden(column))
-            used += columnWidth(column);
-    }
-    setColumnWidth(0, std::max(200, viewport()->width() - used));
+    // The figures keep their width while the window has room; in a smaller one they
+    // share it rather than leave the last ones a sideways scroll away.
+    QList<int> natural;
+    for (int column = 1; column < m_columns.size(); ++column)
+        natural << (m_columns.at(column) == ShowRecipientColumn ? ShowColumnWidth : ColumnWidth);
+    ColumnShare::fit(*this, natural, 200);
 }
 
 void ReportContentTableView::resizeEvent(QResizeEvent* event)

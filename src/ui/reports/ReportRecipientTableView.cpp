@@ -2,6 +2,7 @@
 
 #include "ReportRecipientsColumns.h"
 #include "core/Strings.h"
+#include "ui/widgets/ColumnShare.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -20,7 +21,8 @@ ReportRecipientsFooterTableView::ReportRecipientsFooterTableView(QWidget* parent
     setPalette(palette);
 }
 
-void ReportRecipientsFooterTableView::refreshWithData(const QStringList& texts, int firstWidth)
+void ReportRecipientsFooterTableView::refreshWithData(const QStringList& texts, int firstWidth,
+                                                      const QList<int>& widths)
 {
     qDeleteAll(findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
     m_texts = texts;
@@ -36,8 +38,12 @@ void ReportRecipientsFooterTableView::refreshWithData(const QStringList& texts, 
         label->show();
     };
     addCell(Strings::text(QStringLiteral("UcStatAllRecipients_GridTotal")), 0, firstWidth, true);
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        addCell(texts.at(i), firstWidth + kCellWidth * int(i), kCellWidth, false);
+    int x = firstWidth;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const int width = widths.value(i, kCellWidth);
+        addCell(texts.at(i), x, width, false);
+        x += width;
+    }
 }
 
 QList<QLabel*> ReportRecipientsFooterTableView::labels() const
@@ -204,11 +210,14 @@ void ReportRecipientTableView::refreshFooter()
     if (!m_footer)
         return;
     QStringList texts;
+    QList<int> widths;
     for (int column = 1; column < m_columns.size(); ++column) {
-        if (!isColumnHidden(column))
+        if (!isColumnHidden(column)) {
             texts.append(m_footerContent.value(m_columns.at(column)));
+            widths.append(columnWidth(column));
+        }
     }
-    m_footer->refreshWithData(texts, columnWidth(0));
+    m_footer->refreshWithData(texts, columnWidth(0), widths);
 }
 
 void ReportRecipientTableView::orderColumnAtIndex(int column, bool ascending)
@@ -244,14 +253,9 @@ int ReportRecipientTableView::availableWidth() const
 
 void ReportRecipientTableView::didResize()
 {
-    int others = 0;
-    for (int column = 1; column < m_columns.size(); ++column) {
-        if (!isColumnHidden(column)) {
-            setColumnWidth(column, kColumnWidth);
-            others += kColumnWidth;
-        }
-    }
-    setColumnWidth(0, std::max(kMinimumAddressWidth, availableWidth() - others));
+    // The statistics columns keep their width while the window has room; in a smaller
+    // one they share it rather than leave the last ones a sideways scroll away.
+    ColumnShare::fit(*this, QList<int>(qsizetype(m_columns.size()) - 1, kColumnWidth), kMinimumAddressWidth);
     refreshFooter();
 }
 

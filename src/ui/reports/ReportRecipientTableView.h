@@ -16,7 +16,7 @@
 class QLabel;
 
 // The totals line under a recipients grid: a caption over the address column, then one
-// cell 140 points wide per shown column after it, each holding that column's total.
+// cell per shown column after it, as wide as the column, each holding that column's total.
 class ReportRecipientsFooterTableView : public QWidget
 {
     Q_OBJECT
@@ -27,8 +27,9 @@ public:
 
     explicit ReportRecipientsFooterTableView(QWidget* parent = nullptr);
 
-    // Rebuilds the cells: the caption over `firstWidth`, then the texts left to right.
-    void refreshWithData(const QStringList& texts, int firstWidth);
+    // Rebuilds the cells: the caption over `firstWidth`, then the texts left to right,
+    // each as wide as its column (`widths`; 140 points without one).
+    void refreshWithData(const QStringList& texts, int firstWidth, const QList<int>& widths = {});
     QStringList texts() const { return m_texts; }
     int firstWidth() const { return m_firstWidth; }
     // The cell labels, the caption first.

@@ -254,7 +254,8 @@ bool write(QIODevice& device, const Snapshot& snapshot, int kind, const Progress
     }
     if (withActivity) {
         out.separator();
-        out.field(Strings::text(QStringLiteral("UcStatAllRecipients_GridHeader_Open")));
+        // A date, beside the count of opens: its header tells the two apart.
+        out.field(Strings::text(QStringLiteral("UcStatAllRecipients_GridHeader_OpenDate")));
     }
     for (const ReportLookupEntry& link : linkHeaders) {
         out.separator();

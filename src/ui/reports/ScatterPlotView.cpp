@@ -280,14 +280,11 @@ QString ScatterPlotView::formOf(const QString& key, double value)
 QString ScatterPlotView::dateText(double seconds) const
 {
     const qint64 unit = unitSeconds(m_kind);
+    if (m_kind == Months)
+        return formattedDate(m_firstDate.addMonths(int(std::llround(seconds / double(unit)))));
     const qint64 moment = m_firstDate.toSecsSinceEpoch() + qint64(std::llround(seconds));
     const qint64 rounded = qint64(std::floor((double(moment) + double(unit) / 2) / double(unit))) * unit;
-    const DateManager& dates = m_dates ? *m_dates : DateManager::defaultInstance();
-    const DateManager::Formatter formatter = m_kind == Days     ? dates.formatterDayScatterPlot()
-                                             : m_kind == Months ? dates.formatterMonthScatterPlot()
-                                                                : dates.formatterHourScatterPlot();
-    const QDateTime date = QDateTime::fromSecsSinceEpoch(rounded, QTimeZone::utc());
-    return formatter ? formatter->stringFromDate(date) : date.toString(Qt::ISODate);
+    return formattedDate(QDateTime::fromSecsSinceEpoch(rounded, QTimeZone::utc()));
 }
 
 void ScatterPlotView::showNormalAnnotation(double x, double y, int series)
@@ -362,20 +359,42 @@ void ScatterPlotView::paintAxes(QPainter& painter, const QRectF& area) const
     dateColour.setAlphaF(0.75);
     painter.setPen(dateColour);
     const QFontMetricsF metrics(painter.font());
-    for (double x = 0; x <= m_xLength; x += m_xInterval) {
-        const qreal at = area.left() + (m_xLength > 0 ? x / m_xLength * area.width() : 0);
-        const DateManager& dates = m_dates ? *m_dates : DateManager::defaultInstance();
-        const DateManager::Formatter formatter = m_kind == Days     ? dates.formatterDayScatterPlot()
-                                                 : m_kind == Months ? dates.formatterMonthScatterPlot()
-                                                                    : dates.formatterHourScatterPlot();
-        const QDateTime date = m_firstDate.addSecs(qint64(x));
-        const QString label = formatter ? formatter->stringFromDate(date) : date.toString(Qt::ISODate);
-        const qreal width = metrics.horizontalAdvance(label);
+    for (const AxisLabel& label : dateAxisLabels()) {
+        const qreal at = area.left() + (m_xLength > 0 ? label.x / m_xLength * area.width() : 0);
+        const qreal width = metrics.horizontalAdvance(label.text);
         painter.drawLine(QPointF(at, area.bottom()), QPointF(at, area.bottom() + 3));
-        painter.drawText(QPointF(at - width / 2, area.bottom() + 4 + metrics.ascent()), label);
+        painter.drawText(QPointF(at - width / 2, area.bottom() + 4 + metrics.ascent()), label.text);
+    }
+}
+
+QList<ScatterPlotView::AxisLabel> ScatterPlotView::dateAxisLabels() const
+{
+    QList<AxisLabel> labels;
+    if (m_xInterval <= 0)
+        return labels;
+    const qint64 unit = unitSeconds(m_kind);
+    const QDate lastMonth = m_lastDate.date().addDays(1 - m_lastDate.date().day());
+    for (double x = 0; x <= m_xLength; x += m_xInterval) {
+        const QDateTime date = m_kind == Months ? m_firstDate.addMonths(int(std::llround(x / double(unit))))
+                                                : m_firstDate.addSecs(qint64(x));
+        // The axis holds one more unit than the period: its end is not a date of it.
+        const bool past = m_kind == Months ? date.date().addDays(1 - date.date().day()) > lastMonth : date > m_lastDate;
+        if (x > 0 && past)
+            break;
+        labels.append({x, formattedDate(date)});
         if (m_xLength <= 0)
             break;
     }
+    return labels;
+}
+
+QString ScatterPlotView::formattedDate(const QDateTime& date) const
+{
+    const DateManager& dates = m_dates ? *m_dates : DateManager::defaultInstance();
+    const DateManager::Formatter formatter = m_kind == Days     ? dates.formatterDayScatterPlot()
+                                             : m_kind == Months ? dates.formatterMonthScatterPlot()
+                                                                : dates.formatterHourScatterPlot();
+    return formatter ? formatter->stringFromDate(date) : date.toString(Qt::ISODate);
 }
 
 void ScatterPlotView::paintSeries(QPainter& painter) const

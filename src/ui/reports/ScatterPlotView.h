@@ -141,8 +141,17 @@ public:
     // A whole number with "." between groups of three digits.
     static QString groupedNumber(double value);
     // The date of an x value: firstDate + seconds, rounded to the nearest whole unit
-    // from 1 January 1970 UTC (a half rounds up), in the unit's format.
+    // from 1 January 1970 UTC (a half rounds up), in the unit's format; in months, the
+    // calendar month of the nearest whole unit from firstDate.
     QString dateText(double seconds) const;
+    // The date axis's labels from the left, each at its x value: none past the period's
+    // last date (months go by the calendar, not by steps of 31 days).
+    struct AxisLabel
+    {
+        double x = 0;
+        QString text;
+    };
+    QList<AxisLabel> dateAxisLabels() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -151,6 +160,8 @@ protected:
 
 private:
     QColor colorOf(int series) const;
+    // A date in the format of the axis's unit.
+    QString formattedDate(const QDateTime& date) const;
     void showNormalAnnotation(double x, double y, int series);
     void showComplexAnnotation(double x, double y, int series);
     void paintAxes(QPainter& painter, const QRectF& area) const;

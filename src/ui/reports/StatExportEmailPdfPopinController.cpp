@@ -23,6 +23,7 @@
 #include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/popins/PopinButtons.h"
+#include "ui/widgets/NamedFileDialog.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -50,7 +51,7 @@ QString realOpenPanel(QWidget* parent)
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     return QFileDialog::getOpenFileName(
-        parent, QString(), QString(),
+        parent, QString(), NamedFileDialog::startFolder(),
         QStringLiteral("%1 (%2)").arg(Strings::text(QStringLiteral("UcStatExportEmailPdf_ImageFiles")),
                                       patterns.join(u' ')));
 }

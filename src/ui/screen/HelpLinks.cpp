@@ -14,13 +14,23 @@ QString notOpenedText(const QUrl& url)
     return Strings::text(QStringLiteral("HelpLinks_PageNotOpened")).arg(url.toDisplayString());
 }
 
-bool open(const QUrl& url)
+namespace {
+
+void tellNotOpened(const QUrl& url)
 {
-    if (LinkOpening::open(url))
-        return true;
     ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("HelpLinks_NotOpenedTitle")),
                                             notOpenedText(url), Strings::text(QStringLiteral("UcGeneral_OK")),
                                             QString(), QVariant(), {}, {}, {});
+}
+
+} // namespace
+
+bool open(const QUrl& url)
+{
+    // The desktop may only say later that no program took the address.
+    if (LinkOpening::open(url, [url] { tellNotOpened(url); }))
+        return true;
+    tellNotOpened(url);
     return false;
 }
 

@@ -121,7 +121,9 @@ bool ApplicationMenu::isEnabled(Command command, bool sessionValid, const Screen
         return false;
     switch (command) {
     case NewCampaign:
-        return isOneOf(current, {"HomeViewController", "CampViewController"});
+        // A campaign is often made with a list in view.
+        return isOneOf(current, {"HomeViewController", "CampViewController", "ListsViewController",
+                                 "ListsListControllerViewController"});
     case NewList:
         return isOneOf(current, {"HomeViewController", "ListsViewController"});
     case NewTemplate:
@@ -130,8 +132,9 @@ bool ApplicationMenu::isEnabled(Command command, bool sessionValid, const Screen
         return isOneOf(current, {"HomeViewController", "BlacklistsViewController"});
     case CloseItem:
         return isOneOf(current,
-                       {"CampaignsViewController", "ListsListViewController", "BlocksmithViewController",
-                        "BlacklistsBouncesViewController", "BlacklistsUnsubscriberAndComplaintViewController"});
+                       {"CampaignsViewController", "ListsListControllerViewController", "ListsListViewController",
+                        "BlocksmithViewController", "BlacklistsBouncesViewController",
+                        "BlacklistsUnsubscriberAndComplaintViewController"});
     case SaveItem:
         return isOneOf(current, {"CampaignsViewController"});
     default:

@@ -12,6 +12,7 @@
 #include "ui/kit/PointingHandCursorButton.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -128,6 +129,11 @@ void QuickStartWindowController::displayOnView(QWidget* host)
     host->installEventFilter(this);
     if (!m_mainView) {
         m_mainView = new QWidget(host);
+        m_mainView->setObjectName(QStringLiteral("quickStartView"));
+        // It takes the keyboard while it covers the window: Escape closes it, the arrows
+        // turn its slides.
+        m_mainView->setFocusPolicy(Qt::StrongFocus);
+        m_mainView->installEventFilter(this);
         m_mainView->setAutoFillBackground(true);
         QPalette palette = m_mainView->palette();
         palette.setColor(QPalette::Window, QColor(38, 38, 38, 235));
@@ -154,6 +160,7 @@ void QuickStartWindowController::displayOnView(QWidget* host)
     showSlide();
     m_mainView->show();
     m_mainView->raise();
+    m_mainView->setFocus(Qt::OtherFocusReason);
     m_isOn = true;
 }
 
@@ -161,6 +168,24 @@ bool QuickStartWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && watched == m_host)
         didResize();
+    if (watched == m_mainView && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool ours = key == Qt::Key_Escape || key == Qt::Key_Left || key == Qt::Key_Right;
+        if (ours && event->type() == QEvent::ShortcutOverride) {
+            // The window's own shortcuts do not take these keys from the slides.
+            event->accept();
+            return true;
+        }
+        if (ours) {
+            if (key == Qt::Key_Escape)
+                closeQuickStart();
+            else if (key == Qt::Key_Left && m_beforeButton->isVisible())
+                previousStep();
+            else if (key == Qt::Key_Right && m_nextButton->isVisible())
+                nextStep();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

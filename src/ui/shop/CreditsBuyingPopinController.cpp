@@ -8,6 +8,7 @@
 #include "core/DateManager.h"
 #include "core/Functions.h"
 #include "core/Log.h"
+#include "core/NumberString.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
 #include "shop/ShopPurchase.h"
@@ -32,7 +33,7 @@ constexpr int FooterHeight = 60;
 
 QString creditsText(const std::optional<InAppShopPack>& pack)
 {
-    return pack ? ShopPurchase::priceText(pack->credits) : QString();
+    return pack ? NumberString::stringWithThousandAndDecimalFormat(pack->credits) : QString();
 }
 
 QString priceOf(const std::optional<InAppShopPack>& pack)

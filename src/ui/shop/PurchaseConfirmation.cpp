@@ -75,7 +75,7 @@ QString PurchaseConfirmation::priceText() const
         return price ? std::optional<double>(*price * count) : std::nullopt;
     };
     return priceLine(times(m_shop->domain.price), times(m_shop->domain.priceInclTax), m_shop->currency,
-                     [](double price) { return QString::number(price, 'f', 1); });
+                     ShopPurchase::priceText);
 }
 
 bool PurchaseConfirmation::isCountValid() const

@@ -421,8 +421,10 @@ void ScrollButton::selectedItem()
 {
     if (m_dynamicTitle)
         showChoice(m_scrollMenuView->selectedKey());
-    // Closing first, so that the delegate hears didClose before selectedItem.
-    if (m_closeAfterSelection)
+    // Closing first, so that the delegate hears didClose before selectedItem. A list
+    // whose title shows the one choice is a picker: once chosen it goes, rather than
+    // staying over what the choice opens or looking opened again.
+    if (m_closeAfterSelection || (m_dynamicTitle && !m_allowMultiSelection))
         close();
     if (m_delegate)
         m_delegate->selectedItem(this);

@@ -4,11 +4,16 @@
 // Each place is reached, left to settle, grabbed and read; nothing is clicked but the way
 // there. The test fails listing every fault with its place.
 #include "Places.h"
+#include "SentCampaign.h"
 
 namespace {
 
 constexpr int Width = 1024;
 constexpr int Height = 768;
+// Long enough for the tables to shorten it, as people name their campaigns.
+const QString SentName = QStringLiteral("Soldes d\u2019hiver : toute la collection à prix doux");
+// The tool tip of a row's statistics action, in the languages a run may show.
+const QStringList StatisticsTips{QStringLiteral("Statistics"), QStringLiteral("Statistiques")};
 
 } // namespace
 
@@ -195,6 +200,68 @@ class EveryScreenReadsWholeTest : public PlacesFixture
         visit(app, QStringLiteral("split test page"), [&] { return splitPage(app); });
     }
 
+    // A sent campaign's report from the campaigns screen's row, on the tab until its
+    // widget shows.
+    static bool reportTab(RunningApplication& app, const QString& tab, const QString& shown)
+    {
+        if (!home(app) || !app.clickUntilShown(QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")) ||
+            !app.clickRowAction(QStringLiteral("campaignsTable"), 0, StatisticsTips) ||
+            app.waitShown(QStringLiteral("reportScatterPlot")).isEmpty())
+            return false;
+        return openUntilShown(app, tab, shown);
+    }
+
+    // The screens that show a sent campaign: the campaigns list with its row, the
+    // global report with its header, table and tabs, and the campaign's report.
+    void visitSentCampaign(RunningApplication& app)
+    {
+        visit(app, QStringLiteral("campaigns with a sent one"),
+              [&] { return fromHome(app, QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")); });
+        if (visit(app, QStringLiteral("reports of a sent campaign"), [&] {
+                return fromHome(app, QStringLiteral("homeShortcut3"), QStringLiteral("globalCampaignsGrid"));
+            }))
+            visitEach(app, QStringLiteral("globalReportTab"), QStringLiteral("reports of a sent campaign"));
+        const struct
+        {
+            const char* place;
+            QString button;
+            QString shown;
+        } tabs[] = {
+            {"report home", QStringLiteral("reportTabHome"), QStringLiteral("reportOpenText")},
+            {"report technologies", QStringLiteral("reportTabTechnology"), QStringLiteral("technologyTable")},
+            {"report recipients", QStringLiteral("reportTabRecipients"), QStringLiteral("reportRecipientsGrid")},
+            {"report content", QStringLiteral("reportTabContent"), QStringLiteral("reportContentLinks")},
+        };
+        for (const auto& tab : tabs)
+            visit(app, QString::fromLatin1(tab.place), [&] { return reportTab(app, tab.button, tab.shown); });
+    }
+
+    // The analysis of a campaign's recipients, offered once they are pasted, then run:
+    // its question, then its outcome with the domains it could not check.
+    void visitRecipientsAnalysis(RunningApplication& app)
+    {
+        if (!visit(app, QStringLiteral("recipients analysis"), [&] {
+                if (!newCampaignPage(app) || !reachRecipients(app))
+                    return false;
+                app.click(QStringLiteral("recipientsImportButton"));
+                app.waitShown(QStringLiteral("recipientsImportMenu"), 5000);
+                app.trigger(QStringLiteral("recipientsSource.paste"));
+                return !app.waitShown(QStringLiteral("PasteContactsText"), 5000).isEmpty() &&
+                       app.type(QStringLiteral("PasteContactsText"),
+                                QStringLiteral("ann@example.com\nbob@nowhere.example\nbad@@address")) &&
+                       app.click(QStringLiteral("PasteContactsImportButton")) &&
+                       !app.waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty();
+            }))
+            return;
+        visit(app, QStringLiteral("recipients analysis outcome"), [&] {
+            // The badly written address is set aside: the way to the exclusions ends it.
+            return app.click(QStringLiteral("recipientsAnalyseStart")) &&
+                   app.waitText(QStringLiteral("recipientsAnalyseStart"),
+                                QStringLiteral("Voir les destinataires exclus"));
+        });
+        settle(app);
+    }
+
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
@@ -219,6 +286,49 @@ private slots:
         visitSettings(*app);
         visitTextCampaign(*app);
         visitCampaign(*app);
+
+        qInfo().noquote() << m_places.size() << "places read:" << m_places.join(QStringLiteral(", "));
+        QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("Texts a person would read wrong:\n  ") +
+                                                m_faults.join(QStringLiteral("\n  "))));
+        endWithSigterm(*app);
+    }
+
+    // The screens that only a sent campaign fills, in French at the smallest window: its
+    // long name in the tables, the reports' headers and grids, and an analysis's outcome.
+    void theScreensOfASentCampaignReadWhole()
+    {
+        m_language = QStringLiteral("fr");
+        m_faults.clear();
+        m_places.clear();
+        const QString account =
+            m_service->queryRows("SELECT id FROM accounts WHERE display_name = ?1", QStringLiteral("Atelier Lumière"))
+                .value(0);
+        QVERIFY(!account.isEmpty());
+        // The person makes the campaign; meanwhile it is sent and read.
+        auto app = launchSignedIn({m_language, QSize(Width, Height)});
+        QVERIFY(app);
+        newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), SentName));
+        closeCampaignToHome(*app);
+        endWithSigterm(*app);
+        const QStringList campaigns =
+            QDir(FileSystem::pathForKind(DataKind::Campaigns, account)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(campaigns.size(), 1);
+        const QString campaign = campaigns.first();
+        const QString send = walk::firstSendOf(account, campaign);
+        QVERIFY(!send.isEmpty());
+        for (const QString& history : filesNamed(QStringLiteral(".routing")))
+            QVERIFY(QFile::remove(history));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime firstHour(now.addDays(-2).date(), QTime(now.time().hour(), 0), QTimeZone::utc());
+        QVERIFY(walk::sendOnTheService(account, campaign, send, SentName));
+        QVERIFY(walk::recordRouting(account, campaign, send));
+        QVERIFY(walk::activityOnThisComputer(account, campaign, SentName, firstHour));
+
+        app = launchSignedIn({m_language, QSize(Width, Height)});
+        QVERIFY(app);
+        visitSentCampaign(*app);
+        visitRecipientsAnalysis(*app);
 
         qInfo().noquote() << m_places.size() << "places read:" << m_places.join(QStringLiteral(", "));
         QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("Texts a person would read wrong:\n  ") +

@@ -205,6 +205,40 @@ private slots:
         QVERIFY(model.unsubscriberTableView()->research().isEmpty());
     }
 
+    // A text typed over one that found nothing is a new search, not a longer hopeless
+    // one; Return searches at once and the field's colour follows what was found.
+    void aNewTextAfterOneNotFoundIsSearched()
+    {
+        const auto blacklist = defaultBlacklist();
+        QVERIFY(seed(blacklist->getID(), {QStringLiteral("anna@one.fr"), QStringLiteral("dave@example.com")},
+                     {QStringLiteral("carol@abuse.example")}));
+        auto screen = open(blacklist);
+        QVERIFY(screen);
+        BlacklistEntriesScreenModel& model = *screen->model();
+        search(*screen, QStringLiteral("zzz"));
+        QVERIFY(isRed(*screen));
+        search(*screen, QStringLiteral("dave"));
+        QVERIFY(!isRed(*screen));
+        QVERIFY(model.isUnsubscribeTableView());
+        QCOMPARE(model.unsubscriberTableView()->cursor(), (GridSearchCursor{1, 1}));
+
+        // Return does not wait for the pause in typing.
+        search(*screen, QStringLiteral("zzz"));
+        QVERIFY(isRed(*screen));
+        model.setResearchDelay(600'000);
+        screen->searchField()->setText(QStringLiteral("anna"));
+        QVERIFY(model.isSearching());
+        QTest::keyClick(screen->searchField(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return !model.isSearching(); }, 20000));
+        QVERIFY(!isRed(*screen));
+        QCOMPARE(model.unsubscriberTableView()->cursor(), (GridSearchCursor{0, 1}));
+        // Again: the next hit, wrapping to the same one, still not red.
+        QTest::keyClick(screen->searchField(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return !model.isSearching(); }, 20000));
+        QVERIFY(!isRed(*screen));
+        QCOMPARE(model.unsubscriberTableView()->cursor(), (GridSearchCursor{0, 1}));
+    }
+
     void theResetMarksEveryRowOfTheShownGrid()
     {
         const auto blacklist = defaultBlacklist();

@@ -173,6 +173,39 @@ private slots:
         QCOMPARE(shownPages(*screen), Settings | (headerShown ? HeaderA : Recipients));
     }
 
+    // A campaign reopened (or copied with its recipients) has them stored but not read
+    // yet, or read in part while they load: the step clicked opens all the same.
+    void aStepClickedWhileTheRecipientsAreNotReadOpens_data()
+    {
+        QTest::addColumn<qint64>("split");
+        QTest::addColumn<int>("entriesRead");
+        QTest::addColumn<qint64>("flag");
+        QTest::addColumn<int>("page");
+        QTest::newRow("split test, none read") << qint64(1) << 0 << qint64(0x8) << int(WizardPage::SplitTest);
+        QTest::newRow("split message, none read") << qint64(3) << 0 << HeaderA << int(WizardPage::HeaderA);
+        QTest::newRow("split message, one read") << qint64(3) << 1 << HeaderA << int(WizardPage::HeaderA);
+        QTest::newRow("message, none read") << qint64(0) << 0 << HeaderA << int(WizardPage::HeaderA);
+    }
+    void aStepClickedWhileTheRecipientsAreNotReadOpens()
+    {
+        QFETCH(qint64, split);
+        QFETCH(int, entriesRead);
+        QFETCH(qint64, flag);
+        QFETCH(int, page);
+        const auto screen = open([&](CampaignManager& c) {
+            c.metadata()->setSplitMessageKind(split);
+            c.metadata()->setCount(1786);
+            c.metadata()->setShownPages(Settings | Recipients);
+            addEntries(c, entriesRead);
+        });
+        QVERIFY(screen);
+        QVERIFY(!screen->campaignManager()->isRecipientsLoaded());
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        screen->goTo(flag);
+        QVERIFY(waitUntil([&] { return shown(*screen) != WizardPage::Settings; }));
+        QCOMPARE(shown(*screen), std::optional(WizardPage(page)));
+    }
+
     void thePreviewWaitsForRecipientsOnceThePageWasLeft()
     {
         const auto screen = open();

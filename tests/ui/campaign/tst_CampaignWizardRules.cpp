@@ -385,8 +385,10 @@ void tst_CampaignWizardRules::aReopenedCampaignCountsItsStoredRecipients()
         qint64 stored;
         qint64 counted;
     };
-    // Reopened, nothing read yet: the stored count; read: what was read.
-    const Case cases[] = {{false, 0, 12003, 12003}, {true, 0, 12003, 0}, {false, 3, 0, 3}, {true, 5, 12003, 5}};
+    // Reopened, nothing read yet: the stored count; read: what was read; read in part,
+    // the load still running: the stored count still.
+    const Case cases[] = {
+        {false, 0, 12003, 12003}, {true, 0, 12003, 0}, {false, 3, 0, 3}, {true, 5, 12003, 5}, {false, 2, 12003, 12003}};
     for (const Case& c : cases)
         QCOMPARE(CampaignWizardInputs::entryCount(c.loaded, c.objects, c.stored), c.counted);
 

@@ -52,6 +52,26 @@ QTableView* table(QWidget* parent, const QString& title, int columnWidth)
     return view;
 }
 
+// A grid of one row: a cell of that text in a column of that width, then `more`
+// columns of 150 points.
+QTableView* grid(QWidget* parent, const QString& text, int columnWidth, int more = 0)
+{
+    auto* view = new QTableView(parent);
+    auto* model = new QStandardItemModel(1, 1 + more, view);
+    QStringList titles{QStringLiteral("State")};
+    for (int column = 1; column <= more; ++column)
+        titles << QStringLiteral("Field %1").arg(column);
+    model->setHorizontalHeaderLabels(titles);
+    model->setItem(0, 0, new QStandardItem(text));
+    view->setModel(model);
+    view->setWordWrap(false);
+    view->setGeometry(0, 0, 600, 200);
+    view->horizontalHeader()->resizeSection(0, columnWidth);
+    for (int column = 1; column <= more; ++column)
+        view->horizontalHeader()->resizeSection(column, 150);
+    return view;
+}
+
 } // namespace
 
 class ShownTextsTest : public QObject
@@ -104,6 +124,28 @@ private slots:
             {"a column title with room", [&](QWidget* w) { table(w, QStringLiteral("Received"), 200); }, {}},
             {"a column title too narrow", [&](QWidget* w) { table(w, QStringLiteral("Received"), 30); },
              QStringLiteral("cut")},
+            {"a cell with room", [&](QWidget* w) { grid(w, QStringLiteral("Sending"), 200); }, {}},
+            {"a cell too narrow", [&](QWidget* w) { grid(w, QStringLiteral("Envoi en cours"), 60); },
+             QStringLiteral("cut in its cell")},
+            {"a cell too narrow, its whole text in its tool tip",
+             [&](QWidget* w) {
+                 QTableView* view = grid(w, QStringLiteral("Envoi en cours"), 60);
+                 static_cast<QStandardItemModel*>(view->model())
+                     ->item(0, 0)
+                     ->setToolTip(QStringLiteral("Envoi en cours"));
+             },
+             {}},
+            {"a wrapped cell too short",
+             [&](QWidget* w) {
+                 QTableView* view = grid(w, longText + QLatin1Char(' ') + longText, 60);
+                 view->setWordWrap(true);
+             },
+             QStringLiteral("cut in its cell")},
+            {"columns a sideways scroll away", [&](QWidget* w) { grid(w, QStringLiteral("Sent"), 100, 4); },
+             QStringLiteral("out of sight")},
+            {"columns a sideways scroll away in a view that scrolls so on purpose",
+             [&](QWidget* w) { grid(w, QStringLiteral("Sent"), 100, 4)->setProperty("scrollsSideways", true); },
+             {}},
             {"a drawn caption with room", [&](QWidget* w) { caption(w, longText, 400, 20); }, {}},
             {"a drawn caption wrapped in its height", [&](QWidget* w) { caption(w, longText, 120, 80); }, {}},
             {"a drawn caption too narrow for one line", [&](QWidget* w) { caption(w, longText, 60, 16); },

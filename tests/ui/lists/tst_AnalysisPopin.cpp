@@ -2,6 +2,7 @@
 #include "ScreenGrab.h"
 #include "TestDnsResponder.h"
 #include "core/Dispatch.h"
+#include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "lists/DomainCheck.h"
 #include "lists/DomainCheckList.h"
@@ -12,7 +13,9 @@
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
@@ -110,6 +113,8 @@ private slots:
     void domainsOnlyWithNothingRejectedEndsGreen();
     void rejectionsEndWithWarningsAndTheWayToExclusions();
     void stoppingClosesAndStillRefreshesTheGrid();
+    void aDoubtfulCheckSaysWhomItSetAsideAndReadsWhole_data();
+    void aDoubtfulCheckSaysWhomItSetAsideAndReadsWhole();
 
 private:
     std::shared_ptr<Popin> show(bool doNotAsk = false)
@@ -254,6 +259,47 @@ void tst_AnalysisPopin::stoppingClosesAndStillRefreshesTheGrid()
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->finished.load(), 5000);
     QTRY_VERIFY(m_screen->events.all().contains(QStringLiteral("refresh")));
     QCOMPARE(m_screen->excluded, 1);
+}
+
+// The mail servers not checked, and a contact set aside for its domain all the same:
+// the text says so, not that nobody was, and the popin shows it from its first line
+// to its last.
+void tst_AnalysisPopin::aDoubtfulCheckSaysWhomItSetAsideAndReadsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("setAside");
+    QTest::newRow("English, one set aside") << QStringLiteral("en") << 1;
+    QTest::newRow("French, one set aside") << QStringLiteral("fr") << 1;
+    QTest::newRow("French, nobody") << QStringLiteral("fr") << 0;
+}
+
+void tst_AnalysisPopin::aDoubtfulCheckSaysWhomItSetAsideAndReadsWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(int, setAside);
+    Strings::setLanguage(language);
+    const auto restore = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+    auto popin = show();
+    const QString why = Strings::text(QStringLiteral("UcListContactsAnalyse_ResolverDeniesKnownDomains"));
+    const QString doubt = Popin::doubtSentence(why, setAside);
+    const QString nobody = Strings::text(QStringLiteral("UcListContactsAnalyse_MailServersNotChecked")).arg(why);
+    QCOMPARE(doubt == nobody, setAside == 0);
+    if (setAside > 0)
+        QVERIFY2(doubt.contains(Strings::text(QStringLiteral("UcListContactsAnalyse_ContactsOne"))), qPrintable(doubt));
+    const int rowsTop = popin->checkBox(Popin::Duplicates)->y();
+    const int height = popin->view()->height();
+    popin->showDomainOutcome(1, setAside, doubt);
+    QLabel* info = popin->infoTextField();
+    QCOMPARE(info->text(), doubt);
+    QVERIFY2(info->height() >= info->heightForWidth(info->width()),
+             qPrintable(QStringLiteral("%1 high for %2").arg(info->height()).arg(info->heightForWidth(info->width()))));
+    // What stood below the text moved down with it, the popin grew as much.
+    const int grown = popin->view()->height() - height;
+    QCOMPARE(popin->checkBox(Popin::Duplicates)->y(), rowsTop + grown);
+    QVERIFY(info->geometry().bottom() < popin->checkBox(Popin::Duplicates)->y());
+    QVERIFY(popin->analyseButton()->geometry().bottom() < popin->view()->height());
+    grabScreen(m_window.get(), QStringLiteral("AnalysisPopin_Doubt_%1_%2").arg(language).arg(setAside));
+    popin->close();
 }
 
 QTEST_MAIN(tst_AnalysisPopin)

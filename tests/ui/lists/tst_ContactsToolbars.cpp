@@ -79,9 +79,9 @@ private slots:
         QTest::newRow("exclude button empty") << 2 << false << 0 << 0 << "No excluded contact";
         QTest::newRow("exclude button one") << 2 << false << 1 << 1 << "1 excluded contact";
         QTest::newRow("exclude button many") << 2 << false << 2 << 2 << "2 excluded contacts";
-        // The filtered part is singular for 0 and 1.
+        // None matching reads as none, as on the include side.
         QTest::newRow("exclude filtered 0")
-            << 2 << true << 0 << 1 << "0 excluded contact matches, out of\n1 excluded contact";
+            << 2 << true << 0 << 1 << "No excluded contact matches, out of\n1 excluded contact";
         QTest::newRow("exclude filtered 1")
             << 2 << true << 1 << 3 << "1 excluded contact matches, out of\n3 excluded contacts";
         QTest::newRow("exclude filtered 2")

@@ -11,6 +11,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
+#include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListSaveQueue.h"
 #include "storage/CampaignIndexer.h"
@@ -67,6 +68,7 @@ private slots:
         m_screen->askNewListName();
         auto popin = std::dynamic_pointer_cast<EditNamePopinController>(m_navigator->popins.last());
         QVERIFY(popin);
+        QCOMPARE(popin->title(), Strings::text(QStringLiteral("UcListCreateList_Title")));
         QWidget* view = popin->view();
         view->show();
         // A name in use, whatever its case, cannot be confirmed.
@@ -86,6 +88,20 @@ private slots:
         QVERIFY(container);
         QCOMPARE(container->title(), QStringLiteral("Spring fair"));
         QVERIFY(m_screen->model()->rowOfList(listID) >= 0);
+    }
+
+    // Renaming a list is not making one: its popin says so and holds the name.
+    void aListIsRenamedThroughAPopinTitledSo()
+    {
+        makeList(QStringLiteral("Customers"));
+        m_screen->model()->load();
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->model()->rowCount() > 0, 20000);
+        m_screen->askRename(0);
+        auto popin = std::dynamic_pointer_cast<EditNamePopinController>(m_navigator->popins.last());
+        QVERIFY(popin);
+        QCOMPARE(popin->title(), Strings::text(QStringLiteral("UcListRename_Title")));
+        QVERIFY(popin->title() != Strings::text(QStringLiteral("UcListCreateList_Title")));
+        QCOMPARE(popin->value(), QStringLiteral("Customers"));
     }
 
     void aLeftListIsSavedWithItsCountsWhileItsRowShowsBusy()

@@ -6,9 +6,11 @@
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/reports/GlobalCampaignsTableView.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -223,6 +225,27 @@ private slots:
             QCOMPARE(cellX, columnX);
         }
         QVERIFY(!grabScreen(&window, QStringLiteral("global_report_campaigns_footer_scrolled")).isEmpty());
+    }
+
+    // Every title of the table reads whole in French at the smallest window, its
+    // figure columns as wide as their longest title ("Destinataires ayant ouvert").
+    void theTitlesReadWholeInFrench()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto restore = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        QWidget window;
+        window.resize(824, 300);
+        auto* table = new Table(&window);
+        table->setGeometry(window.rect());
+        table->setRows({row(QStringLiteral("Soldes"), 1785, 7, 3)});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList cut;
+        for (const ShownTextFault& fault : shownTextFaults(&window))
+            cut << QStringLiteral("%1 \u201c%2\u201d: %3").arg(fault.widget, fault.text, fault.why);
+        grabScreen(&window, QStringLiteral("global_campaigns_table_fr"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+        QVERIFY(table->figureWidth() >= Table::FigureWidth);
     }
 };
 

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -237,7 +238,7 @@ private slots:
         snapshot.columns.clear();
         snapshot.links.clear();
         QCOMPARE(contentToSave(snapshot, Count),
-                 QByteArray("E-mail address;Opens\n'=cmd@shop.example;11/03/2026 09:01\n"
+                 QByteArray("E-mail address;Open date\n'=cmd@shop.example;11/03/2026 09:01\n"
                             "reader@shop.example;11/05/2026 07:00\n\"a;b@shop.example\";"));
         QCOMPARE(contentToSave(snapshot, KindCount), QByteArray());
     }
@@ -274,7 +275,7 @@ private slots:
                                                                     {"|7", 9},
                                                                     {"10|", 9}},
                                              QHash<qint64, QDateTime>{{5'000'000'000, at(3, 9, 1)}, {8, at(4, 9, 1)}});
-        QCOMPARE(contentToSave(snapshot, Count), QStringLiteral("E-mail address;Opens;Sale;Sale again;Blog\n"
+        QCOMPARE(contentToSave(snapshot, Count), QStringLiteral("E-mail address;Open date;Sale;Sale again;Blog\n"
                                                                 "élodie@shop.example;;2;2;\n"
                                                                 "far@shop.example;11/03/2026 09:01;4;4;\n"
                                                                 "neg@shop.example;;;;1")
@@ -312,8 +313,14 @@ private slots:
         const QList<QByteArray> lines = written.readAll().split('\n');
         // The header, then ann and dora: the rows the filter kept, in the grid's order.
         QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines.at(0).startsWith("E-mail address;Sends;Opens;Clicks;Unsubscribed;Bounced;Opens;"),
+        // Each header names one column: the date of the open is not a second "Opens".
+        QVERIFY2(lines.at(0).startsWith("E-mail address;Sends;Opens;Clicks;Unsubscribed;Bounced;"),
                  lines.at(0).constData());
+        QList<QByteArray> headers = lines.at(0).split(';');
+        // Links without a name have an empty title.
+        headers.removeAll(QByteArray());
+        QVERIFY2(QSet<QByteArray>(headers.begin(), headers.end()).size() == headers.size(), lines.at(0).constData());
+        QVERIFY2(headers.contains("Open date"), lines.at(0).constData());
         QVERIFY(lines.at(1).startsWith("ann@shop.example;"));
         QVERIFY(lines.at(2).startsWith("dora@shop.example;"));
 

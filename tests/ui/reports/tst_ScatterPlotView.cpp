@@ -2,12 +2,15 @@
 // nearest point under the pointer, the texts of its boxes, and what it draws.
 #include "ScreenGrab.h"
 
+#include "core/DateFormatter.h"
 #include "core/DateManager.h"
 #include "ui/reports/CampaignReportHomeViewController.h"
 #include "ui/reports/ScatterPlotView.h"
 
 #include <QImage>
+#include <QSet>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -207,6 +210,46 @@ private slots:
         QCOMPARE(view.dateText(86400 + 11 * 3600 + 59 * 60), view.dateText(86400));
         QCOMPARE(view.dateText(86400 + 12 * 3600), view.dateText(2 * 86400));
         QVERIFY(view.dateText(86400) != view.dateText(2 * 86400));
+    }
+
+    // A period of a year ends in its last month: the axis holds one more unit, whose
+    // date is not the period's, and months go by the calendar.
+    void theDateAxisStopsAtThePeriodsEnd_data()
+    {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("last");
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<QDate>("lastLabel");
+        const QDateTime yearStart(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+        QTest::newRow("a year to 29 December")
+            << yearStart << QDateTime(QDate(2026, 12, 29), QTime(23, 59), QTimeZone::utc()) << 12 << QDate(2026, 12, 1);
+        QTest::newRow("from 31 January, months of 28 and 30 days")
+            << QDateTime(QDate(2026, 1, 31), QTime(0, 0), QTimeZone::utc())
+            << QDateTime(QDate(2026, 6, 2), QTime(0, 0), QTimeZone::utc()) << 6 << QDate(2026, 6, 1);
+        QTest::newRow("four days") << yearStart << yearStart.addDays(4) << 5 << QDate(2026, 1, 5);
+    }
+    void theDateAxisStopsAtThePeriodsEnd()
+    {
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, last);
+        QFETCH(int, labels);
+        QFETCH(QDate, lastLabel);
+        ScatterPlotView view;
+        view.setFirstDate(first, last);
+        const QList<ScatterPlotView::AxisLabel> axis = view.dateAxisLabels();
+        QStringList texts;
+        for (const ScatterPlotView::AxisLabel& label : axis)
+            texts << label.text;
+        QCOMPARE(axis.size(), labels);
+        // Each label a different date, the last one the period's last unit.
+        QCOMPARE(QSet<QString>(texts.begin(), texts.end()).size(), texts.size());
+        const DateManager& dates = DateManager::defaultInstance();
+        const DateManager::Formatter formatter = view.kind() == ScatterPlotView::Months
+                                                     ? dates.formatterMonthScatterPlot()
+                                                     : dates.formatterDayScatterPlot();
+        QVERIFY(formatter);
+        QCOMPARE(texts.last(), formatter->stringFromDate(QDateTime(lastLabel, QTime(0, 0), QTimeZone::utc())));
+        QVERIFY(axis.last().x <= view.xRangeLength());
     }
 
     void theComplexBoxShowsTheCampaignsFigures()

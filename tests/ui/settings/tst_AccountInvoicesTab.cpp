@@ -8,6 +8,7 @@
 
 #include "core/Strings.h"
 #include "shop/InvoicesManager.h"
+#include "shop/ShopPurchase.h"
 #include "storage/MainEntities.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
@@ -95,7 +96,7 @@ private slots:
         QCOMPARE(body.value("AccountID").toString(), QStringLiteral("acc-1"));
         QCOMPARE(body.value("UserID").toString(), QStringLiteral("user-1"));
         QCOMPARE(cell(page, 0, 0), QStringLiteral("F2024-0117"));
-        QCOMPARE(cell(page, 1, 3), QStringLiteral("478.80 €"));
+        QCOMPARE(cell(page, 1, 3), QStringLiteral("478.80\u00A0€"));
         QVERIFY(!page.offlineText()->isVisible());
         grabScreen(page.view(), QStringLiteral("settings_invoices"));
         QTest::mouseClick(page.openButton(1), Qt::LeftButton);
@@ -111,6 +112,55 @@ private slots:
         QVERIFY(page.offlineText()->isVisible());
         QCOMPARE(cell(page, 1, 0), QStringLiteral("F2024-0342"));
         grabScreen(page.view(), QStringLiteral("settings_invoices_offline"));
+    }
+
+    // The service writes amounts with a point and names the payment means in English.
+    void amountsAndPaymentMeansReadInTheInterfacesLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("means");
+        QTest::addColumn<QString>("shownAmount");
+        QTest::addColumn<QString>("shownMeans");
+        QTest::newRow("English") << "en"
+                                 << "83.88 €"
+                                 << "Transfer"
+                                 << "83.88\u00A0€"
+                                 << "Transfer";
+        QTest::newRow("French") << "fr"
+                                << "83.88 €"
+                                << "Transfer"
+                                << "83,88\u00A0€"
+                                << "Virement";
+        QTest::newRow("French, one decimal, a card") << "fr"
+                                                     << "478.8 EUR"
+                                                     << "Card"
+                                                     << "478,80\u00A0EUR"
+                                                     << "Carte bancaire";
+        QTest::newRow("French, whole") << "fr"
+                                       << "17€"
+                                       << "Card"
+                                       << "17,00\u00A0€"
+                                       << "Carte bancaire";
+        QTest::newRow("not an amount, an unknown means") << "fr"
+                                                         << "about 12 euros"
+                                                         << "Cheque"
+                                                         << "about 12 euros"
+                                                         << "Cheque";
+    }
+    void amountsAndPaymentMeansReadInTheInterfacesLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, amount);
+        QFETCH(QString, means);
+        QFETCH(QString, shownAmount);
+        QFETCH(QString, shownMeans);
+        Strings::setLanguage(language);
+        const QString amountShown = ShopPurchase::amountText(amount);
+        const QString meansShown = AccountInvoicesModel::paymentText(means);
+        Strings::setLanguage(QStringLiteral("en"));
+        QCOMPARE(amountShown, shownAmount);
+        QCOMPARE(meansShown, shownMeans);
     }
 
     void theDateFollowsTheInterfaceTimeZone()

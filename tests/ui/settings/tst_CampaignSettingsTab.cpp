@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(shown.page->linksTrackingButton()->isActivated(), opens);
     }
 
-    void aReplyToInErrorLocksTheWindowUntilMended()
+    void aReplyToInErrorSaysWhyAndLeavesTheWindowFree()
     {
         SignedInAccount account(frenchHolder());
         account.campSettings->setEmailReplyTo(QStringLiteral("old@atelier.example"));
@@ -142,32 +142,40 @@ private slots:
         TarvonelTextfield* address = page->replyEmailField();
         TarvonelTextfield* frame = page->replyEmailFrame();
 
-        // A name without an address: every button of the window is off.
+        // A name without an address: the field says so; the window's other buttons and
+        // the page's switches stay usable.
         address->selectAll();
         QTest::keyClick(address, Qt::Key_Backspace);
         QVERIFY(frame->isError());
         QCOMPARE(frame->errorMessage(),
                  Strings::text(QStringLiteral("UcSettingsCampaign_SettingsReplyAddressRequired")));
-        QVERIFY(!shown.tabButton->isEnabled());
-        QVERIFY(!page->duplicationButton()->isEnabled());
-        QVERIFY(!page->linksTrackingButton()->isActivated());
-        QVERIFY(page->isControlDisable());
+        QVERIFY(shown.tabButton->isEnabled());
+        QVERIFY(page->duplicationButton()->isEnabled());
+        QVERIFY(page->linksTrackingButton()->isActivated());
         grabScreen(page->view(), QStringLiteral("settings_campaign_tab_reply_required"));
 
-        // Leaving now keeps the stored reply-to.
+        // Leaving now keeps the stored reply-to; back on the page, what was typed is
+        // there with its reason.
         page->viewWillDisappear();
         QCOMPARE(account.storedCampSettings()->EmailReplyTo(), QStringLiteral("old@atelier.example"));
         page->viewDidAppear();
+        QVERIFY(address->text().isEmpty());
+        QCOMPARE(page->replyNameField()->text(), QStringLiteral("Atelier"));
+        QVERIFY(frame->isError());
         QVERIFY(shown.tabButton->isEnabled());
 
-        // Three letters are no address: the message stands beside the narrowed field.
+        // A mistyped address is told as such, not as a part of one: the message stands
+        // beside the narrowed field.
+        address->clear();
+        QTest::keyClicks(address, QStringLiteral("reply@@bad"));
+        QVERIFY(frame->isError());
+        QCOMPARE(frame->errorMessage(),
+                 Strings::text(QStringLiteral("UcSettingsCampaign_SettingsReplyAddressNotValid")));
+        QVERIFY(address->width() < frame->width());
+        QVERIFY(shown.tabButton->isEnabled());
         address->clear();
         QTest::keyClicks(address, QStringLiteral("abc"));
         QVERIFY(frame->isError());
-        QCOMPARE(frame->errorMessage(),
-                 Strings::text(QStringLiteral("UcSettingsCampaign_SettingsReplyAddressInvalid")));
-        QVERIFY(address->width() < frame->width());
-        QVERIFY(!shown.tabButton->isEnabled());
         QTest::keyClicks(address, QStringLiteral("@atelier.example"));
         QVERIFY(!frame->isError());
         QCOMPARE(address->width(), frame->width());
@@ -195,7 +203,9 @@ private slots:
         auto* dimmed = new QPushButton(&shown.host);
         dimmed->setEnabled(false);
         QTest::keyClicks(shown.page->replyNameField(), QStringLiteral("Élise"));
-        QVERIFY(!shown.tabButton->isEnabled());
+        QVERIFY(shown.page->replyEmailFrame()->isError());
+        QVERIFY(shown.tabButton->isEnabled());
+        QVERIFY(!dimmed->isEnabled());
         shown.page->replyNameField()->selectAll();
         QTest::keyClick(shown.page->replyNameField(), Qt::Key_Backspace);
         QVERIFY(shown.tabButton->isEnabled());

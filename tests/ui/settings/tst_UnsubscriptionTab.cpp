@@ -74,7 +74,7 @@ private slots:
         QVERIFY(page->websiteTypeView()->isHidden());
         QCOMPARE(page->templateScrollButton()->selectedKey().toLongLong(), 24);
         QCOMPARE(page->webLink()->stringValue(), QStringLiteral("http://"));
-        QVERIFY(!page->areWindowButtonsDisabled());
+        QVERIFY(shown.tabButton->isEnabled());
         page->viewWillDisappear();
         QVERIFY(!account.metadata->UnsubscribeLinkKind().has_value());
     }
@@ -106,10 +106,10 @@ private slots:
         QCOMPARE(page->websiteTypeView()->isVisible(), !templates);
         QCOMPARE(page->withConfirmationButton()->state(), confirmation);
         QCOMPARE(page->templateScrollButton()->selectedKey().toLongLong(), 24);
-        QVERIFY(!page->areWindowButtonsDisabled());
+        QVERIFY(shown.tabButton->isEnabled());
     }
 
-    void anEmptyAdministratorAddressLocksTheWindowWithTwoWarnings()
+    void anEmptyAdministratorAddressIsPointedOutAndLeavesTheWindowFree()
     {
         SignedInAccount account(frenchHolder());
         HostedUnsubscription shown(m_navigator, account);
@@ -120,7 +120,9 @@ private slots:
         QCOMPARE(page->adminEmailField()->errorMessage(),
                  Strings::text(QStringLiteral("UcCampUnsubscribeLink_AdminEmailError")));
         QVERIFY(page->areWarningsShown());
-        QVERIFY(!shown.tabButton->isEnabled());
+        // The other tabs stay usable: the page says what is missing, it does not hold
+        // the window.
+        QVERIFY(shown.tabButton->isEnabled());
         // The page's own controls stay usable.
         QVERIFY(page->withConfirmationButton()->isEnabled());
         QVERIFY(page->templateScrollButton()->isEnabled());
@@ -130,17 +132,20 @@ private slots:
         // The other option closes the warnings; its "http://" is no address yet.
         page->chooseOption(Option::OwnWebsite);
         QVERIFY(!page->areWarningsShown());
-        QVERIFY(!shown.tabButton->isEnabled());
+        QVERIFY(shown.tabButton->isEnabled());
 
         page->chooseOption(Option::ServicePage);
         typeAdmin(*page, QStringLiteral("admin"));
         QVERIFY(page->adminEmailField()->isError());
         QVERIFY(!page->areWarningsShown());
-        QVERIFY(!shown.tabButton->isEnabled());
-        // Leaving with an invalid address stores nothing.
+        QVERIFY(shown.tabButton->isEnabled());
+        // Leaving with an invalid address stores nothing; back on the page, what was
+        // typed is there, still in error.
         page->viewWillDisappear();
         QVERIFY(!account.metadata->UnsubscribeLinkKind().has_value());
         page->viewDidAppear();
+        QCOMPARE(page->adminEmailField()->text(), QStringLiteral("admin"));
+        QVERIFY(page->adminEmailField()->isError());
         page->chooseOption(Option::ServicePage);
         typeAdmin(*page, QStringLiteral("admin@atelier.example"));
         QVERIFY(!page->adminEmailField()->isError());
@@ -184,7 +189,7 @@ private slots:
         page->chooseOption(Option::OwnWebsite);
         page->webLink()->setStringValue(QStringLiteral("not an address"));
         page->textDidChange(page->webLink());
-        QVERIFY(!shown.tabButton->isEnabled());
+        QVERIFY(shown.tabButton->isEnabled());
         page->viewWillDisappear();
         QCOMPARE(account.metadata->UnsubscribeLinkKind(), std::optional<qint64>(2));
 

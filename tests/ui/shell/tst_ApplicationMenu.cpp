@@ -19,6 +19,11 @@ class ListsViewController : public Screen
 {
     Q_OBJECT
 };
+// An opened list.
+class ListsListControllerViewController : public Screen
+{
+    Q_OBJECT
+};
 class CampaignsViewController : public Screen
 {
     Q_OBJECT
@@ -49,6 +54,8 @@ private:
             return std::make_shared<CampViewController>(navigator, nullptr);
         if (name == u"lists")
             return std::make_shared<ListsViewController>();
+        if (name == u"a list")
+            return std::make_shared<ListsListControllerViewController>();
         if (name == u"campaign")
             return std::make_shared<SplitCampaignsViewController>();
         if (name == u"bounces")
@@ -66,8 +73,12 @@ private slots:
         using M = ApplicationMenu;
         QTest::newRow("new campaign on home") << M::NewCampaign << "home" << true << true;
         QTest::newRow("new campaign on the campaigns list") << M::NewCampaign << "campaigns list" << true << true;
-        QTest::newRow("new campaign on the lists") << M::NewCampaign << "lists" << true << false;
+        QTest::newRow("new campaign on the lists") << M::NewCampaign << "lists" << true << true;
+        QTest::newRow("new campaign on a list") << M::NewCampaign << "a list" << true << true;
+        QTest::newRow("new campaign in a campaign") << M::NewCampaign << "campaign" << true << false;
         QTest::newRow("new list on the lists") << M::NewList << "lists" << true << true;
+        QTest::newRow("close on a list") << M::CloseItem << "a list" << true << true;
+        QTest::newRow("close on the lists") << M::CloseItem << "lists" << true << false;
         QTest::newRow("close on home") << M::CloseItem << "home" << true << false;
         QTest::newRow("close in a campaign") << M::CloseItem << "campaign" << true << true;
         QTest::newRow("close in the bounces") << M::CloseItem << "bounces" << true << true;

@@ -85,12 +85,16 @@ void TestEditNamePopin::okFollowsTheTypedName_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("okEnabled");
     QTest::addColumn<bool>("error");
-    QTest::newRow("forbidden, other case") << QStringLiteral("CLIENTS") << false << true;
-    QTest::newRow("forbidden, lower case") << QStringLiteral("clients") << false << true;
-    QTest::newRow("forbidden with blanks around") << QStringLiteral(" vip ") << false << true;
-    QTest::newRow("blanks only") << QStringLiteral("   ") << false << true;
-    QTest::newRow("empty") << QString() << false << true;
-    QTest::newRow("free name") << QStringLiteral("Clients2") << true << false;
+    // The reason shown beside the field: a refusal always says why.
+    QTest::addColumn<QString>("reason");
+    const QString taken = Strings::text(QStringLiteral("UcEditName_NameInUse"));
+    const QString required = Strings::text(QStringLiteral("SharingSetDisplayName_DisplayName_Mandatory"));
+    QTest::newRow("forbidden, other case") << QStringLiteral("CLIENTS") << false << true << taken;
+    QTest::newRow("forbidden, lower case") << QStringLiteral("clients") << false << true << taken;
+    QTest::newRow("forbidden with blanks around") << QStringLiteral(" vip ") << false << true << taken;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << false << true << required;
+    QTest::newRow("empty") << QString() << false << true << required;
+    QTest::newRow("free name") << QStringLiteral("Clients2") << true << false << QString();
 }
 
 void TestEditNamePopin::okFollowsTheTypedName()
@@ -98,11 +102,13 @@ void TestEditNamePopin::okFollowsTheTypedName()
     QFETCH(QString, typed);
     QFETCH(bool, okEnabled);
     QFETCH(bool, error);
+    QFETCH(QString, reason);
     Answers answers;
     auto popin = show(&answers);
     typeOver(popin->subEditionTextField(), typed);
     QCOMPARE(popin->orangeButton()->isEnabled(), okEnabled);
     QCOMPARE(popin->editionTextField()->isError(), error);
+    QCOMPARE(popin->editionTextField()->errorMessage(), reason);
     popin->close();
 }
 

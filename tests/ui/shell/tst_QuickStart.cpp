@@ -13,6 +13,7 @@
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSet>
 #include <QTest>
@@ -87,6 +88,26 @@ private slots:
         m_controller->window()->resize(1300, 800);
         QTRY_COMPARE(quick->mainView()->size(), QSize(1300, 800));
         quick->closeQuickStart();
+        QVERIFY(!m_controller->isQuickstartShown());
+        QVERIFY(!quick->mainView()->isVisible());
+    }
+
+    // The keys a person reaches for reach the slides wherever the focus was.
+    void escapeClosesItAndTheArrowsTurnTheSlides()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(m_controller->window()));
+        m_controller->startQuickStart();
+        QuickStartWindowController* quick = m_controller->quickStart();
+        QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == quick->mainView() ||
+                                                    quick->mainView()->isAncestorOf(QApplication::focusWidget())));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(quick->currentIndex(), 1u);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(quick->currentIndex(), 0u);
+        // The first slide has no slide before it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(quick->currentIndex(), 0u);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!m_controller->isQuickstartShown());
         QVERIFY(!quick->mainView()->isVisible());
     }

@@ -42,10 +42,11 @@ private slots:
         QCOMPARE(popin->slider()->packs().size(), 4);
         QCOMPARE(popin->monthCredits()->text(),
                  Strings::text("UcInAppPurchaseCreditsRenew_MonthlyCredits").arg("5,000"));
-        QCOMPARE(popin->monthPrice()->text(), QStringLiteral("39.9"));
+        // Prices in cents, whole ones too.
+        QCOMPARE(popin->monthPrice()->text(), QStringLiteral("39.90"));
         QCOMPARE(popin->annualCredits()->text(),
                  Strings::text("UcInAppPurchaseCreditsRenew_YearlyCredits").arg("60,000"));
-        QCOMPARE(popin->annualPrice()->text(), QStringLiteral("399"));
+        QCOMPARE(popin->annualPrice()->text(), QStringLiteral("399.00"));
         QVERIFY(popin->expiration()->text().contains(QStringLiteral("01/15/2026")));
         QVERIFY(!grabScreen(popin->view(), QStringLiteral("popin_credits_buying")).isEmpty());
 
@@ -56,7 +57,7 @@ private slots:
         popin->slider()->setSelectedIndex(2);
         QVERIFY(!popin->detailsView()->isHidden());
         QVERIFY(popin->bigCustomerText()->isHidden());
-        QCOMPARE(popin->monthPrice()->text(), QStringLiteral("119.7"));
+        QCOMPARE(popin->monthPrice()->text(), QStringLiteral("119.70"));
     }
 
     void withoutAnEndDateOrAShopTheReportAndOrdersSaySo()

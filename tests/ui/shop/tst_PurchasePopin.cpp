@@ -98,18 +98,19 @@ private slots:
         QCOMPARE(monthly.packLabel(), QStringLiteral("10,000"));
         QVERIFY2(monthly.priceText().startsWith(QStringLiteral("95.76 EUR incl. tax")),
                  qPrintable(monthly.priceText()));
-        QVERIFY(monthly.priceText().contains(QStringLiteral("79.8 EUR excl. tax")));
+        // Money has its two decimals.
+        QVERIFY2(monthly.priceText().contains(QStringLiteral("79.80 EUR excl. tax")), qPrintable(monthly.priceText()));
         // The annual pack's discounted price including tax stands beside the price excluding tax.
         PurchaseConfirmation annual(ShopPurchase::CreditsAnnual, step(account, 1), account, "user-1");
-        QVERIFY2(annual.priceText().startsWith(QStringLiteral("700.5 EUR incl. tax")), qPrintable(annual.priceText()));
-        QVERIFY(annual.priceText().contains(QStringLiteral("798 EUR")));
+        QVERIFY2(annual.priceText().startsWith(QStringLiteral("700.50 EUR incl. tax")), qPrintable(annual.priceText()));
+        QVERIFY(annual.priceText().contains(QStringLiteral("798.00 EUR")));
         // The largest step by its label.
         PurchaseConfirmation largest(ShopPurchase::CreditsMonthly, step(account, 3), account, "user-1");
         QCOMPARE(largest.packLabel(), QStringLiteral("50000 and more"));
         // Domains: three of them, the price excluding tax not cut to a whole number.
         PurchaseConfirmation domains(ShopPurchase::Domains, std::nullopt, account, "user-1");
         domains.setCountText(QStringLiteral("3"));
-        QCOMPARE(domains.priceText(), QStringLiteral("52.2 EUR incl. tax (that is 43.5 EUR excl. tax)"));
+        QCOMPARE(domains.priceText(), QStringLiteral("52.20 EUR incl. tax (that is 43.50 EUR excl. tax)"));
         // Without a price including tax, the price excluding tax alone.
         QJsonArray shops = *m_shop->account->inAppShops;
         QJsonObject eur = shops[1].toObject();
@@ -119,7 +120,7 @@ private slots:
         shops.replace(1, eur);
         m_shop->account->inAppShops = shops;
         PurchaseConfirmation noTax(ShopPurchase::Domains, std::nullopt, *m_shop->account, "user-1");
-        QCOMPARE(noTax.priceText(), QStringLiteral("14.5 EUR excl. tax"));
+        QCOMPARE(noTax.priceText(), QStringLiteral("14.50 EUR excl. tax"));
     }
 
     void theOrderWaitsForTheTermsAndPostsTheIdentifiers()

@@ -6,9 +6,12 @@
 #include "campaigns/templates/WizardSettings.h"
 #include "ui/web/BuilderWebView.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 class BuilderOverlaysTest : public QObject
 {
@@ -100,6 +103,47 @@ private slots:
         // Overlays and tool bar are not changes of the document.
         QTest::qWait(100);
         QVERIFY(messages(QStringLiteral("documentChanged")).isEmpty());
+    }
+
+    // A button's pencil stands beside its caption, never over its end: the room it takes
+    // lies outside the caption, and a press there still edits the button.
+    void aButtonsPencilLeavesItsCaptionWhole()
+    {
+        const QString button = builderfixture::buttonId(2);
+        QCOMPARE(hover(button, 6), (QList<int>{2, 6}));
+        const QJsonObject zone = call(QStringLiteral("builderZoneRect"), {button, 6}).toObject();
+        const double side = std::min(32.0, zone.value(QStringLiteral("h")).toDouble());
+        const double x = zone.value(QStringLiteral("x")).toDouble();
+        const double w = zone.value(QStringLiteral("w")).toDouble();
+        const bool onTheLeft = zone.value(QStringLiteral("pencilLeft")).toBool();
+        const double pencilLeft = onTheLeft ? x + 2 : x + w - 2 - side;
+        const double pencilRight = pencilLeft + side;
+        const QStringList caption =
+            js(QStringLiteral("(function(){var b=document.getElementById('%1');var a=b.querySelector('a')||b;"
+                              "var r=a.getBoundingClientRect();return (r.left+window.scrollX)+','+"
+                              "(r.right+window.scrollX);})()")
+                   .arg(button))
+                .toString()
+                .split(u',');
+        QCOMPARE(caption.size(), 2);
+        const double captionLeft = caption.at(0).toDouble();
+        const double captionRight = caption.at(1).toDouble();
+        QVERIFY2(pencilRight <= captionLeft || pencilLeft >= captionRight,
+                 qPrintable(QStringLiteral("pencil %1-%2 over the caption %3-%4")
+                                .arg(pencilLeft)
+                                .arg(pencilRight)
+                                .arg(captionLeft)
+                                .arg(captionRight)));
+        // The pointer on the pencil is still over the button's zone.
+        const QJsonArray shown =
+            call(QStringLiteral("builderHoverAt"),
+                 {(pencilLeft + pencilRight) / 2,
+                  zone.value(QStringLiteral("y")).toDouble() + zone.value(QStringLiteral("h")).toDouble() / 2})
+                .toArray();
+        bool onButton = false;
+        for (const QJsonValue& value : shown)
+            onButton = onButton || value.toObject().value(QStringLiteral("kind")).toInt() == 6;
+        QVERIFY(onButton);
     }
 
     // The mouse's own moves, from a text onto the button below it in its block: the

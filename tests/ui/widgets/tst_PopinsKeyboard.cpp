@@ -13,8 +13,11 @@
 #include "ui/screen/popins/PopinButtons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace PopinTest;
@@ -308,6 +311,37 @@ private slots:
         LinkOpening::setOpener({});
         QCOMPARE(opened.size(), 1);
         QVERIFY(!topFrame(m_window->content));
+    }
+
+    // The desktop's opener starts even when no browser is set up, and only its end says
+    // whether a program took the address: a failed end is told with the address.
+    void anAddressTheDesktopCouldNotOpenIsToldOnceItSaysSo()
+    {
+        // xdg-open's status when no program handles the address.
+        const int exitCode = 3;
+        QTemporaryDir desktop;
+        QVERIFY(desktop.isValid());
+        const QString opener = desktop.filePath(QStringLiteral("xdg-open"));
+        const QString mark = desktop.filePath(QStringLiteral("asked"));
+        QFile script(opener);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(mark).arg(exitCode).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(desktop.path()) + ':' + path);
+        const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+        const QString address = QStringLiteral("https://help.example/support");
+        QVERIFY(HelpLinks::open(QUrl(address)));
+        // Nothing is told before the desktop answered.
+        QVERIFY(!topFrame(m_window->content));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(topFrame(m_window->content), 20000);
+        auto* notice = qobject_cast<ChoicePopinController*>(topFrame(m_window->content)->content());
+        QVERIFY(notice);
+        QCOMPARE(notice->title(), Strings::text(QStringLiteral("HelpLinks_NotOpenedTitle")));
+        QVERIFY2(notice->caption().contains(address), qPrintable(notice->caption()));
+        notice->close();
     }
 
 private:

@@ -232,21 +232,25 @@ void TestScrollButton::selectionFromCodeNeverTellsTheDelegate()
 void TestScrollButton::pickOrder_data()
 {
     QTest::addColumn<bool>("closeAfterSelection");
+    QTest::addColumn<bool>("dynamicTitle");
+    QTest::addColumn<bool>("multiple");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<bool>("openAfter");
-    QTest::newRow("close after selection") << true
-                                           << QStringList{QStringLiteral("willOpen"), QStringLiteral("didOpen"),
-                                                          QStringLiteral("didClose"), QStringLiteral("selectedItem")}
-                                           << false;
-    QTest::newRow("stays open") << false
-                                << QStringList{QStringLiteral("willOpen"), QStringLiteral("didOpen"),
-                                               QStringLiteral("selectedItem")}
-                                << true;
+    const QStringList closed{QStringLiteral("willOpen"), QStringLiteral("didOpen"), QStringLiteral("didClose"),
+                             QStringLiteral("selectedItem")};
+    const QStringList open{QStringLiteral("willOpen"), QStringLiteral("didOpen"), QStringLiteral("selectedItem")};
+    QTest::newRow("close after selection") << true << false << false << closed << false;
+    QTest::newRow("stays open") << false << false << false << open << true;
+    // A list that shows its choice as its title is a picker: it goes once chosen.
+    QTest::newRow("a picker closes") << false << true << false << closed << false;
+    QTest::newRow("a picker of several choices stays open") << false << true << true << open << true;
 }
 
 void TestScrollButton::pickOrder()
 {
     QFETCH(bool, closeAfterSelection);
+    QFETCH(bool, dynamicTitle);
+    QFETCH(bool, multiple);
     QFETCH(QStringList, calls);
     QFETCH(bool, openAfter);
     QWidget window;
@@ -254,6 +258,8 @@ void TestScrollButton::pickOrder()
     auto* button = new ScrollButton(&window);
     button->setGeometry(10, 10, 100, 26);
     button->setCloseAfterSelection(closeAfterSelection);
+    button->setDynamicTitle(dynamicTitle);
+    button->setAllowMultiSelection(multiple);
     button->setMenuTitles(numberedTitles(3));
     ButtonRecorder recorder;
     button->setDelegate(&recorder);

@@ -523,6 +523,8 @@ QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
     m_saveButton->setAttributedTitle(
         FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_SaveThisModel")), 2301));
     m_saveButton->setDynamicTitle(false);
+    // Its choices open the name popin: the list must not stay over it, holding the keys.
+    m_saveButton->setCloseAfterSelection(true);
     m_saveButton->setDelegate(this);
     KeyedValues<AttributedString> saveTitles;
     saveTitles.insert(kSaveKey, FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_Save")), 2301));

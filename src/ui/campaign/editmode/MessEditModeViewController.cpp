@@ -14,6 +14,7 @@
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
+#include "ui/widgets/NamedFileDialog.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -74,7 +75,7 @@ MessEditModeViewController::MessEditModeViewController(const std::shared_ptr<Sto
 {
     m_fileChooser = [] {
         return QFileDialog::getOpenFileName(nullptr, Strings::text(QStringLiteral("UcCampMsg_SubHeadImportLocalFile")),
-                                            QString(), QStringLiteral("HTML (*.html *.htm)"));
+                                            NamedFileDialog::startFolder(), QStringLiteral("HTML (*.html *.htm)"));
     };
 }
 

@@ -14,10 +14,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRowHeight = 29;
 constexpr int kSettingsWidth = 22;
+
+QString kindText(int kind);
 
 // The rows come straight from the links model.
 class LinksTableModel : public ZKTableModel
@@ -39,6 +43,9 @@ public:
             return link->nameOrCategory();
         if (identifier == MessLinksTableController::AddressColumn)
             return m_links->address(m_content, row).text;
+        // The kind's caption as the cell draws it, for what reads the table's texts.
+        if (identifier == MessLinksTableController::KindColumn)
+            return kindText(link->type());
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
@@ -57,6 +64,14 @@ private:
     MessageLinksModel* m_links;
     MessageLinksModel::Content m_content;
 };
+
+QString kindCaption(int kind);
+
+// The kind cell's text: its caption and the arrow of its menu.
+QString kindText(int kind)
+{
+    return kindCaption(kind) + QStringLiteral(" ▾");
+}
 
 QString kindCaption(int kind)
 {
@@ -151,7 +166,8 @@ public:
             if (MessLinksTableController::hasSettings(link->type()))
                 text.setRight(text.right() - kSettingsWidth - 4);
             painter->setPen(m_table->isMasked() ? QColor(160, 160, 160) : QColor(80, 80, 80));
-            painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, kindCaption(link->type()) + QStringLiteral(" ▾"));
+            painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                              painter->fontMetrics().elidedText(kindText(link->type()), Qt::ElideRight, text.width()));
             const QRect settings = m_table->settingsButtonRect(row);
             if (!settings.isEmpty()) {
                 painter->setPen(QColor(150, 150, 150));
@@ -254,9 +270,15 @@ MessLinksTableController::MessLinksTableController(MessageLinksModel* links, Mes
     setObjectName(content == MessageLinksModel::Html ? QStringLiteral("linksTableHtml")
                                                      : QStringLiteral("linksTableText"));
     setTableModel(new LinksTableModel(links, content, this));
+    // The kind column holds its longest caption in the interface's language, beside the
+    // settings button ("Désinscription (en un clic)" is twice "Clic").
+    int kindWidth = 190;
+    for (const int kind : offeredKinds())
+        kindWidth = std::max(kindWidth, fontMetrics().horizontalAdvance(kindText(kind)) + 20 + kSettingsWidth + 4 + 2);
     setColumns(
         {{CheckColumn, QString(), 40, 40, 40, true, false, true},
-         {KindColumn, Strings::text(QStringLiteral("UcCampLink_Kind")), 190, 150, 260, true, false, true},
+         {KindColumn, Strings::text(QStringLiteral("UcCampLink_Kind")), kindWidth, kindWidth, std::max(260, kindWidth),
+          true, false, true},
          {NameColumn, Strings::text(QStringLiteral("UcCampLink_NameOrCategory")), 170, 100, 400, true, true, true},
          {AddressColumn, Strings::text(QStringLiteral("UcCampLink_Address")), 300, 120, QWIDGETSIZE_MAX, true, true,
           true},

@@ -9,6 +9,7 @@
 #include "html/HTMLutilsStyles.h"
 #include "ui/campaign/builder/image/BoundedImageFetch.h"
 #include "ui/campaign/crop/ImageVisualizer.h"
+#include "ui/widgets/NamedFileDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,7 +48,7 @@ QString text(const char* key)
 QString chooseImageFile(QWidget* parent)
 {
     const QString path = QFileDialog::getOpenFileName(
-        parent, QString(), QString(),
+        parent, QString(), NamedFileDialog::startFolder(),
         QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.tiff *.JPG *.JPEG *.PNG *.GIF *.TIFF)"));
     if (!path.isEmpty())
         CampaignManager::allowPickedImage(path);

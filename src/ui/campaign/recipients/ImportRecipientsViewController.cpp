@@ -443,7 +443,7 @@ void ImportRecipientsViewController::chooseAddressBook()
     const QString path =
         addressBookChooser()
             ? addressBookChooser()()
-            : QFileDialog::getOpenFileName(this, QString(), QString(),
+            : QFileDialog::getOpenFileName(this, QString(), NamedFileDialog::startFolder(),
                                            Strings::text(QStringLiteral("UcCampRecipients_AddressBookFilter")) +
                                                QStringLiteral(" (*.vcf)"));
     if (!path.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/CategoriesTODO.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "ui/widgets/NamedFileDialog.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -30,7 +31,7 @@ AttachmentPopinController::AttachmentPopinController(const QString& title, std::
     , m_didAdd(std::move(didAdd))
     , m_didDelete(std::move(didDelete))
 {
-    m_fileChooser = [] { return QFileDialog::getOpenFileName(nullptr); };
+    m_fileChooser = [] { return QFileDialog::getOpenFileName(nullptr, QString(), NamedFileDialog::startFolder()); };
     connect(m_model, &AttachmentsModel::changed, this, &AttachmentPopinController::refreshViews);
     connect(m_model, &AttachmentsModel::progress, this, [this](double done) {
         if (m_progress)

@@ -2,6 +2,7 @@
 
 #include "core/CategoriesTODO.h"
 #include "core/Strings.h"
+#include "ui/widgets/NamedFileDialog.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -48,8 +49,9 @@ StoragePopinController::StoragePopinController(const QString& title, std::shared
 {
     m_fileChooser = [](bool multiple) {
         if (multiple)
-            return QFileDialog::getOpenFileNames(nullptr, QString(), QString(), imageFilter());
-        const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), imageFilter());
+            return QFileDialog::getOpenFileNames(nullptr, QString(), NamedFileDialog::startFolder(), imageFilter());
+        const QString path =
+            QFileDialog::getOpenFileName(nullptr, QString(), NamedFileDialog::startFolder(), imageFilter());
         return path.isEmpty() ? QStringList() : QStringList{path};
     };
     connect(m_model, &StoragePopinModel::changed, this, &StoragePopinController::refreshViews);

@@ -165,7 +165,7 @@ void EditNamePopinController::controlTextDidChange()
     if (isForbidden(text)) {
         m_orangeButton->setEnabled(false);
         if (m_enableError)
-            enterErrorState();
+            enterErrorState(Strings::text(QStringLiteral("UcEditName_NameInUse")));
     } else if (!text.trimmed().isEmpty()) {
         m_orangeButton->setEnabled(true);
         if (m_enableError)
@@ -174,16 +174,14 @@ void EditNamePopinController::controlTextDidChange()
         // Blanks alone are no name.
         m_orangeButton->setEnabled(false);
         if (m_enableError)
-            enterErrorState();
+            enterErrorState(Strings::text(QStringLiteral("SharingSetDisplayName_DisplayName_Mandatory")));
     }
 }
 
-void EditNamePopinController::enterErrorState()
+// A refused name always says why: a red field alone leaves the person guessing.
+void EditNamePopinController::enterErrorState(const QString& reason)
 {
-    const QString message = m_enableMandatoryText
-                                ? Strings::text(QStringLiteral("SharingSetDisplayName_DisplayName_Mandatory"))
-                                : QString();
-    m_editionTextField->showErrorBeside(*m_subEditionTextField, message);
+    m_editionTextField->showErrorBeside(*m_subEditionTextField, reason);
 }
 
 void EditNamePopinController::leaveErrorState()

@@ -33,10 +33,11 @@ public:
 // The one-field popin that asks for a name: a caption, a field holding an initial
 // value, OK and Cancel. OK stays disabled until an edit leaves a valid name: not blank
 // (a name of spaces counts as empty) and, without regard to case, none of the forbidden
-// names. With progress on, OK keeps the popin open with the spinner until the delegate
-// closes it, or says with showFailure that it failed: the popin then stays, with the
-// name typed, for another try. Loading the layout turns enableError on and
-// enableMandatoryText off: callers set them after showing the popin.
+// names. A refused name shows its reason beside the field (the error display on). With
+// progress on, OK keeps the popin open with the spinner until the delegate closes it,
+// or says with showFailure that it failed: the popin then stays, with the name typed,
+// for another try. Loading the layout turns enableError on and enableMandatoryText off:
+// callers set them after showing the popin.
 class EditNamePopinController : public PopinContentController
 {
     Q_OBJECT
@@ -104,7 +105,7 @@ protected:
 
 private:
     bool isForbidden(const QString& text) const;
-    void enterErrorState();
+    void enterErrorState(const QString& reason);
     void leaveErrorState();
 
     QStringList m_forbiddenNames;

@@ -4,10 +4,12 @@
 #include "account/License.h"
 #include "account/Store.h"
 #include "core/Functions.h"
+#include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "session/AccountInvoices.h"
 #include "session/StoreManager.h"
 #include "session/UserInterfaceSettings.h"
+#include "shop/ShopPurchase.h"
 
 #include <QPointer>
 
@@ -63,12 +65,22 @@ void AccountInvoicesModel::requestYear(int year)
                                  });
 }
 
+QString AccountInvoicesModel::paymentText(const QString& means)
+{
+    // The service names the means in English; the known ones read in the interface's
+    // language, any other as the service wrote it.
+    const QString key = QStringLiteral("UcSettingsAccountInvoices_Payment_") + means.trimmed();
+    const QString text = Strings::text(key);
+    return means.trimmed().isEmpty() || text == key ? means : text;
+}
+
 void AccountInvoicesModel::show(const QList<InvoiceItem>& items, bool offline)
 {
     const QTimeZone zone = interfaceZone();
     m_rows.clear();
     for (const InvoiceItem& item : items) {
-        m_rows.append({item.uid, Functions::shortDateText(item.date, zone), item.paymentMeans, item.amount, item.url});
+        m_rows.append({item.uid, Functions::shortDateText(item.date, zone), paymentText(item.paymentMeans),
+                       ShopPurchase::amountText(item.amount), item.url});
     }
     m_offline = offline;
     emit rowsChanged();

@@ -45,6 +45,8 @@ public:
     const QList<Row>& rows() const { return m_rows; }
     // The interface time zone of the account's settings (the machine's without one).
     QTimeZone interfaceZone() const;
+    // The payment means the service wrote, in the interface's language when known.
+    static QString paymentText(const QString& means);
 
 signals:
     void loadingChanged(bool loading);

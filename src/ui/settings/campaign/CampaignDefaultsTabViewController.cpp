@@ -117,9 +117,20 @@ QWidget* CampaignDefaultsTabViewController::loadView()
 void CampaignDefaultsTabViewController::viewDidAppear()
 {
     view();
+    // A reply-to in error was not stored when the page was left: it is shown again as
+    // typed, with its reason, rather than the stored one over it.
+    const bool keptTyped = m_form.replyError() != CampaignDefaultsForm::ReplyError::None;
+    const QString typedAddress = m_form.replyAddress();
+    const QString typedName = m_form.replyName();
     m_form.load();
+    if (keptTyped) {
+        m_form.setReplyAddress(typedAddress);
+        m_form.setReplyName(typedName);
+    }
     enableControls(true);
     showValues();
+    if (keptTyped)
+        showReplyError();
 }
 
 void CampaignDefaultsTabViewController::showValues()
@@ -151,17 +162,18 @@ void CampaignDefaultsTabViewController::switchChanged(ActivatedButton* button)
     }
 }
 
+// A reply-to in error says why beside its field and is not stored; the other settings
+// and tabs stay usable meanwhile.
 void CampaignDefaultsTabViewController::replyChanged()
 {
     showReplyError();
-    enableControls(m_form.replyError() == CampaignDefaultsForm::ReplyError::None);
 }
 
 void CampaignDefaultsTabViewController::showReplyError()
 {
     switch (m_form.replyError()) {
     case CampaignDefaultsForm::ReplyError::Invalid:
-        m_replyEmailFrame->showErrorBeside(*m_replyEmailField, text("UcSettingsCampaign_SettingsReplyAddressInvalid"));
+        m_replyEmailFrame->showErrorBeside(*m_replyEmailField, text("UcSettingsCampaign_SettingsReplyAddressNotValid"));
         break;
     case CampaignDefaultsForm::ReplyError::Required:
         m_replyEmailFrame->showErrorBeside(*m_replyEmailField, text("UcSettingsCampaign_SettingsReplyAddressRequired"));
@@ -174,13 +186,6 @@ void CampaignDefaultsTabViewController::showReplyError()
 
 void CampaignDefaultsTabViewController::enableControls(bool enabled)
 {
-    if (enabled && m_buttonsLock.isLocked()) {
-        QV_LOG_DEBUG("Enable controls");
-        m_buttonsLock.unlock();
-    } else if (!enabled && !m_buttonsLock.isLocked()) {
-        QV_LOG_DEBUG("Disable controls");
-        m_buttonsLock.lock(view());
-    }
     m_duplication->setActivated(enabled);
     m_authentication->setActivated(enabled);
     m_behavioural->setActivated(enabled);

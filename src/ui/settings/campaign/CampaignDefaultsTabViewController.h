@@ -5,7 +5,6 @@
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/Screen.h"
-#include "ui/settings/WindowButtonsLock.h"
 
 #include <QPointer>
 
@@ -17,9 +16,10 @@ class ChoicePopinController;
 // The campaign tab's settings page: the defaults every new campaign starts from
 // (duplicate removal, authentication, open and click tracking, reply-to address and
 // name). Each showing reads them again; a switch takes effect at once; leaving the page
-// writes them when something changed. While the reply-to is in error (an invalid
-// address, or a name without an address) the settings window's buttons and the page's
-// switches are disabled. Main thread only.
+// writes them when something changed. A reply-to in error (an invalid address, or a
+// name without an address) says why beside its field and is not stored: the stored one
+// stays, and the typed one shows again on the page's next showing; nothing else of the
+// window is disabled meanwhile. Main thread only.
 class CampaignDefaultsTabViewController : public Screen
 {
     Q_OBJECT
@@ -41,7 +41,6 @@ public:
     TarvonelTextfield* replyEmailFrame() const { return m_replyEmailFrame; }
     TarvonelTextfield* replyEmailField() const { return m_replyEmailField; }
     TarvonelTextfield* replyNameField() const { return m_replyNameField; }
-    bool isControlDisable() const { return m_buttonsLock.isLocked(); }
 
 protected:
     QWidget* loadView() override;
@@ -55,7 +54,6 @@ private:
 
     std::shared_ptr<const AccountContext> m_context;
     CampaignDefaultsForm m_form;
-    WindowButtonsLock m_buttonsLock;
     QPointer<ActivatedButton> m_duplication;
     QPointer<ActivatedButton> m_authentication;
     QPointer<ActivatedButton> m_behavioural;

@@ -10,11 +10,13 @@
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/settings/SettingsControls.h"
+#include "ui/settings/WindowButtonsLock.h"
 
 #include <QFrame>
 #include <QLabel>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -64,7 +66,6 @@ UnsubscriptionTabViewController::~UnsubscriptionTabViewController()
     closeWarnings();
     if (m_helpView)
         m_helpView->closeHelpView();
-    m_buttonsLock.unlock();
 }
 
 QString UnsubscriptionTabViewController::title() const
@@ -169,7 +170,8 @@ QWidget* UnsubscriptionTabViewController::loadView()
 void UnsubscriptionTabViewController::viewDidAppear()
 {
     view();
-    m_form.load();
+    if (!std::exchange(m_keptTyped, false))
+        m_form.load();
     m_templateScrollButton->selectItemWithKey(m_form.pageLook);
     m_adminEmailField->setText(m_form.emailAdmin);
     m_adminEmailField->setErrorCursorIfShouldWaitForFirstEdition(std::nullopt);
@@ -208,16 +210,14 @@ void UnsubscriptionTabViewController::showOption()
     m_arrow->setVisible(option != Option::None);
     if (option == Option::None) {
         closeWarnings();
-        lockWindow(false);
         return;
     }
     const ActivatedButton* chosen = option == Option::ServicePage ? m_modelType : m_websiteType;
     m_arrow->setPercentPosition(float(chosen->x() + 10));
     m_arrow->update();
+    // The own site's address shows its error in its field as it is typed.
     if (option == Option::ServicePage)
         validTemplateChoice();
-    else
-        validWebsiteChoice();
 }
 
 void UnsubscriptionTabViewController::validTemplateChoice()
@@ -230,13 +230,11 @@ void UnsubscriptionTabViewController::validTemplateChoice()
         m_adminEmailField->setErrorCursorIfShouldWaitForFirstEdition(valid ? std::nullopt : std::optional(true));
         m_adminEmailField->setErrorMessage(QString());
         m_adminEmailField->setIsError(!valid);
-        lockWindow(!valid);
         return;
     }
     m_adminEmailField->setErrorCursorIfShouldWaitForFirstEdition(true);
     m_adminEmailField->setErrorMessage(text("UcCampUnsubscribeLink_AdminEmailError"));
     m_adminEmailField->setIsError(true);
-    lockWindow(true);
     QWidget* host = WindowButtonsLock::windowOf(view());
     m_warningsShown = true;
     m_warningHelpView->buildHelpView(text("UcSettingsCampaignUnsubscribe_RemplishEmail"), QString(), QString(),
@@ -252,17 +250,9 @@ bool UnsubscriptionTabViewController::isWebsiteValid() const
     return m_webLink && m_webLink->controller()->tokenField()->isUrlFormat();
 }
 
-void UnsubscriptionTabViewController::validWebsiteChoice()
-{
-    if (m_form.option != Option::OwnWebsite)
-        return;
-    lockWindow(!isWebsiteValid());
-}
-
 void UnsubscriptionTabViewController::textDidChange(QVTokenFieldView*)
 {
     m_form.url = m_webLink->storedStringValue();
-    validWebsiteChoice();
 }
 
 void UnsubscriptionTabViewController::selectedItem(ScrollButton* button)
@@ -291,14 +281,6 @@ void UnsubscriptionTabViewController::closeWarnings()
         m_otherChoiceHelpView->closeHelpView();
 }
 
-void UnsubscriptionTabViewController::lockWindow(bool locked)
-{
-    if (locked)
-        m_buttonsLock.lock(view());
-    else
-        m_buttonsLock.unlock();
-}
-
 void UnsubscriptionTabViewController::viewWillDisappear()
 {
     closeWarnings();
@@ -306,7 +288,7 @@ void UnsubscriptionTabViewController::viewWillDisappear()
         m_helpView->closeHelpView();
     if (m_webLink) {
         m_form.url = m_webLink->storedStringValue();
+        m_keptTyped = m_form.option != Option::None && !m_form.isValid(isWebsiteValid());
         m_form.save(isWebsiteValid());
     }
-    m_buttonsLock.unlock();
 }

@@ -8,7 +8,6 @@
 #include "ui/kit/HelpView.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/Screen.h"
-#include "ui/settings/WindowButtonsLock.h"
 #include "ui/widgets/QVTokenFieldView.h"
 #include "ui/widgets/ScrollButton.h"
 
@@ -21,9 +20,10 @@ struct AccountContext;
 // The campaign tab's unsubscription page: the account's default unsubscribe link, the
 // service's page (a look, the administrator's address, an optional confirmation step)
 // or the user's own page. Each showing reads the stored default; leaving the page stores
-// the chosen option when it is valid. While the chosen option is not valid the settings
-// window's buttons are disabled; an empty administrator address is also pointed out by
-// two warning bubbles. Main thread only.
+// the chosen option when it is valid. An option that is not valid shows its error and is
+// not stored (the next showing keeps what was typed), leaving the rest of the window
+// usable; an empty administrator address is also pointed out by two warning bubbles.
+// Main thread only.
 class UnsubscriptionTabViewController : public Screen,
                                         public QVTokenFieldViewDelegate,
                                         public HelpButtonViewDelegate,
@@ -51,7 +51,6 @@ public:
     HelpView* warningHelpView() const { return m_warningHelpView; }
     HelpView* otherChoiceHelpView() const { return m_otherChoiceHelpView; }
     HelpView* helpView() const { return m_helpView; }
-    bool areWindowButtonsDisabled() const { return m_buttonsLock.isLocked(); }
     // The two bubbles that point out an empty administrator address.
     bool areWarningsShown() const { return m_warningsShown; }
 
@@ -72,14 +71,13 @@ protected:
 private:
     void showOption();
     void validTemplateChoice();
-    void validWebsiteChoice();
     bool isWebsiteValid() const;
     void closeWarnings();
-    void lockWindow(bool locked);
 
     std::shared_ptr<const AccountContext> m_context;
     UnsubscriptionDefaultsForm m_form;
-    WindowButtonsLock m_buttonsLock;
+    // The last leaving stored nothing: the next showing keeps what was typed.
+    bool m_keptTyped = false;
     QPointer<ActivatedButton> m_modelType;
     QPointer<ActivatedButton> m_websiteType;
     QPointer<ArrowUp> m_arrow;

@@ -1,7 +1,7 @@
 #include "TarvonelWindowController.h"
 
 #include "TarvonelWindow.h"
-#include "ui/kit/LinkOpening.h"
+#include "ui/screen/HelpLinks.h"
 #include "ui/screen/NavigationBarController.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/NotificationViews.h"
@@ -52,9 +52,10 @@ QString classOf(const Screen* screen)
     return screen ? screen->className() : QStringLiteral("(null)");
 }
 
+// An address no program opens is told, with the address to use by hand.
 void openLink(const QString& address)
 {
-    LinkOpening::open(QUrl(address));
+    HelpLinks::open(QUrl(address));
 }
 
 } // namespace
