@@ -4,8 +4,8 @@
 #include "../shell/PopinTestSupport.h"
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
-#include "ui/kit/HelpView.h"
 #include "core/Dispatch.h"
+#include "ui/kit/HelpView.h"
 
 #include "FakeNavigator.h"
 

@@ -472,9 +472,9 @@ void TestSendViewController::actionHelpFormat(HelpButtonView* sender)
     QString linkText;
     QString link;
     if (sender == m_recipientsHelp) {
-        const QVariant removeDuplicates =
-            campaign() && campaign()->metadata() ? campaign()->metadata()->value(QStringLiteral("RemoveDuplicate"))
-                                                 : QVariant();
+        const QVariant removeDuplicates = campaign() && campaign()->metadata()
+                                              ? campaign()->metadata()->value(QStringLiteral("RemoveDuplicate"))
+                                              : QVariant();
         title = localized("UcCampSend_Recipient_Help_Title");
         content = localized(!removeDuplicates.isValid() || removeDuplicates.toBool()
                                 ? "UcCampSend_Recipient_Help_Content"
