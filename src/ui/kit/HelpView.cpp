@@ -33,6 +33,8 @@ public:
         , m_text(text)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Drawn, not a label: what a screen reader (and a test) reads.
+        setAccessibleName(text.string());
     }
 
 protected:

@@ -5,6 +5,7 @@
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
 #include "core/Dispatch.h"
+#include "ui/kit/HelpView.h"
 
 #include "DamagedFile.h"
 #include "FakeNavigator.h"
@@ -220,6 +221,40 @@ private slots:
         page->didResize();
         QVERIFY(!page->isWide());
         grabScreen(page->view(), QStringLiteral("test_and_send_narrow"));
+    }
+
+    // The campaign type and the recipients each have a bubble; the recipients' one says
+    // whether duplicates are set aside, the type's one leads to the guide.
+    void theHelpBubblesExplainTheTypeAndTheRecipients()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        campaign()->metadata()->setValue(QStringLiteral("RemoveDuplicate"), false);
+        const auto page = showPage(1024);
+        QVERIFY(page);
+        page->view()->resize(1024, 768);
+        page->view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page->view()));
+        const auto bubbleText = [&] {
+            QStringList texts;
+            for (const QWidget* part : page->helpView()->bubble()->findChildren<QWidget*>())
+                texts << part->accessibleName();
+            return texts.join(u'\n');
+        };
+
+        QVERIFY(page->campaignTypeHelpButton() && page->campaignTypeHelpButton()->isVisible());
+        page->actionHelpFormat(page->campaignTypeHelpButton());
+        QVERIFY(page->helpView()->bubble() && page->helpView()->bubble()->isVisible());
+        QVERIFY(bubbleText().contains(Strings::text(QStringLiteral("UcCampSend_TypeHelpTitle"))));
+        QVERIFY(page->helpView()->linkButton());
+        grabScreen(page->view(), QStringLiteral("test_and_send_type_help_fr"));
+
+        page->actionHelpFormat(page->recipientsHelpButton());
+        QVERIFY(bubbleText().contains(
+            Strings::text(QStringLiteral("UcCampSend_Recipient_Help_ContentRemoveDuplicateOff"))));
+        QVERIFY(!page->helpView()->linkButton() || page->helpView()->linkButton()->link().isEmpty());
+        grabScreen(page->view(), QStringLiteral("test_and_send_recipients_help_fr"));
+        page->helpView()->closeHelpView();
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void theSendButtonChecksTheCreditsThenConfirmsAndHandsOver()

@@ -14,6 +14,7 @@
 #include "core/NumberString.h"
 #include "session/AccountSettings.h"
 #include "session/StoreManager.h"
+#include "ui/kit/HelpView.h"
 #include "ui/kit/SpinnerView.h"
 
 #include <QGridLayout>
@@ -100,6 +101,15 @@ void TestSendViewController::addInfoRow(QGridLayout* grid, const QString& name, 
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setStyleSheet(QStringLiteral("color: #303030; font-weight: bold;"));
     layout->addWidget(title);
+    // The campaign type and the recipients have a bubble that explains them.
+    if (name == u"campaignType" || name == u"recipients") {
+        auto* help = new HelpButtonView(row);
+        help->setObjectName(QStringLiteral("sendInfoHelp.") + name);
+        help->setFixedSize(16, 16);
+        help->setDelegate(this);
+        layout->addWidget(help);
+        (name == u"campaignType" ? m_campaignTypeHelp : m_recipientsHelp) = help;
+    }
     layout->addStretch(1);
     // The figures that count recipients wait for their analysis behind a spinner.
     if (isAnalysedInfoRow(name)) {
@@ -444,4 +454,40 @@ void TestSendViewController::updateSummary()
             page->m_summaryChecked = true;
         });
     });
+}
+
+// --- Help bubbles -----------------------------------------------------------------------------
+
+void TestSendViewController::actionHelpFormat(HelpButtonView* sender)
+{
+    QWidget* host = view() ? view()->window() : nullptr;
+    if (!host || !sender)
+        return;
+    if (!m_helpView) {
+        m_helpView = new HelpView(host);
+        m_helpView->hide();
+    }
+    if (m_helpView->bubble())
+        m_helpView->closeHelpView();
+    QString title;
+    QString content;
+    QString linkText;
+    QString link;
+    if (sender == m_recipientsHelp) {
+        const QVariant removeDuplicates = campaign() && campaign()->metadata()
+                                              ? campaign()->metadata()->value(QStringLiteral("RemoveDuplicate"))
+                                              : QVariant();
+        title = localized("UcCampSend_Recipient_Help_Title");
+        content = localized(!removeDuplicates.isValid() || removeDuplicates.toBool()
+                                ? "UcCampSend_Recipient_Help_Content"
+                                : "UcCampSend_Recipient_Help_ContentRemoveDuplicateOff");
+    } else if (sender == m_campaignTypeHelp) {
+        title = localized("UcCampSend_TypeHelpTitle");
+        content = localized("UcCampSend_TypeHelpContent");
+        linkText = localized("UcCampSend_TypeHelpMore");
+        link = localized("UcCampSend_TypeHelpMoreLink");
+    }
+    // The icon's lower left corner, where the bubble's arrow points from above.
+    const QPointF point(sender->mapTo(host, QPoint(0, sender->height())));
+    m_helpView->buildHelpView(content, title, linkText, link, false, point, false, host);
 }

@@ -5,6 +5,7 @@
 #include "SendSchedule.h"
 #include "SentBeforeRecipients.h"
 #include "ui/campaign/CampaignRightViewController.h"
+#include "ui/kit/HelpButtonView.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -30,6 +31,7 @@ class QTableView;
 class QScrollArea;
 class QWidget;
 class CampaignTesters;
+class HelpView;
 class RecipientsAnalysisRun;
 class RoutedSendTableController;
 struct Error;
@@ -49,7 +51,8 @@ struct Error;
 // but for the checks and the recipients load.
 class TestSendViewController : public CampaignRightViewController,
                                public SendConfirmationPopinControllerDelegate,
-                               public ChoicePopinDelegate
+                               public ChoicePopinDelegate,
+                               public HelpButtonViewDelegate
 {
     Q_OBJECT
 public:
@@ -155,6 +158,11 @@ public:
     QDateTimeEdit* datePicker() const { return m_datePicker; }
     QLabel* dateErrorMessage() const { return m_dateError; }
     QLabel* testCountLabel() const { return m_testCountLabel; }
+    // The help icons beside the campaign type and the recipients, and their bubble.
+    HelpButtonView* campaignTypeHelpButton() const { return m_campaignTypeHelp; }
+    HelpButtonView* recipientsHelpButton() const { return m_recipientsHelp; }
+    HelpView* helpView() const { return m_helpView; }
+    void actionHelpFormat(HelpButtonView* sender) override;
 
 protected:
     QWidget* loadView() override;
@@ -227,6 +235,9 @@ private:
     QPointer<QScrollArea> m_scroll;
     QPointer<QGridLayout> m_grid;
     QHash<QString, QPointer<QWidget>> m_blocks;
+    QPointer<HelpButtonView> m_campaignTypeHelp;
+    QPointer<HelpButtonView> m_recipientsHelp;
+    QPointer<HelpView> m_helpView;
     QHash<QString, QPointer<QWidget>> m_infoRows;
     QHash<QString, QPointer<QLabel>> m_infoValues;
     QHash<QString, QPointer<SpinnerView>> m_infoSpinners;
