@@ -326,7 +326,11 @@ bool RecordFile::decodeLine(const Line& line, QString& text)
     QByteArray sample = line.bytes;
     if (m_position < m_chunk.size())
         sample += QByteArrayView(m_chunk).sliced(m_position, std::min(m_chunk.size() - m_position, kJudgedBytes));
-    std::unique_ptr<TextDecoder> judged = TextDecoder::forCharset(charsetjudgement::judge(sample));
+    // Lines are cut at line-end bytes: a set of wide units cannot be one line's.
+    const QByteArray charset = charsetjudgement::judge(sample);
+    if (charset.startsWith("UTF-16") || charset.startsWith("UTF-32"))
+        return false;
+    std::unique_ptr<TextDecoder> judged = TextDecoder::forCharset(charset);
     if (!judged || (m_decoder && judged->name() == m_decoder->name()) ||
         (m_lineDecoder && judged->name() == m_lineDecoder->name()))
         return false;
@@ -539,6 +543,8 @@ bool RecordFile::runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsum
             if (!QUtf8StringView(line.bytes).isValidUtf8()) {
                 if (!file.decodeLine(line, decoded))
                     return LineResult::Invalid;
+                if (!reader.isInsideQuotes() && isBlankLine(QStringView(decoded)))
+                    return LineResult::Blank;
                 converted = decoded.toUtf8();
                 return reader.addLine(converted) ? LineResult::Record : LineResult::Open;
             }
