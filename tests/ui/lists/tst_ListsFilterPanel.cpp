@@ -1,9 +1,11 @@
 // The targeting panel of a list and its criterion rows, over a real List.db.
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 #include "core/Clock.h"
 #include "core/DateManager.h"
 #include "core/FileSystem.h"
+#include "core/Strings.h"
 #include "lists/ListEntities.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
@@ -11,6 +13,7 @@
 #include "ui/lists/DestiResultFilterControlView.h"
 #include "ui/lists/ListsFilterModel.h"
 #include "ui/lists/ListsFilterViewController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QLabel>
@@ -85,6 +88,7 @@ private slots:
     void removingTheLoadedFilterDeletesItsRows();
     void rowsOnAFieldThatIsGoneAreDropped();
     void theClearButtonFollowsTheFilterView();
+    void aRefusedSaveIsToldAndKeepsTheCriteria();
 
 private:
     std::unique_ptr<ListsFilterViewController> makePanel()
@@ -387,6 +391,30 @@ void tst_ListsFilterPanel::theClearButtonFollowsTheFilterView()
     control.viewDidResize();
     QCOMPARE(control.geometry(), QRect(5, 7, 212, 30));
     QCOMPARE(clear->geometry(), QRect(190, 4, 22, 22));
+}
+
+// A filter the list's file refuses is told over the window; its criteria stay in the
+// panel and no filter is offered that was never stored.
+void tst_ListsFilterPanel::aRefusedSaveIsToldAndKeepsTheCriteria()
+{
+    auto panel = makePanel();
+    addAgeAndSubscribed(*panel);
+    {
+        RefusedWrites refused(repository().databasePath(), QStringLiteral("FilterCriterion"), "INSERT");
+        QVERIFY(refused.armed());
+        save(*panel, 0, QStringLiteral("Young or subscribed"));
+        QVERIFY(panel->saveFailedPopin());
+        QCOMPARE(panel->saveFailedPopin()->caption(), Strings::text(QStringLiteral("UcListContacts_FilterSaveFailed"))
+                                                          .arg(QStringLiteral("Young or subscribed")));
+        QVERIFY(!panel->currentFilter());
+        QCOMPARE(panel->criterions().size(), 2);
+        QCOMPARE(panel->criterions().at(0)->primaryOperandTextField()->text(), QStringLiteral("18"));
+        QVERIFY(repository().allFilterUsingBlock().isEmpty());
+    }
+    save(*panel, 0, QStringLiteral("Young or subscribed"));
+    QVERIFY(panel->currentFilter());
+    QCOMPARE(repository().allFilterUsingBlock().size(), 1);
+    QCOMPARE(repository().filterCriteriaWithFilterID(panel->currentFilter()->ID().toString()).size(), 2);
 }
 
 QTEST_MAIN(tst_ListsFilterPanel)

@@ -8,8 +8,11 @@
 #include "core/Strings.h"
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/campaign/UnsubscriptionTabViewController.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -177,6 +180,34 @@ private slots:
         QTest::mouseClick(page->withConfirmationButton(), Qt::LeftButton, {}, QPoint(8, 12));
         page->viewWillDisappear();
         QCOMPARE(storedMetadata()->UnsubscribeLinkKind(), std::optional<qint64>(1));
+    }
+
+    // A choice whose file cannot be written is told when the page is left, and the next
+    // leave writes it.
+    void aRefusedWriteIsToldAndWrittenAtTheNextLeave()
+    {
+        m_navigator.popins.clear();
+        SignedInAccount account(frenchHolder());
+        HostedUnsubscription shown(m_navigator, account);
+        const auto& page = shown.page;
+        page->chooseOption(Option::ServicePage);
+        typeAdmin(*page, QStringLiteral("admin@atelier.example"));
+        // A folder where the file goes: its replacement cannot take its place.
+        const QString file = QDir(account.metadata->getMetadaPath()).filePath(BaseMetadataObject::metadataFileName());
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file + QStringLiteral("/held")));
+        page->viewWillDisappear();
+        QCOMPARE(m_navigator.popins.size(), 1);
+        const auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
+        QVERIFY(told);
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed")));
+
+        QVERIFY(QDir(file).removeRecursively());
+        page->viewDidAppear();
+        QCOMPARE(page->adminEmailField()->text(), QStringLiteral("admin@atelier.example"));
+        page->viewWillDisappear();
+        QCOMPARE(m_navigator.popins.size(), 1);
+        QCOMPARE(storedMetadata()->UnsubscribeLinkEmailAdmin(), QStringLiteral("admin@atelier.example"));
     }
 
     void theOwnPageStoresItsAddressWhenItIsOne()

@@ -9,6 +9,8 @@
 #include "ui/kit/HelpView.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/settings/WindowButtonsLock.h"
 
@@ -288,7 +290,17 @@ void UnsubscriptionTabViewController::viewWillDisappear()
         m_helpView->closeHelpView();
     if (m_webLink) {
         m_form.url = m_webLink->storedStringValue();
-        m_keptTyped = m_form.option != Option::None && !m_form.isValid(isWebsiteValid());
-        m_form.save(isWebsiteValid());
+        const bool valid = isWebsiteValid();
+        m_keptTyped = m_form.option != Option::None && !m_form.isValid(valid);
+        const bool saved = m_form.save(valid);
+        // A choice that may be kept but could not be written is told over the window.
+        if (!saved && m_form.option != Option::None && m_form.isValid(valid) && navigator()) {
+            m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
+                title(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed")),
+                Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
+                QVariant(), false);
+            m_saveFailedPopin->setObjectName(QStringLiteral("unsubscriptionSaveFailed"));
+            navigator()->showPopin(m_saveFailedPopin);
+        }
     }
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 struct AccountContext;
+class ChoicePopinController;
 
 // The campaign tab's unsubscription page: the account's default unsubscribe link, the
 // service's page (a look, the administrator's address, an optional confirmation step)
@@ -95,4 +96,5 @@ private:
     QPointer<HelpView> m_warningHelpView;
     QPointer<HelpView> m_otherChoiceHelpView;
     bool m_warningsShown = false;
+    std::shared_ptr<ChoicePopinController> m_saveFailedPopin;
 };
