@@ -94,6 +94,14 @@ bool QVDatabaseQueue::inTransaction(const std::function<void(QVDatabase&, bool& 
         // the block's work joins it as a savepoint: it is undone alone when it fails, and
         // kept or undone with the outer transaction otherwise.
         const bool nested = db.isInTransaction();
+        // The enclosing transaction is gone (SQLite rolls a whole transaction back on some
+        // failures, a full disk among them): what follows must not be committed alone.
+        if (m_savepoints > 0 && !nested) {
+            if (error)
+                *error = Error::withDescription(QStringLiteral("QVDatabase"), 1,
+                                                QStringLiteral("the enclosing transaction was rolled back"));
+            return;
+        }
         const QString savepoint = QStringLiteral("queue_%1").arg(++m_savepoints);
         const bool begun =
             nested ? db.executeUpdate(QStringLiteral("SAVEPOINT ") + savepoint) : db.beginExclusiveTransaction();
@@ -112,7 +120,15 @@ bool QVDatabaseQueue::inTransaction(const std::function<void(QVDatabase&, bool& 
             }
         };
         bool rollback = false;
-        block(db, rollback);
+        try {
+            block(db, rollback);
+        } catch (...) {
+            // Left open, the transaction would take every later write of the connection
+            // into a change that is never committed.
+            undo();
+            --m_savepoints;
+            throw;
+        }
         if (rollback) {
             undo();
             --m_savepoints;

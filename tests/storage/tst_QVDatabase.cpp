@@ -324,6 +324,24 @@ TEST_F(QueueTest, ATransactionInsideAnotherIsPartOfIt)
         EXPECT_EQ(sqlite3Tool(file, QStringLiteral("SELECT COUNT(*) FROM Counter WHERE ID = '9'")),
                   QStringLiteral("1"));
     }
+
+    // An enclosing transaction that SQLite rolled back (as it does on a full disk) is
+    // not replaced by one of the inner work's own: that work is refused, not committed.
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(path(QStringLiteral("Lost.db")), testBundle());
+    ASSERT_TRUE(queue);
+    bool innerAnswer = true;
+    Error innerError;
+    EXPECT_FALSE(queue->inTransaction([&](QVDatabase& db, bool&) {
+        insert(db, QStringLiteral("1"));
+        ASSERT_TRUE(db.rollback());
+        innerAnswer =
+            queue->inTransaction([&](QVDatabase& inner, bool&) { insert(inner, QStringLiteral("2")); }, &innerError);
+    }));
+    EXPECT_FALSE(innerAnswer);
+    EXPECT_TRUE(innerError);
+    EXPECT_EQ(sqlite3Tool(path(QStringLiteral("Lost.db")), QStringLiteral("SELECT COUNT(*) FROM Counter")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(queue->inTransaction([&](QVDatabase& db, bool&) { insert(db, QStringLiteral("3")); }));
 }
 
 TEST_F(QueueTest, ClosedQueueRunsNothing)
