@@ -1,5 +1,6 @@
 #include "ImportNotice.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "lists/AddressRowsImport.h"
 #include "lists/ImportResultText.h"
@@ -32,7 +33,7 @@ void ImportNotice::progress(qint64 done, qint64 total)
     m_notice->setName(Strings::text(m_entries == Entries::Contacts
                                         ? QStringLiteral("UcCampRecipients_ImportProgress")
                                         : QStringLiteral("UcBlacklistEntries_ImportEntriesProgress"))
-                          .arg(importresult::number(done), importresult::number(total)));
+                          .arg(InterfaceNumbers::count(done), InterfaceNumbers::count(total)));
 }
 
 void ImportNotice::end(bool success)

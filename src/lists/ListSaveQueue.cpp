@@ -178,23 +178,7 @@ bool ListSaveQueue::savePass(ListSaveSource& source)
         }
     };
 
-    // Section rows are the grid's headers, never contacts: they are neither counted nor
-    // written (a copy of the list is made only when the grid holds some).
-    QElapsedTimer filterClock;
-    filterClock.start();
-    const auto isSection = [](const std::shared_ptr<ListContactEntity>& c) { return c && c->isSection; };
-    QList<std::shared_ptr<ListContactEntity>> sectionless;
-    const bool hasSections = std::any_of(data.contacts.cbegin(), data.contacts.cend(), isSection);
-    if (hasSections) {
-        for (const auto& contact : std::as_const(data.contacts)) {
-            if (contact && !contact->isSection)
-                sectionless.append(contact);
-        }
-    }
     const QList<std::shared_ptr<ListContactFieldEntity>> fields = source.contactFields();
-    const QVariantList counts = filterCounts(*repository, listID, hasSections ? sectionless : data.contacts, fields);
-    QV_LOG_VERBOSE("List filters is updating in %1s",
-                   QString::number(double(filterClock.nsecsElapsed()) / 1e9, 'f', 6));
 
     bool modified = !data.contactsToRemove.isEmpty();
     Error error;
@@ -219,6 +203,20 @@ bool ListSaveQueue::savePass(ListSaveSource& source)
         // the metadata in memory may already show it while the file still says otherwise.
         const qint64 rows = repository->countContacts();
         const qint64 count = rows >= 0 ? rows : source.countContacts();
+        // The filters count the stored rows, as a campaign that takes the list through one
+        // of them reads it: the grid's contacts may hold what was not written (sections,
+        // values left unsaved).
+        QElapsedTimer filterClock;
+        filterClock.start();
+        QVariantList counts;
+        {
+            ListRepository::ContactList rowsRead;
+            repository->enumerateContactUsingDictionaryBlock(
+                [&rowsRead](const QVariantMap& row) { rowsRead.append(std::make_shared<ListContactEntity>(row)); });
+            counts = filterCounts(*repository, listID, rowsRead, fields);
+        }
+        QV_LOG_VERBOSE("List filters is updating in %1s",
+                       QString::number(double(filterClock.nsecsElapsed()) / 1e9, 'f', 6));
         const auto stored = ListManager::getListMetadataWithID(listID, metadata->accountID());
         const bool storedLags = !stored || stored->Count() != count || stored->ListFilters() != counts;
         if (modified || storedLags || metadata->Count() != count || metadata->ListFilters() != counts) {

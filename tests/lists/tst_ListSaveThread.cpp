@@ -224,6 +224,33 @@ TEST_F(ListSaveThreadTest, UnchangedListKeepsItsDateAndAuthor)
     EXPECT_EQ(metadata->ListFilters().size(), 2);
 }
 
+// The filters count the rows stored, which a campaign reads when it takes the list
+// through a filter, not the grid's contacts: a value the grid holds but that was not
+// written counts for nothing.
+TEST_F(ListSaveThreadTest, FilterCountsAreThoseOfTheStoredRows)
+{
+    auto record = std::make_shared<NoticeRecord>();
+    ListSaveQueue queue(kAccount, [record] { return std::make_shared<RecordedNotice>(record); });
+    auto left = openList();
+    edit(*left, id(0));
+    // c3, gold in Nice, reads Lyon in the grid but is not marked for writing.
+    ASSERT_EQ(left->data.contacts[3]->objectForKey(ListContactEntity::kID()).toString(), QStringLiteral("c3"));
+    left->data.contacts[3]->setObject(QStringLiteral("Lyon"), id(0));
+    left->data.contacts[3]->update = false;
+
+    queue.saveList(left);
+    ASSERT_TRUE(queue.waitUntilSaved(kWait));
+    EXPECT_TRUE(left->lastSuccess);
+    EXPECT_TRUE(storedRows().contains(QStringLiteral("user3|Nice")));
+    QVariantList filters = storedMetadata()->ListFilters();
+    std::sort(filters.begin(), filters.end(), [](const QVariant& a, const QVariant& b) {
+        return a.toList().at(2).toString() < b.toList().at(2).toString();
+    });
+    ASSERT_EQ(filters.size(), 2);
+    // Paris or Lyon in gold, as stored: user0, user1 and new.
+    EXPECT_EQ(filters.at(0).toList(), entry(3, "Paris or Lyon in gold", "F1", m_list->getID()));
+}
+
 TEST_F(ListSaveThreadTest, OnlyRemovedContactsStillDateTheList)
 {
     ListSaveQueue queue(kAccount);

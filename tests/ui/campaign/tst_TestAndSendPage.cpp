@@ -207,7 +207,8 @@ private slots:
         QCOMPARE(campaign()->metadata()->ExcludeCount(), 3);
         QCOMPARE(page->figures().costByEmail, quint64(2));
         QCOMPARE(page->infoValue(QStringLiteral("costPerMail"))->text(), QStringLiteral("2 credits"));
-        QCOMPARE(page->infoValue(QStringLiteral("totalCost"))->text(), QStringLiteral("2000 credits"));
+        // Credits are grouped as the recipients beside them are.
+        QCOMPARE(page->infoValue(QStringLiteral("totalCost"))->text(), QStringLiteral("2,000 credits"));
         QCOMPARE(page->infoValue(QStringLiteral("recipients"))->text(), QStringLiteral("1,000"));
         QCOMPARE(page->infoValue(QStringLiteral("envoi"))->text(),
                  Strings::text(QStringLiteral("UcCampSend_Immediate")));

@@ -2,9 +2,14 @@
 // global report's header, campaigns table and export, the recipients tab and the report
 // PDF the service draws. 7 openers, 3 clickers, 8 bounces and 1 unsubscription among
 // 1,785 recipients read the same everywhere, in English and in French.
+#include "GlobalReportFixture.h"
+#include "ReportTabFixture.h"
+
 #include "core/Strings.h"
 #include "pdf/ReportPdf.h"
 #include "statistics/ReportRows.h"
+#include "ui/reports/CampaignReportDocument.h"
+#include "ui/reports/CampaignReportHomeViewController.h"
 #include "ui/reports/GlobalCampaignsTableView.h"
 #include "ui/reports/GlobalHomeExport.h"
 #include "ui/reports/GlobalReportHomeViewController.h"
@@ -16,6 +21,7 @@
 #include <QTemporaryFile>
 #include <QTimeZone>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -143,6 +149,107 @@ private slots:
         }
         const QString reactivity = QString(rates.at(2)).replace(u'\u00a0', u' ');
         QVERIFY2(page.contains(QStringLiteral(") ") + reactivity), qPrintable(page));
+    }
+
+    // The same figures seeded once and read off the screens themselves: the campaign
+    // report's home tab, the PDF made from what that tab sends, the global report's header,
+    // its campaigns table with its Total row, and its export.
+    void theScreensOfOneCampaignAgree_data() { oneCampaignReadsTheSameEverywhere_data(); }
+    void theScreensOfOneCampaignAgree()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, rates); // opens, clicks, reactivity, bounces, unsubscriptions
+        globalreport::TestAccount account;
+        const QStringList ids = account.seed({{.name = QStringLiteral("Soldes"),
+                                               .daysAgo = 2,
+                                               .sends = {{.recipients = Recipients,
+                                                          .open = Openers,
+                                                          .openDistinct = Openers,
+                                                          .click = Clickers,
+                                                          .clickDistinct = Clickers,
+                                                          .unsubscribe = Unsubscriptions,
+                                                          .bounce = Bouncers}}}});
+        QCOMPARE(ids.size(), 1);
+        // The campaign's own activity: one row per recipient, the unsubscription in its hour.
+        {
+            using namespace statisticstest;
+            ActivityCampaignRepository activity(ids.first(), globalreport::Account);
+            QList<QVariantMap> emails;
+            for (qint64 id = 1; id <= Recipients; ++id)
+                emails.append(emailRow({.emailID = id,
+                                        .opens = id <= Openers ? 1 : 0,
+                                        .clicks = id <= Clickers ? 1 : 0,
+                                        .bounce = id > Openers && id <= Openers + Bouncers}));
+            activity.insertOrReplaceEmails(emails);
+            activity.insertOrReplaceTimeframesBulk({hourRow({.hour = QDateTime::currentDateTimeUtc().addDays(-2),
+                                                             .unsubscribe = Unsubscriptions,
+                                                             .unsubscribeDistinct = Unsubscriptions})});
+        }
+        auto campaignReports = std::make_shared<CampaignReportManager>();
+        campaignReports->setAccountID(globalreport::Account);
+        account.context->storeManager->setSessionObject(&StoreManager::SessionObjects::campaignReportManager,
+                                                        campaignReports);
+        Strings::setLanguage(language);
+
+        // The campaign report's home tab.
+        reporttab::Host host(account.context, ids.first());
+        CampaignReportHomeViewController campaignHome(host);
+        host.show(campaignHome);
+        host.waitLoaded();
+        QTRY_VERIFY_WITH_TIMEOUT(!campaignHome.isStale() && campaignHome.loadingLabel()->isHidden(), 30'000);
+        using Figure = ReportHomeFigures::Figure;
+        QCOMPARE((QStringList{campaignHome.percentageOf(Figure::Opens), campaignHome.percentageOf(Figure::Clicks),
+                              campaignHome.reactivityPercentage(), campaignHome.percentageOf(Figure::Bounces),
+                              campaignHome.percentageOf(Figure::AbuseAndUnsubscribes)}),
+                 rates);
+
+        // The PDF of what the tab sends.
+        const std::shared_ptr<CampaignReportManager> manager = host.model->manager();
+        QVERIFY(manager);
+        QString error;
+        const std::optional<QByteArray> pdf =
+            ReportPdf::render(CampaignReportDocument::build(*manager, QStringLiteral("r-1")), {}, language, &error);
+        QVERIFY2(pdf, qPrintable(error));
+        const QString page = pdfText(*pdf);
+        if (!page.isEmpty()) {
+            for (const QString& rate : rates) {
+                const QString read = QString(rate).replace(u'\u00a0', u' ');
+                QVERIFY2(page.contains(u' ' + read), qPrintable(read + QStringLiteral(" not in ") + page));
+            }
+        }
+
+        // The global report: its header, its campaigns table and Total row, its export.
+        FakeNavigator navigator;
+        auto report = globalreport::showReport(navigator, account.context);
+        QTRY_VERIFY_WITH_TIMEOUT(globalreport::loaded(*report), 30'000);
+        GlobalReportHomeViewController* globalHome = report->homeViewController().get();
+        QTRY_VERIFY_WITH_TIMEOUT(!globalHome->isStale(), 30'000);
+        const QStringList banner = globalHome->bannerValues();
+        QCOMPARE(banner.mid(2), (QStringList{rates.at(0), rates.at(1), rates.at(4)}));
+        GlobalCampaignsTableView* table = globalHome->table();
+        QCOMPARE(table->rows().size(), 1);
+        using Table = GlobalCampaignsTableView;
+        const QStringList cells{rateInBrackets(table->cellText(0, Table::OpenDistinctColumn)),
+                                rateInBrackets(table->cellText(0, Table::ClickDistinctColumn)),
+                                table->cellText(0, Table::ReactivityColumn),
+                                rateInBrackets(table->cellText(0, Table::BounceColumn)),
+                                rateInBrackets(table->cellText(0, Table::UnsubscribeColumn))};
+        QCOMPARE(cells, rates);
+        // The Total row of one campaign says what its row says.
+        const QStringList footer = table->footerTexts();
+        for (const QString& rate : rates)
+            QVERIFY2(
+                std::any_of(footer.cbegin(), footer.cend(),
+                            [&](const QString& text) { return text == rate || text.endsWith(u'(' + rate + u')'); }),
+                qPrintable(rate + QStringLiteral(" not in ") + footer.join(u'|')));
+        QStringList fields =
+            GlobalHomeExport::contentToSave(table->rows(), QTimeZone::utc()).split(u'\n').value(1).split(u';');
+        for (QString& field : fields) {
+            if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
+                field = field.mid(1, field.size() - 2);
+        }
+        QCOMPARE((QStringList{fields.value(6), fields.value(10), fields.value(14), fields.value(12)}),
+                 (QStringList{rates.at(0), rates.at(1), rates.at(3), rates.at(4)}));
     }
 };
 

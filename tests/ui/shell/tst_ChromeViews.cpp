@@ -68,8 +68,9 @@ private slots:
 
         BottomBar bottom;
         bottom.resize(400, 30);
+        // The balance with the language's thousands separator.
         QCOMPARE(bottom.message()->text(),
-                 Strings::text(QStringLiteral("UcFooter_BalanceCredit")) + QStringLiteral("8486"));
+                 Strings::text(QStringLiteral("UcFooter_BalanceCredit")) + QStringLiteral("8,486"));
 
         PanelWhiteHeader white;
         white.resize(300, 200);

@@ -1,5 +1,6 @@
 #include "ChromeViews.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/KitImages.h"
@@ -174,7 +175,7 @@ void BottomBar::resizeEvent(QResizeEvent* event)
 void BottomBar::setCreditsNumber(int credits)
 {
     if (m_function == 0) {
-        const QString text = Strings::text(QStringLiteral("UcFooter_BalanceCredit")) + QString::number(credits);
+        const QString text = Strings::text(QStringLiteral("UcFooter_BalanceCredit")) + InterfaceNumbers::count(credits);
         m_message->setText(text);
         if (const std::optional<QFont> font = FontManager::styledText(text, 2).attributesAt(0).font)
             m_message->setFont(*font);
