@@ -208,9 +208,9 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         row.sendId = sendId;
         row.kind = kind.toInteger();
         row.recipientCount = lines;
-        // Tests (0) and previews (2) are free; each reader of a campaign's send costs
-        // the credits of its message's size.
-        if (row.kind == 1 || row.kind == 3 || row.kind == 4)
+        // Previews (2) are free; each reader of a campaign's send, a tester included,
+        // costs the credits of its message's size, as the test popin tells the person.
+        if (row.kind == 0 || row.kind == 1 || row.kind == 3 || row.kind == 4)
             cost += lines * creditsPerMessage(send.value(QStringLiteral("bodySize")).toInteger());
         if (send.value(QStringLiteral("requestedSendDate")).isString())
             row.requestedSendDate = send.value(QStringLiteral("requestedSendDate")).toString();

@@ -140,7 +140,8 @@ TEST_F(ServiceShop, ASendLowersTheCreditsByWhatItsReadersCost)
     } cases[] = {
         {"a send of a small message", 1, 12, 2},
         {"a split message", 3, 250000, 4},
-        {"a test", 0, 12, 0},
+        // A test costs what its popin says: each tester's message.
+        {"a test", 0, 12, 2},
         {"a preview", 2, 12, 0},
     };
     int n = 0;

@@ -336,6 +336,8 @@ QMenu* RecipientsResultView::makeContextMenu(QTableView* grid, bool excluded)
     }
     // The Delete key: excluded from the included grid, deleted from the excluded one.
     grid->installEventFilter(this);
+    // The columns share the viewport's width once it has settled.
+    grid->viewport()->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
@@ -345,8 +347,12 @@ QMenu* RecipientsResultView::makeContextMenu(QTableView* grid, bool excluded)
 bool RecipientsResultView::eventFilter(QObject* watched, QEvent* event)
 {
     // The grid's width settles after the screen's: the columns share it again.
-    if (event->type() == QEvent::Resize && (watched == m_includedGrid || watched == m_excludedGrid))
-        shareDataColumns(static_cast<QTableView*>(watched));
+    if (event->type() == QEvent::Resize) {
+        for (QTableView* grid : {m_includedGrid, m_excludedGrid}) {
+            if (grid && watched == grid->viewport())
+                shareDataColumns(grid);
+        }
+    }
     if (event->type() == QEvent::KeyPress && (watched == m_includedGrid || watched == m_excludedGrid)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
@@ -445,7 +451,9 @@ void RecipientsResultView::shareDataColumns(QTableView* grid)
     if (shared.isEmpty())
         return;
     const QFontMetrics metrics(header->font());
-    const int room = available - fixed;
+    // The stretched last field takes what the others leave, down to the header's least
+    // section size.
+    const int room = available - fixed - header->minimumSectionSize();
     const int each = room / int(shared.size());
     for (const int column : std::as_const(shared)) {
         const int title =

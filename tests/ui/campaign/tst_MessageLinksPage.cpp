@@ -7,6 +7,7 @@
 #include "RecordingServer.h"
 #include "ScreenGrab.h"
 
+#include "core/Strings.h"
 #include "html/Link.h"
 #include "html/LinkTester.h"
 #include "ui/campaign/links/MessLinksTableController.h"
@@ -15,11 +16,13 @@
 #include "ui/campaign/links/UnsubscribeLinkPopin.h"
 #include "ui/campaign/links/WebCopyLinkPopin.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/widgets/QVTokenField.h"
 #include "ui/widgets/ZKTableModel.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace linksfixture;
@@ -455,6 +458,33 @@ private slots:
         QVERIFY(page->messageLabel()->isVisibleTo(page->view()));
         // Nothing of the transaction is kept.
         QVERIFY(!f().row(QStringLiteral("a")).value(QStringLiteral("TrackingID")).isNull());
+    }
+
+    // In French, beside its settings button, the longest kind ("Désinscription (en un
+    // clic)") reads whole in its cell at the smallest window, and so does every other.
+    void everyKindReadsWholeInFrenchAtTheSmallestWindow()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto restore = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        standardMessage();
+        auto page = showPage();
+        page->view()->resize(824, 600);
+        MessLinksTableController* table = page->htmlLinksTableview();
+        QVERIFY(table->isVisible());
+        const int kind = table->columnWithIdentifier(MessLinksTableController::KindColumn);
+        QVERIFY(kind >= 0);
+        for (int row = 0; row < page->links()->count(MessageLinksModel::Html); ++row) {
+            const QString text = table->model()->index(row, kind).data().toString();
+            QVERIFY2(!text.isEmpty(), "the kind's caption is the cell's text");
+            const int type = page->links()->link(MessageLinksModel::Html, row)->type();
+            // The cell's margins, and the settings button of the kinds that have one.
+            const int room = table->columnWidth(kind) - 20 - (MessLinksTableController::hasSettings(type) ? 22 + 4 : 0);
+            QVERIFY2(table->fontMetrics().horizontalAdvance(text) <= room,
+                     qPrintable(QStringLiteral("%1 in %2 points").arg(text).arg(room)));
+        }
+        for (const ShownTextFault& fault : shownTextFaults(page->view()))
+            QVERIFY2(fault.widget != table->objectName(), qPrintable(fault.text + QStringLiteral(": ") + fault.why));
+        grabScreen(page->view(), QStringLiteral("links_page_kinds_fr"));
     }
 
     void theSelectedLinkBecomesAnUnsubscribeLinkWithoutAsking()

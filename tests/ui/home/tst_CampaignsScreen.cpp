@@ -248,11 +248,14 @@ private slots:
                         QVERIFY2(needed <= width, qPrintable(QStringLiteral("%1 actions").arg(name)));
                         continue;
                     }
-                    // Names, subjects and states elide on purpose; dates and counts never.
+                    // Names, subjects and states elide on purpose, their whole text under the
+                    // pointer ("Envoi en c…", two names alike); dates and counts never.
                     const QString text = index.data().toString();
                     const bool whole = !text.isEmpty() && text.front().isDigit();
                     if (whole)
                         QVERIFY2(metrics.horizontalAdvance(text) + 14 <= width, qPrintable(text));
+                    else if (!text.isEmpty())
+                        QCOMPARE(index.data(Qt::ToolTipRole).toString(), text);
                 }
             }
             grabScreen(view, QStringLiteral("%1_1024_%2").arg(QLatin1String(name), language));

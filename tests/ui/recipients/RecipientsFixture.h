@@ -38,6 +38,8 @@ struct Stored
     int excluded = 0;
     // A "city" field, each recipient's value "city<i>".
     bool withCity = false;
+    // Fields after it, of these captions, each recipient's value "<caption><i>".
+    QStringList moreFields = {};
 };
 
 class Fixture
@@ -85,11 +87,24 @@ public:
                 return nullptr;
             cityFieldID = city.ID().toString();
         }
+        QStringList moreFieldIDs;
+        for (qsizetype i = 0; i < stored.moreFields.size(); ++i) {
+            CampaignRecipientFieldEntity field;
+            field.setCaption(stored.moreFields.at(i));
+            field.setIndex(3 + int(i));
+            field.setType(0);
+            field.setKind(0);
+            if (!repository.insertRecipientField(field))
+                return nullptr;
+            moreFieldIDs << field.ID().toString();
+        }
         const auto fill = [&](BaseRecipientObject& recipient, const QString& local, int i) {
             recipient.setObject(local, QStringLiteral("LocalPart"));
             recipient.setObject(QStringLiteral("example.com"), QStringLiteral("Domain"));
             if (stored.withCity)
                 recipient.setObject(QStringLiteral("city%1").arg(i), cityFieldID);
+            for (qsizetype field = 0; field < moreFieldIDs.size(); ++field)
+                recipient.setObject(stored.moreFields.at(field) + QString::number(i), moreFieldIDs.at(field));
         };
         QList<std::shared_ptr<CampaignRecipientEntity>> included;
         for (int i = 0; i < stored.included; ++i) {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 using namespace recipientsfixture;
@@ -383,6 +384,31 @@ private slots:
                                        .arg(language, excluded ? QStringLiteral("_excluded") : QString()));
         }
         Strings::setLanguage(QStringLiteral("en"));
+    }
+
+    // A few fields besides the address show at the smallest window without a sideways
+    // scroll: the last one ("Date") was reached only that way.
+    void aFewFieldsShowWithoutASidewaysScroll()
+    {
+        const auto campaign = m_fixture.openCampaign(
+            {.included = 3,
+             .withCity = true,
+             .moreFields = {QStringLiteral("Prénom"), QStringLiteral("Nom"), QStringLiteral("Date")}},
+            0);
+        QVERIFY(campaign);
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        view->resize(800, 560);
+        QTableView* grid = view->includedGrid();
+        QTRY_VERIFY(grid->isVisible());
+        QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        QStringList away;
+        for (const ShownTextFault& fault : shownTextFaults(view.get())) {
+            if (fault.why.startsWith(QStringLiteral("out of sight")))
+                away << fault.text;
+        }
+        QVERIFY2(away.isEmpty(), qPrintable(away.join(u';')));
+        grabScreen(view.get(), QStringLiteral("recipients_fields_800"));
     }
 
     void theTitleBar_data()
