@@ -1,43 +1,92 @@
 // The editors' filter of stored and outside HTML (after purify.js, the sanitiser Debian
-// packages): what runs or embeds other documents never reaches the editor. Whole
-// documents keep their type declaration; the messages' own attributes (merge tags,
-// image sources, editor marks) and their placeholders in addresses ("{$WEBCOPY}",
-// "about:{$UNSUBSCRIBEREAL}") stay.
+// packages): what runs or embeds other documents never reaches an editor. The
+// messages' own markup stays: attributes the sanitiser does not know (merge tags, image
+// sources, the editors' marks) unless they hold a script address, the placeholders in
+// addresses ("{$WEBCOPY}", "about:{$UNSUBSCRIBEREAL}"), a document's head and type
+// declaration.
 (function () {
     "use strict";
     if (window.tarvonelSanitise)
         return;
     var purifier = window.DOMPurify;
     if (!purifier || !purifier.isSupported) {
-        // Without the sanitiser nothing of the document is trusted: only its text stays.
+        // Without the sanitiser nothing of a document is trusted: only its text stays.
         window.tarvonelSanitise = function (html) {
             var holder = document.createElement("div");
             holder.textContent = String(html);
             return holder.innerHTML;
         };
+        window.tarvonelSanitiseDocument = function () {
+            document.documentElement.textContent = document.documentElement.textContent;
+            return 1;
+        };
         return;
     }
-    var keptAttributes = ["qvtag", "qvsrc", "target", "tarvonel", "linkid", "imgid", "guid", "http-equiv",
-        "content", "charset", "frame", "rules", "hspace", "vspace", "bordercolor", "leftmargin", "topmargin",
-        "marginwidth", "marginheight", "link", "vlink", "alink", "text"];
     var addresses = /^(?:(?:(?:f|ht)tps?|mailto|tel|callto|cid|about|file):|[^a-z]|[a-z+.\-]+(?:[^a-z+.\-:]|$))/i;
+    var scriptAddress = /^(?:javascript|vbscript|data:text\/html)/i;
+    var compact = function (value) { return String(value).replace(/[\u0000-\u0020]/g, "").toLowerCase(); };
     purifier.addHook("uponSanitizeElement", function (node, data) {
-        if (data.tagName === "meta" && /refresh/i.test(node.getAttribute("http-equiv") || ""))
-            node.parentNode && node.parentNode.removeChild(node);
+        var parent = node.parentNode;
+        if (!parent || node.nodeType !== 1)
+            return;
+        var equiv = node.getAttribute("http-equiv") || "";
+        var rel = (node.getAttribute("rel") || "").toLowerCase();
+        if ((data.tagName === "meta" && /refresh/i.test(equiv)) ||
+            (data.tagName === "link" && rel !== "stylesheet" && rel !== "icon"))
+            parent.removeChild(node);
     });
+    purifier.addHook("uponSanitizeAttribute", function (node, data) {
+        var name = data.attrName;
+        if (data.allowedAttributes[name] || /^on/i.test(name) || name === "srcdoc" || name === "formaction")
+            return;
+        if (!scriptAddress.test(compact(data.attrValue)))
+            data.forceKeepAttr = true;
+    });
+    var options = function (wholeDocument, inPlace) {
+        return {
+            WHOLE_DOCUMENT: !!wholeDocument,
+            IN_PLACE: !!inPlace,
+            // Comments stay: they hold the conditional markup of some mail programs.
+            ADD_TAGS: ["meta", "title", "link", "#comment"],
+            FORBID_TAGS: ["base"],
+            ALLOWED_URI_REGEXP: addresses
+        };
+    };
     window.tarvonelSanitise = function (html, wholeDocument) {
         var text = html === null || html === undefined ? "" : String(html);
-        var declaration = "";
         var declared = /^\s*<!DOCTYPE[^>]*>/i.exec(text);
-        if (declared)
-            declaration = declared[0].trim();
-        var clean = purifier.sanitize(text, {
-            WHOLE_DOCUMENT: !!wholeDocument,
-            ADD_TAGS: ["meta", "title"],
-            ADD_ATTR: keptAttributes,
-            FORBID_TAGS: ["base", "link"],
-            ALLOWED_URI_REGEXP: addresses
+        var clean = purifier.sanitize(text, options(wholeDocument, false));
+        return wholeDocument && declared ? declared[0].trim() + "\n" + clean : clean;
+    };
+    // The page's own document, in place; the number of elements and attributes left out.
+    // Cleaning in place writes every attribute again, in another order: a document with
+    // nothing to leave out (read from a copy first) is left as it is, and the attributes
+    // of one that had get their order back, so that what is recorded stays as written.
+    window.tarvonelSanitiseDocument = function () {
+        purifier.sanitize(document.documentElement.outerHTML, options(true, false));
+        if (purifier.removed.length === 0)
+            return 0;
+        var orders = [];
+        Array.prototype.forEach.call(document.getElementsByTagName("*"), function (element) {
+            orders.push({ element: element, names: Array.prototype.map.call(element.attributes, function (a) { return a.name; }) });
         });
-        return wholeDocument && declaration ? declaration + "\n" + clean : clean;
+        purifier.sanitize(document.documentElement, options(true, true));
+        var removed = purifier.removed.length;
+        orders.forEach(function (order) {
+            var element = order.element;
+            if (!element.isConnected)
+                return;
+            var attributes = Array.prototype.slice.call(element.attributes);
+            var rank = function (a) {
+                var at = order.names.indexOf(a.name);
+                return at < 0 ? order.names.length : at;
+            };
+            var sorted = attributes.slice().sort(function (a, b) { return rank(a) - rank(b); });
+            if (sorted.every(function (a, i) { return a === attributes[i]; }))
+                return;
+            attributes.forEach(function (a) { element.removeAttributeNode(a); });
+            sorted.forEach(function (a) { element.setAttributeNode(a); });
+        });
+        return removed;
     };
 })();

@@ -282,8 +282,10 @@ void HTMLToText::textOfListNode(const xmlNode* node, bool numbered)
 {
     qint64 number = 1;
     for (const xmlNode* child = node->children; child; child = child->next) {
-        if (named(child, "li"))
+        if (named(child, "li")) {
             write(numbered ? QStringLiteral("\n%1. ").arg(number++) : QStringLiteral("\n* "));
+            m_markerEnd = m_result.size();
+        }
         textOfNode(child);
     }
     write(u"\n");
@@ -359,6 +361,9 @@ void HTMLToText::write(QStringView text)
 
 void HTMLToText::startLine()
 {
+    // A block first in a list item goes on the marker's line.
+    if (m_result.size() == m_markerEnd)
+        return;
     qsizetype end = m_result.size();
     while (end > m_cellStart && isHorizontalSpace(m_result[end - 1]))
         --end;

@@ -77,6 +77,8 @@ private:
     qsizetype m_cellStart = 0;
     // Line breaks in m_result: whether a cell spans lines is known without reading it.
     qsizetype m_breaks = 0;
+    // Where the last list marker written ends; -1 before any.
+    qsizetype m_markerEnd = -1;
     std::unique_ptr<_xmlDoc, void (*)(_xmlDoc*)> m_document{nullptr, nullptr};
     QList<QVariantMap> m_links;
     LinkCreated m_linkCreated;

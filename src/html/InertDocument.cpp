@@ -42,6 +42,24 @@ bool isInertOnclick(const QString& name, const QString& value)
     return name == u"onclick" && (trimmed == u"return false" || trimmed == u"false");
 }
 
+// An SVG animation that writes an address or an event handler: it runs a script
+// once the document plays, whatever the attributes it holds.
+bool isScriptingAnimation(const Html5Node& node)
+{
+    static const QSet<QString> animations = {QStringLiteral("set"), QStringLiteral("animate"),
+                                             QStringLiteral("animatemotion"), QStringLiteral("animatetransform"),
+                                             QStringLiteral("animatecolor")};
+    if (!animations.contains(node.name().toLower()))
+        return false;
+    for (const auto& [name, value] : node.attributes()) {
+        if (name.toLower() != u"attributename")
+            continue;
+        const QString target = value.trimmed().toLower();
+        return target == u"href" || target == u"xlink:href" || target.startsWith(u"on");
+    }
+    return false;
+}
+
 bool isInsideForeignContent(const Html5Node& node)
 {
     for (const Html5Node* ancestor = node.parent(); ancestor; ancestor = ancestor->parent()) {
@@ -82,7 +100,7 @@ void clean(Html5Node* node, QStringList& dropped)
             --i;
             continue;
         }
-        if (isRunningElement(*child) || holdsMarkupReadAsElements(*child)) {
+        if (isRunningElement(*child) || holdsMarkupReadAsElements(*child) || isScriptingAnimation(*child)) {
             dropped.append(child->name() + QStringLiteral(" element"));
             child->remove();
             --i;

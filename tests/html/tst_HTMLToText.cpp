@@ -254,6 +254,8 @@ TEST(TextVersion, RowsCellsAndBlocksKeepTheirWordsApart)
         {"sections and headers", "<section><header>INTRODUCING</header><article>Responsive</article></section>",
          "INTRODUCING\nResponsive\n"},
         {"blanks before a block are dropped", "<b>a</b> <div>b</div>", "a\nb\n"},
+        {"blocks in list items", "<ul><li><p>Coats</p></li><li><div>Boots</div> and hats</li></ul>",
+         "\n* Coats\n\n* Boots\nand hats\n"},
         {"inline runs stay as written", "<span>Limited</span><span>offer</span> ends", "Limitedoffer ends"},
         {"a table after text", "Menu<table><tr><td>Breakfast</td></tr></table>", "Menu\nBreakfast\n"},
         {"nested table in a cell",

@@ -63,5 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         InertCase{"markup_in_a_foreign_style",
                   "<svg><style>&lt;img src=x onerror=x()&gt;</style></svg>"
                   "<svg><style>circle { fill: red }</style></svg>",
-                  "<svg></svg><svg><style>circle { fill: red }</style></svg>", "style element"}),
+                  "<svg></svg><svg><style>circle { fill: red }</style></svg>", "style element"},
+        InertCase{"animations_that_write_addresses_or_handlers",
+                  "<svg><a><animate attributeName=\"href\" values=\"x;javascript:x()\"></animate>"
+                  "<set attributeName=\"onmouseover\" to=\"x()\"></set>"
+                  "<animate attributeName=\"opacity\" values=\"0;1\"></animate><text>a</text></a></svg>",
+                  "<svg><a><animate attributeName=\"opacity\" values=\"0;1\"></animate><text>a</text></a></svg>",
+                  "animate element,set element"}),
     [](const ::testing::TestParamInfo<InertCase>& info) { return std::string(info.param.name); });

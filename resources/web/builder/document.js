@@ -192,6 +192,9 @@
 
     // How many modules the document holds and how many identifiers the end of load needs.
     tarvonelPage.define("builderDocumentState", function () {
+        // Before anything reads the document: what could run goes (the application's
+        // pass already left out what it knows; the sanitiser reads it as the page does).
+        var sanitised = window.tarvonelSanitiseDocument ? window.tarvonelSanitiseDocument() : 0;
         var missing = 0;
         IDENTIFIED_CLASSES.forEach(function (name) {
             each(document.getElementsByClassName(name), function (element) {
@@ -199,7 +202,7 @@
                     ++missing;
             });
         });
-        return { modules: moduleCount(), missingIdentifiers: missing };
+        return { modules: moduleCount(), missingIdentifiers: missing, sanitised: sanitised };
     });
 
     // The end of a load: an empty document gets the settings and the drop placeholder,

@@ -228,6 +228,8 @@ void BuilderWebView::finishLoad(int generation)
                 return;
             if (!error.isEmpty())
                 return emit self->loadFailed(error);
+            if (const int sanitised = state.toObject().value(QStringLiteral("sanitised")).toInt(); sanitised > 0)
+                QV_LOG_WARN("BuilderWebView : the sanitiser left %1 parts out of the document", sanitised);
             QJsonArray identifiers;
             const int missing = state.toObject().value(QStringLiteral("missingIdentifiers")).toInt();
             for (int i = 0; i < missing; ++i)

@@ -106,7 +106,8 @@ private:
 
 const QStringList& WebBridge::builderScripts()
 {
-    static const QStringList scripts{QStringLiteral("bridge.js"),           QStringLiteral("modules.js"),
+    static const QStringList scripts{QStringLiteral("bridge.js"),           QStringLiteral("purify.js"),
+                                     QStringLiteral("sanitise.js"),         QStringLiteral("modules.js"),
                                      QStringLiteral("builder/document.js"), QStringLiteral("builder/operations.js"),
                                      QStringLiteral("builder/overlays.js"), QStringLiteral("builder/content.js"),
                                      QStringLiteral("builder/image.js"),    QStringLiteral("builder/social.js"),

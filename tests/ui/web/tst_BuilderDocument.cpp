@@ -347,6 +347,12 @@ private slots:
                               "<embed src=\"x.html\">")
                    .arg(takeOver)
             << QString();
+        // What the application's pass does not know, the page's sanitiser does.
+        QTest::newRow("an SVG use of an outside picture")
+            << QString()
+            << QStringLiteral("<svg><use href=\"data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' id='x'>"
+                              "<image href='y' onerror='x()'/></svg>#x\"></use></svg>")
+            << QStringLiteral("<svg></svg>");
         QTest::newRow("the page's bridge defined first")
             << QStringLiteral("<script>window.tarvonelPage = {define: function () {}, call: function () {"
                               "return JSON.stringify({value: {modules: 0}}); }};"
