@@ -341,7 +341,7 @@ TEST_F(AnalysisFixture, ABlockedListThatCannotBeReadDecidesNothing)
         QList<QVariantMap*> pointers;
         for (QVariantMap& row : rows)
             pointers.append(&row);
-        MemoryDomainCheckList checkList(QSet<QString>{QStringLiteral("fr")});
+        MemoryDomainCheckList checkList;
         RecipientsAnalyseRecipients analysis(kAccount, {blacklist->getID()}, checkList);
         int finals = 0;
         int found = -1;
