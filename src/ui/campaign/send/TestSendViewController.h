@@ -6,6 +6,7 @@
 #include "SentBeforeRecipients.h"
 #include "ui/campaign/CampaignRightViewController.h"
 #include "ui/kit/HelpButtonView.h"
+#include "ui/kit/HelpView.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -31,7 +32,6 @@ class QTableView;
 class QScrollArea;
 class QWidget;
 class CampaignTesters;
-class HelpView;
 class RecipientsAnalysisRun;
 class RoutedSendTableController;
 struct Error;
