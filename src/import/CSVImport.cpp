@@ -120,6 +120,7 @@ void CSVImport::configColumnName()
     m_isHeader = false;
     m_indexColumnEmail = -1;
     m_nameColumn = -1;
+    m_nameField = -1;
     const std::optional<QStringList> header = getHeader();
     if (!header)
         return;
@@ -162,8 +163,17 @@ void CSVImport::configColumnName()
         return !addresscell::addressOf(fields.value(m_indexColumnEmail)).name.isEmpty();
     });
     if (named) {
-        m_nameColumn = int(m_columnName.size());
-        m_columnName.append(Strings::text(QStringLiteral("UcCampImportMapping_NameOfAddress")));
+        // A header's column of names takes them where it is empty; without one they get
+        // a column of their own.
+        for (qsizetype c = 0; m_isHeader && c < header->size() && m_nameField < 0; ++c) {
+            const QString word = csvtext::headerWord(header->at(c));
+            if (c != m_indexColumnEmail && (word == u"name" || word == u"nom"))
+                m_nameField = int(c);
+        }
+        if (m_nameField < 0) {
+            m_nameColumn = int(m_columnName.size());
+            m_columnName.append(Strings::text(QStringLiteral("UcCampImportMapping_NameOfAddress")));
+        }
     }
 }
 
@@ -180,6 +190,7 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
     layout.addresses = addressrows::FileLayout::Addresses::AsRead;
     layout.corrections = importsupport::utf8Corrections(m_corrections);
     layout.knownFields = int(m_columnName.size()) - (m_nameColumn >= 0 ? 1 : 0);
+    layout.nameField = m_nameField;
     const addressrows::RowWriter rowWriter = importsupport::rowWriterOf(target);
     // The progress counts the records of the source, the header aside, out of its lines
     // that are not blank: the contacts it may give.

@@ -45,8 +45,9 @@ public:
     // column 0 when none) and one caption per column: the header's fields as written,
     // or numbered new-column captions; the address column's caption is the e-mail
     // caption. Columns the data has beyond the header get new-column captions. When
-    // sampled addresses are written "Name <address>", a last column, not the source's,
-    // holds their names (nameColumn).
+    // sampled addresses are written "Name <address>", their names go to the header's
+    // column of names ("name", "nom") where it is empty, else to a last column, not the
+    // source's (nameColumn).
     void configColumnName();
     const QStringList& columnName() const { return m_columnName; }
     bool isHeader() const { return m_isHeader; }
@@ -83,6 +84,7 @@ private:
     bool m_isHeader = false;
     int m_indexColumnEmail = -1;
     int m_nameColumn = -1;
+    int m_nameField = -1;
 };
 
 namespace csvimport {

@@ -81,6 +81,12 @@ public:
                 row.setUtf8(FixedColumns + int(c), notNull(QByteArrayView(m_name)));
                 continue;
             }
+            const bool takesName = field >= 0 && field == m_layout.nameField && !m_name.isEmpty() &&
+                                   (field >= fields.size() || fields.at(field).trimmed().isEmpty());
+            if (takesName) {
+                row.setUtf8(FixedColumns + int(c), QByteArrayView(m_name));
+                continue;
+            }
             if (field < 0 || field >= fields.size()) {
                 if (m_layout.emptyForMissing)
                     row.setUtf8(FixedColumns + int(c), QByteArrayView("", 0));

@@ -38,6 +38,9 @@ struct FileLayout
     QList<int> fieldOfColumn;
     // In fieldOfColumn: the column takes the name of a "Name <address>" address field.
     static constexpr int kNameOfAddress = -2;
+    // The field of names that takes the name of a "Name <address>" address when the
+    // record leaves it empty; -1: none.
+    int nameField = -1;
 
     // How the address field makes "LocalPart" and "Domain".
     enum class Addresses

@@ -371,6 +371,12 @@ TEST_F(CSVImportTest, AddressCellsAsPeopleHaveThem)
          {QStringLiteral("a|x.fr|Ann"), QStringLiteral("c|x.fr|Bob"), QStringLiteral("e|x.fr|Cid")},
          0,
          2},
+        {"a header's column of names takes them where it is empty",
+         "email;name\nAnn Martin <ann@x.fr>;\nBob <bob@x.fr>;Robert\ncid@x.fr;Cid\n",
+         false,
+         {QStringLiteral("ann|x.fr|Ann Martin"), QStringLiteral("bob|x.fr|Robert"), QStringLiteral("cid|x.fr|Cid")},
+         0,
+         0},
         {"brackets around no address stay as read",
          "Ann <not an address>\nok@x.fr\n",
          true,
@@ -396,7 +402,7 @@ TEST_F(CSVImportTest, AddressCellsAsPeopleHaveThem)
         EXPECT_EQ(counts.severalAddresses, entry.several);
         EXPECT_TRUE(counts.accountsForEveryLine());
     }
-    ASSERT_EQ(m_notices.size(), 4);
+    ASSERT_EQ(m_notices.size(), 5);
     EXPECT_TRUE(m_notices.at(1)->names.last().contains(QStringLiteral("(line 2 left out b@y.fr)")))
         << m_notices.at(1)->names.last().toStdString();
     // The names' column is shown for the mapping after the source's own.
