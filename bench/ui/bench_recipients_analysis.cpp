@@ -28,7 +28,7 @@ public:
     void stop() override { m_engine.stop(); }
 
 private:
-    MemoryDomainCheckList m_checkList{QSet<QString>{QStringLiteral("example")}};
+    MemoryDomainCheckList m_checkList;
     AddressAnalysis m_engine{AddressAnalysis::Mode::Recipients, m_checkList};
 };
 
@@ -43,7 +43,7 @@ QList<std::shared_ptr<CampaignRecipientEntity>> makeRecipients(int count)
         const int twin = i % 50 == 3 ? i - 1 : i;
         record->setObject(i % 200 == 7 ? QStringLiteral("bad..reader%1").arg(i) : QStringLiteral("reader%1").arg(twin),
                           QStringLiteral("LocalPart"));
-        record->setObject(QStringLiteral("mail%1.example").arg(twin % 97), QStringLiteral("Domain"));
+        record->setObject(QStringLiteral("mail%1.example.net").arg(twin % 97), QStringLiteral("Domain"));
         records.append(std::move(record));
     }
     return records;
@@ -53,7 +53,7 @@ void BM_RecipientsAnalysis(benchmark::State& state)
 {
     listtest::TestDnsResponder responder;
     for (int domain = 0; domain < 97; ++domain)
-        responder.set(QStringLiteral("mail%1.example").arg(domain),
+        responder.set(QStringLiteral("mail%1.example.net").arg(domain),
                       domain % 10 == 0 ? listtest::TestDnsResponder::Behaviour::NXDomain
                                        : listtest::TestDnsResponder::Behaviour::MX);
     DomainCheck::setResolverServer(responder.server());
