@@ -49,7 +49,7 @@ void HighlightedButton::setActive(bool active)
         restoreOriginal();
     }
     resetCursorRects();
-    cell()->setBackgroundColor(cell()->backgroundColor());
+    update();
 }
 
 void HighlightedButton::enterEvent(QEnterEvent* event)

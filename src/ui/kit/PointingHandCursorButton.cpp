@@ -33,7 +33,8 @@ void PointingHandCursorButton::tellCellMouseInside(bool inside)
     if (!hovering)
         return;
     hovering->setMouseInside(inside);
-    cell()->setBackgroundColor(cell()->backgroundColor());
+    // The cell draws the hover: the button is drawn again.
+    update();
 }
 
 void PointingHandCursorButton::enterEvent(QEnterEvent* event)
