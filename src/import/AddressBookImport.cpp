@@ -172,6 +172,13 @@ bool AddressBookImport::write(ImportTarget& target, addressrows::FileLayout& lay
                                                    notice.progress(people, m_expectedPeople);
                                                    return true;
                                                });
+    // A card that never ends is a record read and refused, as a line of a file is.
+    if (ok && counts && m_malformed > 0) {
+        counts->lines += m_malformed;
+        counts->refused += m_malformed;
+        counts->refusals.append({m_malformed, m_malformed, csvtext::Refusal::UnendedCard,
+                                 csvtext::refusalText(csvtext::Refusal::UnendedCard)});
+    }
     notice.end(ok);
     return ok;
 }

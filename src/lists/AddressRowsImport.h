@@ -85,6 +85,7 @@ struct Counts
 
     struct Refused
     {
+        // The line (for UnendedCard: how many cards).
         qint64 line = 0;
         // The last line the refusal covers: the line the open quote ran to, or the last
         // line of a record over several lines; `line` itself otherwise.

@@ -73,6 +73,8 @@ QString refusalText(Refusal reason)
         return QStringLiteral("no valid address");
     case Refusal::TooManyValues:
         return QStringLiteral("more values than columns");
+    case Refusal::UnendedCard:
+        return QStringLiteral("cards that no END line closes");
     }
     return {};
 }

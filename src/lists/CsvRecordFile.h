@@ -28,6 +28,7 @@ enum class Refusal
     ValueTooLong, // a value longer than an address may be
     NoValidAddress, // a record whose address field holds no valid address
     TooManyValues, // a record with values beyond the columns the person was shown
+    UnendedCard, // address book cards that no END line closes (their count, not a line)
 };
 
 // The text of a refusal for the log.

@@ -26,6 +26,8 @@ QString reasonKey(csvtext::Refusal reason)
         return QStringLiteral("UcImportRefusal_NoValidAddress");
     case csvtext::Refusal::TooManyValues:
         return QStringLiteral("UcImportRefusal_TooManyValues");
+    case csvtext::Refusal::UnendedCard:
+        return QStringLiteral("UcImportRefusal_UnendedCards");
     }
     return QStringLiteral("UcImportRefusal_NoValidAddress");
 }
@@ -44,6 +46,9 @@ QString number(qint64 value)
 
 QString refusalText(const addressrows::Counts::Refused& refused)
 {
+    // Cards that never end have no place of their own: they are counted.
+    if (refused.reason == csvtext::Refusal::UnendedCard)
+        return Strings::text(reasonKey(refused.reason)).arg(number(refused.line));
     // A quote's refusal is its own line's, with the line its quote ran to; any other
     // refusal of a record over several lines covers them all.
     if (isQuote(refused.reason))
@@ -73,7 +78,9 @@ QString details(const addressrows::Counts& counts)
     for (qsizetype i = 0; i < counts.refusals.size() && i < kNamedInText; ++i) {
         const addressrows::Counts::Refused& refused = counts.refusals.at(i);
         named.append(refusalText(refused));
-        linesNamed += isQuote(refused.reason) ? 1 : std::max<qint64>(1, refused.lastLine - refused.line + 1);
+        linesNamed += refused.reason == csvtext::Refusal::UnendedCard ? refused.line
+                      : isQuote(refused.reason)                       ? 1
+                                                : std::max<qint64>(1, refused.lastLine - refused.line + 1);
     }
     parts.append(Strings::text(QStringLiteral("UcImportResult_Refused"))
                      .arg(named.join(Strings::text(QStringLiteral("UcImportResult_ListSeparator")))));

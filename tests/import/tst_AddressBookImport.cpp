@@ -1,7 +1,9 @@
 #include "ImportTestSupport.h"
 #include "core/DateFormatter.h"
+#include "core/Strings.h"
 #include "import/AddressBookImport.h"
 #include "import/VCardReader.h"
+#include "lists/ImportResultText.h"
 
 using namespace importtest;
 
@@ -72,8 +74,17 @@ TEST_F(AddressBookImportTest, MalformedCardsAreSkippedAndCounted)
     AddressBookImport import;
     import.setSourceFile(writeFile(book, QStringLiteral("book.vcf")));
     import.setDateFormatter(std::make_shared<DateFormatter>(QStringLiteral("d/MM/yyyy"), QTimeZone::utc()));
-    ASSERT_TRUE(import.importRows(*m_target));
+    addressrows::Counts counts;
+    ASSERT_TRUE(import.importRows(*m_target, &counts));
     EXPECT_EQ(import.malformedCards(), 2);
+    // The cards read are the contacts written and the cards refused.
+    EXPECT_EQ(counts.lines, 5);
+    EXPECT_EQ(counts.written, 3);
+    EXPECT_EQ(counts.refused, 2);
+    EXPECT_TRUE(counts.accountsForEveryLine());
+    Strings::setLanguage(QStringLiteral("fr"));
+    EXPECT_TRUE(importresult::details(counts).contains(QStringLiteral("2 fiches qu’aucune ligne END:VCARD ne ferme")));
+    Strings::setLanguage(QStringLiteral("en"));
     EXPECT_EQ(contacts(createdIDs()), (QStringList{QStringLiteral("a|x.fr|"), QStringLiteral("b|x.fr|12/04/1985"),
                                                    QStringLiteral("d|x.fr|2/01/1990")}));
 }
