@@ -6,6 +6,7 @@
 #include "core/FreshIdentifier.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
+#include "storage/FieldColumns.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
 #include "storage/QVResultSet.h"
@@ -77,7 +78,9 @@ bool hasValue(const QVariant& value)
 
 bool CampaignRepository::insertRecipientField(CampaignRecipientFieldEntity& field)
 {
-    return on_insert_recipient_field(field) && insertBaseObject(field);
+    // Its columns and its row together: a refused row leaves no column behind.
+    return fieldcolumns::insert(*this, {EntityPtr(EntityPtr(), &field)},
+                                {QStringLiteral("Recipient"), QStringLiteral("ExcludeRecipient")});
 }
 
 bool CampaignRepository::deleteAllRecipientFieldsWithError(Error* error)

@@ -10,9 +10,11 @@
 #include "lists/ContactFilter.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
+#include "storage/FieldColumns.h"
 #include "storage/RowStatement.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -29,6 +31,17 @@ QString addressCaption()
 Error copyError(const QString& description)
 {
     return Error::withDescription(QStringLiteral("ImportRecipientsImportList"), 1, description);
+}
+
+const QStringList kCampaignRecipientTables{QStringLiteral("Recipient"), QStringLiteral("ExcludeRecipient")};
+
+// The fields a refused copy made go again, rows and columns: a column left behind
+// would take room from every later import.
+void removeMadeFields(CampaignRepository& campaign, const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& made)
+{
+    Error failure;
+    if (!fieldcolumns::remove(campaign, QList<EntityPtr>(made.begin(), made.end()), kCampaignRecipientTables, &failure))
+        QV_LOG_ERROR("The %1 recipient fields of a refused copy could not be removed: %2", made.size(), failure);
 }
 
 } // namespace
@@ -111,6 +124,18 @@ bool makeFields(CampaignRepository& campaign, const QList<std::shared_ptr<ListCo
                 bool& addressChosen, Error& failure)
 {
     if (!mapping) {
+        // Refused before any is made when the campaign has no room for them all.
+        const qint64 room = fieldcolumns::room(campaign, kCampaignRecipientTables, &failure);
+        if (room < 0)
+            return false;
+        if (listFields.size() > room) {
+            const QLocale locale(Strings::language());
+            failure = Error::withDescription(QStringLiteral("ImportRecipientsImportList"), 2,
+                                             Strings::text(QStringLiteral("UcImport_TooManyFields"))
+                                                 .arg(locale.toString(listFields.size()), locale.toString(room),
+                                                      locale.toString(fieldcolumns::columnLimit(campaign))));
+            return false;
+        }
         for (const auto& listField : listFields) {
             auto field = std::make_shared<CampaignRecipientFieldEntity>();
             field->setType(listField->Type());
@@ -180,10 +205,7 @@ ImportRecipientsImportList::Records ImportRecipientsImportList::recipients(const
     run.notice->didBegin();
     const auto fail = [&](const Error& failure) {
         QV_LOG_ERROR("The list could not be copied into the campaign: %1", failure);
-        for (const auto& field : std::as_const(run.created)) {
-            if (!m_campaign->deleteRecipientField(*field))
-                QV_LOG_ERROR("The recipient field %1 could not be removed", field->ID().toString());
-        }
+        removeMadeFields(*m_campaign, run.created);
         run.notice->setKind(3);
         run.notice->didEndSuccessfully(false);
         if (error)
@@ -281,8 +303,7 @@ qint64 ImportRecipientsImportList::copyWholeListIntoCampaign(Error* error)
     QList<std::shared_ptr<CampaignRecipientFieldEntity>> created;
     const auto fail = [&](const Error& failure) -> qint64 {
         QV_LOG_ERROR("The list could not be copied into the campaign: %1", failure);
-        for (const auto& field : std::as_const(created))
-            m_campaign->deleteRecipientField(*field);
+        removeMadeFields(*m_campaign, created);
         notice->setKind(3);
         notice->didEndSuccessfully(false);
         if (error)

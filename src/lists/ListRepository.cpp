@@ -3,6 +3,7 @@
 #include "core/FreshIdentifier.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
+#include "storage/FieldColumns.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
 #include "storage/QVResultSet.h"
@@ -406,7 +407,8 @@ bool ListRepository::resetTable(const QString& table, bool withIndex)
 
 bool ListRepository::insertContactField(ListContactFieldEntity& field)
 {
-    return on_insert_contact_field(field) && insertBaseObject(field);
+    // Its column and its row together: a refused row leaves no column behind.
+    return fieldcolumns::insert(*this, {EntityPtr(EntityPtr(), &field)}, {QStringLiteral("Contact")});
 }
 
 bool ListRepository::insertContactFieldBulk(const QList<std::shared_ptr<ListContactFieldEntity>>& fields)

@@ -129,8 +129,11 @@ bool remove(BaseRepository& repository, const QList<EntityPtr>& fields, const QS
         repository,
         [&](QVDatabase& db) {
             for (const EntityPtr& field : fields) {
-                if (!db.executeUpdate(QV_db::buildRequestDeleteObject(*field), field->fieldsIDDictionary()))
+                if (!db.executeUpdate(QV_db::buildRequestDeleteObject(*field), field->fieldsIDDictionary())) {
+                    QV_LOG_ERROR("error DELETING field %1 in %2 : %3", field->ID().toString(), db.databasePath(),
+                                 db.lastErrorMessage());
                     return false;
+                }
                 const QString column = QV_db::quoteIdentifier(field->ID().toString());
                 for (const QString& table : tables) {
                     if (!db.executeUpdate(

@@ -230,6 +230,13 @@ TEST_F(ListToCampaignTest, MappedAddressesComeFromTheChosenColumn)
 
 TEST_F(ListToCampaignTest, AFailedFieldEndsWithNoRecipientAndNoFieldLeft)
 {
+    // Neither the rows nor the columns of the fields made before the refusal stay: a
+    // column left behind would take room from every later import.
+    const auto columnsOf = [this](const char* table) {
+        return SqliteReader(m_campaign->databasePath()).columns(QString::fromLatin1(table));
+    };
+    const QStringList included = columnsOf("Recipient");
+    const QStringList excluded = columnsOf("ExcludeRecipient");
     // The second field row is refused by the campaign's database.
     m_campaign->databaseQueue()->inDatabase([](QVDatabase& db) {
         ASSERT_TRUE(db.executeUpdate(
@@ -248,6 +255,8 @@ TEST_F(ListToCampaignTest, AFailedFieldEndsWithNoRecipientAndNoFieldLeft)
     EXPECT_EQ(copier().copyWholeListIntoCampaign(&error), -1);
     EXPECT_EQ(m_campaign->countRecipient(QString()), 0);
     EXPECT_TRUE(m_campaign->recipientFields().isEmpty());
+    EXPECT_EQ(columnsOf("Recipient"), included);
+    EXPECT_EQ(columnsOf("ExcludeRecipient"), excluded);
 }
 
 TEST_F(ListToCampaignTest, AWholeListGoesStraightIntoTheCampaign)

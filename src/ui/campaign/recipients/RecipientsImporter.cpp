@@ -124,11 +124,11 @@ Outcome readMapped(CampaignManager& campaign, listimport::Reader& reader, const 
         for (const auto& field : repository.recipientFields())
             storedCaptions.insert(field->ID().toString(), field->Caption());
         qint64 nextIndex = storedCaptions.size() + 2;
-        QList<std::shared_ptr<CampaignRecipientFieldEntity>> created;
+        // The new fields are made together once the mapping is read: all of them or none.
+        QList<QVariantMap> created;
         QHash<QString, QString> createdByCaption;
         ColumnSelection selection;
-        bool fieldsFailed = false;
-        for (qsizetype column = 0; column < columnCount && !fieldsFailed; ++column) {
+        for (qsizetype column = 0; column < columnCount; ++column) {
             const std::optional<MappingField> mapped = mapping.value(column);
             if (!mapped) {
                 selection.append(ColumnChoice::skip());
@@ -150,24 +150,19 @@ Outcome readMapped(CampaignManager& campaign, listimport::Reader& reader, const 
             } else if (createdByCaption.contains(mapped->caption)) {
                 selection.append(ColumnChoice::field(createdByCaption.value(mapped->caption)));
             } else {
-                auto field = fieldOf(*mapped, nextIndex++);
-                if (!repository.insertRecipientField(*field)) {
-                    fieldsFailed = true;
-                    break;
-                }
-                created.append(field);
+                created.append({{QStringLiteral("ID"), mapped->id},
+                                {QStringLiteral("Kind"), mapped->kind},
+                                {QStringLiteral("Type"), mapped->type},
+                                {QStringLiteral("Index"), nextIndex++},
+                                {QStringLiteral("Caption"), mapped->caption}});
                 createdByCaption.insert(mapped->caption, mapped->id);
                 selection.append(ColumnChoice::field(mapped->id));
             }
         }
-        if (!fieldsFailed && reader.importSelected(target, selection, &outcome.error))
-            return true;
-        if (fieldsFailed)
-            outcome.error = importError(3, QStringLiteral("a recipient field could not be created"));
-        // The campaign keeps the fields it had.
-        for (const auto& field : created)
-            repository.deleteRecipientField(*field);
-        return false;
+        // A refused import takes its fields away again, rows and columns: the campaign
+        // keeps the fields it had.
+        return importsupport::writeWithNewFields(
+            target, created, [&] { return reader.importSelected(target, selection, &outcome.error); }, &outcome.error);
     });
 }
 
