@@ -139,7 +139,7 @@ void APIHttpClient::failAtOnce(const QByteArray& method, const QUrl& url, const 
 }
 
 void APIHttpClient::getPath(const QString& path, const QVariantMap& parameters, const Headers& headers, Success success,
-                            Failure failure) const
+                            Failure failure, NetworkQueue::Answer answer) const
 {
     Error error;
     std::optional<QUrl> url = urlForPath(path, &error);
@@ -151,7 +151,7 @@ void APIHttpClient::getPath(const QString& path, const QVariantMap& parameters, 
             query.addQueryItem(it.key(), it.value().toString());
         url->setQuery(query);
     }
-    enqueue({"GET", makeRequest(*url, headers), {}}, std::move(success), std::move(failure));
+    enqueue({"GET", makeRequest(*url, headers), {}}, std::move(success), std::move(failure), std::move(answer));
 }
 
 void APIHttpClient::postPath(const QString& path, const QJsonObject& parameters, Success success, Failure failure,

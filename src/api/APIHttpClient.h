@@ -64,7 +64,7 @@ public:
     // GET with the parameters in the query; each of `headers` replaces the default
     // header of the same name for this request.
     void getPath(const QString& path, const QVariantMap& parameters, const Headers& headers, Success success,
-                 Failure failure) const;
+                 Failure failure, NetworkQueue::Answer answer = {}) const;
     void getPath(const QString& path, const QVariantMap& parameters, Success success, Failure failure) const
     {
         getPath(path, parameters, {}, std::move(success), std::move(failure));

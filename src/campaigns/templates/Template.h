@@ -114,6 +114,9 @@ public:
     // folder; false (logged, `error` set) when any step fails. An archive with an
     // unsafe entry writes nothing outside its unpack folder, and leaves nothing there.
     bool installArchive(const QByteArray& archive, Error* error = nullptr);
+    // The same for the archive already at downloadFilePath() (a download is written
+    // there as it arrives).
+    bool installDownloadedArchive(Error* error = nullptr);
 
     // --- Pictures --------------------------------------------------------------------
     // Saved template: "Thumbnail.png" of its folder, kept once read. Catalogue entry:

@@ -32,18 +32,29 @@ ZipArchive::Limits archiveLimits()
     return limits;
 }
 
+// A template archive, its pictures compressed: well under what it may unpack to.
+constexpr qint64 ArchiveAnswerLimit = 200LL * 1024 * 1024;
+
 } // namespace
 
 bool Template::installArchive(const QByteArray& archive, Error* error)
+{
+    const QString archivePath = downloadFilePath();
+    if (archivePath.isEmpty())
+        return fail(error, QStringLiteral("No temporary templates folder"));
+    QString reason;
+    if (!AtomicFile::write(archivePath, archive, &reason))
+        return fail(error, reason);
+    return installDownloadedArchive(error);
+}
+
+bool Template::installDownloadedArchive(Error* error)
 {
     const QString archivePath = downloadFilePath();
     const QString unzipped = unzipPath();
     const QString work = temporaryFolder();
     if (archivePath.isEmpty() || unzipped.isEmpty() || work.isEmpty())
         return fail(error, QStringLiteral("No temporary templates folder"));
-    QString reason;
-    if (!AtomicFile::write(archivePath, archive, &reason))
-        return fail(error, reason);
 
     // The unpack folder is this template's own: whatever a previous attempt left goes.
     FilePath::removeEntry(unzipped);
@@ -87,15 +98,19 @@ void Template::download()
     // Drawn here, on the main thread, before the unpacking thread reads it.
     temporaryFolderId();
     std::weak_ptr<Template> weak = weak_from_this();
+    // The archive goes to its file as it arrives, never whole in memory.
+    const QString archivePath = downloadFilePath();
+    if (archivePath.isEmpty())
+        return finishDownload(false);
     TemplateService::get(
         blocksmithURL, account.accountKey,
-        [weak](const QByteArray& body) {
+        [weak](const QByteArray&) {
             std::shared_ptr<Template> self = weak.lock();
             if (!self)
                 return;
             // Unpacking may take a while: off the main thread, then back to tell.
-            runInBackground([self, body] {
-                const bool installed = self->installArchive(body);
+            runInBackground([self] {
+                const bool installed = self->installDownloadedArchive();
                 runOnMainThreadAsync([self, installed] { self->finishDownload(installed); });
             });
         },
@@ -103,7 +118,8 @@ void Template::download()
             QV_LOG_DEBUG("ERROR :  failure = %1", error.description());
             if (std::shared_ptr<Template> self = weak.lock())
                 self->finishDownload(false);
-        });
+        },
+        NetworkQueue::Answer{ArchiveAnswerLimit, archivePath});
 }
 
 void Template::finishDownload(bool success)
@@ -150,5 +166,6 @@ void Template::loadWebPicture(Picture picture)
             QV_LOG_DEBUG("ERROR :  failure = %1", error.description());
             if (std::shared_ptr<Template> self = weak.lock())
                 tell(*self);
-        });
+        },
+        NetworkQueue::Answer{NetworkQueue::ImageAnswerLimit, {}});
 }

@@ -39,13 +39,13 @@ QVariantMap parameters(const QString& accountKey)
     };
 }
 
-void get(const QUrl& url, const QString& accountKey, Success success, Failure failure)
+void get(const QUrl& url, const QString& accountKey, Success success, Failure failure, NetworkQueue::Answer answer)
 {
     // The client's base is the catalogue address itself: it refuses an address that is
     // neither https nor loopback http, and any request outside the base's host.
     const APIHttpClient client(catalogueURL());
     client.getPath(
-        url.toString(), parameters(accountKey),
+        url.toString(), parameters(accountKey), {},
         [success = std::move(success)](const APIOperation&, const QByteArray& body) {
             if (success)
                 success(body);
@@ -53,7 +53,8 @@ void get(const QUrl& url, const QString& accountKey, Success success, Failure fa
         [failure = std::move(failure)](const APIOperation& operation, const Error& error) {
             if (failure)
                 failure(withoutAddress(operation, error));
-        });
+        },
+        std::move(answer));
 }
 
 } // namespace TemplateService

@@ -34,6 +34,9 @@ using Failure = std::function<void(const Error& error)>;
 
 // GET of an address of the catalogue's host with the parameters; the callbacks run on
 // the main thread. An address elsewhere, or no usable catalogue address, fails at once.
-void get(const QUrl& url, const QString& accountKey, Success success, Failure failure);
+// The answer is bounded as `answer` says (a JSON answer unless told otherwise), and
+// written to its file when it names one.
+void get(const QUrl& url, const QString& accountKey, Success success, Failure failure,
+         NetworkQueue::Answer answer = {});
 
 } // namespace TemplateService

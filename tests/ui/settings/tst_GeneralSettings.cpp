@@ -8,6 +8,7 @@
 #include "core/DataFolderMove.h"
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/general/GeneralSettingsViewController.h"
@@ -209,6 +210,12 @@ private slots:
         QCOMPARE(page->signatureSwitch()->isChecked(), kept);
         QCOMPARE(stateText(*page), Strings::text(kept ? QStringLiteral("UcSettingsGeneral_SignatureActivated")
                                                       : QStringLiteral("UcSettingsGeneral_SignatureDeactivated")));
+        // A refusal is said beside the switch, not only by the switch going back.
+        QCOMPARE(page->signatureFailure()->isVisible(), !kept);
+        QCOMPARE(page->signatureFailure()->message(),
+                 kept ? QString() : Strings::text(QStringLiteral("UcSettingsGeneral_SignatureUpdateFailed")));
+        if (status == 403)
+            grabScreen(page->view(), QStringLiteral("settings_general_signature_refused"));
     }
 
     void onlyAnAdministratorFlipsTheSignature()

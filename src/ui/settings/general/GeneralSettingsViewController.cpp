@@ -16,6 +16,7 @@
 #include "session/StoreManager.h"
 #include "session/UserInterfaceSettings.h"
 #include "ui/kit/ActivatedButton.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/StyledLabel.h"
@@ -257,6 +258,9 @@ void GeneralSettingsViewController::buildSignatureRow(QWidget* view, int y)
     m_signatureState = new StyledLabel(view);
     m_signatureState->setObjectName(QStringLiteral("signatureState"));
     m_signatureState->setGeometry(Margin + Width - 140, y + 5, 140, 22);
+    m_signatureFailure = new FailureMessageLabel(view);
+    m_signatureFailure->setObjectName(QStringLiteral("signatureFailure"));
+    m_signatureFailure->setGeometry(Margin + 620, y + 28, Width - 620, 34);
     auto* message = new StyledLabel(view);
     message->setObjectName(QStringLiteral("signatureMessage"));
     message->setAttributedStringValue(
@@ -405,13 +409,18 @@ void GeneralSettingsViewController::switchChanged()
 {
     const bool on = m_signatureSwitch->isChecked();
     m_signatureSwitch->setEnabled(false);
+    m_signatureFailure->clearFailure();
     const QPointer<GeneralSettingsViewController> self(this);
     AccountHolder::setSignature(storeOf(m_context.get()), on, [self, on](bool accepted, const QString&) {
         if (!self)
             return;
         self->m_signatureSwitch->setEnabled(signatureFacts(self->m_context.get()).isAdmin);
-        if (!accepted)
+        // Back to what the service holds, and said: the switch alone going back is easily missed.
+        if (!accepted) {
             self->m_signatureSwitch->setChecked(!on);
+            self->m_signatureFailure->showFailure(
+                Strings::text(QStringLiteral("UcSettingsGeneral_SignatureUpdateFailed")));
+        }
         self->refreshSignatureState();
     });
 }

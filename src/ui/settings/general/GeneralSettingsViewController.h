@@ -12,6 +12,7 @@
 
 struct AccountContext;
 class ActivatedButton;
+class FailureMessageLabel;
 class ChoicePopinController;
 class QCheckBox;
 class QProgressBar;
@@ -64,6 +65,7 @@ public:
     ScrollButton* timeZoneMenu() const { return m_timeZoneMenu; }
     QCheckBox* signatureSwitch() const { return m_signatureSwitch; }
     StyledLabel* signatureState() const { return m_signatureState; }
+    FailureMessageLabel* signatureFailure() const { return m_signatureFailure; }
     StyledLabel* dateLine() const { return m_dateLine; }
     StyledLabel* folderValue() const { return m_folderValue; }
     QProgressBar* moveProgress() const { return m_moveProgress; }
@@ -106,6 +108,7 @@ private:
     StyledLabel* m_dateLine = nullptr;
     QCheckBox* m_signatureSwitch = nullptr;
     StyledLabel* m_signatureState = nullptr;
+    FailureMessageLabel* m_signatureFailure = nullptr;
     StyledLabel* m_folderValue = nullptr;
     ActivatedButton* m_folderButton = nullptr;
     QProgressBar* m_moveProgress = nullptr;
