@@ -14,28 +14,38 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace ReportPdf {
 namespace {
 
 using Rows = QList<std::pair<QString, QString>>;
 
+// How a number of the report is written: as it is, or in the page's language.
+using NumberWriter = std::function<QString(double)>;
+
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
 // One row per figure: nested objects and lists give their path ("opens.total",
 // "domains.0.name"). Stops once the rows pass MaximumRows.
-void flatten(const QString& path, const QJsonValue& value, Rows* rows)
+void flatten(const QString& path, const QJsonValue& value, Rows* rows, const NumberWriter& number = plainNumber)
 {
     if (rows->size() > MaximumRows)
         return;
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end() && rows->size() <= MaximumRows; ++it)
-            flatten(path.isEmpty() ? it.key() : path + u'.' + it.key(), it.value(), rows);
+            flatten(path.isEmpty() ? it.key() : path + u'.' + it.key(), it.value(), rows, number);
     } else if (value.isArray()) {
         const QJsonArray array = value.toArray();
         for (qsizetype index = 0; index < array.size() && rows->size() <= MaximumRows; ++index)
-            flatten(path + u'.' + QString::number(index), array.at(index), rows);
+            flatten(path + u'.' + QString::number(index), array.at(index), rows, number);
     } else if (value.isDouble()) {
-        rows->append({path, QString::number(value.toDouble(), 'g', 15)});
+        rows->append({path, number(value.toDouble())});
     } else if (value.isBool()) {
         rows->append({path, value.toBool() ? QStringLiteral("true") : QStringLiteral("false")});
     } else {
@@ -203,7 +213,7 @@ public:
             const QJsonValue value = report.value(QLatin1String(key));
             if (!value.isObject()) {
                 if (!value.isUndefined())
-                    flatten(QLatin1String(key), value, &rows);
+                    flatten(QLatin1String(key), value, &rows, number());
                 continue;
             }
             const QJsonObject object = value.toObject();
@@ -211,7 +221,7 @@ public:
                 if (!known.contains(it.key()) && QLatin1String(key) != QLatin1String("general_behavior") &&
                     QLatin1String(key) != QLatin1String("virality") &&
                     QLatin1String(key) != QLatin1String("technology"))
-                    flatten(it.key(), it.value(), &rows);
+                    flatten(it.key(), it.value(), &rows, number());
             }
         }
         for (auto& [name, value] : rows) {
@@ -242,6 +252,14 @@ private:
             .arg(m_texts.text(label).toHtmlEscaped(), count.toHtmlEscaped(), rate.toHtmlEscaped());
     }
     QString count(const QJsonValue& value) const { return m_texts.count(qint64(value.toDouble())); }
+    // Whole numbers as counts in the page's language; others as they are.
+    NumberWriter number() const
+    {
+        return [this](double value) {
+            return std::abs(value) < 1e15 && value == std::floor(value) ? m_texts.count(qint64(value))
+                                                                        : plainNumber(value);
+        };
+    }
     QString percent(double rate) const { return m_texts.rate(rate); }
     QString rates(const QList<std::pair<QString, double>>& shares) const
     {

@@ -75,6 +75,7 @@
 #include "ui/shop/RenewNimbaraWindowController.h"
 
 #include "core/ApplicationRelaunch.h"
+#include "ui/widgets/FileDialogColumns.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -540,6 +541,8 @@ void wireApplication(QVAppDelegate& delegate)
     wireScreens(window);
     wireSettingsTabs(delegate, Window(window));
     wireQuestions(delegate);
+    // Qt's file dialogs keep their column titles whole in the interface's language.
+    FileDialogColumns::install(QCoreApplication::instance());
     // The web views register themselves as their module loads, on their first use.
     WebViewsModule::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" TARVONEL_WEB_VIEWS_MODULE));
     // The database clients load on the first connection to a database.

@@ -25,6 +25,8 @@ protected:
         const auto share = [](const char* name, double rate) { return QJsonObject{{"name", name}, {"rate", rate}}; };
         const QJsonObject stats{
             {"total_recipient", 2402},
+            // A figure the page has no name for, listed last as it is.
+            {"delivered", 2398},
             {"openings", QJsonObject{{"count", 6}, {"rate", 0.2497918}}},
             {"clicks", QJsonObject{{"count", 2}, {"rate", 0.0832639}}},
             {"reactivity_rate", QJsonObject{{"count", 0}, {"rate", 33.333335876464844}}},
@@ -145,7 +147,7 @@ TEST_F(ReportPdfEndToEnd, PageOneReadsAsAReportInTheLanguageAsked)
           "Period: from 17 December 2026, 15:53 UTC to 18 December 2026, 09:00 UTC", "Recipients 2,402", "Opens 6 0.2%",
           "Clicks 2 0.1%", "Clicks per open (reactivity) 33.3%", "Bounces 1 < 0.1%",
           "Unsubscriptions and complaints 2 0.1%", "Not enough measures yet", "Shared on Facebook 2", "Computer 60%",
-          "Mobile 40%", "Windows 50%", "Mail application 66.7%", "Outlook 50%"},
+          "Mobile 40%", "Windows 50%", "Mail application 66.7%", "Outlook 50%", "Delivered 2,398"},
          {}},
         // pdftotext gives the no-break spaces as blanks.
         {"fr-FR, en;q=0.8",
@@ -153,7 +155,7 @@ TEST_F(ReportPdfEndToEnd, PageOneReadsAsAReportInTheLanguageAsked)
           "Période : du 17 décembre 2026, 15:53 UTC au 18 décembre 2026, 09:00 UTC", "Destinataires 2 402",
           "Ouvertures 6 0,2 %", "Clics 2 0,1 %", "Clics par ouverture (réactivité) 33,3 %", "Erreurs 1 < 0,1 %",
           "Désinscriptions et plaintes 2 0,1 %", "Partagé sur Facebook 2", "Ordinateur 60 %", "Mobile 40 %",
-          "Windows 50 %", "Logiciel de messagerie 66,7 %", "Outlook 50 %"},
+          "Windows 50 %", "Logiciel de messagerie 66,7 %", "Outlook 50 %", "Autres chiffres", "Delivered 2 398"},
          {"Campaign:", "Period", "Figures", "Recipients", "Technology", "Opens", "2,402", "0.2"}},
     };
     for (const auto& c : cases) {

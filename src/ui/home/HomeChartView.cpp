@@ -1,5 +1,6 @@
 #include "HomeChartView.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 
 #include <QFontMetricsF>
@@ -152,11 +153,12 @@ QString HomeChartView::shownPointText() const
     for (int series = 0; series < HomeChartData::SeriesCount; ++series) {
         if (m_hidden.contains(series))
             continue;
-        QString line = QStringLiteral("%1 %2")
-                           .arg(annotation.value(QString::number(series)).toLongLong())
-                           .arg(Strings::text(infoKeyOf(series)));
+        const qint64 count = annotation.value(QString::number(series)).toLongLong();
+        QString line = QStringLiteral("%1 %2").arg(InterfaceNumbers::count(count), Strings::text(infoKeyOf(series)));
+        // The bars stand at whole per cents; the text reads the rate as every report does.
         if (m_data.showsPercentages())
-            line += QStringLiteral(" (%1 %)").arg(valueAt(m_shownSlot, series));
+            line += QStringLiteral(" (%1)").arg(
+                InterfaceNumbers::percent(count, annotation.value(QStringLiteral("RecipientCount")).toLongLong()));
         lines << line;
     }
     return lines.join(u'\n');
@@ -208,7 +210,8 @@ void HomeChartView::paintEvent(QPaintEvent*)
     for (int line = 0; line <= 4; line += 2) {
         const qreal y = plot.bottom() - plot.height() * line / 4;
         const qint64 value = highest * line / 4;
-        const QString label = m_data.showsPercentages() ? QStringLiteral("%1 %").arg(value) : QString::number(value);
+        const QString label =
+            m_data.showsPercentages() ? InterfaceNumbers::percentOf(double(value)) : InterfaceNumbers::count(value);
         painter.drawText(QRectF(0, y - 8, LeftMargin - 6, 16), Qt::AlignRight | Qt::AlignVCenter, label);
     }
 

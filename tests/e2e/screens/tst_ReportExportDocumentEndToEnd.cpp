@@ -24,6 +24,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -200,6 +201,42 @@ private slots:
         QVERIFY(!page.isNull());
         QVERIFY(page.save(qEnvironmentVariable("TARVONEL_SCREENS_DIR", QStringLiteral("screens")) +
                           QStringLiteral("/report_export_from_home_page1.png")));
+    }
+
+    // Exported from a French interface with the default logo kept: the service draws the
+    // PDF in French, its rates in French, and heads it with the default logo.
+    void aPdfAskedInFrenchReadsFrenchAndCarriesTheDefaultLogo()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        const auto popin = exportFromHome();
+        QVERIFY(popin);
+        m_savePath = m_files.filePath(QStringLiteral("Rapport Winter sale.pdf"));
+        m_opened.clear();
+        click(popin->okButton());
+        QVERIFY(waitUntil([&] { return !popin->isDisplayed(); }, ServiceProcess::WaitMs));
+        QCOMPARE(m_opened, QStringList{m_savePath});
+        QCOMPARE(lastReport().value("report_logo").toString(), QStringLiteral("True"));
+        QCOMPARE(lastReport().value("report_logo_data").toString(), QString());
+
+        const auto poppler = [this](const QString& tool, const QStringList& options) {
+            QProcess process;
+            process.start(tool, QStringList{"-f", "1", "-l", "1"} + options);
+            process.waitForFinished(60'000);
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        const QString page = poppler(QStringLiteral("pdftotext"), {m_savePath, QStringLiteral("-")})
+                                 .normalized(QString::NormalizationForm_KC);
+        for (const char* french : {"Campagne :", "Période : du", "Chiffres", "Destinataires", "Ouvertures"})
+            QVERIFY2(page.contains(QString::fromUtf8(french)), qPrintable(page));
+        for (const char* english : {"Campaign:", "Period:", "Figures", "Recipients"})
+            QVERIFY2(!page.contains(QString::fromUtf8(english)), qPrintable(page));
+        // "page num type …" after two header lines: the logo, with its transparency's mask.
+        QStringList images = poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_savePath})
+                                 .split(u'\n', Qt::SkipEmptyParts)
+                                 .mid(2);
+        images.removeIf([](const QString& row) { return row.simplified().section(u' ', 2, 2) != u"image"; });
+        QCOMPARE(images.size(), 1);
     }
 
     void aServiceFailureShowsTheErrorAndThePopinStaysUsable()

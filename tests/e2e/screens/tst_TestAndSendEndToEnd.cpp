@@ -185,7 +185,7 @@ private slots:
         auto page = showPage(campaign, holder);
         QVERIFY(page);
         QCOMPARE(page->figures().costByEmail, quint64(2));
-        QCOMPARE(page->infoValue(QStringLiteral("totalCost"))->text(), QStringLiteral("2000 credits"));
+        QCOMPARE(page->infoValue(QStringLiteral("totalCost"))->text(), QStringLiteral("2,000 credits"));
         QVERIFY(page->sendButton()->isEnabled());
         // Nothing has gone out yet: no table of sends.
         QCOMPARE(page->routedSends()->rowCount(), 0);

@@ -156,6 +156,59 @@ private slots:
         QCOMPARE(chart->shownSlot(), -1);
     }
 
+    // Side by side, the bars stand at whole per cents but the text under the pointer reads
+    // each rate as the reports do: campaign i's 78 × i opens of 1,785 recipients.
+    void sideBySideThePointerReadsTheRateAsTheReportsDo()
+    {
+        QVERIFY(addCampaignsWithStatistics(5));
+        for (int i = 1; i <= 5; ++i) {
+            ActivityCampaignRepository activity(QStringLiteral("cmp%1-aaaaaaaaaaaaaaaaaa").arg(i), AccountID);
+            QList<QVariantMap> emails;
+            for (qint64 id = 1; id <= 1785; ++id)
+                emails.append({{"EmailID", id},
+                               {"ShortSendID", 1},
+                               {"OpenCount", 0},
+                               {"LastOpenDate", QVariant()},
+                               {"ClickCount", 0},
+                               {"LastClickDate", QVariant()},
+                               {"Unsubscribe", 0},
+                               {"Bounce", 0},
+                               {"Abuse", 0},
+                               {"OpenDesktop", 0},
+                               {"OpenMobile", 0},
+                               {"ShortGeolocationID", QVariant()},
+                               {"ShortListID", QVariant()},
+                               {"OpenDurationCount", 0},
+                               {"OperatingSystem", QVariant()},
+                               {"SoftwareOrBrowser", QVariant()},
+                               {"Test", 0}});
+            QVERIFY(activity.insertOrReplaceEmails(emails));
+        }
+        const auto screen = showHome();
+        QVERIFY(chartRead(*screen));
+        QCOMPARE(screen->model().chart().mode, HomeChartData::Mode::SideBySide);
+        HomeChartView* chart = screen->chartView();
+        const QRectF plot = chart->plotArea();
+        const QPointF at(plot.left() + 2, plot.center().y());
+        QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &move);
+        QCOMPARE(chart->shownSlot(), 0);
+        const QStringList lines = chart->shownPointText().split(u'\n');
+        QVERIFY(lines.first().startsWith(QStringLiteral("Campaign ")));
+        const int campaign = lines.first().mid(9).toInt();
+        QVERIFY(campaign >= 1 && campaign <= 5);
+        const struct
+        {
+            int campaign;
+            const char* rate;
+        } rates[] = {{1, "4.4%"}, {2, "8.7%"}, {3, "13.1%"}, {4, "17.5%"}, {5, "21.8%"}};
+        const QString expected = QStringLiteral("%1 %2 (%3)")
+                                     .arg(78 * campaign)
+                                     .arg(Strings::text(QStringLiteral("UcHome_ChartOpensInfo")),
+                                          QString::fromLatin1(rates[campaign - 1].rate));
+        QVERIFY2(lines.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + lines.join(u'|')));
+    }
+
     // The events task tells of new activity on its own queue and goes on at once; the
     // chart is read again and redrawn on the main thread.
     void newActivityRedrawsWithoutWaitingForTheScreen()
