@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -313,6 +314,17 @@ void checkColumnsInSight(const QTableView* table, Faults& faults)
                    QStringLiteral("out of sight: %1 columns a sideways scroll away").arg(away.size()));
 }
 
+// Qt's own file dialog lays its folder view out itself (its dates elide): only its words
+// are the application's to read.
+bool insideQtFileDialog(const QWidget* widget)
+{
+    for (const QWidget* ancestor = widget; ancestor; ancestor = ancestor->parentWidget()) {
+        if (qobject_cast<const QFileDialog*>(ancestor))
+            return true;
+    }
+    return false;
+}
+
 // The cells on screen: a key or a placeholder is a fault wherever it shows, and so is a
 // text its cell cuts.
 void checkCells(const QAbstractItemView* view, Faults& faults)
@@ -320,6 +332,7 @@ void checkCells(const QAbstractItemView* view, Faults& faults)
     const QAbstractItemModel* model = view->model();
     if (!model)
         return;
+    const bool laidOutByUs = !insideQtFileDialog(view);
     const QRect viewport = view->viewport()->rect();
     const int rows = std::min(model->rowCount(view->rootIndex()), 500);
     const int columns = model->columnCount(view->rootIndex());
@@ -333,10 +346,11 @@ void checkCells(const QAbstractItemView* view, Faults& faults)
             if (text.isEmpty())
                 continue;
             faults.checkWords(view, text);
-            checkCellFits(view, index, text, faults);
+            if (laidOutByUs)
+                checkCellFits(view, index, text, faults);
         }
     }
-    if (const auto* table = qobject_cast<const QTableView*>(view))
+    if (const auto* table = qobject_cast<const QTableView*>(view); table && laidOutByUs)
         checkColumnsInSight(table, faults);
 }
 

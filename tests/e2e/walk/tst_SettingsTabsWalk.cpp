@@ -100,10 +100,11 @@ private slots:
         QVERIFY(app->click(QStringLiteral("settingsTab_2")));
         QVERIFY(!app->waitShown(QStringLiteral("CampaignDefaultsTabViewController")).isEmpty());
         QVERIFY(app->click(QStringLiteral("campaignLinksTracking")));
-        // A reply-to name without its address: the panel cannot be left.
+        // A reply-to name without its address: the field says so; the rest of the panel
+        // stays usable, nothing greyed.
         QVERIFY(app->type(QStringLiteral("campaignReplyName"), QStringLiteral("Atelier Lumière")));
-        QVERIFY(waitFor(*app, QStringLiteral("settingsTab_0"), disabled));
-        QVERIFY(waitFor(*app, QStringLiteral("popinClose"), disabled));
+        QVERIFY(waitFor(*app, QStringLiteral("settingsTab_0"), enabled));
+        QVERIFY(waitFor(*app, QStringLiteral("popinClose"), enabled));
         app->grab(QStringLiteral("walk_settings_tabs_06_reply_required"));
         QVERIFY(app->type(QStringLiteral("campaignReplyEmail"), QStringLiteral("contact@atelier.example")));
         QVERIFY(waitFor(*app, QStringLiteral("settingsTab_0"), enabled));
@@ -115,7 +116,7 @@ private slots:
         QVERIFY(app->click(QStringLiteral("settingsPage_2_1")));
         QVERIFY(!app->waitShown(QStringLiteral("UnsubscriptionTabViewController")).isEmpty());
         QVERIFY(app->click(QStringLiteral("unsubscriptionModelType")));
-        QVERIFY(waitFor(*app, QStringLiteral("settingsPage_2_0"), disabled));
+        QVERIFY(waitFor(*app, QStringLiteral("settingsPage_2_0"), enabled));
         app->grab(QStringLiteral("walk_settings_tabs_08_unsubscription_admin_missing"));
         QVERIFY(app->type(QStringLiteral("unsubscriptionAdminEmail"), QStringLiteral("admin@atelier.example")));
         QVERIFY(waitFor(*app, QStringLiteral("settingsPage_2_0"), enabled));

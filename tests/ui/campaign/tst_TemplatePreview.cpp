@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace gallerytest;
@@ -142,6 +143,9 @@ private slots:
         const auto preview = show(templates, 1);
         QCOMPARE(preview->bigPreview()->height(), 900);
         QCOMPARE(preview->bigPreview()->y(), 0);
+        // Only the height scrolls: no sideways bar with nothing to scroll.
+        QTRY_VERIFY(preview->scrollView()->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(preview->scrollView()->horizontalScrollBar()->maximum(), 0);
         QVERIFY(!grabScreen(preview->view(), QStringLiteral("template_preview")).isEmpty());
     }
 };

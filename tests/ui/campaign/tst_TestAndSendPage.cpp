@@ -21,6 +21,7 @@
 #include "ui/campaign/send/RoutedSendCell.h"
 #include "ui/campaign/send/RoutedSendTableController.h"
 #include "ui/campaign/send/SendConfirmationPopinController.h"
+#include "ui/campaign/send/SendCosts.h"
 #include "ui/campaign/send/TestSendViewController.h"
 #include "ui/campaign/storage/AttachmentPopinController.h"
 #include "ui/campaign/storage/StoragePopinController.h"
@@ -285,6 +286,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
         const QPointer<SendConfirmationPopinController> confirmation = topPopin<SendConfirmationPopinController>();
         QCOMPARE(confirmation->message(), Strings::text(QStringLiteral("UcCampSend_SendConfirmation_SendMessage")));
+        // It says what the send takes before it goes: the recipients and the credits.
+        QVERIFY2(confirmation->figures().contains(QStringLiteral("recipients")), qPrintable(confirmation->figures()));
+        QVERIFY2(confirmation->figures().contains(SendCosts::creditsText(2000)), qPrintable(confirmation->figures()));
         grabScreen(m_window.get(), QStringLiteral("popin_send_confirmation"));
         // A double click confirms once; the second click finds the button off, or the
         // popin already gone when the hand-over did not have to wait.

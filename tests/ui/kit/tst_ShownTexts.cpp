@@ -4,6 +4,7 @@
 #include "ui/kit/StyledLabel.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -145,6 +146,16 @@ private slots:
              QStringLiteral("out of sight")},
             {"columns a sideways scroll away in a view that scrolls so on purpose",
              [&](QWidget* w) { grid(w, QStringLiteral("Sent"), 100, 4)->setProperty("scrollsSideways", true); },
+             {}},
+            {"Qt's own file dialog, its dates elided by itself",
+             [&](QWidget* w) {
+                 auto* dialog = new QFileDialog(w);
+                 dialog->setOption(QFileDialog::DontUseNativeDialog);
+                 dialog->setWindowFlags(Qt::Widget);
+                 dialog->setGeometry(0, 0, 300, 200);
+                 QTableView* inside = grid(dialog, QStringLiteral("29 Dec 2026 10:28:35"), 40);
+                 inside->setGeometry(0, 0, 200, 100);
+             },
              {}},
             {"a drawn caption with room", [&](QWidget* w) { caption(w, longText, 400, 20); }, {}},
             {"a drawn caption wrapped in its height", [&](QWidget* w) { caption(w, longText, 120, 80); }, {}},

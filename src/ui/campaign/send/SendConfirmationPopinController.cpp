@@ -1,7 +1,9 @@
 #include "SendConfirmationPopinController.h"
 
+#include "SendCosts.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
+#include "core/NumberString.h"
 #include "core/Strings.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
@@ -41,6 +43,14 @@ QString SendConfirmationPopinController::messageKey(bool delayed, bool split)
                  : QStringLiteral("UcCampSend_SendConfirmation_SendMessage");
 }
 
+void SendConfirmationPopinController::setFigures(qint64 recipients, quint64 credits)
+{
+    const QString key = recipients == 1 ? QStringLiteral("UcCampSend_SendConfirmation_Figures")
+                                        : QStringLiteral("UcCampSend_SendConfirmation_Figures_plural");
+    m_figuresText = Strings::text(key).arg(NumberString::stringWithThousandAndDecimalFormat(double(recipients)),
+                                           SendCosts::creditsText(credits));
+}
+
 QWidget* SendConfirmationPopinController::loadView()
 {
     auto* view = new QWidget;
@@ -58,7 +68,8 @@ QWidget* SendConfirmationPopinController::loadView()
     m_message = new AttributedTextView(view);
     m_message->setObjectName(QStringLiteral("sendConfirmationMessage"));
     m_message->setGeometry(30, 24, kWidth - 60, 60);
-    m_message->setAttributedString(FontManager::styledText(m_messageText, 245));
+    m_message->setAttributedString(FontManager::styledText(
+        m_figuresText.isEmpty() ? m_messageText : m_messageText + QLatin1Char('\n') + m_figuresText, 245));
 
     const int buttonY = kHeight - 20 - kButtonHeight;
     m_okButton = PopinButtons::makeConfirmButton(view);

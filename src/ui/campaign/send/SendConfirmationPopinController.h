@@ -38,6 +38,10 @@ public:
     PointingHandCursorButton* okButton() const { return m_okButton; }
     PointingHandCursorButton* closeButton() const { return m_closeButton; }
     QString message() const { return m_messageText; }
+    // What the send takes, said before the person confirms: its recipients and its
+    // cost in credits. Set before the popin shows.
+    void setFigures(qint64 recipients, quint64 credits);
+    QString figures() const { return m_figuresText; }
 
     void setCloseable(bool closeable) override;
 
@@ -52,6 +56,7 @@ private:
     std::shared_ptr<CampaignManager> m_campaign;
     Delegate m_delegate;
     QString m_messageText;
+    QString m_figuresText;
     QPointer<AttributedTextView> m_message;
     QPointer<PointingHandCursorButton> m_okButton;
     QPointer<PointingHandCursorButton> m_closeButton;

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include <algorithm>
+
 using namespace TestSendText;
 
 namespace {
@@ -177,6 +179,8 @@ void TestSendViewController::calculateCost(bool forTest)
             return showCreditsShortage();
         auto popin = PopinContentController::create<SendConfirmationPopinController>(
             campaign, SendConfirmationPopinController::Delegate(this));
+        const qint64 recipients = campaign->metadata() ? campaign->metadata()->Count() : 0;
+        popin->setFigures(recipients, std::max(m_figures.costForSend, m_figures.costForSend2));
         PopinManager::instance().display(popin);
         return;
     }

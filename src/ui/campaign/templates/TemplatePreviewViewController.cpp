@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -296,10 +297,15 @@ void TemplatePreviewViewController::layoutBigPreview()
 {
     if (!m_bigPreview || !m_scrollView)
         return;
-    // At least as tall as the visible area: a shorter picture stands at its top.
+    // At least as tall as the visible area: a shorter picture stands at its top. A taller
+    // one brings the vertical scroll bar, whose width the picture's area leaves to it:
+    // as wide as the area that was visible before, it would add a sideways scroll bar
+    // with nothing to scroll.
     const QSize image = m_bigPreview->pixmap().isNull() ? QSize() : m_bigPreview->pixmap().size();
-    m_bigPreview->resize(std::max(image.width(), m_scrollView->viewport()->width()),
-                         std::max(image.height(), m_scrollView->viewport()->height()));
+    const QSize area = m_scrollView->size();
+    const bool tall = image.height() > area.height();
+    const int bar = tall ? m_scrollView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollView) : 0;
+    m_bigPreview->resize(std::max(image.width(), area.width() - bar), std::max(image.height(), area.height()));
 }
 
 void TemplatePreviewViewController::step(Step step)
