@@ -10,7 +10,7 @@
 
 namespace {
 
-AttributedString recoloured(const AttributedString& text, const QColor& color)
+AttributedString titleInColour(const AttributedString& text, const QColor& color)
 {
     AttributedString copy = text;
     if (copy.length() > 0)
@@ -141,7 +141,7 @@ void ScrollButton::changeFontAndImageColorTo(const QColor& color)
     if (!m_originalImage && !image().isNull())
         m_originalImage = image();
     if (m_originalTitle)
-        showTitle(recoloured(*m_originalTitle, color));
+        showTitle(titleInColour(*m_originalTitle, color));
     if (m_originalImage)
         showImage(ImageColor::colorizedWithColor(*m_originalImage, color));
     if (ScrollButtonCell* buttonCell = scrollButtonCell())
@@ -464,7 +464,7 @@ void ScrollButton::enterEvent(QEnterEvent* event)
         if (m_originalImage)
             showImage(ImageColor::colorizedToOrange(*m_originalImage));
         if (m_originalTitle)
-            showTitle(recoloured(*m_originalTitle, m_mouseHoverTextColor));
+            showTitle(titleInColour(*m_originalTitle, m_mouseHoverTextColor));
         refit();
     } else if (!isBordered()) {
         if (m_originalImage)
