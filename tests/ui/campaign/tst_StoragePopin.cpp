@@ -122,6 +122,24 @@ private slots:
         QCOMPARE(shown->table()->item(2, 1)->text(), QStringLiteral("-"));
     }
 
+    // A picture written into the message as data has no file name: the list says what it
+    // is instead of the tail of its data; every name reads whole under the pointer.
+    void aPictureWrittenInTheMessageIsNamedByItsKind()
+    {
+        const QVariantMap written{
+            {QStringLiteral("URI"),
+             QStringLiteral(
+                 "data:image/"
+                 "png;base64,"
+                 "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGD4DwABBAEAwS2OUAAAAABJRU5ErkJggg==")},
+            {QStringLiteral("StorageType"), 0}};
+        QCOMPARE(StoragePopinModel::shownName(written),
+                 Strings::text(QStringLiteral("UcCampStorage_WrittenImage")).arg(QStringLiteral("image/png")));
+        addImage(QStringLiteral("a-picture-with-a-rather-long-name-that-a-narrow-cell-cuts.png"), 1024);
+        auto shown = popin();
+        QCOMPARE(shown->table()->item(0, 0)->toolTip(), shown->table()->item(0, 0)->text());
+    }
+
     void overTheAllowanceTakesTheErrorStyle()
     {
         addImage(QStringLiteral("a.png"), 2049);

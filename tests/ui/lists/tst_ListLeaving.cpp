@@ -299,8 +299,10 @@ private slots:
         second->addContact({{ListContactEntity::kLocalPart(), QStringLiteral("new")},
                             {ListContactEntity::kDomain(), QStringLiteral("shop.example")}});
         queue->saveList(second);
+        // The failed reading reaches the queue through this thread's event loop: it is
+        // waited for here before this thread blocks on the queue.
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
         QVERIFY(queue->waitUntilSaved(std::chrono::seconds(20)));
-        QCOMPARE(failed.count(), 1);
         QCOMPARE(ListRepository(other->getID(), kAccount).countContacts(), 4);
         damaged.mend();
         QCOMPARE(ListRepository(unread->getID(), kAccount).countContacts(), 5);

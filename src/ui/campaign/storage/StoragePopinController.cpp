@@ -157,6 +157,8 @@ void StoragePopinController::refreshViews()
         const qint64 size = row.value(QStringLiteral("size")).toLongLong();
         const bool present = size > 0;
         auto* name = new QTableWidgetItem(StoragePopinModel::shownName(row));
+        // A long name is cut in its cell: the whole of it under the pointer.
+        name->setToolTip(name->text());
         name->setIcon(
             m_table->style()->standardIcon(present ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
         m_table->setItem(index, 0, name);

@@ -75,6 +75,12 @@ QString StoragePopinModel::fileName(const QString& uri)
 QString StoragePopinModel::shownName(const QVariantMap& row)
 {
     const QString uri = row.value(kURI).toString();
+    // A picture written into the message itself has no file name: its kind says what it is.
+    if (uri.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive)) {
+        const QString kind = uri.mid(5).section(u';', 0, 0).section(u',', 0, 0);
+        return Strings::text(QStringLiteral("UcCampStorage_WrittenImage"))
+            .arg(kind.isEmpty() ? QStringLiteral("image") : kind);
+    }
     return row.value(kStorage).toLongLong() == External ? QUrl::fromPercentEncoding(uri.toUtf8()) : fileName(uri);
 }
 
