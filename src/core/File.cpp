@@ -1,6 +1,6 @@
 #include "File.h"
 
-#include "CharsetDetector.h"
+#include "CharsetJudgement.h"
 #include "FilePath.h"
 #include "LineSplitter.h"
 #include "Log.h"
@@ -94,18 +94,9 @@ std::unique_ptr<TextDecoder> decoderForSample(QByteArrayView sample, Error* erro
     // to answer ISO-8859-1 and would turn each accent into two wrong characters.
     if (firstNonAscii(sample, false) >= 0 && isValidUtf8(sample))
         return TextDecoder::forCharset("UTF-8", error);
-    CharsetDetector detector;
-    detector.feed(sample);
-    QByteArray charset = detector.finish();
-    if (charset.isEmpty() || charset == "ASCII") {
-        if (!isValidUtf8(sample)) {
-            *error = Error::withDescription(TextDecoder::ErrorDomain, TextDecoder::UnsupportedCharset,
-                                            QStringLiteral("Unable to detect the character set"));
-            return nullptr;
-        }
-        charset = "UTF-8";
-    }
-    return TextDecoder::forCharset(charset, error);
+    // Judged as the contact files are: a Windows set for the detector's ISO-8859 answer,
+    // a DOS code page weighed against it, never a set whose text holds C1 controls.
+    return TextDecoder::forCharset(charsetjudgement::judge(sample), error);
 }
 
 // Reads the file chunk by chunk. Up to the first chunk that is not plain ASCII the

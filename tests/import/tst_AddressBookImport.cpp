@@ -4,6 +4,9 @@
 #include "import/AddressBookImport.h"
 #include "import/VCardReader.h"
 #include "lists/ImportResultText.h"
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 
 using namespace importtest;
 
@@ -178,6 +181,47 @@ QList<ReadPerson> readPeople(const QString& path, qint64* malformed = nullptr)
 
 // A birthday reads as a date in the forms address books write; any other text stays
 // the person's text, with no date. Card markers are read whatever their case.
+// Address books saved in the sets of older programs read as their writers meant them,
+// as contact files do: the Windows set of Central Europe (which the detector names
+// ISO-8859-2 or -16) and a DOS code page, never with C1 controls in a name.
+TEST(VCardReaderCharacterSets, BooksOfOlderProgramsReadAsTheirWritersMeant)
+{
+    const struct
+    {
+        const char* charset;
+        QString lastName;
+        QString firstName;
+    } cases[] = {
+        {"windows-1250", QStringLiteral("Wiśniewski"), QStringLiteral("Paweł")},
+        {"windows-1250", QStringLiteral("Šťastný"), QStringLiteral("Žofie")},
+        {"IBM850", QStringLiteral("Lefèvre"), QStringLiteral("Hélène")},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.charset);
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:%1;%2\r\nEMAIL;INTERNET:p%3@example.pl\r\n"
+                                   "ADR;HOME:;;ul. Piotrkowska %3;Łódź;;90-001;Polska\r\nEND:VCARD\r\n")
+                        .arg(entry.lastName, entry.firstName)
+                        .arg(i);
+        if (QString(entry.charset) == QStringLiteral("IBM850"))
+            text.replace(QStringLiteral("Łódź"), QStringLiteral("Besançon"))
+                .replace(QStringLiteral("Polska"), QStringLiteral("France"));
+        auto encoder = QStringEncoder(entry.charset);
+        ASSERT_TRUE(encoder.isValid());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("book.vcf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encoder.encode(text));
+        file.close();
+        const QList<ReadPerson> people = readPeople(path);
+        ASSERT_EQ(people.size(), 40);
+        EXPECT_EQ(people.first().lastName, entry.lastName);
+        EXPECT_EQ(people.first().firstName, entry.firstName);
+    }
+}
+
 TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
 {
     struct Case
