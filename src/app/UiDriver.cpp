@@ -448,7 +448,8 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         } else {
             // Answered once the page told where its element is.
             const WebPageClick click{name("selector"), name("button") == QStringLiteral("right"),
-                                     command.value(QStringLiteral("double")).toBool()};
+                                     command.value(QStringLiteral("double")).toBool(),
+                                     command.value(QStringLiteral("height")).toDouble(0.5)};
             QPointer<QLocalSocket> guarded(client);
             clickInWebPage(view, click, [guarded](const QString& error) { answerLater(guarded, error); });
             return;

@@ -25,9 +25,10 @@ class QWidget;
 //                                    taking the focus
 //   {"drag": name, "dx": n}        → a press at the widget's centre, n points of
 //                                    travel to the right (left when negative), release
-//   {"clickInPage": web view name, "selector": css, "button": "right", "double": true}
-//                                  → a click on the page's element (left and single
-//                                    unless told), answered once given
+//   {"clickInPage": web view name, "selector": css, "button": "right", "double": true,
+//    "height": 0 to 1}             → a click on the page's element (left, single and at
+//                                    its middle unless told; "height" from its top),
+//                                    answered once given
 //   {"pageText": web view name}    → {"ok", "text"}: what the page reads, its frames'
 //                                    (a rich-text editor's) included
 //   {"dragToPage": web view name, "from": list view name, "row": n, "selector": css}

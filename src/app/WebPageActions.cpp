@@ -14,13 +14,14 @@
 
 #include "ui/screen/WebViewsModule.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// The element's centre in the view's CSS pixels, after scrolling it into view; null when
-// nothing matches.
-QString centreScript(const QString& selector)
+// The element's centre in the view's CSS pixels (at `height` of it from its top), after
+// scrolling it into view; null when nothing matches.
+QString centreScript(const QString& selector, double height)
 {
     // The selector travels as a JSON string: no text of it can end the script's string.
     const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact));
@@ -29,9 +30,10 @@ QString centreScript(const QString& selector)
                           "  if (!element) return null;"
                           "  element.scrollIntoView({block: 'center', inline: 'center'});"
                           "  var r = element.getBoundingClientRect();"
-                          "  return [r.left + r.width / 2, r.top + r.height / 2];"
+                          "  return [r.left + r.width / 2, r.top + r.height * %2];"
                           "})()")
-        .arg(quoted);
+        .arg(quoted)
+        .arg(std::clamp(height, 0.0, 1.0));
 }
 
 void send(QWidget* target, QEvent::Type type, const QPointF& local, Qt::MouseButton button, Qt::MouseButtons held)
@@ -44,12 +46,13 @@ const QString NoWebView = QStringLiteral("no web view shown");
 
 // The element's centre in the view's pixels, or an error.
 void findCentre(QWidget* view, const QString& selector,
-                std::function<void(QWidget* view, const QPointF& centre, const QString& error)> found)
+                std::function<void(QWidget* view, const QPointF& centre, const QString& error)> found,
+                double height = 0.5)
 {
     QPointer<QWidget> guarded(view);
     auto answer = std::make_shared<decltype(found)>(std::move(found));
-    const bool running =
-        WebViewsModule::runScript(view, centreScript(selector), [guarded, selector, answer](const QVariant& result) {
+    const bool running = WebViewsModule::runScript(
+        view, centreScript(selector, height), [guarded, selector, answer](const QVariant& result) {
             const QVariantList centre = result.toList();
             if (!guarded || !guarded->focusProxy())
                 (*answer)(nullptr, {}, QStringLiteral("the page is gone"));
@@ -68,26 +71,28 @@ void findCentre(QWidget* view, const QString& selector,
 
 void clickInWebPage(QWidget* view, const WebPageClick& click, std::function<void(const QString& error)> done)
 {
-    findCentre(view, click.selector,
-               [click, done = std::move(done)](QWidget* found, const QPointF& local, const QString& error) {
-                   if (!found) {
-                       done(error);
-                       return;
-                   }
-                   QWidget* target = found->focusProxy();
-                   const Qt::MouseButton button = click.rightButton ? Qt::RightButton : Qt::LeftButton;
-                   send(target, QEvent::MouseMove, local, Qt::NoButton, Qt::NoButton);
-                   // The page handles the move (and shows what a hover shows) before the press.
-                   QTimer::singleShot(150, target, [target, local, button, click, done] {
-                       for (int time = 0; time < (click.doubleClick ? 2 : 1); ++time) {
-                           send(target, QEvent::MouseButtonPress, local, button, button);
-                           if (time == 1)
-                               send(target, QEvent::MouseButtonDblClick, local, button, button);
-                           send(target, QEvent::MouseButtonRelease, local, button, Qt::NoButton);
-                       }
-                       done({});
-                   });
-               });
+    findCentre(
+        view, click.selector,
+        [click, done = std::move(done)](QWidget* found, const QPointF& local, const QString& error) {
+            if (!found) {
+                done(error);
+                return;
+            }
+            QWidget* target = found->focusProxy();
+            const Qt::MouseButton button = click.rightButton ? Qt::RightButton : Qt::LeftButton;
+            send(target, QEvent::MouseMove, local, Qt::NoButton, Qt::NoButton);
+            // The page handles the move (and shows what a hover shows) before the press.
+            QTimer::singleShot(150, target, [target, local, button, click, done] {
+                for (int time = 0; time < (click.doubleClick ? 2 : 1); ++time) {
+                    send(target, QEvent::MouseButtonPress, local, button, button);
+                    if (time == 1)
+                        send(target, QEvent::MouseButtonDblClick, local, button, button);
+                    send(target, QEvent::MouseButtonRelease, local, button, Qt::NoButton);
+                }
+                done({});
+            });
+        },
+        click.height);
 }
 
 void dropOnWebPage(QWidget* view, const QString& selector, QMimeData* data,

@@ -22,6 +22,8 @@ struct WebPageClick
     QString selector;
     bool rightButton = false;
     bool doubleClick = false;
+    // Where the press lands on the element, from its top (0) to its bottom (1).
+    double height = 0.5;
 };
 
 void clickInWebPage(QWidget* view, const WebPageClick& click, std::function<void(const QString& error)> done);

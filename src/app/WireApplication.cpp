@@ -368,13 +368,17 @@ void wireShop(TarvonelWindowController* window)
     });
     // A send the account's credits cannot pay stops on the not-enough-credit popin.
     const QPointer<TarvonelWindowController> shown(window);
-    TestSendViewController::setCreditsShortage([shown] {
+    window->setOpener(Destination::NotEnoughCredits, [shown](const std::any&) {
         if (!shown)
             return;
         shown->showPopin(PopinContentController::create<NotEnoughCreditPopinController>([shown] {
             if (shown)
                 shown->open(Destination::BuyCredits);
         }));
+    });
+    TestSendViewController::setCreditsShortage([shown] {
+        if (shown)
+            shown->open(Destination::NotEnoughCredits);
     });
 }
 
@@ -451,7 +455,8 @@ void wireScreens(TarvonelWindowController* window)
         const auto& context = window->accountContext();
         const auto campaign = campaignID && context ? CampaignLoan::of(context->campaignIndexer, *campaignID) : nullptr;
         if (campaign)
-            SplitDecisionPopinController::displayWithCampaign(context->storeManager, campaign, context->accountID);
+            SplitDecisionPopinController::displayWithCampaign(window, context->storeManager, campaign,
+                                                              context->accountID);
     });
     // The builder's image editors open the photo library and the crop popin.
     window->setOpener(Destination::PhotoLibrary, [window](const std::any& argument) {

@@ -8,6 +8,10 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 using XmlThemeText::leadingInteger;
@@ -151,6 +155,49 @@ void WizardThemeColours::loadTheme(const WizardTheme& theme, int style)
         if (theme.kind == WizardTheme::KeepCustom && m_custom[kind])
             continue;
         setColor(theme.colorsArray[WizardTheme::colorArrayIndexforKindIndex(kind, style)], kind);
+    }
+}
+
+namespace {
+
+double relativeLuminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+} // namespace
+
+double WizardThemeColours::contrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+void WizardThemeColours::keepTextReadable(const WizardTheme& theme)
+{
+    // Each text kind with the kind of the background it sits on.
+    static constexpr std::pair<int, int> kTexts[] = {{7, 3}, {8, 3}, {9, 0}, {10, 5}};
+    for (const auto& [text, background] : kTexts) {
+        if (theme.kind == WizardTheme::KeepCustom && m_custom[text])
+            continue;
+        const QColor under = colorAtIndex(background);
+        const QColor over = colorAtIndex(text);
+        if (under.alpha() == 0 || over.alpha() == 0 || contrastRatio(over, under) >= MinimumTextContrast)
+            continue;
+        QColor best = over;
+        for (const QColor& candidate : theme.colorsArray) {
+            if (contrastRatio(candidate, under) > contrastRatio(best, under))
+                best = candidate;
+        }
+        if (contrastRatio(best, under) < MinimumTextContrast)
+            best = contrastRatio(Qt::black, under) >= contrastRatio(Qt::white, under) ? QColor(Qt::black)
+                                                                                      : QColor(Qt::white);
+        setColor(best, text);
     }
 }
 

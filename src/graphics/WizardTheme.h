@@ -76,6 +76,15 @@ public:
     // Copies a theme into the kinds for a style: a theme of kind KeepCustom leaves the
     // personalised kinds alone, one of kind ReplaceAll sets all eleven (flags unchanged).
     void loadTheme(const WizardTheme& theme, int style);
+    // After loadTheme: a text colour the theme gave (links and module text on the
+    // modules' background, terms on the page's, button text on the buttons') that is
+    // hard to read on its background becomes the theme colour that reads best there, or
+    // black or white when none reads well. Colours the theme left alone stay.
+    void keepTextReadable(const WizardTheme& theme);
+    // The contrast ratio of two opaque colours, 1 (the same) to 21 (black on white).
+    static double contrastRatio(const QColor& first, const QColor& second);
+    // Below this a text is taken as unreadable on its background.
+    static constexpr double MinimumTextContrast = 3.0;
 
     // A text of 8 characters or more loses its characters 2 and 3 ("#AARRGGBB" gives
     // "#RRGGBB"); shorter texts are unchanged.

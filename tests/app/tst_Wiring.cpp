@@ -72,6 +72,7 @@ private slots:
              [] { return static_cast<bool>(SettingsTabRegistry::factory(SettingsPanelModel::Domains, -1)); }},
             {"sending-domain choice", [window] { return window->canOpen(Destination::DomainChoice); }},
             {"credits shop", [window] { return window->canOpen(Destination::BuyCredits); }},
+            {"not-enough-credit popin", [window] { return window->canOpen(Destination::NotEnoughCredits); }},
             {"domain credits purchase", [window] { return window->canOpen(Destination::BuyDomainCredits); }},
             {"cloud offer windows", [window] { return window->canOpen(Destination::CloudOffer); }},
             {"cloud tab",

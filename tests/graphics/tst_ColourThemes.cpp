@@ -126,3 +126,102 @@ TEST(ColourThemes, KindLabelsAreKeysOfTheStringsTable)
         EXPECT_FALSE(ModuleColorUtils::labelForColorAtIndex(kind).startsWith(QStringLiteral("UcCampHtml_"))) << kind;
     EXPECT_TRUE(ModuleColorUtils::labelForColorAtIndex(11).isNull());
 }
+
+namespace {
+
+// The texts of a message and the backgrounds they sit on, as colour kinds.
+constexpr std::pair<int, int> kTextsOnBackgrounds[] = {{7, 3}, {8, 3}, {9, 0}, {10, 5}};
+
+WizardTheme themeOf(const char* colour1, const char* colour2, const char* colour3, const char* colour4)
+{
+    WizardTheme theme;
+    theme.colorsArray = {QColor(QLatin1String(colour4)), QColor(QLatin1String(colour3)), QColor(QLatin1String(colour2)),
+                         QColor(QLatin1String(colour1))};
+    return theme;
+}
+
+} // namespace
+
+TEST(ColourThemes, EveryThemeOfTheApplicationKeepsItsTextsReadableInEveryStyle)
+{
+    const QList<WizardTheme> themes = ModuleColorUtils::colorAllThemes();
+    ASSERT_FALSE(themes.isEmpty());
+    for (const WizardTheme& theme : themes) {
+        for (int style = 1; style <= 3; ++style) {
+            WizardThemeColours colours;
+            colours.loadTheme(theme, style);
+            colours.keepTextReadable(theme);
+            for (const auto& [text, background] : kTextsOnBackgrounds)
+                EXPECT_GE(
+                    WizardThemeColours::contrastRatio(colours.colorAtIndex(text), colours.colorAtIndex(background)),
+                    WizardThemeColours::MinimumTextContrast)
+                    << qPrintable(theme.themeName) << ", style " << style << ", kind " << text << " on " << background;
+        }
+    }
+}
+
+TEST(ColourThemes, AnUnreadableTextTakesTheThemeColourThatReadsBest)
+{
+    // Style 1 of a dark theme: links (colour 1) and button text (colour 2) hard to read,
+    // module text (colour 4) and terms (colour 2 on colour 4) fine.
+    const WizardTheme ocean = themeOf("#0077B6", "#023E58", "#90E0EF", "#EAF7FB");
+    WizardThemeColours colours;
+    colours.loadTheme(ocean, 1);
+    ASSERT_EQ(colours.valueAtIndex(3), QStringLiteral("#023E58"));
+    ASSERT_EQ(colours.valueAtIndex(7), QStringLiteral("#0077B6"));
+    colours.keepTextReadable(ocean);
+    EXPECT_EQ(colours.valueAtIndex(7), QStringLiteral("#EAF7FB"));
+    EXPECT_EQ(colours.valueAtIndex(10), QStringLiteral("#EAF7FB"));
+    EXPECT_EQ(colours.valueAtIndex(8), QStringLiteral("#EAF7FB"));
+    EXPECT_EQ(colours.valueAtIndex(9), QStringLiteral("#023E58"));
+    // The backgrounds are the theme's.
+    EXPECT_EQ(colours.valueAtIndex(3), QStringLiteral("#023E58"));
+    EXPECT_EQ(colours.valueAtIndex(5), QStringLiteral("#0077B6"));
+}
+
+TEST(ColourThemes, WithoutAReadableThemeColourATextTurnsBlackOrWhite)
+{
+    struct Case
+    {
+        const char* name;
+        WizardTheme theme;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"all dark", themeOf("#110000", "#220000", "#330000", "#440000"), "#FFFFFF"},
+        {"all pale", themeOf("#EEEEEE", "#F0F0F0", "#F4F4F4", "#FAFAFA"), "#000000"},
+    };
+    for (const Case& c : cases) {
+        WizardThemeColours colours;
+        colours.loadTheme(c.theme, 1);
+        colours.keepTextReadable(c.theme);
+        for (const auto& [text, background] : kTextsOnBackgrounds)
+            EXPECT_EQ(colours.valueAtIndex(text), QLatin1String(c.text)) << c.name << ", kind " << text;
+    }
+}
+
+TEST(ColourThemes, AColourChosenByHandStaysWhenTheThemeKeepsThem)
+{
+    WizardTheme dark = themeOf("#110000", "#220000", "#330000", "#440000");
+    dark.kind = WizardTheme::KeepCustom;
+    WizardThemeColours colours;
+    colours.setRawValue(QStringLiteral("#230000"), 8);
+    colours.setCustom(true, 8);
+    colours.loadTheme(dark, 1);
+    colours.keepTextReadable(dark);
+    EXPECT_EQ(colours.valueAtIndex(8), QStringLiteral("#230000"));
+    // Loaded over every colour, the theme's text is made readable.
+    dark.kind = WizardTheme::ReplaceAll;
+    colours.loadTheme(dark, 1);
+    colours.keepTextReadable(dark);
+    EXPECT_EQ(colours.valueAtIndex(8), QStringLiteral("#FFFFFF"));
+}
+
+TEST(ColourThemes, ContrastRunsFromOneToTwentyOne)
+{
+    EXPECT_DOUBLE_EQ(WizardThemeColours::contrastRatio(Qt::white, Qt::white), 1.0);
+    EXPECT_NEAR(WizardThemeColours::contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(WizardThemeColours::contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+    EXPECT_DOUBLE_EQ(WizardThemeColours::contrastRatio(Qt::red, Qt::blue),
+                     WizardThemeColours::contrastRatio(Qt::blue, Qt::red));
+}

@@ -157,7 +157,12 @@
             function (link) { return !insideButton(link); }), "color");
         colour("TextModules", element.getElementsByClassName("editContenu"), "color");
         colour("TextButtons", element.getElementsByClassName("editBouton"), "color");
-        colour("TextTerms", document.getElementsByClassName("contenu"), "color");
+        // The terms are the web-copy header and the unsubscribe footer, on the page's
+        // background; a module's texts take the module text colour of their block, never
+        // this one (on a themed module it may be the module's own background).
+        colour("TextTerms", ["consultWebCopie", "unsubscribe"].map(function (id) {
+            return document.getElementById(id);
+        }).filter(function (terms) { return terms !== null; }), "color");
     }
 
     var target = function (elementId) {

@@ -251,7 +251,7 @@
             });
         }
         state.module = zone;
-        place(toolView, { x: zone.rect.x, y: zone.rect.y - TOOL_HEIGHT, w: zone.rect.w, h: TOOL_HEIGHT });
+        place(toolView, toolRect(zone));
         ensureLayer().appendChild(toolView);
     }
 
@@ -264,6 +264,9 @@
     var contains = function (rect, x, y) {
         return x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
     };
+    var toolRect = function (zone) {
+        return { x: zone.rect.x, y: zone.rect.y - TOOL_HEIGHT, w: zone.rect.w, h: TOOL_HEIGHT };
+    };
 
     // The zones under a point of the page: the module's shows with the innermost zone
     // that has a pencil (a text, image or button rather than its content block), the
@@ -275,6 +278,17 @@
         // element shows its zone at once, not only at its next move.
         if (state.needRefresh)
             rebuild();
+        // The tool bar stands above its module, over the module before it: while the
+        // pointer is on it, its module keeps the hover, so that its buttons can be
+        // reached whatever lies beneath.
+        var module = state.module;
+        if (module && module.visible && contains(toolRect(module), x, y)) {
+            state.zones.forEach(function (zone) {
+                if (zone !== module)
+                    hideZone(zone);
+            });
+            return [{ kind: module.kind, id: module.id }];
+        }
         var under = state.zones.filter(function (zone) { return zone.kind > 1 && contains(zone.rect, x, y); });
         // The innermost zone with a pencil is the smallest one under the pointer.
         var area = function (zone) { return zone.rect.w * zone.rect.h; };
@@ -284,11 +298,6 @@
                 pencil = zone;
         });
         var shown = under.filter(function (zone) { return zone.kind === 2 || zone === pencil; });
-        // Over the tool bar, its module stays shown.
-        if (!shown.some(function (zone) { return zone.kind === 2; }) && state.module &&
-            contains({ x: state.module.rect.x, y: state.module.rect.y - TOOL_HEIGHT, w: state.module.rect.w,
-                h: TOOL_HEIGHT }, x, y))
-            shown.push(state.module);
         state.zones.forEach(function (zone) {
             if (shown.indexOf(zone) < 0)
                 hideZone(zone);

@@ -196,6 +196,8 @@ void HelpView::buildHelpView(const QString& content, const QString& title, const
     closeHelpView();
     if (!onView)
         return;
+    m_shownTitle = title;
+    m_shownContent = content;
     const QColor background = backgroundColor.isValid() ? backgroundColor : QColor(34, 34, 34);
     const AttributedString titleText = FontManager::styledText(title, 71);
     const AttributedString contentText = FontManager::styledText(content, 72);
@@ -303,6 +305,8 @@ void HelpView::closeHelpView()
     if (parentWidget() != m_homeParent)
         setParent(m_homeParent);
     m_host = nullptr;
+    m_shownTitle.clear();
+    m_shownContent.clear();
 }
 
 void HelpView::actionLink(QObject* sender)

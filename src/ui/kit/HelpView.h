@@ -69,6 +69,9 @@ public:
     QAbstractButton* contentViewButton() const { return m_contentViewButton; }
     QAbstractButton* closeHelpViewButton() const { return m_closeHelpViewButton; }
     LinkHelpButton* linkButton() const { return m_linkButton; }
+    // The title and text of the bubble shown; empty while none shows.
+    QString shownTitle() const { return m_shownTitle; }
+    QString shownContent() const { return m_shownContent; }
 
 public slots:
     // Takes the bubble, its catchers and the help view out; harmless when nothing shows.
@@ -93,4 +96,6 @@ private:
     // so that its owner still deletes it.
     QPointer<QWidget> m_homeParent;
     bool m_arrowPointsUp = false;
+    QString m_shownTitle;
+    QString m_shownContent;
 };

@@ -43,6 +43,7 @@ public:
         SplitDecision, // argument: the campaign's identifier (QString)
         BuyDomainCredits, // domain credits bought with the card on file
         CloudOffer, // a window of the paid cloud offer; argument: which (CloudOfferWindow)
+        NotEnoughCredits, // the popin of a send the credits cannot pay, with its way to buy them
         DestinationCount
     };
     using Opener = std::function<void(const std::any& argument)>;

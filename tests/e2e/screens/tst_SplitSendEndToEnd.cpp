@@ -208,7 +208,7 @@ private slots:
 
         // A chosen in the popin, confirmed: the service records it.
         const auto popin = SplitDecisionPopinController::displayWithCampaign(
-            m_manager, CampaignLoan::of(Session::campaignIndexer(), campaignID), Session::currentAccountID());
+            nullptr, m_manager, CampaignLoan::of(Session::campaignIndexer(), campaignID), Session::currentAccountID());
         QVERIFY(waitUntil([&] { return popin->ratesLoaded(); }, WaitMs));
         QVERIFY(popin->isManual());
         QVERIFY(!grabScreen(m_window.get(), QStringLiteral("split_send_decision")).isEmpty());

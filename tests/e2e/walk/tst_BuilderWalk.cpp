@@ -6,14 +6,17 @@
 // editors) and its button double-clicked (the button panel, its link typed, left with
 // Tab, the panel closed), a social module dragged in and clicked
 // (the social links panel), then a colour theme chosen in the colours panel, which the
-// message keeps once the application has quit; the button's link is carried by the text
-// version and listed on the links page. A picture is grabbed at each step.
+// message keeps once the application has quit, a text module dropped into the themed
+// message with readable texts, and the social module, under another, deleted through
+// its tool bar; the button's link is carried by the text version and listed on the links
+// page. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 const QString kButtonLink = QStringLiteral("https://atelier-lumiere.example/soldes");
@@ -111,6 +114,37 @@ private slots:
         QVERIFY(app->waitEnabled(QStringLiteral("UndoColours")));
         app->grab(QStringLiteral("walk_builder_07_colour_theme"));
 
+        // A text module dropped into the themed message: its texts take the theme's module
+        // text colour, never the terms colour (this theme's module background).
+        QVERIFY(app->backToThePalette());
+        QVERIFY(app->dragModule(walk::TextModule, QStringLiteral(".module")));
+        // The social module lies under another, its tool bar over the module above: the
+        // pointer reaches the bar's delete button, which deletes the social module.
+        QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral("[name=SocialNetworks]"),
+                                           QStringLiteral("ModuleSocialEditionViewController")));
+        // The pointer on the social block shows its tool bar (again, should the panel's
+        // first writes have rebuilt the hovers), then goes up to the bar's button.
+        QElapsedTimer asking;
+        asking.start();
+        bool asked = false;
+        while (!asked && asking.elapsed() < walk::WaitMs) {
+            app->call({{QStringLiteral("clickInPage"), QStringLiteral("builderWebView")},
+                       {QStringLiteral("selector"), QStringLiteral("[name=SocialNetworks]")}});
+            const QJsonObject pressed =
+                app->call({{QStringLiteral("clickInPage"), QStringLiteral("builderWebView")},
+                           {QStringLiteral("selector"),
+                            QStringLiteral("#tarvonel_overlays .tarvonel-tool [data-operation=delete]")},
+                           // Near the button's top, the farthest from its module.
+                           {QStringLiteral("height"), 0.15}});
+            if (!pressed.value(QStringLiteral("ok")).toBool())
+                qWarning() << "tool bar:" << pressed;
+            asked = !app->waitShown(QStringLiteral("ChoicePopinController"), 3000).isEmpty();
+        }
+        QVERIFY(asked);
+        app->grab(QStringLiteral("walk_builder_07b_delete_module"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(app->waitGone(QStringLiteral("ChoicePopinController")));
+
         // The builder left for the text version, which carries the button's link, then the
         // links page, which lists it for tracking.
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView")));
@@ -151,6 +185,13 @@ private slots:
         const QString stored = QString::fromUtf8(message.readAll());
         QVERIFY2(stored.contains(QStringLiteral("border-color:#95D5B2"), Qt::CaseInsensitive),
                  qPrintable(messages.first()));
+        QVERIFY2(!stored.contains(QStringLiteral("SocialNetworks")), "the social module was deleted");
+        // No text of a module in the theme's terms colour, its modules' background.
+        static const QRegularExpression hiddenText(
+            QStringLiteral("class=\"contenu\"[^>]*color:\\s*(#1B2E24|rgb\\(27, 46, 36\\))"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch hidden = hiddenText.match(stored);
+        QVERIFY2(!hidden.hasMatch(), qPrintable(hidden.captured(0)));
         // The button's link, as typed, in its link tag (the stored form writes the tag's
         // quotes as "¤"; the address reaches the sent message through the tag).
         QVERIFY2(

@@ -15,8 +15,8 @@
 namespace {
 
 const QByteArray kThemes = R"(<Themes>
-  <Theme ThemeID="1"><name>One</name><color1>#110000</color1><color2>#220000</color2><color3>#330000</color3><color4>#440000</color4></Theme>
-  <Theme ThemeID="2"><name>Two</name><color1>#001100</color1><color2>#002200</color2><color3>#003300</color3><color4>#004400</color4></Theme>
+  <Theme ThemeID="1"><name>One</name><color1>#FFDD00</color1><color2>#220000</color2><color3>#330000</color3><color4>#FFEEEE</color4></Theme>
+  <Theme ThemeID="2"><name>Two</name><color1>#DDFF00</color1><color2>#002200</color2><color3>#003300</color3><color4>#EEFFEE</color4></Theme>
 </Themes>)";
 
 const QString kDocument = QStringLiteral(
@@ -90,14 +90,14 @@ void tst_ColourThemePanel::themeOnAnUnmarkedDocumentPaintsEveryKind()
     QCOMPARE(panel.settings.themeID, 2);
     const QString html = panel.html();
     // Style 1: background colour 4, module background colour 2, buttons colour 1.
-    QVERIFY(tagOf(html, "tdConteneur").contains("background-color: #004400"));
+    QVERIFY(tagOf(html, "tdConteneur").contains("background-color: #EEFFEE"));
     QVERIFY(tagOf(html, "content_global").contains("background-color: #002200"));
     QVERIFY(tagOf(html, "content_global").contains("border-color: #003300"));
     QVERIFY(tagOf(html, "m2").contains("background-color: #002200"));
-    QVERIFY(tagOf(html, "b1").contains("background-color: #001100"));
-    QVERIFY(tagOf(html, "l1").contains("color: #001100"));
+    QVERIFY(tagOf(html, "b1").contains("background-color: #DDFF00"));
+    QVERIFY(tagOf(html, "l1").contains("color: #DDFF00"));
     QVERIFY2(!tagOf(html, "l2").contains("style"), "a button's link never takes the link colour");
-    QVERIFY(tagOf(html, "t1").contains("color: #004400"));
+    QVERIFY(tagOf(html, "t1").contains("color: #EEFFEE"));
     for (const char* id : {"tdConteneur", "content_global", "m1", "b1", "t1", "l1", "l2", "consultWebCopie"})
         QVERIFY2(!tagOf(html, id).contains("\"true\"") && tagOf(html, id).contains("=\"false\""), id);
     QVERIFY(!html.contains("=\"true\""));
@@ -136,7 +136,7 @@ void tst_ColourThemePanel::handPickedKindIsKeptOrErasedByTheAnswer()
         QVERIFY2(tagOf(html, id).contains("custombackgroundcolor=\"" + marker + "\"", Qt::CaseInsensitive), id);
     }
     // The other kinds take the new theme either way.
-    QVERIFY(tagOf(html, "tdConteneur").contains("background-color: #004400"));
+    QVERIFY(tagOf(html, "tdConteneur").contains("background-color: #EEFFEE"));
     QCOMPARE(panel.model.selectedThemeIndex(), 1);
 }
 
@@ -178,7 +178,7 @@ void tst_ColourThemePanel::styleChangeOnAPersonalisedDocumentAsksAndCancelRestor
     QCOMPARE(panel.settings.style(), 2);
     QCOMPARE(panel.model.disabledStyle(), 2);
     QVERIFY(tagOf(panel.html(), "b1").contains("background-color: #FF0000"));
-    QVERIFY(tagOf(panel.html(), "content_global").contains("background-color: #440000"));
+    QVERIFY(tagOf(panel.html(), "content_global").contains("background-color: #FFEEEE"));
     QVERIFY(panel.settings.customValueAtIndex(5));
     QVERIFY(!panel.settings.customValueAtIndex(1));
 }
@@ -191,7 +191,7 @@ void tst_ColourThemePanel::choosingAKindPersonalisesIt()
     panel.model.selectedElement(8);
     QVERIFY(panel.settings.customValueAtIndex(8));
     QVERIFY(panel.document.isDocumentCustomed());
-    QCOMPARE(panel.settings.valueAtIndex(8), QStringLiteral("#440000"));
+    QCOMPARE(panel.settings.valueAtIndex(8), QStringLiteral("#FFEEEE"));
     // No colour removes the property and empties the setting.
     panel.model.noColorHasBeenSelected();
     QVERIFY(!tagOf(panel.html(), "t1").contains("color:"));

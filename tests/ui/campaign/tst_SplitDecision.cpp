@@ -1,8 +1,10 @@
 // The split decision: its figures (the groups' rates from the split statistics rows,
 // the recipients left for the winner, whether the credits cover them, the time left
 // before an automatic decision) and its popin over fixture campaigns, the rest sent
-// through a recording sending engine.
+// through a recording sending engine, the report and the shop reached through a
+// recording navigator.
 #include "EventLoopWait.h"
+#include "FakeNavigator.h"
 #include "PopinTestSupport.h"
 #include "ScreenGrab.h"
 #include "SplitPageFixture.h"
@@ -18,6 +20,7 @@
 #include "ui/campaign/splittest/SplitDecisionPopinController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinMainViewContoller.h"
+#include "ui/shop/NotEnoughCreditPopinController.h"
 
 #include <QLabel>
 #include <QTest>
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<PopinTest::MainWindowRegistration> m_registration;
     std::shared_ptr<RecordingEngine> m_engine;
     std::shared_ptr<CampaignLoan> m_campaign;
+    FakeNavigator m_navigator;
 
     // A split campaign of `count` recipients whose test sends went out, with the
     // account's balance; its split statistics rows seeded.
@@ -110,7 +114,8 @@ private:
         license.credits = credits;
         record.license = license;
         auto store = std::make_shared<StoreManager>(record);
-        auto shown = SplitDecisionPopinController::displayWithCampaign(store, m_campaign, splitfixture::AccountID);
+        auto shown =
+            SplitDecisionPopinController::displayWithCampaign(&m_navigator, store, m_campaign, splitfixture::AccountID);
         return waitUntil([&] { return shown->ratesLoaded(); }, 30000) ? shown : nullptr;
     }
 
@@ -126,13 +131,20 @@ private slots:
     {
         m_fixture = std::make_unique<splitfixture::SplitCampaigns>();
         QVERIFY(SettingsManager::paths().has_value());
-        m_window = std::make_unique<PopinTest::MainWindow>();
-        m_window->resize(900, 700);
+        m_window = std::make_unique<PopinTest::MainWindow>(QSize(1024, 768));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_registration = std::make_unique<PopinTest::MainWindowRegistration>(m_window->content);
         m_engine = std::make_shared<RecordingEngine>();
         SendingEngine::setCurrent(m_engine);
+        // As the application: the report and the shop's popin over the window.
+        m_navigator = FakeNavigator();
+        m_navigator.setOpener(Navigator::Destination::CampaignReport, [](const std::any&) {});
+        m_navigator.setOpener(Navigator::Destination::BuyCredits, [](const std::any&) {});
+        m_navigator.setOpener(Navigator::Destination::NotEnoughCredits, [this](const std::any&) {
+            PopinManager::instance().display(PopinContentController::create<NotEnoughCreditPopinController>(
+                [this] { m_navigator.open(Navigator::Destination::BuyCredits); }));
+        });
     }
     void cleanup()
     {
@@ -239,8 +251,31 @@ private slots:
             shown->close();
     }
 
-    void tooFewCreditsAsksNothingAndLetsTheCampaignGo()
+    void tooFewCreditsShowTheShopsPopinAndLetTheCampaignGo()
     {
+        const auto shown = popin(1000, 799, [](CampaignMetadata&) {});
+        QVERIFY(shown);
+        PopinTest::click(shown->winnerBButton());
+        auto* shortage = top<NotEnoughCreditPopinController>();
+        QVERIFY(shortage);
+        QVERIFY(m_engine->rests.isEmpty());
+        QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
+        // Its way to the credits shop.
+        QVERIFY(shortage->buyCreditsButton()->isVisible());
+        PopinTest::click(shortage->buyCreditsButton());
+        QCOMPARE(m_navigator.opened.last().first, Navigator::Destination::BuyCredits);
+        QVERIFY(waitUntil([&] { return top<SplitDecisionPopinController>() == shown.get(); }));
+        // Choosing again finds the campaign free and asks the shop again.
+        PopinTest::click(shown->winnerAButton());
+        QVERIFY(top<NotEnoughCreditPopinController>());
+        QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
+        top<NotEnoughCreditPopinController>()->close();
+        shown->close();
+    }
+
+    void withoutAShopTooFewCreditsAreStillSaid()
+    {
+        m_navigator = FakeNavigator();
         const auto shown = popin(1000, 799, [](CampaignMetadata&) {});
         QVERIFY(shown);
         PopinTest::click(shown->winnerBButton());
@@ -251,6 +286,125 @@ private slots:
         QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
         shortage->close();
         shown->close();
+    }
+
+    void aFinishedOrDecidedSplitLeadsToItsReport_data()
+    {
+        QTest::addColumn<qint64>("state");
+        QTest::addColumn<bool>("reportScreen");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("sending") << qint64(1) << true << false;
+        QTest::newRow("finished") << qint64(2) << true << true;
+        QTest::newRow("winner chosen") << qint64(3) << true << true;
+        QTest::newRow("no report screen") << qint64(3) << false << false;
+    }
+    void aFinishedOrDecidedSplitLeadsToItsReport()
+    {
+        QFETCH(qint64, state);
+        QFETCH(bool, reportScreen);
+        QFETCH(bool, offered);
+        if (!reportScreen)
+            m_navigator = FakeNavigator();
+        const auto shown = popin(200, 1000, [&](CampaignMetadata& m) {
+            m.setState(state);
+            if (state == 3)
+                m.setSplitWinnerSend(kSendA);
+        });
+        QVERIFY(shown);
+        QCOMPARE(shown->reportButton()->isVisible(), offered);
+        QVERIFY(shown->closeButton()->isVisible());
+        // The right-most button stands 14 points from the edge, the close button 6 points
+        // left of the report's.
+        const int edge = shown->view()->width() - 14;
+        if (!offered) {
+            QCOMPARE(shown->closeButton()->geometry().right() + 1, edge);
+            shown->close();
+            return;
+        }
+        QCOMPARE(shown->reportButton()->geometry().right() + 1, edge);
+        QCOMPARE(shown->closeButton()->geometry().right() + 1 + 6, shown->reportButton()->x());
+        PopinTest::click(shown->reportButton());
+        QVERIFY(!shown->isDisplayed());
+        QCOMPARE(m_navigator.opened.size(), 1);
+        QCOMPARE(m_navigator.opened.last().first, Navigator::Destination::CampaignReport);
+        QCOMPARE(std::any_cast<QString>(m_navigator.opened.last().second), m_campaign->campaignID());
+    }
+
+    void anAutomaticSplitsGraphSaysWhatItShows_data()
+    {
+        QTest::addColumn<qint64>("trigger");
+        QTest::addColumn<QString>("winner");
+        QTest::addColumn<QString>("title");
+        const QString open = Strings::text(QStringLiteral("UcCampSplitTestDecision_RateOpen"));
+        const QString click = Strings::text(QStringLiteral("UcCampSplitTestDecision_RateClick"));
+        const QString current = Strings::text(QStringLiteral("UcCampSplitTestDecision_CurrentOpeningRate"));
+        const QString decided = Strings::text(QStringLiteral("UcCampSplitTestDecision_WinnerRateGroup"));
+        QTest::newRow("open rate, under way") << qint64(1) << QString() << current.arg(open);
+        QTest::newRow("click rate, under way") << qint64(2) << QString() << current.arg(click);
+        QTest::newRow("open rate, A won") << qint64(1) << kSendA << decided.arg(open, QStringLiteral("A"));
+        QTest::newRow("click rate, B won") << qint64(2) << kSendB << decided.arg(click, QStringLiteral("B"));
+    }
+    void anAutomaticSplitsGraphSaysWhatItShows()
+    {
+        QFETCH(qint64, trigger);
+        QFETCH(QString, winner);
+        QFETCH(QString, title);
+        const auto shown = popin(200, 1000, [&](CampaignMetadata& m) {
+            m.setSplitTriggerKind(trigger);
+            m.setSplitDelay(2);
+            m.setSplitDelayKind(1);
+            m.setSplitWinnerSend(winner);
+        });
+        QVERIFY(shown);
+        QVERIFY(shown->rateGraphTitle()->isVisible());
+        QCOMPARE(shown->rateGraphTitle()->text(), title);
+        // The keys are in the table, with the rate and the group in the text.
+        QVERIFY2(!title.contains(QStringLiteral("UcCamp")), qPrintable(title));
+        QVERIFY2(!title.contains(QLatin1Char('%')), qPrintable(title));
+        shown->close();
+    }
+
+    void aManualSplitsRatesHaveNoGraphTitle()
+    {
+        const auto shown = popin(200, 1000, [](CampaignMetadata&) {});
+        QVERIFY(shown);
+        QVERIFY(!shown->rateGraphTitle()->isVisible());
+        shown->close();
+    }
+
+    // Pictures in French of the popin at the window's usual size.
+    void picturesInFrench()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto undecided = popin(1000, 799, [](CampaignMetadata&) {});
+        QVERIFY(undecided);
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision_fr_not_decided")).isEmpty());
+        PopinTest::click(undecided->winnerAButton());
+        QVERIFY(top<NotEnoughCreditPopinController>());
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision_fr_too_few_credits")).isEmpty());
+        top<NotEnoughCreditPopinController>()->close();
+        undecided->close();
+
+        const auto decided = popin(1000, 799, [](CampaignMetadata& m) {
+            m.setState(3);
+            m.setSplitWinnerSend(kSendB);
+        });
+        QVERIFY(decided);
+        QVERIFY(decided->reportButton()->isVisible());
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision_fr_decided")).isEmpty());
+        decided->close();
+
+        const auto automatic = popin(1000, 799, [](CampaignMetadata& m) {
+            m.setState(2);
+            m.setSplitTriggerKind(1);
+            m.setSplitDelay(2);
+            m.setSplitDelayKind(1);
+            m.setSplitWinnerSend(kSendA);
+        });
+        QVERIFY(automatic);
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision_fr_automatic_decided")).isEmpty());
+        automatic->close();
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void ratesAreWholePercentsOfEachGroup()

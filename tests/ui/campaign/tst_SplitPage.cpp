@@ -1,7 +1,7 @@
 // The split-test page on fixture campaigns: the percent it starts from and stores, the
 // group sizes and the page's validity, the split kind written everywhere, the delay and
-// its unit, the winner method, a drag of the divider, window resizes, and the
-// read-only page of a campaign that is no longer a draft.
+// its unit, the winner method, a drag of the divider, window resizes, the help bubbles
+// of its three sections, and the read-only page of a campaign that is no longer a draft.
 #include "EventLoopWait.h"
 #include "ScreenGrab.h"
 #include "SplitPageFixture.h"
@@ -10,6 +10,8 @@
 #include "ui/campaign/splittest/SplitViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/kit/HelpButtonView.h"
+#include "ui/kit/HelpView.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -58,14 +60,15 @@ private:
     }
 
     // The page shown in a window, as the campaign screen shows it.
-    std::shared_ptr<SplitViewController> page(const std::shared_ptr<CampaignManager>& campaign)
+    std::shared_ptr<SplitViewController> page(const std::shared_ptr<CampaignManager>& campaign,
+                                              const QSize& size = QSize(kPageWidth, 700))
     {
         auto page = std::make_shared<SplitViewController>(m_fixture->store, campaign, nullptr);
         page->setDelegate(&m_screen);
         m_host = std::make_unique<QWidget>();
-        m_host->resize(kPageWidth, 700);
+        m_host->resize(size);
         page->view()->setParent(m_host.get());
-        page->view()->setGeometry(0, 0, kPageWidth, 700);
+        page->view()->setGeometry(QRect(QPoint(0, 0), size));
         m_host->show();
         page->viewWillAppear();
         page->viewDidAppear();
@@ -338,6 +341,97 @@ private slots:
         QVERIFY(!split->kindButton(1)->isEnabled());
         split->viewWillDisappear();
         QCOMPARE(snapshot(*stored(campaign)), before);
+    }
+
+    void eachSectionHasItsHelpBubble_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("test") << 0 << "UcCampSplit_InfoTestTitle"
+                              << "UcCampSplit_InfoTest";
+        QTest::newRow("groups") << 1 << "UcCampSplit_InfoGroupsTitle"
+                                << "UcCampSplit_InfoGroups";
+        QTest::newRow("winner") << 2 << "UcCampSplit_InfoWinnerTitle"
+                                << "UcCampSplit_InfoWinner";
+    }
+    void eachSectionHasItsHelpBubble()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, title);
+        QFETCH(QString, content);
+        const auto campaign = openCampaign(1000);
+        const auto split = page(campaign);
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        HelpButtonView* const icons[] = {split->testHelpButton(), split->groupsHelpButton(), split->winnerHelpButton()};
+        QWidget* const texts[] = {split->testTitle(), split->splitSubtitle(), split->winnerSubtitle()};
+        HelpButtonView* icon = icons[section];
+        QWidget* text = texts[section];
+        // The icon stands 12 points after its section's text, centred on it 2 points lower.
+        QVERIFY(icon->isVisible());
+        QCOMPARE(icon->parentWidget(), text->parentWidget());
+        QCOMPARE(icon->x(), text->geometry().right() + 1 + 12);
+        QCOMPARE(icon->y(), text->y() + text->height() / 2 - icon->height() / 2 + 2);
+
+        // Another bubble is open: the icon replaces it with its own.
+        QTest::mouseClick(icons[(section + 1) % 3], Qt::LeftButton);
+        QTest::mouseClick(icon, Qt::LeftButton);
+        HelpView* help = split->helpView();
+        QVERIFY(help->bubble());
+        QVERIFY(help->bubble()->isVisible());
+        QCOMPARE(help->shownTitle(), Strings::text(title));
+        QCOMPARE(help->shownContent(), Strings::text(content));
+        QVERIFY(!help->linkButton() || help->linkButton()->link().isEmpty());
+        // Its arrow points at the icon.
+        QWidget* window = m_host->window();
+        const QPoint arrow = help->arrow()->mapTo(window, help->arrow()->rect().center());
+        const QRect iconArea(icon->mapTo(window, QPoint(0, 0)), icon->size());
+        QVERIFY2(std::abs(arrow.x() - iconArea.center().x()) <= 20,
+                 qPrintable(QStringLiteral("%1 / %2").arg(arrow.x()).arg(iconArea.center().x())));
+        help->closeHelpView();
+        QVERIFY(help->shownTitle().isEmpty());
+    }
+
+    void theHelpTextsAreInBothLanguages()
+    {
+        const char* keys[] = {"UcCampSplit_InfoTestTitle", "UcCampSplit_InfoTest",        "UcCampSplit_InfoGroupsTitle",
+                              "UcCampSplit_InfoGroups",    "UcCampSplit_InfoWinnerTitle", "UcCampSplit_InfoWinner"};
+        for (const char* name : keys) {
+            const QString key = QLatin1String(name);
+            const QString english = Strings::text(key, QStringLiteral("en"));
+            const QString french = Strings::text(key, QStringLiteral("fr"));
+            QVERIFY2(english != key && french != key, name);
+            QVERIFY2(english != french, name);
+        }
+    }
+
+    void aReadOnlyPageStillExplainsItself()
+    {
+        const auto campaign = openCampaign(1000, [](CampaignMetadata& m) { m.setState(2); });
+        const auto split = page(campaign);
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QVERIFY(!split->kindButton(2)->isEnabled());
+        QVERIFY(!split->winnerButton(SplitTestModel::Manual)->isEnabled());
+        QVERIFY(split->winnerHelpButton()->isEnabled());
+        QTest::mouseClick(split->winnerHelpButton(), Qt::LeftButton);
+        QCOMPARE(split->helpView()->shownTitle(), Strings::text(QStringLiteral("UcCampSplit_InfoWinnerTitle")));
+        QVERIFY(split->helpView()->isEnabled());
+        split->helpView()->closeHelpView();
+    }
+
+    void aPictureOfTheHelpInFrench()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto campaign = openCampaign(1000);
+        const auto split = page(campaign, QSize(1024, 768));
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QTest::mouseClick(split->groupsHelpButton(), Qt::LeftButton);
+        QVERIFY(split->helpView()->bubble());
+        QVERIFY(!grabScreen(m_host.get(), QStringLiteral("split_page_help_fr")).isEmpty());
+        QTest::mouseClick(split->winnerHelpButton(), Qt::LeftButton);
+        QVERIFY(!grabScreen(m_host.get(), QStringLiteral("split_page_help_winner_fr")).isEmpty());
+        split->helpView()->closeHelpView();
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void resizesAreFollowedOnEveryShowing()

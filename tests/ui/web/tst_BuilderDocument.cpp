@@ -278,7 +278,10 @@ private slots:
             {"document.getElementById('button')", "borderColor", "rgb(7, 7, 7)"},
             {"document.getElementById('plain')", "color", "rgb(8, 8, 8)"},
             {"document.getElementsByClassName('editContenu')[0]", "color", "rgb(9, 9, 9)"},
-            {"document.getElementsByClassName('contenu')[0]", "color", "rgb(10, 10, 10)"},
+            // The terms colour goes to the terms; a block's text keeps its block's colour.
+            {"document.getElementById('consultWebCopie')", "color", "rgb(10, 10, 10)"},
+            {"document.getElementById('unsubscribe')", "color", "rgb(10, 10, 10)"},
+            {"document.getElementsByClassName('contenu')[0]", "color", ""},
             {"document.getElementById('button')", "color", "rgb(11, 11, 11)"},
             // A link inside a button keeps the button's text colour but takes the links' font.
             {"document.getElementById('inButton')", "color", ""},

@@ -120,6 +120,33 @@ private slots:
         QCOMPARE(twice.count(QStringLiteral("data:image/png;base64,")), 2);
     }
 
+    // A dark theme (light text on dark modules, its terms colour that of the modules):
+    // the texts of the modules there and of the one dropped stay readable.
+    void aModuleDroppedIntoAThemedMessageKeepsItsTextsReadable()
+    {
+        for (const auto& [name, colour] :
+             {std::pair{"ModulesBackground", "#023E58"}, std::pair{"TextModules", "#EAF7FB"},
+              std::pair{"TextTerms", "#023E58"}, std::pair{"GeneralBackground", "#EAF7FB"}})
+            f.settings->setParameter(QLatin1String(name), QLatin1String(colour));
+        QCOMPARE(f.load(), 0);
+        add(QStringLiteral("1col-T"));
+        add(QStringLiteral("1col-T"), moduleIds().first());
+        const QString readable =
+            f.js(QStringLiteral("(function(){var bad=[];"
+                                "Array.prototype.forEach.call(document.getElementsByClassName('contenu'),"
+                                "function(t){var m=t.closest('.contenuModule');"
+                                "var c=getComputedStyle(t).color, b=getComputedStyle(m).backgroundColor;"
+                                "if(c===b)bad.push(c+' on '+b);});"
+                                "return bad.join(', ');})()"))
+                .toString();
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
+        QCOMPARE(
+            f.js(QStringLiteral("getComputedStyle(document.getElementsByClassName('contenu')[0]).color")).toString(),
+            QStringLiteral("rgb(234, 247, 251)"));
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('unsubscribe').style.color")).toString(),
+                 QStringLiteral("rgb(2, 62, 88)"));
+    }
+
     void dropsLandBetweenTheModulesAtTheDragPosition_data()
     {
         QTest::addColumn<int>("module");

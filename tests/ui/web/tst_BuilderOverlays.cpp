@@ -171,6 +171,40 @@ private slots:
         QCOMPARE(moveOnto(builderfixture::textId(2), 4), QStringLiteral("2,4"));
     }
 
+    // A module's tool bar stands over the module above it: the pointer on its way there
+    // keeps the lower module's hover, and its delete button deletes the lower module.
+    void aModulesToolBarOverTheModuleAboveIsReachable()
+    {
+        const QString upper = builderfixture::moduleId(1);
+        const QString lower = builderfixture::moduleId(2);
+        QCOMPARE(hover(builderfixture::textId(2), 4), (QList<int>{2, 4}));
+        const QJsonObject lowerRect = call(QStringLiteral("builderZoneRect"), {lower, 2}).toObject();
+        const QJsonObject upperRect = call(QStringLiteral("builderZoneRect"), {upper, 2}).toObject();
+        // The tool bar's last button, 13 points above the lower module.
+        const double x =
+            lowerRect.value(QStringLiteral("x")).toDouble() + lowerRect.value(QStringLiteral("w")).toDouble() - 5;
+        const double y = lowerRect.value(QStringLiteral("y")).toDouble() - 13;
+        const double upperBottom =
+            upperRect.value(QStringLiteral("y")).toDouble() + upperRect.value(QStringLiteral("h")).toDouble();
+        QVERIFY2(y >= upperRect.value(QStringLiteral("y")).toDouble() && y < upperBottom,
+                 "the tool bar lies over the module above");
+        const QJsonArray shown = call(QStringLiteral("builderHoverAt"), {x, y}).toArray();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().toObject().value(QStringLiteral("id")).toString(), lower);
+        // The press on the tool bar's delete button names the lower module.
+        js(QStringLiteral("document.querySelector('#tarvonel_overlays .tarvonel-tool [data-operation=\"delete\"]')"
+                          ".dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"));
+        QTRY_COMPARE_WITH_TIMEOUT(messages(QStringLiteral("moduleTool")).size(), 1, 30000);
+        QCOMPARE(messages(QStringLiteral("moduleTool")).first().value(QStringLiteral("operation")).toString(),
+                 QStringLiteral("delete"));
+        QCOMPARE(messages(QStringLiteral("moduleTool")).first().value(QStringLiteral("id")).toString(), lower);
+        // Back inside the upper module, below the tool bar: the upper module's hover.
+        const QJsonArray back =
+            call(QStringLiteral("builderHoverAt"), {x, upperRect.value(QStringLiteral("y")).toDouble() + 5}).toArray();
+        QVERIFY(!back.isEmpty());
+        QCOMPARE(back.first().toObject().value(QStringLiteral("id")).toString(), upper);
+    }
+
     void aPressTellsTheZoneOnce()
     {
         hover(builderfixture::imageId(1), 5);

@@ -120,6 +120,7 @@ void ColourThemePanelModel::selectTheme(WizardTheme& theme, bool erase)
     touch();
     m_settings->themeID = theme.themeId;
     m_settings->loadTheme(theme, m_settings->style());
+    m_settings->keepTextReadable(theme);
     applyThemeToDocument(erase);
     emit pickerColourChanged(m_settings->colorAtIndex(m_currentElementIndex));
 }

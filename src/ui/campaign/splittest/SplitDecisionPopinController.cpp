@@ -9,6 +9,7 @@
 #include "session/StoreManager.h"
 #include "statistics/ActivityGlobalRepository.h"
 #include "ui/kit/FontManager.h"
+#include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/ChoicePopinText.h"
 #include "ui/screen/popins/PopinButtons.h"
@@ -65,9 +66,10 @@ QString SplitDecisionPopinController::retainer()
     return QStringLiteral("SplitDecision");
 }
 
-SplitDecisionPopinController::SplitDecisionPopinController(std::shared_ptr<StoreManager> store,
+SplitDecisionPopinController::SplitDecisionPopinController(Navigator* navigator, std::shared_ptr<StoreManager> store,
                                                            std::shared_ptr<CampaignLoan> campaign, QString accountID)
     : PopinContentController(text("UcCampSplitTestDecision_Title"))
+    , m_navigator(navigator)
     , m_store(std::move(store))
     , m_campaign(std::move(campaign))
     , m_accountID(std::move(accountID))
@@ -79,9 +81,10 @@ SplitDecisionPopinController::SplitDecisionPopinController(std::shared_ptr<Store
 SplitDecisionPopinController::~SplitDecisionPopinController() = default;
 
 std::shared_ptr<SplitDecisionPopinController> SplitDecisionPopinController::displayWithCampaign(
-    std::shared_ptr<StoreManager> store, std::shared_ptr<CampaignLoan> campaign, const QString& accountID)
+    Navigator* navigator, std::shared_ptr<StoreManager> store, std::shared_ptr<CampaignLoan> campaign,
+    const QString& accountID)
 {
-    auto popin = create<SplitDecisionPopinController>(std::move(store), std::move(campaign), accountID);
+    auto popin = create<SplitDecisionPopinController>(navigator, std::move(store), std::move(campaign), accountID);
     PopinManager::instance().display(popin);
     return popin;
 }
@@ -133,7 +136,13 @@ QWidget* SplitDecisionPopinController::loadView()
                                   text("UcCampSplitTestDecision_RateClick"), m_clickLabels, m_clickBars);
     if (isManual()) {
         m_remainingView->hide();
+        m_graphTitle->hide();
     } else {
+        // The graph's title names the rate, the panels need no heading of their own.
+        for (QWidget* panel : {m_openPanel.data(), m_clickPanel.data()}) {
+            if (auto* heading = panel->findChild<QLabel*>(panel->objectName() + QStringLiteral("Title")))
+                heading->hide();
+        }
         m_winnerA->hide();
         m_winnerB->hide();
         m_openSwitch->hide();
@@ -144,14 +153,38 @@ QWidget* SplitDecisionPopinController::loadView()
     m_openSwitch->setChecked(!m_metadata || m_metadata->SplitTriggerKind() != 2);
     m_clickSwitch->setChecked(!m_openSwitch->isChecked());
     showPanels();
+    buildCloseAndReportButtons(view);
+    return view;
+}
 
+void SplitDecisionPopinController::buildCloseAndReportButtons(QWidget* view)
+{
+    const auto widthOf = [](PointingHandCursorButton* button) {
+        return int(ChoicePopinText::drawnWidth(button->attributedTitle())) + 30;
+    };
     m_closeButton = PopinButtons::makeDismissButton(view);
     m_closeButton->setObjectName(QStringLiteral("splitDecisionClose"));
     m_closeButton->setAttributedTitle(FontManager::styledText(text("UcCampSplitTestDecision_Close"), 2503));
-    const int width = int(ChoicePopinText::drawnWidth(m_closeButton->attributedTitle())) + 30;
-    m_closeButton->setGeometry(kWidth - 14 - width, kHeight - 50, width, 30);
     m_closeButton->setTarget(this, "closeAction");
-    return view;
+    m_reportButton = PopinButtons::makeAlternativeButton(view);
+    m_reportButton->setObjectName(QStringLiteral("splitDecisionReport"));
+    m_reportButton->setAttributedTitle(FontManager::styledText(text("UcCampSplitTestDecision_Report"), 2511));
+    m_reportButton->setTarget(this, "showReportAction");
+
+    // A report exists once the split finished or its winner was chosen.
+    const qint64 state = m_metadata ? m_metadata->State() : 0;
+    const bool report =
+        (state == 2 || state == 3) && m_navigator && m_navigator->canOpen(Navigator::Destination::CampaignReport);
+    int right = kWidth - 14;
+    const int y = kHeight - 50;
+    if (report) {
+        const int width = widthOf(m_reportButton);
+        m_reportButton->setGeometry(right - width, y, width, 30);
+        right -= width + 6;
+    }
+    m_reportButton->setVisible(report);
+    const int width = widthOf(m_closeButton);
+    m_closeButton->setGeometry(right - width, y, width, 30);
 }
 
 void SplitDecisionPopinController::buildInfo(QWidget* view)
@@ -235,9 +268,21 @@ void SplitDecisionPopinController::buildRemainingTime(QWidget* view)
                         QStringLiteral("color: rgb(94, 94, 94); font: bold 14px;"));
     m_remaining->setAlignment(Qt::AlignCenter);
     m_remaining->setGeometry(0, 10, m_remainingView->width(), 40);
+    m_graphTitle = label(view, QStringLiteral("splitDecisionRateGraphTitle"),
+                         QStringLiteral("color: rgb(94, 94, 94); font: bold 13px;"));
+    m_graphTitle->setAlignment(Qt::AlignCenter);
+    m_graphTitle->setGeometry(30, 150, kWidth - 60, 20);
     if (isManual())
         return;
     const QString winner = m_metadata ? m_metadata->SplitWinnerSend() : QString();
+    const QString rate = text(m_metadata && m_metadata->SplitTriggerKind() == 2 ? "UcCampSplitTestDecision_RateClick"
+                                                                                : "UcCampSplitTestDecision_RateOpen");
+    if (winner.isEmpty())
+        m_graphTitle->setText(Strings::text(QStringLiteral("UcCampSplitTestDecision_CurrentOpeningRate")).arg(rate));
+    else
+        m_graphTitle->setText(
+            Strings::text(QStringLiteral("UcCampSplitTestDecision_WinnerRateGroup"))
+                .arg(rate, winner == m_metadata->SendA() ? QStringLiteral("A") : QStringLiteral("B")));
     const QDateTime sent = m_campaign ? m_campaign->firstSendDate() : QDateTime();
     if (!winner.isEmpty() || !sent.isValid()) {
         m_remaining->setText(QStringLiteral("%1 : %2").arg(text("UcCampSplitTestDecision_TimeRemainning"),
@@ -369,6 +414,25 @@ void SplitDecisionPopinController::closeAction()
     close();
 }
 
+void SplitDecisionPopinController::showReportAction()
+{
+    if (!m_navigator || !m_navigator->canOpen(Navigator::Destination::CampaignReport))
+        return;
+    Navigator* navigator = m_navigator;
+    const QString campaignID = m_campaignID;
+    close();
+    navigator->open(Navigator::Destination::CampaignReport, campaignID);
+}
+
+void SplitDecisionPopinController::showCreditsShortage()
+{
+    // The shop's popin, which leads to buying credits; a plain message where there is none.
+    if (m_navigator && m_navigator->canOpen(Navigator::Destination::NotEnoughCredits))
+        return m_navigator->open(Navigator::Destination::NotEnoughCredits);
+    showResult(text("UcCampSend_NotEnoughCredits_Title"), text("UcCampSend_NotEnoughCredits_Content"),
+               text("UcCampSend_Send_Error_Close"));
+}
+
 void SplitDecisionPopinController::decision(bool sendA)
 {
     if (!m_metadata)
@@ -394,8 +458,7 @@ void SplitDecisionPopinController::decision(bool sendA)
     const auto loan = m_campaign;
     if (!SplitDecisionFigures::creditsCover(credits, cost)) {
         loan->giveBack(retainer());
-        return showResult(text("UcCampSend_NotEnoughCredits_Title"), text("UcCampSend_NotEnoughCredits_Content"),
-                          text("UcCampSend_Send_Error_Close"));
+        return showCreditsShortage();
     }
 
     const std::weak_ptr<PopinContentController> decisionPopin = weak_from_this();

@@ -13,14 +13,16 @@
 
 class CampaignLoan;
 class CampaignMetadata;
+class Navigator;
 class StoreManager;
 
 // Follows a split test whose test sends went out: how it was set up, the open or click
 // rates groups A and B reached, then either the choice of the winner (a manual split)
 // or the time left before the service decides. Choosing asks for a confirmation with
 // what the rest of the recipients costs, then has the campaign send the rest with the
-// winning message; a failed request shows its code and leaves the choice open. The
-// rates load off the GUI thread. GUI thread only.
+// winning message; a failed request shows its code and leaves the choice open, too few
+// credits the not-enough-credit popin. A finished or decided split leads to the
+// campaign's report. The rates load off the GUI thread. GUI thread only.
 class SplitDecisionPopinController : public PopinContentController
 {
     Q_OBJECT
@@ -29,12 +31,15 @@ public:
     // The name under which the popin holds the campaign while a choice is pending.
     static QString retainer();
 
-    SplitDecisionPopinController(std::shared_ptr<StoreManager> store, std::shared_ptr<CampaignLoan> campaign,
-                                 QString accountID);
+    // The navigator (the main window, which outlives its popins) opens the report and the
+    // not-enough-credit popin; without one they are not offered.
+    SplitDecisionPopinController(Navigator* navigator, std::shared_ptr<StoreManager> store,
+                                 std::shared_ptr<CampaignLoan> campaign, QString accountID);
     ~SplitDecisionPopinController() override;
 
     // Shows the popin of the campaign over the main window.
-    static std::shared_ptr<SplitDecisionPopinController> displayWithCampaign(std::shared_ptr<StoreManager> store,
+    static std::shared_ptr<SplitDecisionPopinController> displayWithCampaign(Navigator* navigator,
+                                                                             std::shared_ptr<StoreManager> store,
                                                                              std::shared_ptr<CampaignLoan> campaign,
                                                                              const QString& accountID);
 
@@ -55,6 +60,10 @@ public:
     QWidget* rateBar(bool open, bool sendA) const;
     QWidget* remainingTimeView() const { return m_remainingView; }
     QLabel* remainingText() const { return m_remaining; }
+    // The title over the rates of an automatic split.
+    QLabel* rateGraphTitle() const { return m_graphTitle; }
+    PointingHandCursorButton* closeButton() const { return m_closeButton; }
+    PointingHandCursorButton* reportButton() const { return m_reportButton; }
 
 signals:
     void ratesShown();
@@ -62,6 +71,7 @@ signals:
 public slots:
     void winnerAChoiceAction();
     void winnerBChoiceAction();
+    void showReportAction();
     void closeAction();
 
 protected:
@@ -72,6 +82,8 @@ private:
     void buildInfo(QWidget* view);
     void buildChoice(QWidget* view);
     void buildRemainingTime(QWidget* view);
+    void buildCloseAndReportButtons(QWidget* view);
+    void showCreditsShortage();
     void refreshRemainingTime();
     QWidget* buildRatePanel(QWidget* view, const QString& name, const QString& title, QLabel** labels, QWidget** bars);
     void showRates(const QList<QVariantMap>& rows);
@@ -79,6 +91,7 @@ private:
     QString kindText() const;
     QString kindTitle() const;
 
+    Navigator* m_navigator = nullptr;
     std::shared_ptr<StoreManager> m_store;
     std::shared_ptr<CampaignLoan> m_campaign;
     QString m_accountID;
@@ -97,6 +110,7 @@ private:
     QPointer<QRadioButton> m_clickSwitch;
     QPointer<QWidget> m_remainingView;
     QPointer<QLabel> m_remaining;
+    QPointer<QLabel> m_graphTitle;
     QPointer<QTimer> m_remainingTimer;
     QPointer<QWidget> m_openPanel;
     QPointer<QWidget> m_clickPanel;
@@ -105,4 +119,5 @@ private:
     QLabel* m_clickLabels[2] = {};
     QWidget* m_clickBars[2] = {};
     QPointer<PointingHandCursorButton> m_closeButton;
+    QPointer<PointingHandCursorButton> m_reportButton;
 };

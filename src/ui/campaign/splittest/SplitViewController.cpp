@@ -6,6 +6,7 @@
 #include "session/AccountSettings.h"
 #include "ui/campaign/settings/SettingsPageControls.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/HelpView.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/viewutils/ViewDisableSubviews.h"
@@ -116,6 +117,7 @@ QWidget* SplitViewController::loadView()
     buildSplit(page);
     buildWinner(page);
     configWinner();
+    configButtonHelp(page);
     layoutSections();
     setPourcentageSplit();
 
@@ -270,6 +272,48 @@ void SplitViewController::configWinner()
     placeAfterUnitMenu();
 }
 
+void SplitViewController::configButtonHelp(QWidget* page)
+{
+    m_helpView = new HelpView(page);
+    m_helpView->hide();
+    // Each icon stands 12 points after the end of its section's text.
+    const auto place = [this](QPointer<HelpButtonView>& help, StyledLabel* text, const QString& name) {
+        help = new HelpButtonView(text->parentWidget());
+        help->setObjectName(name);
+        help->resize(16, 16);
+        help->move(text->x() + text->width() + 12, text->y() + text->height() / 2 - help->height() / 2 + 2);
+        help->setDelegate(this);
+    };
+    place(m_testHelp, m_testTitle, QStringLiteral("splitTestHelp"));
+    place(m_groupsHelp, m_splitSubtitle, QStringLiteral("splitGroupsHelp"));
+    place(m_winnerHelp, m_winnerSubtitle, QStringLiteral("splitWinnerHelp"));
+}
+
+void SplitViewController::actionHelpFormat(HelpButtonView* sender)
+{
+    if (!m_helpView || !sender)
+        return;
+    m_helpView->closeHelpView();
+    const char* title = nullptr;
+    const char* content = nullptr;
+    if (sender == m_testHelp) {
+        title = "UcCampSplit_InfoTestTitle";
+        content = "UcCampSplit_InfoTest";
+    } else if (sender == m_groupsHelp) {
+        title = "UcCampSplit_InfoGroupsTitle";
+        content = "UcCampSplit_InfoGroups";
+    } else if (sender == m_winnerHelp) {
+        title = "UcCampSplit_InfoWinnerTitle";
+        content = "UcCampSplit_InfoWinner";
+    } else {
+        return;
+    }
+    // Over the page's window, the arrow at the icon's lower left corner.
+    QWidget* host = view()->window();
+    const QPointF point(sender->mapTo(host, QPoint(0, sender->height())));
+    m_helpView->buildHelpView(text(content), text(title), QString(), QString(), false, point, false, host);
+}
+
 void SplitViewController::placeAfterUnitMenu()
 {
     m_afterSendTest->move(m_unitMenu->x() + m_unitMenu->width() + 8,
@@ -318,6 +362,21 @@ void SplitViewController::updateWinnerInfo()
         m_winnerInfo->hide();
         m_winnerInfoManual->show();
     }
+}
+
+QWidget* SplitViewController::testTitle() const
+{
+    return m_testTitle;
+}
+
+QWidget* SplitViewController::splitSubtitle() const
+{
+    return m_splitSubtitle;
+}
+
+QWidget* SplitViewController::winnerSubtitle() const
+{
+    return m_winnerSubtitle;
 }
 
 Button* SplitViewController::kindButton(qint64 kind) const
@@ -532,6 +591,12 @@ void SplitViewController::viewDidAppear()
         ViewDisableSubviews::disableSubviews(page, true);
         for (QWidget* control : page->findChildren<QWidget*>())
             control->setEnabled(false);
+        // The help changes nothing: it still explains a page that can no longer change.
+        for (QWidget* help : {m_testHelp.data(), m_groupsHelp.data(), m_winnerHelp.data()}) {
+            for (QWidget* up = help; up && up != page; up = up->parentWidget())
+                up->setEnabled(true);
+        }
+        m_helpView->setEnabled(true);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "SplitStepperTextField.h"
 #include "SplitTestModel.h"
 #include "ui/campaign/CampaignRightViewController.h"
+#include "ui/kit/HelpButtonView.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 class ChoicePopinController;
 
 class Button;
+class HelpView;
 class StyledLabel;
 
 // The campaign's split-test page: what differs between messages A and B, the share of
@@ -23,8 +25,9 @@ class StyledLabel;
 // zones: A, B and the rest), how the winner is chosen and how long after the test
 // sends. It warns when the campaign has 300 recipients or fewer; dropping the split
 // there takes the user back to the recipients page. Read-only once the campaign left
-// the draft state. GUI thread only.
+// the draft state, its help bubbles still open. GUI thread only.
 class SplitViewController : public CampaignRightViewController,
+                            public HelpButtonViewDelegate,
                             public SplitScrollerViewDelegate,
                             public SplitStepperTextFieldDelegate,
                             public SplitNeedMoreRecipientsPopinDelegate
@@ -57,6 +60,8 @@ public:
     void updateSizeGroupSplitTokenField();
     void updateWinnerInfo();
 
+    // HelpButtonViewDelegate: the bubble of the test, the groups or the winner.
+    void actionHelpFormat(HelpButtonView* sender) override;
     // SplitScrollerViewDelegate.
     void mouseMoveToPoint(const QPoint& point, const QPoint& origin) override;
     void mouseFinishDrag() override;
@@ -95,6 +100,13 @@ public:
     QLabel* winnerInfo() const { return m_winnerInfo; }
     QLabel* winnerInfoManual() const { return m_winnerInfoManual; }
     bool isValidSplit() const { return m_valid; }
+    QWidget* testTitle() const;
+    QWidget* splitSubtitle() const;
+    QWidget* winnerSubtitle() const;
+    HelpButtonView* testHelpButton() const { return m_testHelp; }
+    HelpButtonView* groupsHelpButton() const { return m_groupsHelp; }
+    HelpButtonView* winnerHelpButton() const { return m_winnerHelp; }
+    HelpView* helpView() const { return m_helpView; }
 
 public slots:
     void actionKindSender();
@@ -113,6 +125,7 @@ private:
     void buildSplit(QWidget* page);
     void buildWinner(QWidget* page);
     void configWinner();
+    void configButtonHelp(QWidget* page);
     void buttonMatrixPressed(qint64 kind);
     void selectWinner(qint64 trigger);
     void selectedUnit();
@@ -159,4 +172,8 @@ private:
     QPointer<QLabel> m_afterSendTest;
     QPointer<QLabel> m_winnerInfo;
     QPointer<QLabel> m_winnerInfoManual;
+    QPointer<HelpButtonView> m_testHelp;
+    QPointer<HelpButtonView> m_groupsHelp;
+    QPointer<HelpButtonView> m_winnerHelp;
+    QPointer<HelpView> m_helpView;
 };
