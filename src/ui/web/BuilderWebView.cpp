@@ -3,9 +3,11 @@
 #include "BridgePage.h"
 #include "WebBridge.h"
 #include "campaignmanager/BuilderDocumentFile.h"
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/Structures.h"
 #include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/Dispatch.h"
@@ -195,18 +197,34 @@ void BuilderWebView::setEmptyHTML()
 
 void BuilderWebView::loadDocument(const QString& text)
 {
-    BuilderDocumentFile::LinkScope scope;
-    if (m_campaign && m_send && m_campaign->repository()) {
-        const auto content = m_campaign->htmlContentForSend(*m_send);
-        if (content) {
-            scope.repository = m_campaign->repository().get();
-            scope.contentID = content->ID().toString();
-        }
-    }
-    // The stored text's own marks ("¤", "&#164;") are read before the desktop style
-    // sheet's pass rewrites the markup.
-    const QString loaded = BuilderDocumentFile::loadPass(text, scope);
-    showInPage(HTMLManager::html401StrictDoctype() + HTMLManager::setCSSDesktop(loaded).value_or(loaded));
+    const auto show = [](const QString& loaded) {
+        return HTMLManager::html401StrictDoctype() + HTMLManager::setCSSDesktop(loaded).value_or(loaded);
+    };
+    if (!m_campaign || !m_send || !m_campaign->repository())
+        return showInPage(show(BuilderDocumentFile::loadPass(text, {})));
+    // The stored text's own marks ("¤", "&#164;") are read, with the send's Link rows,
+    // on the campaign's queue, after the rows written before; a document shown since wins.
+    const int generation = ++m_generation;
+    m_loaded = false;
+    m_waitingForReady = false;
+    const LivePointer<BuilderWebView> self(this);
+    auto loaded = std::make_shared<QString>();
+    BuilderRowWrites::write(
+        m_campaign, m_send->ID().toString(),
+        [loaded, text, send = m_send->ID().toString()](CampaignManager& campaign) {
+            BuilderDocumentFile::LinkScope scope;
+            if (const auto content = campaign.repository()->contentWhereSendID(send, 1)) {
+                scope.repository = campaign.repository().get();
+                scope.contentID = content->ID().toString();
+            }
+            *loaded = BuilderDocumentFile::loadPass(text, scope);
+            return true;
+        },
+        [self, generation, loaded, show](bool) {
+            if (!self || generation != self->m_generation)
+                return;
+            self->showInPage(show(*loaded));
+        });
 }
 
 void BuilderWebView::showInPage(const QString& html)
