@@ -296,6 +296,37 @@ void BuilderWebView::finishLoad(int generation)
         });
 }
 
+namespace {
+
+// A send's document and its content row are written on the campaign's builder row queue,
+// after the rows of the changes made before it; `done` on the GUI thread.
+void recordOnQueue(const std::shared_ptr<CampaignManager>& campaign, const std::shared_ptr<CampaignSendEntity>& send,
+                   const QString& stored, BuilderWebView::Recorded done)
+{
+    auto row = std::dynamic_pointer_cast<CampaignSendEntity>(send->copyWithZone());
+    if (row)
+        row->setID(send->ID());
+    auto writeError = std::make_shared<Error>();
+    BuilderRowWrites::write(
+        campaign, send->ID().toString(),
+        [row, stored, writeError](CampaignManager& owner) {
+            if (!row) {
+                *writeError = Error::withDescription(kDomain, 1, QStringLiteral("The send could not be copied"));
+                return false;
+            }
+            const bool written = owner.recordHTMLWizardFile(stored, *row, writeError.get());
+            if (!written)
+                QV_LOG_ERROR("BuilderWebView : the document could not be recorded: %1", writeError->description());
+            return written;
+        },
+        [stored, writeError, done](bool written) {
+            if (done)
+                done(written ? stored : QString(), *writeError);
+        });
+}
+
+} // namespace
+
 void BuilderWebView::recordCleanHTML(Recorded done)
 {
     QV_LOG_DEBUG("recordCleanHTML");
@@ -332,12 +363,11 @@ void BuilderWebView::recordCleanHTML(Recorded done)
                                const std::optional<QString> stored = BuilderDocumentFile::storedForm(markup.toString());
                                if (!stored)
                                    return fail(QStringLiteral("The page gave no html element"));
+                               if (self->m_campaign && self->m_send)
+                                   return recordOnQueue(self->m_campaign, self->m_send, *stored, done);
                                Error writeError;
                                const bool written =
-                                   self->m_campaign && self->m_send
-                                       ? self->m_campaign->recordHTMLWizardFile(*stored, *self->m_send, &writeError)
-                                       : CampaignManager::recordHTMLWizardFile(*stored, self->documentPath(),
-                                                                               &writeError);
+                                   CampaignManager::recordHTMLWizardFile(*stored, self->documentPath(), &writeError);
                                if (!written)
                                    QV_LOG_ERROR("BuilderWebView : the document could not be recorded: %1",
                                                 writeError.description());
