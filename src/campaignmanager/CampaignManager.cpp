@@ -4,6 +4,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Clock.h"
+#include "core/DispatchQueue.h"
 #include "core/Error.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
@@ -244,6 +245,18 @@ CampaignManager::~CampaignManager()
                        ? QStringLiteral("YES")
                        : QStringLiteral("NO"),
                    indexKey());
+    // The last holder let go on the queue's own thread: that thread cannot join itself.
+    if (m_builderRowQueue && m_builderRowQueue->isCurrent()) {
+        QV_LOG_ERROR("CampaignManager : let go of on its builder rows queue");
+        (void)m_builderRowQueue.release();
+    }
+}
+
+DispatchQueue& CampaignManager::builderRowQueue()
+{
+    std::call_once(m_builderRowQueueMade,
+                   [this] { m_builderRowQueue = std::make_unique<DispatchQueue>(QStringLiteral("BuilderRows")); });
+    return *m_builderRowQueue;
 }
 
 std::shared_ptr<CampaignMetadata> CampaignManager::metadataWithCampaignID(const QString& campaignID,

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class CampaignContentEntity;
@@ -30,6 +31,7 @@ class CampaignSendSettingEntity;
 class CampaignWizardContentEntity;
 class CampaignAttachmentEntity;
 class CampaignObjectEntity;
+class DispatchQueue;
 struct CampaignSession;
 
 // One campaign of the account held in memory: its metadata, its database, its sends A
@@ -285,6 +287,10 @@ public:
     // The writes of the sends' messages under way (main thread only): a message's
     // replacement waits for them.
     MessageWrites& messageWrites() { return m_messageWrites; }
+    // The one serial queue of the builder's row writes of this campaign (Object and Link
+    // rows, their icon files): a write asked for later, a row's removal say, runs after
+    // it. Made on first use, from any thread. Used through BuilderRowWrites.
+    DispatchQueue& builderRowQueue();
 
     // --- Hand-off to the sending engine (see SendingEngine) --------------------------------------
 
@@ -481,6 +487,8 @@ private:
     std::shared_ptr<CampaignSendEntity> m_sendB;
     std::shared_ptr<CampaignRepository> m_repository;
     MessageWrites m_messageWrites;
+    std::once_flag m_builderRowQueueMade;
+    std::unique_ptr<DispatchQueue> m_builderRowQueue;
     RecipientList m_recipientObjects;
     QString m_accountID;
     std::shared_ptr<const CampaignSession> m_session;

@@ -1,10 +1,14 @@
 #include "QVDatabaseQueue.h"
 
 #include "DBMigrationManager.h"
+#include "core/Dispatch.h"
 #include "core/DispatchQueue.h"
 #include "core/Log.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+
+#include <atomic>
 
 QString QVDatabaseQueue::databaseNameForPath(const QString& path)
 {
@@ -74,8 +78,27 @@ QVDatabaseQueue::~QVDatabaseQueue()
     m_queue.reset(); // runs what is left, then joins the thread
 }
 
+namespace {
+
+std::atomic<bool> g_failsOnMainThreadStatements{false};
+
+} // namespace
+
+bool QVDatabaseQueue::failsOnMainThreadStatements()
+{
+    return g_failsOnMainThreadStatements.load();
+}
+
+void QVDatabaseQueue::setFailsOnMainThreadStatements(bool fails)
+{
+    g_failsOnMainThreadStatements = fails;
+}
+
 bool QVDatabaseQueue::inDatabase(const std::function<void(QVDatabase&)>& block)
 {
+    if (failsOnMainThreadStatements() && QCoreApplication::instance() && isOnMainThread() && !m_queue->isCurrent())
+        qFatal("The GUI thread ran a statement on %s: hand it to a queue with a continuation",
+               qPrintable(databaseNameForPath(m_path)));
     bool ran = false;
     m_queue->sync([&] {
         if (!m_database->isOpen())

@@ -42,6 +42,13 @@ public:
     const QString& path() const { return m_path; }
     int openFlags() const { return m_openFlags; }
 
+    // Whether the GUI thread's use of a queue (a block it would wait for) is a fault that
+    // ends the process at once, naming the file. Off unless a test turns it on around what
+    // must leave the database to the queues; the GUI thread runs no statement once its
+    // window is up.
+    static bool failsOnMainThreadStatements();
+    static void setFailsOnMainThreadStatements(bool fails);
+
     // Runs the block on the queue with the connection and waits for it. False (the
     // block not run) once the queue is closed.
     bool inDatabase(const std::function<void(QVDatabase&)>& block);

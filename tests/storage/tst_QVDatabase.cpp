@@ -205,6 +205,7 @@ protected:
     QString path(const QString& name = QStringLiteral("Test.db")) const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
 };
+using QueueDeathTest = QueueTest;
 
 TEST_F(QueueTest, OpeningCreatesMigratesAndSwitchesToWal)
 {
@@ -342,6 +343,63 @@ TEST_F(QueueTest, ATransactionInsideAnotherIsPartOfIt)
     EXPECT_EQ(sqlite3Tool(path(QStringLiteral("Lost.db")), QStringLiteral("SELECT COUNT(*) FROM Counter")),
               QStringLiteral("0"));
     EXPECT_TRUE(queue->inTransaction([&](QVDatabase& db, bool&) { insert(db, QStringLiteral("3")); }));
+}
+
+// Restores the process's choice on the GUI thread's statements.
+class MainThreadStatements
+{
+public:
+    explicit MainThreadStatements(bool fail)
+        : m_previous(QVDatabaseQueue::failsOnMainThreadStatements())
+    {
+        QVDatabaseQueue::setFailsOnMainThreadStatements(fail);
+    }
+    ~MainThreadStatements() { QVDatabaseQueue::setFailsOnMainThreadStatements(m_previous); }
+
+private:
+    bool m_previous;
+};
+
+TEST_F(QueueTest, WhereCheckedOtherThreadsAndTheQueueItselfStillRunStatements)
+{
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(path(), testBundle());
+    ASSERT_TRUE(queue);
+    const MainThreadStatements checked(true);
+    std::atomic<bool> ran = false;
+    std::thread worker([&] {
+        // A block of the queue that asks the queue again runs in line: no GUI thread there.
+        ran = queue->inDatabase([&](QVDatabase&) { EXPECT_TRUE(queue->inDatabase([](QVDatabase&) {})); });
+    });
+    worker.join();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(QueueTest, WhereUncheckedTheGuiThreadStillRunsItsStatements)
+{
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(path(), testBundle());
+    ASSERT_TRUE(queue);
+    const MainThreadStatements unchecked(false);
+    EXPECT_TRUE(queue->inDatabase([](QVDatabase&) {}));
+}
+
+TEST_F(QueueDeathTest, WhereCheckedAStatementOfTheGuiThreadEndsTheProcessNamingTheFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(path(QStringLiteral("Campaign.db")), testBundle());
+    ASSERT_TRUE(queue);
+    // Each road to the file: a plain block, a transaction.
+    EXPECT_DEATH(
+        {
+            QVDatabaseQueue::setFailsOnMainThreadStatements(true);
+            queue->inDatabase([](QVDatabase&) {});
+        },
+        "GUI thread ran a statement on Campaign");
+    EXPECT_DEATH(
+        {
+            QVDatabaseQueue::setFailsOnMainThreadStatements(true);
+            queue->inTransaction([](QVDatabase&, bool&) {});
+        },
+        "GUI thread ran a statement on Campaign");
 }
 
 TEST_F(QueueTest, ClosedQueueRunsNothing)

@@ -3,6 +3,7 @@
 #include "BuilderModules.h"
 #include "BuilderWebView.h"
 #include "WebBridge.h"
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/Structures.h"
 #include "campaignmanager/TarvonelModule.h"
@@ -27,6 +28,29 @@ QString outerElementId(const QString& html)
 {
     static const QRegularExpression firstId(QStringLiteral("^<[^>]*\\bid=\"([^\"]*)\""));
     return firstId.match(html).captured(1);
+}
+
+// The send's rows as its campaign's queue sees them.
+BuilderModuleObjects::Context rowsOfSend(CampaignManager& campaign, const CampaignSendEntity& send)
+{
+    BuilderModuleObjects::Context context;
+    context.campaign = campaign.repository().get();
+    context.sendID = send.ID().toString();
+    context.sendFolder = campaign.sendPath(send);
+    auto content = send.Type() != 0 ? campaign.sendBhtmlContent() : campaign.sendAhtmlContent();
+    if (!content)
+        content = campaign.htmlContentForSend(send);
+    context.contentID = content ? content->ID().toString() : QString();
+    return context;
+}
+
+// The queue works on its own copy of the send's row: the pages edit theirs.
+std::shared_ptr<CampaignSendEntity> rowOf(const CampaignSendEntity& send)
+{
+    auto row = std::dynamic_pointer_cast<CampaignSendEntity>(send.copyWithZone());
+    if (row)
+        row->setID(send.ID());
+    return row;
 }
 
 } // namespace
@@ -294,34 +318,77 @@ void BuilderDocumentOperations::setBlock(bool header, bool visible, const QStrin
 {
     if (!m_view)
         return;
+    const auto campaign = m_view->campaign();
+    const auto send = m_view->send() ? rowOf(*m_view->send()) : nullptr;
+    if (!campaign || !send || m_modeling)
+        return showBlock(header, visible, colour, {}, std::move(done));
+    // The new link's row first, on the campaign's queue: the block shows once it is there.
+    const HTMLManager::HeaderFooterLink made = header ? HTMLManager::newHeaderLink() : HTMLManager::newFooterLink();
+    const QPointer<BuilderDocumentOperations> self(this);
+    BuilderRowWrites::write(
+        campaign, send->ID().toString(),
+        [visible, header, tag = made.tag, send](CampaignManager& rows) {
+            if (!visible || StructController::insertLink(tag, rows, *send))
+                return true;
+            QV_LOG_ERROR(header ? "ERROR: inserting WebCopy link in base"
+                                : "ERROR: inserting Unsubscribe link in base");
+            return false;
+        },
+        [self, header, visible, colour, made, done](bool written) {
+            if (!self)
+                return;
+            if (!written && self->m_view)
+                emit self->m_view->rowsNotWritten();
+            self->showBlock(header, visible, colour, visible ? std::optional(made) : std::nullopt, done);
+        });
+}
+
+void BuilderDocumentOperations::showBlock(bool header, bool visible, const QString& colour,
+                                          std::optional<HTMLManager::HeaderFooterLink> made, std::function<void()> done)
+{
+    if (!m_view)
+        return;
     QJsonObject link;
     QString newTag;
     if (visible) {
-        const HTMLManager::HeaderFooterLink made = header ? HTMLManager::newHeaderLink() : HTMLManager::newFooterLink();
-        newTag = made.tag.htmlTagString();
-        link = QJsonObject{{QStringLiteral("id"), made.elementId},        {QStringLiteral("qvtag"), newTag},
-                           {QStringLiteral("className"), made.className}, {QStringLiteral("text"), made.text},
-                           {QStringLiteral("leading"), made.leadingText}, {QStringLiteral("color"), colour}};
-        const auto& campaign = m_view->campaign();
-        const auto& send = m_view->send();
-        if (campaign && send && !StructController::insertLink(made.tag, *campaign, *send))
-            QV_LOG_ERROR(header ? "ERROR: inserting WebCopy link in base"
-                                : "ERROR: inserting Unsubscribe link in base");
+        if (!made)
+            made = header ? HTMLManager::newHeaderLink() : HTMLManager::newFooterLink();
+        newTag = made->tag.htmlTagString();
+        link = QJsonObject{{QStringLiteral("id"), made->elementId},        {QStringLiteral("qvtag"), newTag},
+                           {QStringLiteral("className"), made->className}, {QStringLiteral("text"), made->text},
+                           {QStringLiteral("leading"), made->leadingText}, {QStringLiteral("color"), colour}};
     }
-    const BuilderModuleObjects::Context rows = context();
+    const auto campaign = m_modeling ? nullptr : m_view->campaign();
+    const auto send = m_view->send() ? rowOf(*m_view->send()) : nullptr;
     m_view->bridge().call(QStringLiteral("builderSetBlock"), {header ? kHeaderBlock : kFooterBlock, visible, link},
-                          [rows, visible, newTag, done](const QJsonValue& value, const QString&) {
+                          [campaign, send, visible, newTag, done](const QJsonValue& value, const QString&) {
                               const QJsonObject answer = value.toObject();
+                              QStringList gone;
                               if (visible) {
-                                  // The replaced link's row goes with it; without the block
-                                  // the new row has no link.
-                                  const QJsonArray replaced = answer.value(QStringLiteral("removed")).toArray();
-                                  for (const QJsonValue& qvtag : replaced)
-                                      BuilderModuleObjects::destroyLink(rows, qvtag.toString());
+                                  // The replaced link's row goes with it; without the block the new row has
+                                  // no link.
+                                  for (const QJsonValue& qvtag : answer.value(QStringLiteral("removed")).toArray())
+                                      gone.append(qvtag.toString());
                                   if (!answer.value(QStringLiteral("found")).toBool())
-                                      BuilderModuleObjects::destroyLink(rows, newTag);
+                                      gone.append(newTag);
                               }
-                              if (done)
-                                  done();
+                              if (gone.isEmpty() || !campaign || !send) {
+                                  if (done)
+                                      done();
+                                  return;
+                              }
+                              // After the new row on the same queue: a row is never removed before it is made.
+                              BuilderRowWrites::write(
+                                  campaign, send->ID().toString(),
+                                  [send, gone](CampaignManager& rows) {
+                                      const BuilderModuleObjects::Context context = rowsOfSend(rows, *send);
+                                      for (const QString& qvtag : gone)
+                                          BuilderModuleObjects::destroyLink(context, qvtag);
+                                      return true;
+                                  },
+                                  [done](bool) {
+                                      if (done)
+                                          done();
+                                  });
                           });
 }

@@ -2,11 +2,13 @@
 
 #include "campaigns/BuilderModuleObjects.h"
 #include "core/LivePointer.h"
+#include "html/HTMLManagerEditor.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class BuilderWebView;
 class ModelingData;
@@ -86,7 +88,12 @@ signals:
 private:
     void pageChanged(const QJsonValue& detail);
     BuilderModuleObjects::Context context() const;
+    // The header's or footer's new link gets its row on the campaign's queue, then the
+    // block shows; rows of links the block lost go on the same queue.
     void setBlock(bool header, bool visible, const QString& colour, std::function<void()> done);
+    // The block in the page with that link (a new one when none is given).
+    void showBlock(bool header, bool visible, const QString& colour, std::optional<HTMLManager::HeaderFooterLink> made,
+                   std::function<void()> done);
     void afterChange(std::function<void()> next = {});
     // Calls the page function, then tells that the modules changed; `done` gets its answer.
     void callThenChanged(const QString& function, const QJsonArray& arguments, std::function<void(bool)> done);

@@ -3,9 +3,11 @@
 #include "BridgePage.h"
 #include "WebBridge.h"
 #include "campaignmanager/BuilderDocumentFile.h"
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/Structures.h"
 #include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/Dispatch.h"
@@ -173,18 +175,34 @@ void BuilderWebView::setEmptyHTML()
 
 void BuilderWebView::loadDocument(const QString& text)
 {
-    BuilderDocumentFile::LinkScope scope;
-    if (m_campaign && m_send && m_campaign->repository()) {
-        const auto content = m_campaign->htmlContentForSend(*m_send);
-        if (content) {
-            scope.repository = m_campaign->repository().get();
-            scope.contentID = content->ID().toString();
-        }
-    }
-    // The stored text's own marks ("¤", "&#164;") are read before the desktop style
-    // sheet's pass rewrites the markup.
-    const QString loaded = BuilderDocumentFile::loadPass(text, scope);
-    showInPage(HTMLManager::html401StrictDoctype() + HTMLManager::setCSSDesktop(loaded).value_or(loaded));
+    const auto show = [](const QString& loaded) {
+        return HTMLManager::html401StrictDoctype() + HTMLManager::setCSSDesktop(loaded).value_or(loaded);
+    };
+    if (!m_campaign || !m_send || !m_campaign->repository())
+        return showInPage(show(BuilderDocumentFile::loadPass(text, {})));
+    // The stored text's own marks ("¤", "&#164;") are read, with the send's Link rows,
+    // on the campaign's queue, after the rows written before; a document shown since wins.
+    const int generation = ++m_generation;
+    m_loaded = false;
+    m_waitingForReady = false;
+    const LivePointer<BuilderWebView> self(this);
+    auto loaded = std::make_shared<QString>();
+    BuilderRowWrites::write(
+        m_campaign, m_send->ID().toString(),
+        [loaded, text, send = m_send->ID().toString()](CampaignManager& campaign) {
+            BuilderDocumentFile::LinkScope scope;
+            if (const auto content = campaign.repository()->contentWhereSendID(send, 1)) {
+                scope.repository = campaign.repository().get();
+                scope.contentID = content->ID().toString();
+            }
+            *loaded = BuilderDocumentFile::loadPass(text, scope);
+            return true;
+        },
+        [self, generation, loaded, show](bool) {
+            if (!self || generation != self->m_generation)
+                return;
+            self->showInPage(show(*loaded));
+        });
 }
 
 void BuilderWebView::showInPage(const QString& html)
@@ -261,6 +279,37 @@ void BuilderWebView::finishLoad(int generation)
         });
 }
 
+namespace {
+
+// A send's document and its content row are written on the campaign's builder row queue,
+// after the rows of the changes made before it; `done` on the GUI thread.
+void recordOnQueue(const std::shared_ptr<CampaignManager>& campaign, const std::shared_ptr<CampaignSendEntity>& send,
+                   const QString& stored, BuilderWebView::Recorded done)
+{
+    auto row = std::dynamic_pointer_cast<CampaignSendEntity>(send->copyWithZone());
+    if (row)
+        row->setID(send->ID());
+    auto writeError = std::make_shared<Error>();
+    BuilderRowWrites::write(
+        campaign, send->ID().toString(),
+        [row, stored, writeError](CampaignManager& owner) {
+            if (!row) {
+                *writeError = Error::withDescription(kDomain, 1, QStringLiteral("The send could not be copied"));
+                return false;
+            }
+            const bool written = owner.recordHTMLWizardFile(stored, *row, writeError.get());
+            if (!written)
+                QV_LOG_ERROR("BuilderWebView : the document could not be recorded: %1", writeError->description());
+            return written;
+        },
+        [stored, writeError, done](bool written) {
+            if (done)
+                done(written ? stored : QString(), *writeError);
+        });
+}
+
+} // namespace
+
 void BuilderWebView::recordCleanHTML(Recorded done)
 {
     QV_LOG_DEBUG("recordCleanHTML");
@@ -297,12 +346,11 @@ void BuilderWebView::recordCleanHTML(Recorded done)
                                const std::optional<QString> stored = BuilderDocumentFile::storedForm(markup.toString());
                                if (!stored)
                                    return fail(QStringLiteral("The page gave no html element"));
+                               if (self->m_campaign && self->m_send)
+                                   return recordOnQueue(self->m_campaign, self->m_send, *stored, done);
                                Error writeError;
                                const bool written =
-                                   self->m_campaign && self->m_send
-                                       ? self->m_campaign->recordHTMLWizardFile(*stored, *self->m_send, &writeError)
-                                       : CampaignManager::recordHTMLWizardFile(*stored, self->documentPath(),
-                                                                               &writeError);
+                                   CampaignManager::recordHTMLWizardFile(*stored, self->documentPath(), &writeError);
                                if (!written)
                                    QV_LOG_ERROR("BuilderWebView : the document could not be recorded: %1",
                                                 writeError.description());

@@ -93,6 +93,9 @@ signals:
     void exteriorSpaceRead(int pixels);
     void loadFailed(const QString& message);
     void storedDocumentUnreadable(const QString& message);
+    // A change of the person's (a link, a social network, a block) could not write its
+    // rows or files: the screen tells them.
+    void rowsNotWritten();
 
 private:
     enum class StoredDocument

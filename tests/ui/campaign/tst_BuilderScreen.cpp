@@ -28,6 +28,7 @@
 #include "ui/kit/DrawnViews.h"
 #include "ui/kit/OverflowRow.h"
 #include "ui/kit/ShownTexts.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/shell/RichTextEditorArchive.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
@@ -252,6 +253,31 @@ private slots:
         QVERIFY(row->moreButton()->menu()->actions().size() == row->overflowed().size());
         QVERIFY(!grabScreen(row->moreButton()->menu(), QStringLiteral("builder_1024_more_%1").arg(language)).isEmpty());
         row->moreButton()->menu()->hide();
+        Strings::setLanguage(QStringLiteral("en"));
+    }
+
+    void aChangeWhoseRowsWereNotWrittenIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void aChangeWhoseRowsWereNotWrittenIsToldOnce()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        open(1);
+        QVERIFY(!m_screen->rowsNotice());
+        // Several rows of one change failing at once: one notice.
+        emit m_screen->webView()->rowsNotWritten();
+        const auto notice = m_screen->rowsNotice();
+        QVERIFY(notice && notice->isDisplayed());
+        emit m_screen->webView()->rowsNotWritten();
+        QCOMPARE(m_screen->rowsNotice(), notice);
+        QCOMPARE(notice->caption(), Strings::text(QStringLiteral("VmTemplatesBlocksmith_RowsNotWritten_Text")));
+        QVERIFY(!notice->caption().startsWith(QStringLiteral("VmTemplates")));
+        QVERIFY(!grabScreen(notice->view(), QStringLiteral("builder_rows_not_written_%1").arg(language)).isEmpty());
+        notice->close();
         Strings::setLanguage(QStringLiteral("en"));
     }
 

@@ -1,10 +1,16 @@
 // The link editor of the builder's content panel over the real editor page: new links
 // around a selection, links changed in place, unsubscribe links and their settings
-// popin; and the link markup it exchanges with the editor.
+// popin; and the link markup it exchanges with the editor. A service link's row is
+// written on the campaign's queue, never by the GUI thread.
 #include "ContentPanelFixture.h"
+#include "GuiThreadStatementsFail.h"
+#include "HeldDatabaseQueue.h"
 #include "LinksPageFixture.h"
 #include "LogCapture.h"
 #include "ScreenGrab.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "campaigns/CampaignWizardContentEntity.h"
 #include "html/BuilderTextLinks.h"
 #include "html/LinkMergeTag.h"
@@ -402,6 +408,44 @@ private slots:
         QVERIFY(!links->settingsPopin() || !links->settingsPopin()->isDisplayed());
         QCOMPARE(links->linkUserTokenfield()->stringValue(), QStringLiteral("https://shop.example/bye"));
         links->linkCancel();
+    }
+
+    void aServiceLinkConfirmedWhileTheDatabaseIsBusyIsWrittenOnceItsRowIs()
+    {
+        ContentPanelFixture fixture;
+        QVERIFY(openText(fixture, true));
+        fixture.settings->setParameter(QStringLiteral("UnsubscriptionKind"), 1);
+        fixture.settings->setParameter(QStringLiteral("UnsubscriptionTemplate"), 24);
+        ContentLinkEditor* links = editor(fixture);
+        fixture.panel->callFromJavascriptWithCommand(QStringLiteral("linkunsubscribe"), QString());
+        QVERIFY(!links->settingsPopin());
+        QVERIFY(links->linkConfirmButton()->isEnabled());
+        const QString sendID = m_campaign->campaign->sendA()->ID().toString();
+        QSignalSpy written(links, &ContentLinkEditor::linkWritten);
+        QSignalSpy failed(links, &ContentLinkEditor::rowsNotWritten);
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(m_campaign->campaign->repository()->databaseQueue());
+            QTest::mouseClick(links->linkConfirmButton(), Qt::LeftButton);
+            // The row waits for the database; the window does not, and the link is not
+            // written before its row is.
+            QVERIFY(m_campaign->campaign->messageWrites().isPending(sendID));
+            QTest::qWait(0);
+            QVERIFY(written.isEmpty());
+            QVERIFY(!held.outwaited());
+            held.release();
+            QVERIFY(!written.isEmpty() || written.wait(10000));
+        }
+        QVERIFY(failed.isEmpty());
+        QVERIFY(!m_campaign->campaign->messageWrites().isPending(sendID));
+        const auto created = linkWithText(fixture, Strings::text(QStringLiteral("StandardHtmlEditor_Unsubscribe")));
+        QVERIFY2(!created.isEmpty(), qPrintable(fixture.editorText()));
+        const LinkMergeTag tag = LinkMergeTag::withQVtagString(unescaped(valueOf(created, QStringLiteral("qvtag"))));
+        QList<std::shared_ptr<CampaignLinkEntity>> rows;
+        QVERIFY(m_campaign->campaign->repository()->linkEntitiesWhereContentID(
+            m_campaign->campaign->sendAhtmlContent()->ID().toString(), rows));
+        QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
+                            [&tag](const auto& row) { return row->ID().toString() == tag.ID() && row->Kind() == 19; }));
     }
 
     void theUnsubscribeSettingShowsTheServicePageAndItsLook_data()

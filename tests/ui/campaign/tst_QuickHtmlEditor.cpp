@@ -5,12 +5,15 @@
 // ready nor while the campaign is not being edited. The document edits themselves are
 // checked on HTML text, without a page.
 #include "BuilderTestCampaign.h"
+#include "GuiThreadStatementsFail.h"
+#include "HeldDatabaseQueue.h"
 #include "ScreenGrab.h"
 
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "core/FileSystem.h"
 #include "core/Strings.h"
 #include "ui/campaign/quickhtml/HTMLEraseSheetWindowController.h"
@@ -73,6 +76,14 @@ private:
         QList<std::shared_ptr<CampaignLinkEntity>> rows;
         m_campaign->repository()->linkEntitiesWhereContentID(m_campaign->sendAhtmlContent()->ID().toString(), rows);
         return rows;
+    }
+
+    // The Link and Object rows are written on the campaign's queue: what was asked for is
+    // on disk once none of its writes is pending.
+    bool rowsWritten() const
+    {
+        const QString sendID = m_campaign->sendA()->ID().toString();
+        return QTest::qWaitFor([&] { return !m_campaign->messageWrites().isPending(sendID); }, 30000);
     }
 
     // The page made and shown; with `waitReady`, once the editing page is ready and the
@@ -341,6 +352,7 @@ private slots:
         sheet->followBox()->setChecked(false);
         grabScreen(sheet, QStringLiteral("quick_html_link_sheet"));
         closeAndWait([&] { sheet->okButt(); });
+        QVERIFY(rowsWritten());
         const QString html = documentText();
         QVERIFY2(html.contains(QStringLiteral("href=\"https://shop.example/spring\"")), qPrintable(html));
         QVERIFY(!html.contains(QStringLiteral("linkid")));
@@ -360,6 +372,31 @@ private slots:
         QVERIFY(!documentText().contains(QStringLiteral("linkid")));
         QCOMPARE(linkRows().size(), 1);
         QCOMPARE(linkRows().first()->URL(), QStringLiteral("https://shop.example/spring"));
+    }
+
+    void aLinksSheetWaitsForItsRowWhileTheWindowGoesOn()
+    {
+        open();
+        setDocument(page(QStringLiteral("<p>Visit <a href=\"https://old.example/\">our shop</a></p>")));
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(m_campaign->repository()->databaseQueue());
+            markFirstLink(QStringLiteral("l1"));
+            const QString sendID = m_campaign->sendA()->ID().toString();
+            QTRY_VERIFY_WITH_TIMEOUT(m_campaign->messageWrites().isPending(sendID), 30000);
+            // The sheet opens on the row: not before it is read or made.
+            QVERIFY(!m_page->currentSheet());
+            QVERIFY(!held.outwaited());
+            held.release();
+            auto* sheet = waitSheet<HTMLLinkWindowController>();
+            QVERIFY(sheet);
+            sheet->addressField()->setStringValue(QStringLiteral("https://shop.example/summer"));
+            closeAndWait([&] { sheet->okButt(); });
+            QVERIFY(rowsWritten());
+        }
+        const auto rows = linkRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->URL(), QStringLiteral("https://shop.example/summer"));
     }
 
     void anImageJustAddedAndCancelledIsRemoved()

@@ -1,15 +1,23 @@
 // The social links panel over a real builder document: a new social module's default
 // links with their icon files and rows (a campaign's Object and Link rows, a template's
 // Image rows), unticking a network, addresses, icon size, style and alignment, and how a
-// module loads into the panel.
+// module loads into the panel. The rows and icons are written on the campaign's queue:
+// the window goes on while its database is busy, a network shows once its rows are
+// written, a removal asked for meanwhile follows them, and a failure shows nothing and is
+// told.
+#include "GuiThreadStatementsFail.h"
+#include "HeldDatabaseQueue.h"
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignRepository.h"
 #include "campaigns/templates/ModelingData.h"
 #include "campaigns/templates/Template.h"
 #include "campaigns/templates/TemplateEntities.h"
 #include "campaigns/templates/TemplateRepository.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "html/LinkMergeTag.h"
+#include "storage/QVDatabaseQueue.h"
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
 #include "ui/campaign/builder/ModuleSocialEditionViewController.h"
 #include "ui/campaign/builder/SocialLinksModel.h"
@@ -156,6 +164,20 @@ private:
     }
     qint64 objectRows() { return m_campaign->campaign->repository()->countObject(QString()); }
 
+    // The module as the panel loads it, with the default links, outside of the check.
+    bool openWithDefaults()
+    {
+        if (!open(kNewModule))
+            return false;
+        m_panel->initializeNewModule(QStringLiteral("m1"));
+        if (!settle())
+            return false;
+        m_panel->editElement(QStringLiteral("z1"), false, false);
+        return settle() && zone().size() == 4;
+    }
+    QString sendID() const { return m_campaign->campaign->sendA()->ID().toString(); }
+    QStringList wizardIcons() const { return QDir(wizard()).entryList({QStringLiteral("obj-*")}, QDir::Files); }
+
 private slots:
     void init()
     {
@@ -282,6 +304,71 @@ private slots:
         QCOMPARE(links[3].width, QStringLiteral("30"));
         QCOMPARE(objectRows(), qint64(4));
         QCOMPARE(linkRows().size(), 4);
+    }
+
+    void aNetworkTickedWhileTheDatabaseIsBusyShowsOnceItsRowsAreWritten()
+    {
+        QVERIFY(openWithDefaults());
+        // Row 2 (LinkedIn) is not among the defaults.
+        QVERIFY(!m_panel->cell(2)->snTrigger()->isChecked());
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(m_campaign->campaign->repository()->databaseQueue());
+            QTest::mouseClick(m_panel->cell(2)->snTrigger(), Qt::LeftButton, {}, QPoint(5, 5));
+            // The write waits for the database; the window goes on, and the link is not
+            // shown before its rows are there.
+            QTRY_VERIFY_WITH_TIMEOUT(m_campaign->campaign->messageWrites().isPending(sendID()), 10000);
+            QVERIFY(m_panel->model()->isBusy());
+            QCOMPARE(zone().size(), 4);
+            QVERIFY(!held.outwaited());
+            held.release();
+            QVERIFY(settle());
+            QVERIFY(!m_campaign->campaign->messageWrites().isPending(sendID()));
+        }
+        const QList<Child> links = zone();
+        QCOMPARE(links.size(), 5);
+        const LinkMergeTag tag = LinkMergeTag::withQVtagString(links[4].qvtag);
+        const QVariantMap row = m_campaign->row(tag.ID().value_or(QString()));
+        QCOMPARE(row.value(QStringLiteral("URL")).toString(), links[4].href);
+        QCOMPARE(linkRows().size(), 5);
+        QCOMPARE(objectRows(), qint64(5));
+        QVERIFY(QFile::exists(wizard() + u'/' + links[4].src));
+    }
+
+    void aNetworkUntickedBeforeItsRowsAreWrittenLeavesNoRowNorFile()
+    {
+        QVERIFY(openWithDefaults());
+        const QStringList iconsBefore = wizardIcons();
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(m_campaign->campaign->repository()->databaseQueue());
+            QTest::mouseClick(m_panel->cell(2)->snTrigger(), Qt::LeftButton, {}, QPoint(5, 5));
+            QTRY_VERIFY_WITH_TIMEOUT(m_campaign->campaign->messageWrites().isPending(sendID()), 10000);
+            // Unticked at once: the removal waits for the rows it removes.
+            QTest::mouseClick(m_panel->cell(2)->snTrigger(), Qt::LeftButton, {}, QPoint(5, 5));
+            held.release();
+            QVERIFY(settle());
+        }
+        QCOMPARE(zone().size(), 4);
+        QCOMPARE(linkRows().size(), 4);
+        QCOMPARE(objectRows(), qint64(4));
+        QCOMPARE(wizardIcons(), iconsBefore);
+    }
+
+    void aNetworkWhoseRowsCannotBeWrittenIsNotShownAndTheScreenIsTold()
+    {
+        QVERIFY(openWithDefaults());
+        const QStringList iconsBefore = wizardIcons();
+        QSignalSpy told(m_document, &BuilderWebView::rowsNotWritten);
+        m_campaign->campaign->repository()->databaseQueue()->close();
+        {
+            const GuiThreadStatementsFail check;
+            QTest::mouseClick(m_panel->cell(2)->snTrigger(), Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY(settle());
+        }
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(zone().size(), 4);
+        QCOMPARE(wizardIcons(), iconsBefore);
     }
 
     void aTemplateModuleWritesImageRowsAndNoLinkRows()

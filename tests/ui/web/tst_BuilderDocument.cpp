@@ -1,7 +1,12 @@
 #include "BuilderViewFixture.h"
+#include "GuiThreadStatementsFail.h"
+#include "HeldDatabaseQueue.h"
 #include "SmallFileSystem.h"
+#include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/Structures.h"
 #include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "html/LinkMergeTag.h"
 
 #include <QDir>
@@ -208,6 +213,48 @@ private slots:
         QTest::newRow("centred") << true << QStringLiteral("width:100%");
         QTest::newRow("left") << false << QStringLiteral("width:600");
     }
+    void loadingAndRecordingLeaveTheRowsAndTheFileToTheCampaignsQueue()
+    {
+        writeFile(wizardFile(), fixtureDocument());
+        const QString sendID = send->ID().toString();
+        QSignalSpy loaded(view.get(), &BuilderWebView::documentLoaded);
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(database().databaseQueue());
+            // The links are matched with their rows (a new one for the unknown tag) on the
+            // queue: nothing is shown before.
+            view->refreshContent();
+            QVERIFY(campaign->messageWrites().isPending(sendID));
+            QVERIFY(loaded.isEmpty());
+            QVERIFY(!held.outwaited());
+            held.release();
+            QVERIFY(loaded.wait(30000));
+        }
+        QList<std::shared_ptr<CampaignLinkEntity>> rows;
+        QVERIFY(database().getAllLink(rows));
+        QVERIFY(!rows.isEmpty());
+
+        bool recorded = false;
+        QString html;
+        Error error;
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(database().databaseQueue());
+            view->recordCleanHTML([&](const QString& text, const Error& failure) {
+                html = text;
+                error = failure;
+                recorded = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(campaign->messageWrites().isPending(sendID), 30000);
+            QVERIFY(!recorded);
+            QVERIFY(!held.outwaited());
+            held.release();
+            QTRY_VERIFY_WITH_TIMEOUT(recorded, 30000);
+        }
+        QVERIFY2(!error, qPrintable(error.description()));
+        QCOMPARE(QString::fromUtf8(readFile(wizardFile())), html);
+    }
+
     void anEmptyDocumentTakesTheSettingsAndThePlaceholder()
     {
         QFETCH(bool, centred);

@@ -1,5 +1,10 @@
 #include "BuilderViewFixture.h"
+#include "GuiThreadStatementsFail.h"
+#include "HeldDatabaseQueue.h"
+#include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "core/Strings.h"
 #include "html/LinkMergeTag.h"
 #include "ui/web/BuilderDocumentOperations.h"
@@ -9,7 +14,8 @@
 #include <QJsonObject>
 
 // The web-copy header and the unsubscribe footer of a builder document shown, hidden
-// and coloured in a real page, with their Link rows.
+// and coloured in a real page, with their Link rows, which the campaign's queue reads
+// and writes while the window goes on.
 class HeaderFooterTest : public QObject
 {
     Q_OBJECT
@@ -89,6 +95,41 @@ private slots:
         QCOMPARE(row->Content_ID(), contentID);
         QVERIFY(shown(false));
         f.grabWhenSettled(QStringLiteral("builder_footer_shown"));
+    }
+
+    void theDocumentAndTheBlocksWaitForABusyDatabaseAndTheWindowDoesNot()
+    {
+        const QString sendID = f.send->ID().toString();
+        const int rowsBefore = int(linkRows().size());
+        QSignalSpy loaded(f.view.get(), &BuilderWebView::documentLoaded);
+        bool shownFooter = false;
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(f.campaign->repository()->databaseQueue());
+            // The opening reads the document's Link rows on the queue.
+            f.view->refreshContent();
+            QVERIFY(f.campaign->messageWrites().isPending(sendID));
+            QVERIFY(!held.outwaited());
+            held.release();
+            QVERIFY(loaded.wait(30000));
+        }
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(f.campaign->repository()->databaseQueue());
+            m_operations->setFooterVisible(true, {}, [&] { shownFooter = true; });
+            // The footer shows once its link's row is written.
+            QVERIFY(f.campaign->messageWrites().isPending(sendID));
+            QVERIFY(!shownFooter);
+            QVERIFY(!held.outwaited());
+            held.release();
+            QTRY_VERIFY_WITH_TIMEOUT(shownFooter, 30000);
+        }
+        const QJsonArray footer = links(QStringLiteral("unsubscribe"));
+        QCOMPARE(footer.size(), 1);
+        const LinkMergeTag tag =
+            LinkMergeTag::withQVtagString(footer.first().toObject().value(QStringLiteral("qvtag")).toString());
+        QVERIFY(f.database().getFirstLink(QStringLiteral("ID = ?"), {*tag.ID()}));
+        QCOMPARE(int(linkRows().size()), rowsBefore + 1);
     }
 
     void hidingEmptiesTheBlockAndShowingAgainMakesANewLink()

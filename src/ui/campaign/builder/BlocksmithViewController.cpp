@@ -432,6 +432,16 @@ void BlocksmithViewController::setUpAfterLoad(QWidget* view)
         if (!m_model->isReadOnly())
             (m_isModeling ? static_cast<QAbstractButton*>(m_saveButton) : m_saveAsTemplateButton)->setEnabled(enabled);
     });
+    connect(m_webView, &BuilderWebView::rowsNotWritten, this, [this] {
+        // One notice for a burst of failures (the rows of several links, say).
+        if (m_rowsNotice.lock())
+            return;
+        m_rowsNotice = ChoicePopinController::displayWithTitle(
+            Strings::text(QStringLiteral("VmTemplatesBlocksmith_RowsNotWritten_Title")),
+            Strings::text(QStringLiteral("VmTemplatesBlocksmith_RowsNotWritten_Text")),
+            Strings::text(QStringLiteral("UcGeneral_OK")), QString(), QVariant(), false, this->view(),
+            [](ChoicePopinController* popin) { popin->close(); }, {}, {});
+    });
     connect(m_webView, &BuilderWebView::storedDocumentUnreadable, this, [this](const QString& message) {
         QV_LOG_ERROR("BlocksmithViewController : %1", message);
         m_webView->loadStartingDocument();

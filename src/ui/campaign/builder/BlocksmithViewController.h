@@ -20,6 +20,7 @@ class BuilderEditionPanel;
 class BuilderTemplateSaving;
 class Notification;
 class BuilderWebView;
+class ChoicePopinController;
 class ModelingData;
 class OpenableView;
 struct AccountContext;
@@ -118,6 +119,8 @@ public:
 
     BuilderScreenModel* model() const { return m_model; }
     BuilderWebView* webView() const { return m_webView; }
+    // The notice of a change whose rows could not be written, while it shows.
+    std::shared_ptr<ChoicePopinController> rowsNotice() const { return m_rowsNotice.lock(); }
     bool isReadOnly() const { return m_model->isReadOnly(); }
     bool isMobile() const { return m_mobile; }
     // The collapsible panel (0 to 2) and its title button.
@@ -279,6 +282,7 @@ private:
     QPointer<QObject> m_webViewAlive;
     // Drops from the palette and the modules' tool buttons.
     BuilderDocumentOperations* m_operations = nullptr;
+    std::weak_ptr<ChoicePopinController> m_rowsNotice;
     QParallelAnimationGroup* m_animation = nullptr;
     ResetConfirmation m_resetConfirmation;
     UnsubscribeQuestion m_unsubscribeQuestion;

@@ -1,5 +1,6 @@
 #include "BuilderMessageRecording.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/SendLinkTable.h"
 #include "campaigns/CampaignContentEntities.h"
@@ -15,20 +16,30 @@ namespace BuilderMessageRecording {
 void recordLinksAndImages(std::shared_ptr<CampaignManager> campaign, std::shared_ptr<CampaignSendEntity> send,
                           const QString& html, std::function<void()> done)
 {
-    runInBackground([campaign, send, html, done] {
-        const std::shared_ptr<CampaignContentEntity> content = campaign->htmlContentForSend(*send);
-        if (content && campaign->repository()) {
-            Error error;
-            if (!SendLinkTable::makeLinks(*content, campaign->htmlWizardFilePath(*send), *campaign->repository(),
-                                          &error))
-                QV_LOG_ERROR("BlocksmithViewController : the links could not be recorded: %1", error.description());
-        }
-        Error imageError;
-        campaign->saveImagesFromHTML(html, *send, content ? content->EditorUsed().value_or(0) : 0, &imageError);
-        if (imageError)
-            QV_LOG_ERROR("BlocksmithViewController : the images could not be recorded: %1", imageError.description());
-        runOnMainThreadAsync(done);
-    });
+    // On the campaign's builder row queue: the rows of the changes made before it are
+    // written first, and the Link rows it reads are the document's.
+    const QString sendID = send->ID().toString();
+    BuilderRowWrites::write(
+        std::move(campaign), sendID,
+        [send, html](CampaignManager& campaign) {
+            const std::shared_ptr<CampaignContentEntity> content = campaign.htmlContentForSend(*send);
+            if (content && campaign.repository()) {
+                Error error;
+                if (!SendLinkTable::makeLinks(*content, campaign.htmlWizardFilePath(*send), *campaign.repository(),
+                                              &error))
+                    QV_LOG_ERROR("BlocksmithViewController : the links could not be recorded: %1", error.description());
+            }
+            Error imageError;
+            campaign.saveImagesFromHTML(html, *send, content ? content->EditorUsed().value_or(0) : 0, &imageError);
+            if (imageError)
+                QV_LOG_ERROR("BlocksmithViewController : the images could not be recorded: %1",
+                             imageError.description());
+            return true;
+        },
+        [done](bool) {
+            if (done)
+                done();
+        });
 }
 
 void recordAfterDocument(std::shared_ptr<CampaignManager> campaign, std::shared_ptr<CampaignSendEntity> send,

@@ -3,9 +3,11 @@
 #include "BuilderLinkSettings.h"
 #include "ContentSubEditorViews.h"
 #include "EditorTextRewrites.h"
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/Structures.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -368,20 +370,24 @@ void ContentLinkEditor::confirmLinkCreation()
                                             : m_urlField->stringValue();
     }
     updateLinkFromEditor();
-    recordServiceLinkRow();
     const QString html = BuilderTextLinks::newLinkElement(
         m_builderLink->htmlTagString(),
         BuilderTextLinks::linkStyle(setting("Links"), setting("FontFamilyLinks").value_or(QString()),
                                     setting("FontSizeLinks").value_or(QString())),
         m_builderLink->URLString(), UUIDShort::UUIDShortString(), text);
+    // The link is written once it is in the editor's text and its row, if it has one, is
+    // on disk; the row is written on the campaign's queue, never here.
     QPointer<ContentLinkEditor> self(this);
-    m_bridge->call(QStringLiteral("insertLink"), {html}, [self](const QJsonValue&, const QString&) {
-        if (self)
+    auto remaining = std::make_shared<int>(2);
+    const auto oneDone = [self, remaining] {
+        if (--*remaining == 0 && self)
             emit self->linkWritten();
-    });
+    };
+    recordServiceLinkRow(oneDone);
+    m_bridge->call(QStringLiteral("insertLink"), {html}, [oneDone](const QJsonValue&, const QString&) { oneDone(); });
 }
 
-void ContentLinkEditor::recordServiceLinkRow()
+void ContentLinkEditor::recordServiceLinkRow(std::function<void()> done)
 {
     // The recording of the message updates the rows of the unsubscribe and web-copy links
     // but never makes them: without its row, such a link would be missing from the links
@@ -389,11 +395,27 @@ void ContentLinkEditor::recordServiceLinkRow()
     const int kind = m_builderLink->kind().value_or(kSimpleLink);
     const std::shared_ptr<CampaignManager>& campaign = m_context.campaign;
     if ((kind != kUnsubscribe && kind != kWebCopy) || !campaign)
-        return;
+        return done();
     const std::shared_ptr<CampaignSendEntity> send = m_context.isSendA ? campaign->sendA() : campaign->sendB();
-    if (send && !StructController::insertLink(*m_builderLink, *campaign, *send))
-        QV_LOG_ERROR("[CKEDITOR] the row of the link %1 could not be recorded",
-                     m_builderLink->ID().value_or(QString()));
+    if (!send)
+        return done();
+    const auto row = std::dynamic_pointer_cast<CampaignSendEntity>(send->copyWithZone());
+    if (row)
+        row->setID(send->ID());
+    QPointer<ContentLinkEditor> self(this);
+    BuilderRowWrites::write(
+        campaign, send->ID().toString(),
+        [link = *m_builderLink, row](CampaignManager& campaign) {
+            if (row && StructController::insertLink(link, campaign, *row))
+                return true;
+            QV_LOG_ERROR("[CKEDITOR] the row of the link %1 could not be recorded", link.ID().value_or(QString()));
+            return false;
+        },
+        [self, done](bool written) {
+            if (!written && self)
+                emit self->rowsNotWritten();
+            done();
+        });
 }
 
 void ContentLinkEditor::confirmLinkEdition()

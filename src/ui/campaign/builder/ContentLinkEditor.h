@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -92,6 +93,8 @@ signals:
     void visibilityChanged(bool shown);
     // A link was handed to the editor page (inserted, or the text given back).
     void linkWritten();
+    // The new link's row could not be written: the screen tells the person.
+    void rowsNotWritten();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -106,8 +109,9 @@ private:
     void openSettingsPopin(int kind);
     void updateLinkFromEditor();
     void confirmLinkCreation();
-    // A new unsubscribe or web-copy link's Link row in the send's HTML content.
-    void recordServiceLinkRow();
+    // A new unsubscribe or web-copy link's Link row in the send's HTML content, written on
+    // the campaign's queue; `done` once it is (at once for any other link).
+    void recordServiceLinkRow(std::function<void()> done);
     void confirmLinkEdition();
     std::optional<QString> setting(const char* name) const;
     int selectedKind() const;

@@ -107,6 +107,10 @@ ModuleContentEditionViewController::ModuleContentEditionViewController(QWidget* 
     // While a link or a share button is edited the editor gives the sub-editor's panel its
     // lower part; while an image is added, the image panel its upper part.
     connect(m_linkEditor, &ContentLinkEditor::visibilityChanged, this, [this] { refreshEditorMargins(); });
+    connect(m_linkEditor, &ContentLinkEditor::rowsNotWritten, this, [this] {
+        if (m_document)
+            emit m_document->rowsNotWritten();
+    });
     connect(m_shareEditor, &ContentShareButtonEditor::visibilityChanged, this, [this] { refreshEditorMargins(); });
     connect(m_imageEditor, &ContentImageEditor::panelHeightChanged, this, [this](int height) {
         m_imagePanelHeight = height;

@@ -1,6 +1,7 @@
 #include "SocialLinksModel.h"
 
 #include "SocialIcons.h"
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/BuilderModuleObjects.h"
 #include "campaigns/CampaignContentEntities.h"
@@ -108,7 +109,28 @@ BuilderModuleObjects::Context objectsContext(ModelingData* modeling, CampaignMan
     return context;
 }
 
+// The queue works on its own copy of the send's row: the pages edit theirs.
+std::shared_ptr<CampaignSendEntity> rowOf(const CampaignSendEntity& send)
+{
+    auto row = std::dynamic_pointer_cast<CampaignSendEntity>(send.copyWithZone());
+    if (row)
+        row->setID(send.ID());
+    return row;
+}
+
 } // namespace
+
+void SocialLinksModel::writeRows(BuilderRowWrites::Work work, std::function<void(bool)> then)
+{
+    const QPointer<SocialLinksModel> self(this);
+    BuilderRowWrites::write(m_campaign, m_send->ID().toString(), std::move(work), [self, then](bool written) {
+        if (!self)
+            return;
+        if (!written && self->m_document)
+            emit self->m_document->rowsNotWritten();
+        then(written);
+    });
+}
 
 void SocialLinksModel::enqueue(Step step)
 {
@@ -179,14 +201,17 @@ void SocialLinksModel::initializeNewModuleWithNode(const QString& moduleId)
             if (zone.id.isEmpty())
                 return next();
             call(QStringLiteral("builderSocialClear"), {zone.id});
-            // Each link is appended in order: the page runs the calls as they are made.
+            QList<SocialNetwork> defaults;
             for (SocialNetwork network : SocialNetwork::allNetworks()) {
                 if (!kDefaultCodes.contains(network.code))
                     continue;
                 network.checked = true;
-                addNetwork(zone, network, true, {});
+                defaults.append(network);
             }
-            call(QStringLiteral("builderSocialRead"), {zone.id, QStringLiteral("false")}, [next](bool) { next(); });
+            // One link after the other: each is appended once its rows are written.
+            addNetworks(zone, defaults, [this, zone, next] {
+                call(QStringLiteral("builderSocialRead"), {zone.id, QStringLiteral("false")}, [next](bool) { next(); });
+            });
         });
     });
 }
@@ -242,7 +267,6 @@ void SocialLinksModel::addNetwork(const Zone& zone, const SocialNetwork& network
         qvtag = LinkMergeTag::withID(UUIDShort::UUIDShortString(), 1, network.urlValue, network.officialKind())
                     .htmlTagString();
     } else if (m_campaign && m_send && m_campaign->repository()) {
-        const BuilderModuleObjects::Context context = objectsContext(nullptr, m_campaign.get(), m_send.get());
         CampaignObjectEntity object;
         object.setID(guid);
         object.setSourceType(1);
@@ -250,21 +274,70 @@ void SocialLinksModel::addNetwork(const Zone& zone, const SocialNetwork& network
         object.setUpdated(true);
         object.setURI(stemName);
         object.setXPath(QString());
-        object.setSend_ID(context.sendID);
-        m_campaign->repository()->insertObject(object);
+        object.setSend_ID(m_send->ID().toString());
         CampaignLinkEntity link;
         link.setID(UUIDShort::UUIDShortString());
         link.setDisplayName(network.name);
         link.setTrackingID(QString());
         link.setURL(network.urlValue);
         link.setXPath(QString());
-        link.setContent_ID(context.contentID);
         link.setKind(network.officialKind());
-        m_campaign->repository()->insertLink(link);
         qvtag = LinkMergeTag::withID(link.ID().toString(), 1, network.urlValue, network.officialKind()).htmlTagString();
-        if (m_campaign->recordImage(image, *m_send, fileName, QString(), 1).isEmpty())
-            QV_LOG_ERROR("ModuleSocialEditionViewController : the icon %1 could not be written", fileName);
+        const QJsonArray appended = appendArguments(zone.id, network, qvtag, fileName, guid, size);
+        // The rows and the icon first: the link shows once they are there, and a link
+        // whose rows failed is not shown at all (what was written of it is taken back).
+        writeRows(
+            [send = rowOf(*m_send), object, link, image, fileName, qvtag](CampaignManager& campaign) mutable {
+                if (!send)
+                    return false;
+                const BuilderModuleObjects::Context context = objectsContext(nullptr, &campaign, send.get());
+                link.setContent_ID(context.contentID);
+                const bool written = campaign.repository()->insertObject(object) &&
+                                     campaign.repository()->insertLink(link) &&
+                                     !campaign.recordImage(image, *send, fileName, QString(), 1).isEmpty();
+                if (!written) {
+                    QV_LOG_ERROR("ModuleSocialEditionViewController : the icon %1 or its rows could not be written",
+                                 fileName);
+                    BuilderModuleObjects::destroyImage(context, fileName);
+                    BuilderModuleObjects::destroyLink(context, qvtag);
+                }
+                return written;
+            },
+            [this, appended, done](bool written) {
+                if (!written) {
+                    if (done)
+                        done();
+                    return;
+                }
+                call(QStringLiteral("builderSocialAppend"), appended, [done](bool) {
+                    if (done)
+                        done();
+                });
+            });
+        return;
     }
+    call(QStringLiteral("builderSocialAppend"), appendArguments(zone.id, network, qvtag, fileName, guid, size),
+         [done](bool) {
+             if (done)
+                 done();
+         });
+}
+
+void SocialLinksModel::addNetworks(const Zone& zone, QList<SocialNetwork> networks, std::function<void()> done)
+{
+    if (networks.isEmpty())
+        return done();
+    const SocialNetwork first = networks.takeFirst();
+    const QPointer<SocialLinksModel> self(this);
+    addNetwork(zone, first, true, [self, zone, networks, done] {
+        if (self)
+            self->addNetworks(zone, networks, done);
+    });
+}
+
+QJsonArray SocialLinksModel::appendArguments(const QString& zoneId, const SocialNetwork& network, const QString& qvtag,
+                                             const QString& fileName, const QString& guid, int size)
+{
     const QJsonArray linkAttributes{pair(QStringLiteral("style"), QStringLiteral("TEXT-DECORATION: none;")),
                                     pair(QStringLiteral("href"), network.urlValue),
                                     pair(QStringLiteral("onclick"), QStringLiteral("return false")),
@@ -276,16 +349,13 @@ void SocialLinksModel::addNetwork(const Zone& zone, const SocialNetwork& network
                                      pair(QStringLiteral("width"), QString::number(size)),
                                      pair(QStringLiteral("height"), QString::number(size)),
                                      pair(QStringLiteral("style"), kImageStyle)};
-    call(QStringLiteral("builderSocialAppend"), {zone.id, linkAttributes, imageAttributes}, [done](bool) {
-        if (done)
-            done();
-    });
+    return {zoneId, linkAttributes, imageAttributes};
 }
 
 void SocialLinksModel::removeNetwork(const Zone& zone, int code, std::function<void()> done)
 {
-    const BuilderModuleObjects::Context context = objectsContext(m_modeling, m_campaign.get(), m_send.get());
     QJsonArray removed;
+    QList<Zone::Child> gone;
     for (qsizetype i = zone.links.size() - 1; i >= 0; --i) {
         const QString fileName = Zone::imageName(zone.links[i].src);
         const SocialNetwork* owner = nullptr;
@@ -297,12 +367,30 @@ void SocialLinksModel::removeNetwork(const Zone& zone, int code, std::function<v
         }
         if (owner && owner->code != code)
             continue;
-        BuilderModuleObjects::destroyImage(context, zone.links[i].src);
-        if (!m_modeling)
-            BuilderModuleObjects::destroyLink(context, zone.links[i].qvtag);
+        gone.append(zone.links[i]);
         removed.append(int(i));
     }
-    call(QStringLiteral("builderSocialRemove"), {zone.id, removed}, [done](bool) { done(); });
+    const auto removeFromPage = [this, zoneId = zone.id, removed, done](bool) {
+        call(QStringLiteral("builderSocialRemove"), {zoneId, removed}, [done](bool) { done(); });
+    };
+    if (m_modeling || !m_campaign || !m_send) {
+        const BuilderModuleObjects::Context context = objectsContext(m_modeling, m_campaign.get(), m_send.get());
+        for (const Zone::Child& child : std::as_const(gone))
+            BuilderModuleObjects::destroyImage(context, child.src);
+        return removeFromPage(true);
+    }
+    writeRows(
+        [send = rowOf(*m_send), gone](CampaignManager& campaign) {
+            if (!send)
+                return false;
+            const BuilderModuleObjects::Context context = objectsContext(nullptr, &campaign, send.get());
+            for (const Zone::Child& child : gone) {
+                BuilderModuleObjects::destroyImage(context, child.src);
+                BuilderModuleObjects::destroyLink(context, child.qvtag);
+            }
+            return true;
+        },
+        removeFromPage);
 }
 
 void SocialLinksModel::setChecked(int row, bool checked)
@@ -364,7 +452,15 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
     readZone(m_element, false, [this, size, color, links, done](const Zone& zone) {
         if (zone.id.isEmpty())
             return done();
-        const BuilderModuleObjects::Context context = objectsContext(m_modeling, m_campaign.get(), m_send.get());
+        const bool campaignRows = !m_modeling && m_campaign && m_send;
+        const BuilderModuleObjects::Context modelingContext =
+            m_modeling ? objectsContext(m_modeling, nullptr, nullptr) : BuilderModuleObjects::Context();
+        // The campaign's rows and files change on its queue, all of this change's at once;
+        // the page follows when they are written.
+        using Row =
+            std::function<bool(CampaignManager&, const BuilderModuleObjects::Context&, const CampaignSendEntity&)>;
+        QList<Row> rows;
+        QList<QJsonArray> updates;
         for (const SocialNetwork& network : std::as_const(m_networks)) {
             const int position = network.checked ? zone.linkOf(network.stem()) : -1;
             if (position < 0)
@@ -377,7 +473,6 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
                 imageAttributes = {pair(QStringLiteral("width"), side), pair(QStringLiteral("height"), side)};
             } else if (color) {
                 const QString oldName = HTMLutils::filenameFromPath(child.src);
-                BuilderModuleObjects::destroyImage(context, child.src);
                 QString newName = oldName;
                 if (m_colored && !oldName.contains(QStringLiteral("Color"))) {
                     const QStringList parts = oldName.split(u'.');
@@ -391,6 +486,7 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
                 const QString identifier = StringAdditions::getIdFromImageName(newName);
                 const QByteArray image = SocialIcons::pngWithSocialNetworkCode(network.code, m_colored);
                 if (m_modeling) {
+                    BuilderModuleObjects::destroyImage(modelingContext, child.src);
                     if (const auto& repo = m_modeling->templateObject->repo) {
                         TemplateImageEntity row;
                         row.setID(identifier);
@@ -403,7 +499,7 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
                         repo->insertImage(row);
                     }
                     m_modeling->recordImage(image, newName, ModelingData::WorkFolder);
-                } else if (context.campaign && m_send) {
+                } else if (campaignRows) {
                     CampaignObjectEntity object;
                     object.setID(identifier);
                     object.setSourceType(1);
@@ -412,9 +508,14 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
                     object.setURI(SocialNetwork::socialNetworkFilename(network.code, m_colored) +
                                   QStringLiteral(".png"));
                     object.setXPath(QString());
-                    object.setSend_ID(context.sendID);
-                    context.campaign->insertObject(object);
-                    m_campaign->recordImage(image, *m_send, newName, QString(), 1);
+                    object.setSend_ID(m_send->ID().toString());
+                    rows.append([source = child.src, object, image,
+                                 newName](CampaignManager& campaign, const BuilderModuleObjects::Context& context,
+                                          const CampaignSendEntity& send) mutable {
+                        BuilderModuleObjects::destroyImage(context, source);
+                        return context.campaign->insertObject(object) &&
+                               !campaign.recordImage(image, send, newName, QString(), 1).isEmpty();
+                    });
                 }
                 // Appended: a braced single pair would be copied as the list itself.
                 imageAttributes.append(pair(QStringLiteral("src"), newName));
@@ -424,26 +525,49 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
                 tag.setUrlString(network.urlValue);
                 linkAttributes = {pair(QStringLiteral("href"), network.urlValue),
                                   pair(QStringLiteral("qvtag"), tag.htmlTagString())};
-                if (!m_modeling && context.campaign) {
-                    const QString identifier = tag.ID().value_or(QString());
-                    if (auto row = context.campaign->getFirstLink(kLinkOfContent, {context.contentID, identifier})) {
-                        row->setURL(network.urlValue);
-                        context.campaign->updateLink(*row);
-                    } else {
+                if (campaignRows) {
+                    rows.append([identifier = tag.ID().value_or(QString()), url = network.urlValue, name = network.name,
+                                 kind = tag.kind().value_or(network.officialKind())](
+                                    CampaignManager&, const BuilderModuleObjects::Context& context,
+                                    const CampaignSendEntity&) mutable {
+                        if (auto row =
+                                context.campaign->getFirstLink(kLinkOfContent, {context.contentID, identifier})) {
+                            row->setURL(url);
+                            return context.campaign->updateLink(*row);
+                        }
                         CampaignLinkEntity link;
                         link.setID(identifier);
-                        link.setDisplayName(network.name);
+                        link.setDisplayName(name);
                         link.setTrackingID(QString());
-                        link.setURL(network.urlValue);
+                        link.setURL(url);
                         link.setXPath(QString());
                         link.setContent_ID(context.contentID);
-                        link.setKind(tag.kind().value_or(network.officialKind()));
-                        context.campaign->insertLink(link);
-                    }
+                        link.setKind(kind);
+                        return context.campaign->insertLink(link);
+                    });
                 }
             }
-            call(QStringLiteral("builderSocialUpdate"), {zone.id, position, linkAttributes, imageAttributes});
+            updates.append(QJsonArray{zone.id, position, linkAttributes, imageAttributes});
         }
-        call(QStringLiteral("builderSocialRead"), {zone.id, QStringLiteral("false")}, [done](bool) { done(); });
+        const auto updatePage = [this, zoneId = zone.id, updates, done](bool) {
+            for (const QJsonArray& update : updates)
+                call(QStringLiteral("builderSocialUpdate"), update);
+            call(QStringLiteral("builderSocialRead"), {zoneId, QStringLiteral("false")}, [done](bool) { done(); });
+        };
+        if (rows.isEmpty())
+            return updatePage(true);
+        writeRows(
+            [send = rowOf(*m_send), rows](CampaignManager& campaign) {
+                if (!send)
+                    return false;
+                const BuilderModuleObjects::Context context = objectsContext(nullptr, &campaign, send.get());
+                if (!context.campaign)
+                    return false;
+                bool written = true;
+                for (const auto& row : rows)
+                    written = row(campaign, context, *send) && written;
+                return written;
+            },
+            updatePage);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "html/SocialNetwork.h"
 
 #include <QJsonArray>
@@ -19,7 +20,8 @@ class ModelingData;
 // and what each change does to the document, the icon files and the rows (Object and
 // Link rows of the send, or Image rows of the template being modelled). Changes run one
 // after the other, each on the document as it is when it starts; `idle` is told when
-// none is left. Row lookups bind their values.
+// none is left. Row lookups bind their values. A campaign's rows and files are written on
+// its builder row queue, never on the GUI thread; a change is over once they are.
 class SocialLinksModel : public QObject
 {
     Q_OBJECT
@@ -78,7 +80,15 @@ private:
     void runNext();
     // Reads the zone of the element, then runs `use` (not when there is no zone: logged).
     void readZone(const QString& elementId, bool inside, std::function<void(const Zone&)> use);
+    // The network's link appended to the zone; a campaign's rows and icon are written on
+    // its queue first (a failure shows nothing and tells the document's screen).
     void addNetwork(const Zone& zone, const SocialNetwork& network, bool init, std::function<void()> done);
+    void addNetworks(const Zone& zone, QList<SocialNetwork> networks, std::function<void()> done);
+    static QJsonArray appendArguments(const QString& zoneId, const SocialNetwork& network, const QString& qvtag,
+                                      const QString& fileName, const QString& guid, int size);
+    // The campaign's rows on its builder row queue; `then` back on the GUI thread while
+    // the model lives, after the document's screen was told of a failure.
+    void writeRows(BuilderRowWrites::Work work, std::function<void(bool written)> then);
     void removeNetwork(const Zone& zone, int code, std::function<void()> done);
     void updateCurrents(bool size, bool color, bool links, std::function<void()> done);
     void call(const QString& function, const QJsonArray& arguments, std::function<void(bool)> done = {});

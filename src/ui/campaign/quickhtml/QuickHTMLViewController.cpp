@@ -12,6 +12,7 @@
 #include "core/Strings.h"
 #include "core/SupportFiles.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/web/BridgePage.h"
 #include "ui/web/WebBridge.h"
 
@@ -316,21 +317,34 @@ void QuickHTMLViewController::goToLinkEditionWithId(const QString& id)
         const std::optional<QuickHtmlDocument::LinkElement> link = QuickHtmlDocument::findLink(html, id);
         if (!link)
             return;
-        std::shared_ptr<CampaignLinkEntity> row = self->m_model->linkRowFor(*link);
-        if (!row)
-            return;
-        auto* sheet =
-            new HTMLLinkWindowController(self->view()->window(), captionsOf(self->m_model->recipientFields()));
-        sheet->setXpath(link->xpath);
-        sheet->setLink(row);
-        connect(sheet, &HTMLLinkWindowController::linkEditorDidConfirmWithLink, self,
-                [self](std::shared_ptr<CampaignLinkEntity> row, const QString& xpath) {
-                    self->linkEditorDidFinish(row, xpath, false);
-                });
-        connect(sheet, &HTMLLinkWindowController::linkEditorDidCancelWithXpath, self,
-                [self](const QString& xpath) { self->linkEditorDidFinish(nullptr, xpath, true); });
-        self->showSheet(sheet);
+        // The row is read, or made, on the campaign's queue; the sheet opens once it is
+        // there, on the document read now.
+        self->m_model->linkRowFor(*link, [self, xpath = link->xpath](std::shared_ptr<CampaignLinkEntity> row,
+                                                                     QList<std::pair<QString, QString>> fields) {
+            if (!self)
+                return;
+            if (!row)
+                return self->tellRowsNotWritten();
+            auto* sheet = new HTMLLinkWindowController(self->view()->window(), captionsOf(fields));
+            sheet->setXpath(xpath);
+            sheet->setLink(row);
+            connect(sheet, &HTMLLinkWindowController::linkEditorDidConfirmWithLink, self,
+                    [self](std::shared_ptr<CampaignLinkEntity> row, const QString& xpath) {
+                        self->linkEditorDidFinish(row, xpath, false);
+                    });
+            connect(sheet, &HTMLLinkWindowController::linkEditorDidCancelWithXpath, self,
+                    [self](const QString& xpath) { self->linkEditorDidFinish(nullptr, xpath, true); });
+            self->showSheet(sheet);
+        });
     });
+}
+
+void QuickHTMLViewController::tellRowsNotWritten()
+{
+    ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("VmTemplatesBlocksmith_RowsNotWritten_Title")),
+                                            Strings::text(QStringLiteral("VmTemplatesBlocksmith_RowsNotWritten_Text")),
+                                            Strings::text(QStringLiteral("UcGeneral_OK")), QString(), QVariant(), false,
+                                            view(), [](ChoicePopinController* popin) { popin->close(); }, {}, {});
 }
 
 void QuickHTMLViewController::linkEditorDidFinish(const std::shared_ptr<CampaignLinkEntity>& link, const QString& xpath,
@@ -341,7 +355,10 @@ void QuickHTMLViewController::linkEditorDidFinish(const std::shared_ptr<Campaign
         std::optional<QString> url;
         if (!canceled && link) {
             url = link->URL();
-            self->m_model->saveLink(*link);
+            self->m_model->saveLink(*link, [self](bool saved) {
+                if (!saved && self)
+                    self->tellRowsNotWritten();
+            });
         }
         if (const std::optional<QString> changed = QuickHtmlDocument::finishLink(html, xpath, url)) {
             self->setTheData(*changed);

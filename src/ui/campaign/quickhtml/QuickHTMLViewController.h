@@ -82,6 +82,8 @@ private:
     void callEditor(const QString& function, const QJsonArray& arguments);
     void showSheet(QDialog* sheet);
     void linkEditorDidFinish(const std::shared_ptr<CampaignLinkEntity>& link, const QString& xpath, bool canceled);
+    // A link's row could not be read or written: the person is told.
+    void tellRowsNotWritten();
     void openImageSheet(const std::shared_ptr<ImageEditorData>& data);
     void treatImage(const std::shared_ptr<ImageEditorData>& data, bool cancelled);
     void askPhotothequeWithData(const std::shared_ptr<ImageEditorData>& data);

@@ -1,5 +1,6 @@
 #include "QuickHtmlEditorModel.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/QuickHTMLLinkManager.h"
 #include "campaigns/CampaignContentEntities.h"
@@ -78,33 +79,57 @@ bool QuickHtmlEditorModel::record(const QString& html)
     return recorded;
 }
 
-std::shared_ptr<CampaignLinkEntity> QuickHtmlEditorModel::linkRowFor(const QuickHtmlDocument::LinkElement& link)
+void QuickHtmlEditorModel::linkRowFor(const QuickHtmlDocument::LinkElement& link, LinkRow done)
 {
     if (!canWrite())
-        return nullptr;
-    CampaignRepository& db = *campaign()->repository();
-    const QString contentId = content()->ID().toString();
-    QList<std::shared_ptr<CampaignLinkEntity>> rows;
-    if (!db.linkEntitiesWhereContentID(contentId, rows))
-        return nullptr;
-    const QString wanted = link.xpath.toUpper();
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        if ((*it)->XPath().toUpper() == wanted)
-            return *it;
-    }
-    auto row = QuickHTMLLinkManager::defaultLinkWithURL(link.href, link.xpath, contentId);
-    return db.insertLink(*row) ? row : nullptr;
+        return done(nullptr, {});
+    struct Found
+    {
+        std::shared_ptr<CampaignLinkEntity> row;
+        QList<std::pair<QString, QString>> fields;
+    };
+    auto found = std::make_shared<Found>();
+    BuilderRowWrites::write(
+        campaign(), send()->ID().toString(),
+        [found, link, contentId = content()->ID().toString()](CampaignManager& owner) {
+            found->fields = ModuleContentEditionViewController::recipientFieldsOf(owner);
+            CampaignRepository& db = *owner.repository();
+            QList<std::shared_ptr<CampaignLinkEntity>> rows;
+            if (!db.linkEntitiesWhereContentID(contentId, rows))
+                return false;
+            const QString wanted = link.xpath.toUpper();
+            for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+                if ((*it)->XPath().toUpper() == wanted) {
+                    found->row = *it;
+                    return true;
+                }
+            }
+            auto row = QuickHTMLLinkManager::defaultLinkWithURL(link.href, link.xpath, contentId);
+            if (!db.insertLink(*row))
+                return false;
+            found->row = row;
+            return true;
+        },
+        [found, done](bool) { done(found->row, found->fields); });
 }
 
-bool QuickHtmlEditorModel::saveLink(const CampaignLinkEntity& row)
+void QuickHtmlEditorModel::saveLink(const CampaignLinkEntity& row, std::function<void(bool saved)> done)
 {
-    if (!canWrite())
-        return false;
+    if (!canWrite()) {
+        if (done)
+            done(false);
+        return;
+    }
     // Bound values, the tracking identifier written NULL when the link is not tracked.
     const QVariant tracking = row.value(QStringLiteral("TrackingID"));
-    return campaign()->repository()->executeInOneTransaction(
-        {{QStringLiteral("UPDATE Link SET URL = ?, Kind = ?, TrackingID = ? WHERE ID = ?"),
-          {row.URL(), row.Kind(), tracking.isNull() ? QVariant() : tracking, row.ID()}}});
+    const QVariantList values{row.URL(), row.Kind(), tracking.isNull() ? QVariant() : tracking, row.ID()};
+    BuilderRowWrites::write(
+        campaign(), send()->ID().toString(),
+        [values](CampaignManager& owner) {
+            return owner.repository()->executeInOneTransaction(
+                {{QStringLiteral("UPDATE Link SET URL = ?, Kind = ?, TrackingID = ? WHERE ID = ?"), values}});
+        },
+        std::move(done));
 }
 
 std::shared_ptr<CampaignObjectEntity> QuickHtmlEditorModel::objectRowFor(const QuickHtmlDocument::ImageElement& image)

@@ -2,8 +2,10 @@
 
 #include "QuickHtmlDocument.h"
 
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CampaignContentEntity;
@@ -38,10 +40,15 @@ public:
     bool record(const QString& html);
 
     // The content's row of the link (the last one at that location, letter case aside),
-    // or a new default row, stored. Null when read-only or when the row cannot be made.
-    std::shared_ptr<CampaignLinkEntity> linkRowFor(const QuickHtmlDocument::LinkElement& link);
-    bool saveLink(const CampaignLinkEntity& row);
-
+    // or a new default row, stored; read and written on the campaign's queue, `done` back
+    // on the GUI thread with the recipient fields (ID and caption) read there too. Null
+    // when read-only or when the row cannot be read or made.
+    using LinkRow =
+        std::function<void(std::shared_ptr<CampaignLinkEntity> row, QList<std::pair<QString, QString>> fields)>;
+    void linkRowFor(const QuickHtmlDocument::LinkElement& link, LinkRow done);
+    // The row's address, kind and tracking on the campaign's queue; `done` (if any) on the
+    // GUI thread with whether they were written.
+    void saveLink(const CampaignLinkEntity& row, std::function<void(bool saved)> done = {});
     // The send's row of the image: the last at that location, else the last of that file,
     // else a new embedded row, stored. Null when read-only.
     std::shared_ptr<CampaignObjectEntity> objectRowFor(const QuickHtmlDocument::ImageElement& image);
