@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 #include <QThread>
 
+#include <cstdio>
 #include <mutex>
 
 // Exported by Qt's GUI library, declared only in its private headers: the web engine sets
@@ -29,6 +30,23 @@ QOpenGLContext*& madeContext()
     return context;
 }
 
+QtMessageHandler& previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void leaveOutLateAttributeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(u"AA_ShareOpenGLContexts"))
+        return;
+    if (previousHandler()) {
+        previousHandler()(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 // Runs after the web engine's own end, registered later and so run earlier.
 void letGo()
 {
@@ -44,10 +62,8 @@ void letGo()
 
 // Under the lock: the first caller makes it, on its own thread, then hands it to the GUI
 // thread, where it is used and let go.
-void make(QCoreApplication* application)
+void make(QCoreApplication* application, const QElapsedTimer& timer)
 {
-    QElapsedTimer timer;
-    timer.start();
     auto* context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
     const bool made = context->create();
@@ -67,7 +83,13 @@ namespace SharedOpenGLContext {
 void prepare()
 {
     Q_ASSERT(QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread());
+    if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        return;
+    // Qt warns that the attribute comes after the application object: here it does on
+    // purpose, with the context it names made after it. Only that warning is left out.
+    previousHandler() = qInstallMessageHandler(leaveOutLateAttributeWarning);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(previousHandler());
 }
 
 void ensure()
@@ -80,11 +102,14 @@ void ensure()
     // the web engine linked in.
     if (madeContext() || QOpenGLContext::globalShareContext())
         return;
+    // Asking loads the driver: counted with the making.
+    QElapsedTimer timer;
+    timer.start();
     // A driver that makes contexts on the GUI thread only: made there, by the load that
     // registers the web views, before the web engine makes its first context.
     if (QThread::currentThread() != application->thread() && !QOpenGLContext::supportsThreadedOpenGL())
         return;
-    make(application);
+    make(application, timer);
 }
 
 } // namespace SharedOpenGLContext

@@ -147,7 +147,9 @@ private slots:
         QVERIFY2(output.contains("Web views' libraries preloaded"), output.constData());
         // What the first window went without: a driver the check above would have seen.
         QVERIFY(!openGLDriverFiles(application.processId()).isEmpty());
+        // Neither the web engine nor Qt took the late context for a mistake.
         QVERIFY2(!output.contains("initialized from a plugin"), output.constData());
+        QVERIFY2(!output.contains("AA_ShareOpenGLContexts"), output.constData());
 
         ::kill(pid_t(application.processId()), SIGTERM);
         QVERIFY(application.waitForFinished(60000));
