@@ -47,7 +47,8 @@ void leaveOutLateAttributeWarning(QtMsgType type, const QMessageLogContext& cont
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-// Runs after the web engine's own end, registered later and so run earlier.
+// Registered before the web engine's own end, and so run after it: Qt runs the last
+// registered first.
 void letGo()
 {
     const std::lock_guard lock(makingMutex());
