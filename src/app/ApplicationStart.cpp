@@ -22,9 +22,9 @@ int startApplication(int argc, char** argv, const ApplicationContinuation& conti
     ZKLogManager::instance().initializeLoggers();
     CrashHandler::install();
 
-    // The web views' module loads the web engine once the application runs: the engine
-    // shares its OpenGL contexts with the application's, which must be set up for it first.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: with it the application object would make the
+    // shared OpenGL context (the driver's libraries and threads) before the first window.
+    // The web views' module makes it just before the web engine loads.
 
     int status = 0;
     try {

@@ -1,4 +1,5 @@
 #include "WebViewsModule.h"
+#include "SharedOpenGLContext.h"
 
 #include "core/Dispatch.h"
 #include "core/Log.h"
@@ -63,6 +64,9 @@ bool load()
         return false;
     QElapsedTimer timer;
     timer.start();
+    // The web engine looks for the shared context as it loads.
+    SharedOpenGLContext::prepare();
+    SharedOpenGLContext::ensure();
     QLibrary library;
     QString error;
     if (!openLibrary(library, &error)) {
@@ -95,11 +99,15 @@ void preload()
     const QString path = modulePath();
     if (path.isEmpty() || loaded())
         return;
+    // The web engine looks for the shared context as it loads: made beside the loading,
+    // as making it loads the OpenGL driver.
+    SharedOpenGLContext::prepare();
     // Loading maps hundreds of megabytes: the application's own pool, never Qt's, whose
     // threads the window's painting waits for.
     runInBackground([path] {
         QElapsedTimer timer;
         timer.start();
+        SharedOpenGLContext::ensure();
         QLibrary library(path);
         library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         // Stays loaded when this object goes: load() finds it there.

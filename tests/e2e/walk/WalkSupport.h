@@ -73,7 +73,9 @@ public:
     bool start()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Offscreen, unless TARVONEL_WALK_PLATFORM names another (xcb, on a display).
+        const QString platform = qEnvironmentVariable("TARVONEL_WALK_PLATFORM", QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
         // The builder's web engine, without its sandbox: CI runs as root.
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -12,6 +13,64 @@
 #include <QTest>
 
 #include <csignal>
+
+namespace {
+
+// An X server of the test's own, on a display number the server picks.
+class XServer
+{
+public:
+    XServer()
+    {
+        m_process.start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+        QByteArray number;
+        QElapsedTimer limit;
+        limit.start();
+        while (m_process.waitForStarted(30000) && !number.contains('\n') && m_process.state() == QProcess::Running &&
+               limit.elapsed() < 30000) {
+            m_process.waitForReadyRead(100);
+            number += m_process.readAllStandardOutput();
+        }
+        if (number.contains('\n'))
+            m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+    ~XServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    QString display() const { return m_display; }
+    QByteArray errors() { return m_process.readAllStandardError(); }
+
+private:
+    QProcess m_process;
+    QString m_display;
+};
+
+// The OpenGL driver's files a process has mapped (Mesa's drivers sit in a dri folder).
+QStringList openGLDriverFiles(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList files;
+    if (!maps.open(QIODevice::ReadOnly))
+        return files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString file = QString::fromLatin1(line.mid(line.indexOf('/')));
+        if (line.contains('/') && (file.contains(u"/dri/") || file.contains(u"_dri.so")) && !files.contains(file))
+            files << file;
+    }
+    return files;
+}
+
+} // namespace
 
 class ApplicationProcessTest : public QObject
 {
@@ -92,6 +151,50 @@ private slots:
         QVERIFY(QFile::exists(kept));
         ::kill(pid_t(application.processId()), SIGTERM);
         QVERIFY(application.waitForFinished(60000));
+    }
+
+    // On a display the first window draws without OpenGL: the shared OpenGL context the
+    // web engine needs (the driver's libraries and a thread a core) is made only as the web
+    // views load, and they still load.
+    void onADisplayTheOpenGLDriverWaitsForTheWebViews()
+    {
+        XServer server;
+        QVERIFY2(!server.display().isEmpty(), server.errors().constData());
+        TemporaryHome home;
+        QProcess application;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), server.display());
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        application.setProcessEnvironment(environment);
+        application.setProcessChannelMode(QProcess::MergedChannels);
+        application.start(QStringLiteral(TARVONEL_EXECUTABLE), {});
+        QVERIFY(application.waitForStarted(30000));
+
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("The sign-in window is shown"), 60000);
+        const QStringList atFirstWindow = openGLDriverFiles(application.processId());
+        QVERIFY2(atFirstWindow.isEmpty(), qPrintable(atFirstWindow.join(u", ")));
+
+        QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("Web views' libraries preloaded") ||
+                                     output.contains("web views cannot"),
+                                 60000);
+        QVERIFY2(output.contains("The shared OpenGL context is made"), output.constData());
+        QVERIFY2(output.contains("Web views' libraries preloaded"), output.constData());
+        // What the first window went without: a driver the check above would have seen.
+        QVERIFY(!openGLDriverFiles(application.processId()).isEmpty());
+        // Neither the web engine nor Qt took the late context for a mistake.
+        QVERIFY2(!output.contains("initialized from a plugin"), output.constData());
+        QVERIFY2(!output.contains("AA_ShareOpenGLContexts"), output.constData());
+
+        ::kill(pid_t(application.processId()), SIGTERM);
+        QVERIFY(application.waitForFinished(60000));
+        output += application.readAll();
+        QCOMPARE(application.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(application.exitCode(), 0);
     }
 
     // The walks' driver is the test build's: whoever starts the shipped program with the
