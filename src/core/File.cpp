@@ -1,5 +1,6 @@
 #include "File.h"
 
+#include "CharsetDetector.h"
 #include "CharsetJudgement.h"
 #include "FilePath.h"
 #include "LineSplitter.h"
@@ -94,8 +95,20 @@ std::unique_ptr<TextDecoder> decoderForSample(QByteArrayView sample, Error* erro
     // to answer ISO-8859-1 and would turn each accent into two wrong characters.
     if (firstNonAscii(sample, false) >= 0 && isValidUtf8(sample))
         return TextDecoder::forCharset("UTF-8", error);
-    // Judged as the contact files are: a Windows set for the detector's ISO-8859 answer,
-    // a DOS code page weighed against it, never a set whose text holds C1 controls.
+    CharsetDetector detector;
+    detector.feed(sample);
+    const QByteArray detected = detector.finish();
+    if (detected.isEmpty() || detected == "ASCII") {
+        if (!isValidUtf8(sample)) {
+            *error = Error::withDescription(TextDecoder::ErrorDomain, TextDecoder::UnsupportedCharset,
+                                            QStringLiteral("Unable to detect the character set"));
+            return nullptr;
+        }
+        return TextDecoder::forCharset("UTF-8", error);
+    }
+    // Text in a set of its own is judged as the contact files are: a Windows set for the
+    // detector's ISO-8859 answer, a DOS code page weighed against it, never a set whose
+    // text holds C1 controls.
     return TextDecoder::forCharset(charsetjudgement::judge(sample), error);
 }
 
