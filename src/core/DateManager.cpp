@@ -147,6 +147,8 @@ void DateManager::build()
 
     const QString ddMMyyyy = shortDatePattern();
     const QString hhmm = key("DateFormatMac_HH_mm");
+    // One date-time form for every screen, export popin and table alike.
+    const QString dateTime = ddMMyyyy + QStringLiteral(" ") + hhmm;
     auto make = [](const QString& pattern, const QTimeZone& zone, const QString& locale) {
         return std::make_shared<DateFormatter>(pattern, zone, locale);
     };
@@ -159,14 +161,16 @@ void DateManager::build()
     f[Hm] = make(hhmm, utc, current);
     f[SQL] = make(QStringLiteral("yyyy-MM-dd HH:mm:ss.SSSSSS'Z'"), utc, current);
     f[StatGraphHome] = make(key("UcStatAllMonitoring_DateSentFormat"), utc, current);
-    f[HomeScatterPlot] = make(ddMMyyyy + QStringLiteral(" ") + hhmm, user, current);
+    f[HomeScatterPlot] = make(dateTime, user, current);
     f[DayScatterPlot] = make(ddMMyyyy, user, current);
     f[HourScatterPlot] = make(key("DateFormatMac_HH_00"), user, current);
     f[MonthScatterPlot] = make(key("DateFormatMac_MM_yyyy"), user, current);
-    f[DatePicker] = make(key("DateFormatMac_DatePicker"), system, application);
-    f[ExportStat] = make(ddMMyyyy + QStringLiteral(" - ") + hhmm, utc, current);
-    f[ListCriterion] = make(ddMMyyyy + QStringLiteral(" - ") + hhmm, utc, current);
-    f[Blacklist] = make(ddMMyyyy + QStringLiteral(" ") + hhmm, utc, current);
+    // The range button sits beside tables of short dates: its template is localised like
+    // theirs, so that it shows the same form.
+    f[DatePicker] = make(localisedPattern(key("DateFormatMac_DatePicker")), system, application);
+    f[ExportStat] = make(dateTime, utc, current);
+    f[ListCriterion] = make(dateTime, utc, current);
+    f[Blacklist] = make(dateTime, utc, current);
     f[BlacklistShort] = make(ddMMyyyy, utc, current);
     f[ExportStatLogo] = make(QStringLiteral("yyyyMMdd_HHmmss"), utc, current);
     f[ExportStatUser] = make(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"), user, current);

@@ -87,7 +87,7 @@ TEST(DateManagerFormatters, ZonesAndLocalesOfTheTable)
     EXPECT_EQ(manager.formatterFullLocale()->localeIdentifier(), QStringLiteral("fr_FR"));
     EXPECT_EQ(manager.formatterSQL()->dateFormat(), QStringLiteral("yyyy-MM-dd HH:mm:ss.SSSSSS'Z'"));
     EXPECT_EQ(manager.formatterExportStat()->dateFormat(), Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")) +
-                                                               QStringLiteral(" - ") +
+                                                               QStringLiteral(" ") +
                                                                Strings::text(QStringLiteral("DateFormatMac_HH_mm")));
     EXPECT_EQ(manager.formatterBlacklist()->stringFromDate(utcDate(2015, 3, 7, 9, 5)),
               QStringLiteral("07/03/2015 09:05"));
@@ -124,6 +124,56 @@ TEST(DateManagerFormatters, OneShortDateOrderPerLanguageAndUserLocale)
         EXPECT_EQ(manager.formatterBlacklistShort()->stringFromDate(date), day);
         EXPECT_TRUE(manager.formatterExportStat()->stringFromDate(date).startsWith(day));
         EXPECT_TRUE(Functions::fancyDateWithDateWithTimeZone(date, kUtc).startsWith(day));
+    }
+    QLocale::setDefault(previous);
+}
+
+// The report screens put the range button, the chart, the campaigns table and the export
+// popin side by side, the sends tables and the test-and-send page their dates and times:
+// every formatter they use speaks one day form and one day-and-time form per language.
+TEST(DateManagerFormatters, OneDayFormAndOneDayAndTimeFormPerLanguage)
+{
+    struct Case
+    {
+        const char* language;
+        const char* day; // 7 March 2015, 09:05 UTC
+        const char* dayAndTime;
+    };
+    const Case cases[] = {
+        {"en", "03/07/2015", "03/07/2015 09:05"},
+        {"fr", "07/03/2015", "07/03/2015 09:05"},
+    };
+    const QDateTime date = utcDate(2015, 3, 7, 9, 5);
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        InterfaceLanguage language(QString::fromLatin1(c.language));
+        DateManager manager(kUtc);
+        const QString day = QString::fromLatin1(c.day);
+        const QString dayAndTime = QString::fromLatin1(c.dayAndTime);
+        const struct
+        {
+            const char* name;
+            DateManager::Formatter formatter;
+        } days[] = {{"date picker", manager.formatterDatePicker()},
+                    {"custom range", manager.formatterCalendarPersonnalised()},
+                    {"chart days", manager.formatterDayScatterPlot()},
+                    {"short blacklist", manager.formatterBlacklistShort()}},
+          dayAndTimes[] = {{"chart annotation", manager.formatterHomeScatterPlot()},
+                           {"export popin", manager.formatterExportStat()},
+                           {"campaigns table", manager.formatterListCriterion()},
+                           {"blacklists table", manager.formatterBlacklist()}};
+        for (const auto& entry : days)
+            EXPECT_EQ(entry.formatter->stringFromDate(date, kUtc), day) << entry.name;
+        for (const auto& entry : dayAndTimes)
+            EXPECT_EQ(entry.formatter->stringFromDate(date, kUtc), dayAndTime) << entry.name;
+        EXPECT_EQ(Functions::shortDateText(date, kUtc), day);
+        EXPECT_EQ(DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")),
+                                                          kUtc, date),
+                  day);
+        EXPECT_EQ(Functions::fancyDateWithDateWithTimeZone(date, kUtc), dayAndTime);
+        EXPECT_EQ(DateFormatter(Functions::dateTimePattern(), kUtc).stringFromDate(date), dayAndTime);
     }
     QLocale::setDefault(previous);
 }

@@ -7,6 +7,7 @@
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
+#include "core/Functions.h"
 #include "core/Log.h"
 #include "core/StringEmailAddress.h"
 #include "core/Strings.h"
@@ -249,8 +250,8 @@ void StatExportEmailPdfPopinController::setUpAfterLoad()
         m_fromName->setText(
             QStringLiteral("%1 %2").arg(login.firstname.value_or(QString()), login.lastname.value_or(QString())));
     }
-    const QString sent = formatted(clock(), m_sentDate, &DateManager::formatterExportStat,
-                                   DateManager::shortDatePattern() + QStringLiteral(" - HH:mm"));
+    const QString sent =
+        formatted(clock(), m_sentDate, &DateManager::formatterExportStat, Functions::dateTimePattern());
     m_reportObject->setText(
         Strings::text(QStringLiteral("UcStatExportEmailPdf_ReportObjectDefault")).replace(QStringLiteral("%@"), sent));
     m_reportTitle->setText(Strings::text(QStringLiteral("UcStatExportEmailPdf_ReportTitleDefault"))

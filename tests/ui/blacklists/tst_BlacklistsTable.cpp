@@ -1,12 +1,15 @@
 // The blacklists table: the bounce list first, then the blacklists by name; its sorts
 // and search; which actions each kind of row offers (a busy row before anything else);
-// renaming and deleting; and a busy blacklist that is never opened.
+// renaming and deleting; a busy blacklist that is never opened; and the table's dates
+// read as the entries grid beside it reads them.
 #include "BlacklistsTestSupport.h"
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
 #include "ScreenGrab.h"
 
+#include "core/DateManager.h"
 #include "core/Strings.h"
+#include "ui/blacklists/BlacklistEntriesGridModel.h"
 #include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsUnsubscriberAndComplaintViewController.h"
 #include "ui/blacklists/BlacklistsViewController.h"
@@ -258,6 +261,32 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(navigator.stack.size(), 1);
         QVERIFY(std::dynamic_pointer_cast<BlacklistsUnsubscriberAndComplaintViewController>(navigator.stack.first()));
+    }
+
+    void theTableAndTheEntriesGridShowOneDayAndTimeForm_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected"); // 29 December 2026, 05:50 UTC
+        QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("12/29/2026 05:50");
+        QTest::newRow("French") << QStringLiteral("fr") << QStringLiteral("29/12/2026 05:50");
+    }
+
+    // The blacklists table and the entries grid are side by side: one day-and-time form.
+    void theTableAndTheEntriesGridShowOneDayAndTimeForm()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        const QLocale previous;
+        QLocale::setDefault(QLocale::c());
+        Strings::setLanguage(language);
+        const auto clock = std::make_shared<DateManager>(QTimeZone::utc());
+        const QDateTime date(QDate(2026, 12, 29), QTime(5, 50), Qt::UTC);
+        const QString table = DateManager::stringDateWithDate(date, QTimeZone::utc(), clock->formatterBlacklist());
+        const QString grid = InsertionDateText(clock, QTimeZone::utc()).text(date);
+        Strings::setLanguage(QStringLiteral("en"));
+        QLocale::setDefault(previous);
+        QCOMPARE(table, expected);
+        QCOMPARE(grid, expected);
     }
 };
 

@@ -1,6 +1,7 @@
 // The test-and-send page on a draft campaign of a temporary account, without the
 // campaign screen: its figures, the send and test roads up to a recording sending
-// engine, the schedule, the testers, the summary and its two arrangements.
+// engine, the schedule, the testers, the summary and its two arrangements, and one
+// day-and-time form per language on the page.
 #include "../shell/PopinTestSupport.h"
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
@@ -790,6 +791,50 @@ private slots:
         QVERIFY(page->routedSendsTable()->isVisibleTo(page->view()));
         page->routedSendsSearch()->clear();
         QCOMPARE(model->rowCount(), 3);
+    }
+
+    void theScheduleAndTheRoutedSendsShowOneDayAndTimeForm_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("pattern"); // the order a reader of the language expects
+        QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("MM/dd/yyyy HH:mm");
+        QTest::newRow("French") << QStringLiteral("fr") << QStringLiteral("dd/MM/yyyy HH:mm");
+    }
+
+    // The scheduled date's field, the summary's send date and the routed sends table are
+    // on one page: one day-and-time form.
+    void theScheduleAndTheRoutedSendsShowOneDayAndTimeForm()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, pattern);
+        const QLocale previous;
+        QLocale::setDefault(QLocale::c());
+        Strings::setLanguage(language);
+        writeMessage(1000);
+        CampaignSendEntity send;
+        send.setKind(0);
+        send.setState(1);
+        send.setTotalEmailCount(1000);
+        const QDateTime sent = QDateTime(QDate(2026, 7, 3), QTime(5, 48), Qt::UTC);
+        send.setSentDate(sent);
+        QVERIFY(campaign()->repository()->insertSend(send));
+        const auto page = showPage(1024);
+        QVERIFY(page);
+        page->view()->resize(1024, 768);
+        page->didChoseLaterSend();
+        page->refreshRoutedSends();
+        QCOMPARE(page->routedSends()->rowCount(), 1);
+
+        const QDateTime requested = campaign()->metadata()->RequestedSendDate().toTimeZone(page->timeZone());
+        const QString expected = requested.toString(pattern);
+        QCOMPARE(page->datePicker()->text(), expected);
+        QVERIFY(page->infoValue(QStringLiteral("envoi")));
+        QCOMPARE(page->infoValue(QStringLiteral("envoi"))->text(), expected);
+        QCOMPARE(page->routedSends()->index(0, RoutedSendTableController::DateColumn).data().toString(),
+                 sent.toLocalTime().toString(pattern));
+        grabScreen(page->block(QStringLiteral("send")), QStringLiteral("test_and_send_dates_") + language);
+        Strings::setLanguage(QStringLiteral("en"));
+        QLocale::setDefault(previous);
     }
 };
 

@@ -99,7 +99,7 @@ private slots:
         table.setRows({r});
         QCOMPARE(table.cellText(0, Table::OpenColumn), QStringLiteral("2 (66.7%)"));
         QCOMPARE(table.cellText(0, Table::ReactivityColumn), QStringLiteral("100%"));
-        QCOMPARE(table.cellText(0, Table::SentDateColumn), QStringLiteral("10/01/2026 - 09:30"));
+        QCOMPARE(table.cellText(0, Table::SentDateColumn), QStringLiteral("10/01/2026 09:30"));
         QCOMPARE(table.cellText(0, Table::CampaignNameColumn), QStringLiteral("Autumn"));
         QVERIFY(table.cellText(1, Table::OpenColumn).isEmpty());
     }

@@ -1,7 +1,8 @@
 // The home tab of the global report: the banner's rates cut to one decimal and its
 // titles, the table's title, the figures and rows of a seeded period, the include-tests
 // switch that changes them without a load and is found again at the next session, the
-// chart or totals of a small window, and the picture of the tab.
+// chart or totals of a small window, one day form and one day-and-time form per language
+// on the tab and its range button, and the picture of the tab.
 #include "GlobalReportFixture.h"
 #include "ScreenGrab.h"
 
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
 
 using namespace globalreport;
 using Home = GlobalReportHomeViewController;
@@ -178,6 +180,58 @@ private slots:
         QCOMPARE(plot->colors().value(2), QColor(152, 109, 166));
         home->chooseSeries({});
         QCOMPARE(plot->maxValueInData(), 0.0f);
+    }
+
+    void oneDayFormAndOneDayAndTimeForm_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("dayPattern"); // the order a reader of the language expects
+        QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("MM/dd/yyyy");
+        QTest::newRow("French") << QStringLiteral("fr") << QStringLiteral("dd/MM/yyyy");
+    }
+
+    // The range button, the period title and the campaigns table sit on one screen: every
+    // day reads in one form and every day with its time in that form and the hour.
+    void oneDayFormAndOneDayAndTimeForm()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, dayPattern);
+        const QLocale previous;
+        QLocale::setDefault(QLocale::c()); // the interface language alone sets the order
+        TestAccount account;
+        account.seed({{.name = QStringLiteral("Winter sale"), .daysAgo = 2, .sends = {{.recipients = 10}}},
+                      {.name = QStringLiteral("Autumn news"), .daysAgo = 9, .sends = {{.recipients = 5}}}});
+        Strings::setLanguage(language);
+        account.context = account.open(); // the session's formatters speak the language
+        FakeNavigator navigator;
+        auto report = showReport(navigator, account.context, QSize(1024, 768));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        Home* home = report->homeViewController().get();
+        QTRY_VERIFY(!home->isStale());
+
+        const QRegularExpression day(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+        const QRegularExpression dayAndTime(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$"));
+        const QString range = report->datePicker()->title();
+        const QStringList rangeDays = range.split(QStringLiteral(" - "));
+        for (const QString& text : rangeDays)
+            QVERIFY2(day.match(text).hasMatch(), qPrintable(range));
+        // The title names the range's days as the button does.
+        const QString title = home->titleLabel()->text();
+        for (const QString& text : rangeDays)
+            QVERIFY2(title.contains(text), qPrintable(title + QStringLiteral(" / ") + range));
+
+        GlobalCampaignsTableView* table = home->table();
+        QCOMPARE(table->rows().size(), 2);
+        for (int row = 0; row < table->rows().size(); ++row) {
+            const QString sent = table->cellText(row, GlobalCampaignsTableView::SentDateColumn);
+            QVERIFY2(dayAndTime.match(sent).hasMatch(), qPrintable(sent));
+            // The account's clock is in UTC.
+            const QDateTime date = table->rows().at(row).sentDate.toUTC();
+            QCOMPARE(sent, date.toString(dayPattern + QStringLiteral(" HH:mm")));
+        }
+        QVERIFY(!grabScreen(report->view(), QStringLiteral("global_report_dates_") + language).isEmpty());
+        Strings::setLanguage(QStringLiteral("en"));
+        QLocale::setDefault(previous);
     }
 };
 
