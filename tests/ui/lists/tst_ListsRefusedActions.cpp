@@ -34,8 +34,7 @@ class tst_ListsRefusedActions : public QObject
     std::shared_ptr<ListsViewController> m_screen;
 
     // The popin the screen asked for last, shown over the window as the application does.
-    template<class Popin>
-    std::shared_ptr<Popin> shownPopin()
+    template <class Popin> std::shared_ptr<Popin> shownPopin()
     {
         auto popin = std::dynamic_pointer_cast<Popin>(m_navigator->popins.last());
         if (!popin)
@@ -129,8 +128,8 @@ private slots:
         QVERIFY(popin);
         typeName(*popin, QStringLiteral("Spring fair"));
         popin->ok();
-        QTRY_COMPARE_WITH_TIMEOUT(popin->failure()->message(),
-                                  Strings::text(QStringLiteral("UcListCreateList_Failed")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(popin->failure()->message(), Strings::text(QStringLiteral("UcListCreateList_Failed")),
+                                  20000);
         QVERIFY(popin->isDisplayed());
         QCOMPARE(popin->value(), QStringLiteral("Spring fair"));
         QCOMPARE(opened.size(), 0);
