@@ -137,9 +137,16 @@ bool BlacklistManager::deleteBlacklist(BlacklistMetadata& blacklist, const QStri
     Q_UNUSED(forAccountID)
     unlockBlacklistMetadataID(blacklist.getID());
     blacklist.setIsInRecycleBin(true);
+    const QString file = FilePath::join(blacklist.path(), BaseMetadataObject::metadataFileName());
     if (!blacklist.path().isEmpty())
-        blacklist.saveToMetadataFile(FilePath::join(blacklist.path(), BaseMetadataObject::metadataFileName()));
-    return metadatafolders::recycle(blacklist);
+        blacklist.saveToMetadataFile(file);
+    if (metadatafolders::recycle(blacklist))
+        return true;
+    // The blacklist stays, and keeps blocking its addresses: its file must not say it is deleted.
+    blacklist.setIsInRecycleBin(false);
+    if (!blacklist.path().isEmpty())
+        blacklist.saveToMetadataFile(file);
+    return false;
 }
 
 QVariantMap BlacklistManager::itemsForPath(const QString& path, const QString& forAccountID)

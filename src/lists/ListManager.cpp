@@ -115,9 +115,16 @@ bool ListManager::deleteList(ListMetadata& list, const QString& forAccountID)
     list.setIsInRecycleBin(true);
     // The copy kept in ".Cloud" must say the list is deleted; a failed save is logged by
     // the save, and the deletion goes on.
+    const QString file = FilePath::join(list.path(), BaseMetadataObject::metadataFileName());
     if (!list.path().isEmpty())
-        list.saveToMetadataFile(FilePath::join(list.path(), BaseMetadataObject::metadataFileName()));
-    return metadatafolders::recycle(list);
+        list.saveToMetadataFile(file);
+    if (metadatafolders::recycle(list))
+        return true;
+    // The list stays: its file must not say it is deleted.
+    list.setIsInRecycleBin(false);
+    if (!list.path().isEmpty())
+        list.saveToMetadataFile(file);
+    return false;
 }
 
 QVariantMap ListManager::itemsForPath(const QString& path, const QString& andAccountID)

@@ -124,10 +124,13 @@ bool setAlwaysAsk(StoreManager& manager, bool ask)
     const std::shared_ptr<MainRepository> repository = manager.mainRepository();
     if (!settings)
         return false;
+    const std::optional<bool> previous = settings->AlwaysAskDomain();
     settings->setAlwaysAskDomain(ask);
     if (repository && repository->updateCampSetting(*settings))
         return true;
     QV_LOG_ERROR("[DOMAINS] The always-ask choice could not be stored");
+    // The settings in memory stay those stored.
+    settings->setAlwaysAskDomain(previous);
     return false;
 }
 

@@ -243,14 +243,16 @@ bool BlacklistsTableModel::remove(int index)
         BlacklistManager::isOneBlacklistForAccountID(m_context->accountID))
         return false;
     const auto blacklist = m_rows[index].blacklist;
-    const bool deleted = BlacklistManager::deleteBlacklist(*blacklist, m_context->accountID);
-    if (!deleted)
+    // The row goes only with the blacklist: a refused deletion leaves it where it was.
+    if (!BlacklistManager::deleteBlacklist(*blacklist, m_context->accountID)) {
         QV_LOG_ERROR("The blacklist %1 could not be deleted", blacklist->getID());
+        return false;
+    }
     const int row = rowOfID(blacklist->getID());
     if (row >= 0)
         m_rows.removeAt(row);
     emit rowsChanged();
-    return deleted;
+    return true;
 }
 
 QStringList BlacklistsTableModel::registrationLinks(int index) const

@@ -304,10 +304,14 @@ void BlacklistsTableViewController::deleteBlacklist(int row)
         Strings::text(QStringLiteral("UcListMain_RemoveListCancelButton")), 0, ChoicePopinController::Delegate(),
         QVariant(id), false,
         [self, id](ChoicePopinController* shown) {
-            if (self)
-                self->m_model->remove(self->m_model->rowOfID(id));
             if (shown)
                 shown->close();
+            if (self && !self->m_model->remove(self->m_model->rowOfID(id)))
+                self->showPopin(
+                    std::make_shared<ChoicePopinController>(Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
+                                                            Strings::text(QStringLiteral("UcBlacklists_RemoveFailed")),
+                                                            Strings::text(QStringLiteral("UcGeneral_OK")), QString(),
+                                                            -1, ChoicePopinController::Delegate(), QVariant(), false));
         },
         [](ChoicePopinController* shown) {
             if (shown)

@@ -13,6 +13,7 @@
 #include "session/AccountContext.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include "session/StoreManager.h"
 #include "ui/shell/popins/SupportPopinController.h"
@@ -63,6 +64,12 @@ void CampaignsViewController::openCampaign(Navigator& navigator, const std::shar
             delete overlay.data();
             if (!campaign) {
                 QV_LOG_ERROR("The campaign %1 could not be opened", CampaignEntries::uidOf(entry));
+                // Said over the window where the campaign was asked for, as the campaigns list does.
+                target->showPopin(PopinContentController::create<ChoicePopinController>(
+                    Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
+                    Strings::text(QStringLiteral("UcCampManage_OpenFailed")),
+                    Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
+                    QVariant(), false));
                 return;
             }
             target->push(std::make_shared<CampaignsViewController>(*target, context, campaign), true);

@@ -217,8 +217,13 @@ void DomainsSettingsModel::setAlwaysAsk(bool ask)
 {
     if (!m_store)
         return;
-    m_alwaysAsk = ask;
-    AccountDomains::setAlwaysAsk(*m_store, ask);
+    // A refused choice leaves the box as stored, and says so beside it.
+    if (AccountDomains::setAlwaysAsk(*m_store, ask)) {
+        m_alwaysAsk = ask;
+        m_homeError.clear();
+    } else {
+        m_homeError = QStringLiteral("UcSettingsDomainsHome_AlwaysAskFailed");
+    }
     emit changed();
 }
 

@@ -98,6 +98,8 @@ public:
     bool canRenew() const;
     void setAsDefault();
     bool alwaysAsk() const { return m_alwaysAsk; }
+    // The text key of the failure shown on the home page; empty without one.
+    QString homeError() const { return m_homeError; }
     void setAlwaysAsk(bool ask);
     // Removes the selected domain on the service, then from the account.
     void removeSelected();
@@ -225,6 +227,7 @@ private:
     QList<Entry> m_entries;
     QString m_selectedKey;
     bool m_alwaysAsk = false;
+    QString m_homeError;
 
     QStringList m_topLevelDomains;
     QString m_topLevelDomain;

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "graphics/ImageColor.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/ImageView.h"
 #include "ui/kit/KitImages.h"
@@ -246,6 +247,9 @@ QWidget* DomainsSettingsViewController::buildHome()
     m_alwaysAsk->setObjectName(QStringLiteral("domainsAlwaysAsk"));
     m_alwaysAsk->setGeometry(Left, 112, Inner, 26);
     connect(m_alwaysAsk, &QCheckBox::clicked, &m_model, &DomainsSettingsModel::setAlwaysAsk);
+    m_homeFailure = new FailureMessageLabel(home);
+    m_homeFailure->setObjectName(QStringLiteral("domainsHomeFailure"));
+    m_homeFailure->setGeometry(Left, 140, Inner, 20);
 
     setText(label(home, QStringLiteral("domainsAddTitle"), QRect(Left, 170, Inner, 24)),
             text("UcSettingsDomainsHome_AddDomain"), 252);
@@ -550,6 +554,10 @@ void DomainsSettingsViewController::showHome()
     m_renewButton->setEnabled(m_model.canRenew());
     m_alwaysAsk->setVisible(any);
     m_alwaysAsk->setChecked(m_model.alwaysAsk());
+    if (m_model.homeError().isEmpty())
+        m_homeFailure->clearFailure();
+    else
+        m_homeFailure->showFailure(text(m_model.homeError()));
 }
 
 void DomainsSettingsViewController::fillDomainList()

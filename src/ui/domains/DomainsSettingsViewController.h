@@ -12,6 +12,7 @@
 #include <memory>
 
 struct AccountContext;
+class FailureMessageLabel;
 class ChoicePopinController;
 class ImageView;
 class PointingHandCursorButton;
@@ -58,6 +59,7 @@ public:
     PointingHandCursorButton* buyButton() const { return m_buyButton; }
     PointingHandCursorButton* ownDomainButton() const { return m_ownButton; }
     QCheckBox* alwaysAskBox() const { return m_alwaysAsk; }
+    FailureMessageLabel* homeFailure() const { return m_homeFailure; }
     PointingHandCursorButton* backButton() const { return m_backButton; }
     // The open removal confirmation, if any.
     std::shared_ptr<ChoicePopinController> removeSheet() const { return m_removeSheet; }
@@ -142,6 +144,7 @@ private:
     PointingHandCursorButton* m_returnCampaign = nullptr;
     std::function<void()> m_goBackCampaign;
     QCheckBox* m_alwaysAsk = nullptr;
+    FailureMessageLabel* m_homeFailure = nullptr;
     std::shared_ptr<ChoicePopinController> m_removeSheet;
 
     TarvonelTextfield* m_vendorName = nullptr;

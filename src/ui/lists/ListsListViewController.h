@@ -278,6 +278,8 @@ signals:
     void exportFinished(bool ok);
     // The list's fields changed (an import, the field manager, a reset).
     void contactFieldsChanged();
+    // The field manager's answer was refused by the database: nothing of it was applied.
+    void contactFieldsRefused();
 
 private:
     enum class SearchStep

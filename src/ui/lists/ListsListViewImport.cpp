@@ -21,6 +21,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 #include <numeric>
@@ -443,20 +444,66 @@ void ListsListViewController::actionColumnManager()
     m_showPopin(popin);
 }
 
+namespace {
+
+using Fields = ListsListTableModel::Fields;
+
+Fields copiesOf(const Fields& fields)
+{
+    Fields copies;
+    for (const auto& field : fields)
+        copies.append(std::make_shared<ListContactFieldEntity>(*field));
+    return copies;
+}
+
+// The field manager's answer in the list's database, in one transaction: renamed or
+// retyped fields, new ones (their columns with them) and those taken away, all or none,
+// so that the database keeps the fields the grids show.
+bool writeFieldChanges(ListRepository& repository, const Fields& changed, const Fields& added, const Fields& removed)
+{
+    Error error;
+    const bool written = repository.inOneTransaction(
+        [&] {
+            if (!changed.isEmpty() && !repository.updateContactFieldBulk(changed)) {
+                QV_LOG_ERROR("UPDATE CONTACT FIELDS FAILED");
+                return false;
+            }
+            if (!added.isEmpty() && !repository.insertContactFieldBulk(added)) {
+                QV_LOG_ERROR("INSERT CONTACT FIELDS FAILED");
+                return false;
+            }
+            if (!removed.isEmpty() && !repository.deleteContactFieldBulk(removed)) {
+                QV_LOG_ERROR("DELETE CONTACT FIELDS FAILED");
+                return false;
+            }
+            return true;
+        },
+        &error);
+    if (!written)
+        QV_LOG_ERROR("The contact fields were not changed: %1", error);
+    return written;
+}
+
+} // namespace
+
 void ListsListViewController::didOkColumnManager(const QList<std::shared_ptr<ColumnManagerEntity>>& rows)
 {
-    const ListsListTableModel::Fields before = includeModel()->contactFields();
-    ListsListTableModel::Fields added;
-    ListsListTableModel::Fields changed;
-    ListsListTableModel::Fields kept;
+    const Fields before = includeModel()->contactFields();
+    // The shown fields change only once the database took the answer: the writes work on copies.
+    Fields added;
+    Fields changed;
+    QList<std::pair<std::shared_ptr<ListContactFieldEntity>, std::shared_ptr<ListContactFieldEntity>>> renamed;
+    Fields kept;
     for (const auto& row : rows) {
         std::shared_ptr<ListContactFieldEntity> field = includeModel()->contactFieldForID(row->guid);
         if (field) {
             // Only a field the user renamed or retyped is written again.
             if (field->Caption() != row->name || field->Type() != row->type) {
-                field->setCaption(row->name);
-                field->setType(row->type);
-                changed.append(field);
+                auto edited = std::make_shared<ListContactFieldEntity>(*field);
+                edited->setCaption(row->name);
+                edited->setType(row->type);
+                changed.append(edited);
+                renamed.append({field, edited});
             }
         } else {
             field = std::make_shared<ListContactFieldEntity>();
@@ -469,18 +516,39 @@ void ListsListViewController::didOkColumnManager(const QList<std::shared_ptr<Col
         }
         kept.append(field);
     }
-    ListsListTableModel::Fields removed;
+    Fields removed;
     for (const auto& field : before) {
         if (!kept.contains(field))
             removed.append(field);
     }
-    if (m_repository) {
-        if (!added.isEmpty() && !m_repository->insertContactFieldBulk(added))
-            QV_LOG_ERROR("INSERT CONTACT FIELDS FAILED");
-        if (!changed.isEmpty() && !m_repository->updateContactFieldBulk(changed))
-            QV_LOG_ERROR("UPDATE CONTACT FIELDS FAILED");
-        if (!removed.isEmpty() && !m_repository->deleteContactFieldBulk(removed))
-            QV_LOG_ERROR("DELETE CONTACT FIELDS FAILED");
+    const auto apply = [this, kept, removed, renamed] {
+        for (const auto& [field, edited] : renamed) {
+            field->setCaption(edited->Caption());
+            field->setType(edited->Type());
+        }
+        applyFields(kept, {}, removed);
+    };
+    if (!m_repository || (added.isEmpty() && changed.isEmpty() && removed.isEmpty())) {
+        apply();
+        return;
     }
-    applyFields(kept, {}, removed);
+    const QPointer<ListsListViewController> self(this);
+    // The new fields are the grids' own only once written: the writer may complete them.
+    runInBackground([self, repository = m_repository, changed, added, removed = copiesOf(removed), apply] {
+        const bool written = writeFieldChanges(*repository, changed, added, removed);
+        runOnMainThreadAsync([self, written, apply] {
+            if (!self)
+                return;
+            if (written)
+                return apply();
+            // The grids keep the fields the database holds; the person is told.
+            if (self->m_showPopin)
+                self->m_showPopin(PopinContentController::create<ChoicePopinController>(
+                    Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
+                    Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")),
+                    Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
+                    QVariant(), false));
+            emit self->contactFieldsRefused();
+        });
+    });
 }

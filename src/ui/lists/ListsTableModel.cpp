@@ -144,12 +144,17 @@ bool ListsTableModel::deleteList(int row)
     const auto list = listAt(row);
     if (!list)
         return false;
-    beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
-    const bool deleted = ListManager::deleteList(*list, m_accountID);
+    // The row goes only with the list: a refused deletion leaves it where it was.
+    if (!ListManager::deleteList(*list, m_accountID))
+        return false;
+    const int shown = rowOfList(list->getID());
+    if (shown >= 0) {
+        beginRemoveRows({}, shown, shown);
+        m_rows.removeAt(shown);
+        endRemoveRows();
+    }
     emit contentChanged();
-    return deleted;
+    return true;
 }
 
 void ListsTableModel::updateRowWithListID(const QString& listID)

@@ -295,6 +295,8 @@ void ListsViewController::askNewListName(OpenList open)
     popin->setTag(kCreateTag);
     popin->setForbiddenNames(m_model->namesExcept(-1));
     popin->setEditNameDelegate(this);
+    // The popin waits for the list to be made: a failure is said there, the name kept.
+    popin->setProgress(true);
     showPopin(popin);
 }
 
@@ -312,6 +314,7 @@ void ListsViewController::askRename(int row)
     popin->setObject(list->getID());
     popin->setForbiddenNames(m_model->namesExcept(row));
     popin->setEditNameDelegate(this);
+    popin->setProgress(true);
     showPopin(popin);
 }
 
@@ -340,12 +343,19 @@ void ListsViewController::choseYes(EditNamePopinController* popin)
     if (!popin)
         return;
     const QString name = popin->trimmedValue();
+    const std::weak_ptr<EditNamePopinController> asking =
+        std::static_pointer_cast<EditNamePopinController>(popin->shared_from_this());
     if (popin->tag() == kCreateTag) {
-        createListNamed(name, std::move(m_openNewList));
+        // Kept until the list is made: a failure leaves the popin for another try.
+        createListNamed(name, m_openNewList, asking);
     } else if (popin->tag() == kRenameTag) {
         const int row = m_model->rowOfList(popin->object().toString());
-        if (!m_model->renameList(row, name))
+        if (m_model->renameList(row, name)) {
+            popin->close();
+        } else {
             QV_LOG_ERROR("The list %1 could not be renamed", popin->object().toString());
+            popin->showFailure(text("UcListRename_Failed"));
+        }
     }
 }
 
@@ -359,16 +369,19 @@ void ListsViewController::choseYes(ChoicePopinController* popin)
     if (!popin || popin->tag() != kDeleteTag)
         return;
     const int row = m_model->rowOfList(popin->object().toString());
-    if (row >= 0 && !m_model->deleteList(row))
+    if (row >= 0 && !m_model->deleteList(row)) {
         QV_LOG_ERROR("The list %1 could not be deleted", popin->object().toString());
+        tell(text("UcListMain_RemoveListFailed"));
+    }
 }
 
-void ListsViewController::createListNamed(const QString& name, OpenList open)
+void ListsViewController::createListNamed(const QString& name, OpenList open,
+                                          std::weak_ptr<EditNamePopinController> asking)
 {
     const QString accountID = m_context ? m_context->accountID : QString();
     const QPointer<ListsViewController> self(this);
     // Making the list writes its folder, metadata and database.
-    runInBackground([self, accountID, name, open = std::move(open)] {
+    runInBackground([self, accountID, name, open = std::move(open), asking = std::move(asking)] {
         Error error;
         std::shared_ptr<ListMetadata> list = ListMetadata::createWithAccountID(accountID, &error);
         if (list) {
@@ -378,13 +391,22 @@ void ListsViewController::createListNamed(const QString& name, OpenList open)
             else
                 ListRepository(list->getID(), accountID).countContacts(); // the database, made now
         }
-        runOnMainThreadAsync([self, list, error, open] {
+        runOnMainThreadAsync([self, list, error, open, asking] {
             if (!self)
                 return;
+            const std::shared_ptr<EditNamePopinController> popin = asking.lock();
             if (!list) {
                 QV_LOG_ERROR("The list could not be created: %1", error);
+                // Said where the name was typed, which keeps it; else over the window.
+                if (popin)
+                    popin->showFailure(text("UcListCreateList_Failed"));
+                else
+                    self->tell(text("UcListCreateList_Failed"));
                 return;
             }
+            if (popin)
+                popin->close();
+            self->m_openNewList = {};
             self->m_model->addList(list);
             const std::shared_ptr<Screen> screen = self->listScreenFor(list);
             if (!screen)

@@ -55,7 +55,8 @@ public:
     // Asks for a new list's name; once made the list opens (through `open`).
     void askNewListName(OpenList open = {});
     // Makes the list in the background, then opens it.
-    void createListNamed(const QString& name, OpenList open = {});
+    // `asking`, when given, is the name popin that waits: told of a failure, closed once made.
+    void createListNamed(const QString& name, OpenList open = {}, std::weak_ptr<EditNamePopinController> asking = {});
     // The opened list's screen; none (and the user told) when the list is being saved.
     std::shared_ptr<Screen> listScreenFor(const std::shared_ptr<ListMetadata>& list);
     void goToListViewController(const std::shared_ptr<ListMetadata>& list);

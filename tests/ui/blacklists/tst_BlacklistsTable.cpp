@@ -1,21 +1,25 @@
 // The blacklists table: the bounce list first, then the blacklists by name; its sorts
 // and search; which actions each kind of row offers (a busy row before anything else);
-// renaming and deleting; a busy blacklist that is never opened; and the table's dates
-// read as the entries grid beside it reads them.
+// renaming and deleting (a refused deletion keeps its row); a busy blacklist that is never
+// opened; and the table's dates read as the entries grid beside it reads them.
 #include "BlacklistsTestSupport.h"
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
 #include "ScreenGrab.h"
+#include "SmallFileSystem.h"
 
 #include "core/DateManager.h"
+#include "core/FileSystem.h"
 #include "core/Strings.h"
 #include "ui/blacklists/BlacklistEntriesGridModel.h"
 #include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsUnsubscriberAndComplaintViewController.h"
 #include "ui/blacklists/BlacklistsViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/PopinManager.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -204,6 +208,54 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         QVERIFY(!QDir(other->path()).exists());
         QCOMPARE(BlacklistManager::getAllBlacklistMetadataForAccountID(AccountID).size(), 1);
+    }
+
+    // A blacklist whose deletion the full disk refuses stays, in the table and on disk,
+    // still blocking its addresses; the person is told why, over the window.
+    void aRefusedDeletionKeepsTheBlacklistAndSaysSo()
+    {
+        const QString blacklists = FileSystem::pathForKind(DataKind::Blacklists, AccountID);
+        SmallFileSystem disk(4 * 1024 * 1024, QFileInfo(blacklists).absolutePath());
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        QVERIFY(defaultBlacklist());
+        const auto other = create(QStringLiteral("Partners"));
+        QVERIFY(other);
+        Strings::setLanguage(QStringLiteral("fr"));
+        FakeNavigator navigator;
+        BlacklistsViewController screen(navigator, m_context);
+        screen.view()->resize(1024, 768);
+        screen.viewWillAppear();
+        BlacklistsTableModel& model = *screen.tableView()->model();
+        QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 3, 20000);
+        QVERIFY(disk.fill());
+
+        screen.tableView()->deleteBlacklist(model.rowOfID(other->getID()));
+        const auto question = std::dynamic_pointer_cast<ChoicePopinController>(navigator.popins.last());
+        QVERIFY(question);
+        question->ok();
+        const auto told = std::dynamic_pointer_cast<ChoicePopinController>(navigator.popins.last());
+        QVERIFY(told && told != question);
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcBlacklists_RemoveFailed")));
+        QWidget window;
+        window.resize(1024, 768);
+        screen.view()->setParent(&window);
+        screen.view()->resize(1024, 768);
+        window.show();
+        PopinManager::instance().display(told, &window);
+        QTRY_VERIFY_WITH_TIMEOUT(told->isDisplayed(), 20000);
+        QVERIFY(!grabScreen(&window, QStringLiteral("blacklist_delete_refused_fr")).isEmpty());
+        told->close();
+        screen.view()->setParent(nullptr);
+        Strings::setLanguage(QStringLiteral("en"));
+
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(model.rowOfID(other->getID()) >= 0);
+        QVERIFY(QDir(other->path()).exists());
+        const auto stored = BlacklistManager::getBlacklistMetadataWithID(other->getID(), AccountID);
+        QVERIFY(stored && !stored->IsInRecycleBin());
+        QVERIFY(!other->IsInRecycleBin());
+        screen.viewWillDisappear();
     }
 
     void registrationAddressesNameTheAccountAndTheList()

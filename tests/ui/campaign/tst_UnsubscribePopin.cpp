@@ -2,6 +2,7 @@
 // template is modelled: what it shows from the settings, the campaign, the account's
 // defaults, what validating writes where, and the preview it opens.
 #include "LinksPageFixture.h"
+#include "RefusedWrites.h"
 
 #include "ScreenGrab.h"
 #include "campaigns/CampaignWizardContentEntity.h"
@@ -12,8 +13,10 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/ShownTexts.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/popins/PopinManager.h"
 #include "ui/widgets/QVTokenField.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -158,6 +161,41 @@ private slots:
         QCOMPARE(f().main->UnsubscribeLinkTemplate(), std::optional<qint64>(30));
         QCOMPARE(f().main->UnsubscribeLinkEmailAdmin(), QStringLiteral("admin@shop.example"));
         QCOMPARE(f().main->UnsubscriptionLinkURL(), QStringLiteral("https://shop.example/typed"));
+        const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
+        QVERIFY(stored && stored->DoNotAskAgainUnsubscribeLink() == std::optional<bool>(true));
+    }
+
+    // The default that cannot be stored is said in the popin (here in French, as
+    // pictured), which stays with what was typed; the next OK keeps it.
+    void aDefaultThatCannotBeKeptIsSaidAndThePopinStays()
+    {
+        f().useHostedUnsubscribe(1);
+        auto shown = popin(forCampaign());
+        QTest::mouseClick(shown->matrixWeb(), Qt::LeftButton);
+        shown->webLink()->setStringValue(QStringLiteral("https://shop.example/typed"));
+        shown->textDidChange(shown->webLink());
+        QVERIFY(shown->userChoiceButt()->state());
+        {
+            RefusedWrites refused(f().repository->databasePath(), QStringLiteral("UserSetting"), "UPDATE");
+            QVERIFY(refused.armed());
+            Strings::setLanguage(QStringLiteral("fr"));
+            QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+            QCOMPARE(m_oks, 0);
+            QVERIFY(!shown->errorLabel()->isHidden());
+            QCOMPARE(shown->errorLabel()->text(), Strings::text(QStringLiteral("UcCampLink_DefaultError")));
+            QCOMPARE(shown->webLink()->stringValue(), QStringLiteral("https://shop.example/typed"));
+            QWidget window;
+            window.resize(1024, 768);
+            window.show();
+            PopinManager::instance().display(shown, &window);
+            QTRY_VERIFY_WITH_TIMEOUT(shown->isDisplayed(), 20000);
+            QVERIFY(!grabScreen(&window, QStringLiteral("link_default_refused_fr")).isEmpty());
+            Strings::setLanguage(QStringLiteral("en"));
+            shown->close();
+            QTRY_VERIFY_WITH_TIMEOUT(!shown->isDisplayed(), 20000);
+        }
+        QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+        QCOMPARE(m_oks, 1);
         const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
         QVERIFY(stored && stored->DoNotAskAgainUnsubscribeLink() == std::optional<bool>(true));
     }

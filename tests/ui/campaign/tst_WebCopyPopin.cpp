@@ -1,12 +1,17 @@
 // The web-copy popin over a real campaign of a temporary account: the hosted copy and
 // the user's own page, what validating writes to the send's links and the defaults.
 #include "LinksPageFixture.h"
+#include "RefusedWrites.h"
+#include "ScreenGrab.h"
+
+#include "core/Strings.h"
 
 #include "ui/campaign/links/WebCopyLinkPopin.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/widgets/QVTokenField.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace linksfixture;
@@ -98,6 +103,31 @@ private slots:
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
         QCOMPARE(f().main->WebCopyLinkKind(), std::optional<qint64>(0));
         QCOMPARE(f().main->WebCopyLinkURL(), QStringLiteral("https://shop.example/default"));
+        const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
+        QVERIFY(stored && stored->DoNotAskAgainWebCopyLink() == std::optional<bool>(true));
+    }
+
+    // The default that cannot be stored is said in the popin, which stays with the
+    // choice made; once the settings take writes again, the same OK keeps it.
+    void aDefaultThatCannotBeKeptIsSaidAndThePopinStays()
+    {
+        auto shown = popin();
+        QTest::mouseClick(shown->matrixWeb(), Qt::LeftButton);
+        shown->webLink()->setStringValue(QStringLiteral("https://shop.example/online"));
+        shown->textDidChange(shown->webLink());
+        {
+            RefusedWrites refused(f().repository->databasePath(), QStringLiteral("UserSetting"), "UPDATE");
+            QVERIFY(refused.armed());
+            QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+            QCOMPARE(m_oks, 0);
+            QVERIFY(!shown->errorLabel()->isHidden());
+            QCOMPARE(shown->errorLabel()->text(), Strings::text(QStringLiteral("UcCampLink_DefaultError")));
+            QCOMPARE(shown->webLink()->stringValue(), QStringLiteral("https://shop.example/online"));
+            const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
+            QVERIFY(!stored || stored->DoNotAskAgainWebCopyLink() != std::optional<bool>(true));
+        }
+        QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+        QCOMPARE(m_oks, 1);
         const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
         QVERIFY(stored && stored->DoNotAskAgainWebCopyLink() == std::optional<bool>(true));
     }

@@ -5,12 +5,14 @@
 #include "DomainShopAccount.h"
 #include "FakeNavigator.h"
 #include "LogCapture.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
 
 #include "core/Strings.h"
 #include "domains/Domain.h"
 #include "ui/domains/DomainsSettingsViewController.h"
+#include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
@@ -248,6 +250,33 @@ private slots:
         QVERIFY(screen->alwaysAskBox()->isHidden());
         QVERIFY(!m_campSettings->AlwaysAskDomain().has_value());
         QVERIFY(screen->backButton()->isHidden());
+    }
+
+    // A refused always-ask choice leaves the box and the settings as stored, and says so
+    // beside the box; the next click, with the settings writable, keeps it.
+    void aRefusedAlwaysAskChoiceIsSaidAndLeavesTheBoxAsStored()
+    {
+        giveDomains({record("news.example", Domain::Valid)});
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto screen = openScreen();
+        QVERIFY(!screen->alwaysAskBox()->isChecked());
+        {
+            RefusedWrites refused(m_account->repository->databasePath(), QStringLiteral("CampSettings"), "UPDATE");
+            QVERIFY(refused.armed());
+            screen->alwaysAskBox()->click();
+            QVERIFY(!screen->alwaysAskBox()->isChecked());
+            QVERIFY(m_campSettings->AlwaysAskDomain() != std::optional<bool>(true));
+            QCOMPARE(screen->homeFailure()->message(),
+                     Strings::text(QStringLiteral("UcSettingsDomainsHome_AlwaysAskFailed")));
+            QVERIFY(screen->homeFailure()->isVisible());
+            screen->view()->resize(1024, 768);
+            QVERIFY(!grabScreen(screen->view(), QStringLiteral("domains_always_ask_refused_fr")).isEmpty());
+        }
+        screen->alwaysAskBox()->click();
+        QVERIFY(screen->alwaysAskBox()->isChecked());
+        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true));
+        QVERIFY(screen->homeFailure()->message().isEmpty());
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void theDefaultIsStoredAndRemovingItClearsIt()

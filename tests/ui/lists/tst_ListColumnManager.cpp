@@ -1,11 +1,14 @@
 // The field manager's answer applied to an opened list: added, renamed, retyped and
-// removed fields, in the list's database and in both grids; and the gender generation's
-// new field.
+// removed fields, in the list's database and in both grids; an answer the database
+// refuses, which changes neither; and the gender generation's new field.
 #include "ContactsGridFixture.h"
+#include "RefusedWrites.h"
+#include "ScreenGrab.h"
 #include "core/Strings.h"
 #include "lists/ListEntities.h"
 #include "ui/lists/ColumnManagerListPopinController.h"
 #include "ui/lists/ListsListViewController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/widgets/ColumnManagerEntity.h"
 
@@ -81,7 +84,7 @@ private slots:
         }
         QSignalSpy changed(&contacts, &ListsListViewController::contactFieldsChanged);
         contacts.didOkColumnManager(rows);
-        QCOMPARE(changed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 20000);
         QCOMPARE(captions(list.repository->allContactFields()), expected);
         QCOMPARE(captions(contacts.includeModel()->contactFields()), expected);
         QCOMPARE(captions(contacts.excludeModel()->contactFields()), expected);
@@ -94,6 +97,80 @@ private slots:
         QCOMPARE(indexes, newIndexes);
         // The address column always stays.
         QVERIFY(contacts.includeModel()->columnIdentifiers().contains(ListsListTableModel::emailColumn()));
+    }
+
+    // A step the database refuses undoes those before it: the database and both grids
+    // keep the fields they had, and the person is told.
+    void aRefusedAnswerChangesNeitherTheDatabaseNorTheGrids_data()
+    {
+        QTest::addColumn<QStringList>("answer");
+        QTest::addColumn<QString>("verb");
+        QTest::newRow("a rename refused") << QStringList{"city|Town|0", "plan|Plan|0"} << "UPDATE";
+        QTest::newRow("an added field refused") << QStringList{"city|City|0", "plan|Plan|0", "n1|Age|1"} << "INSERT";
+        QTest::newRow("an added field refused after a rename")
+            << QStringList{"city|Town|0", "plan|Plan|3", "n1|Age|1"} << "INSERT";
+        QTest::newRow("a removal refused after a rename and an addition")
+            << QStringList{"city|Town|0", "n1|Age|1"} << "DELETE";
+    }
+    void aRefusedAnswerChangesNeitherTheDatabaseNorTheGrids()
+    {
+        QFETCH(QStringList, answer);
+        QFETCH(QString, verb);
+        const gridtest::StoredList list = gridtest::makeStoredList(3);
+        QList<std::shared_ptr<PopinContentController>> shown;
+        ListsListViewController contacts(list.repository, [&shown](const auto& popin) { shown.append(popin); });
+        contacts.setContacts(list.fields, list.contacts);
+        const QHash<QString, QString> stored{{QStringLiteral("city"), list.fields.at(0)->ID().toString()},
+                                             {QStringLiteral("plan"), list.fields.at(1)->ID().toString()}};
+        QList<std::shared_ptr<ColumnManagerEntity>> rows;
+        for (const QString& entry : answer) {
+            const QStringList parts = entry.split(u'|');
+            rows.append(row(stored.value(parts.at(0), parts.at(0)), parts.at(1), parts.at(2).toLongLong()));
+        }
+        const QStringList before{QStringLiteral("City:0"), QStringLiteral("Plan:0")};
+        QCOMPARE(captions(list.repository->allContactFields()), before);
+
+        RefusedWrites refused(list.repository->databasePath(), QStringLiteral("ContactField"),
+                              verb.toLatin1().constData());
+        QVERIFY(refused.armed());
+        QSignalSpy changed(&contacts, &ListsListViewController::contactFieldsChanged);
+        QSignalSpy refusedAnswer(&contacts, &ListsListViewController::contactFieldsRefused);
+        contacts.didOkColumnManager(rows);
+        QTRY_COMPARE_WITH_TIMEOUT(refusedAnswer.size(), 1, 20000);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(captions(list.repository->allContactFields()), before);
+        QCOMPARE(captions(contacts.includeModel()->contactFields()), before);
+        QCOMPARE(captions(contacts.excludeModel()->contactFields()), before);
+        QCOMPARE(shown.size(), 1);
+        const auto told = std::dynamic_pointer_cast<ChoicePopinController>(shown.first());
+        QVERIFY(told);
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")));
+        if (verb == QLatin1String("UPDATE")) {
+            Strings::setLanguage(QStringLiteral("fr"));
+            QWidget window;
+            window.resize(1024, 768);
+            contacts.setParent(&window);
+            contacts.resize(1024, 768);
+            window.show();
+            const auto french = PopinContentController::create<ChoicePopinController>(
+                Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
+                Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")),
+                Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
+                QVariant(), false);
+            PopinManager::instance().display(french, &window);
+            QTRY_VERIFY_WITH_TIMEOUT(french->isDisplayed(), 20000);
+            QVERIFY(!grabScreen(&window, QStringLiteral("list_fields_refused_fr")).isEmpty());
+            french->close();
+            contacts.setParent(nullptr);
+            Strings::setLanguage(QStringLiteral("en"));
+        }
+
+        // Once the database takes writes again, the same answer goes through.
+        refused.lift();
+        contacts.didOkColumnManager(rows);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 20000);
+        QVERIFY(captions(list.repository->allContactFields()) != before);
+        QCOMPARE(captions(contacts.includeModel()->contactFields()), captions(list.repository->allContactFields()));
     }
 
     // A gender column made in the popin holds texts: it is created as a text field, then filled.

@@ -1,4 +1,5 @@
 #include "LinkChoicePopin.h"
+#include "LinkDefaultError.h"
 
 #include "LinkAddress.h"
 #include "campaignmanager/CampaignManager.h"
@@ -109,7 +110,8 @@ QWidget* LinkChoicePopin::loadView()
     SettingsPageControls::configCheckBox(
         m_userChoiceButt, Strings::text(QStringLiteral("UcCampUnsubsubscribeLink_DoNotAskAgain")), nullptr);
 
-    m_errorLabel = infoLabel(view, QRect(30, panelTop + kPanelHeight + 30, kWidth - 60, 16));
+    // Clear of the button strip below, whose top it reached.
+    m_errorLabel = infoLabel(view, QRect(30, panelTop + kPanelHeight + 24, kWidth - 60, 18));
     m_errorLabel->setStyleSheet(QStringLiteral("color: #c0392b;"));
     m_errorLabel->hide();
 
@@ -195,7 +197,9 @@ void LinkChoicePopin::getOut()
         return;
     Error error;
     if (!saveChoice(&error)) {
-        m_errorLabel->setText(Strings::text(QStringLiteral("UcCampLink_SaveError")));
+        m_errorLabel->setText(Strings::text(LinkDefaultError::isNotKept(error)
+                                                ? QStringLiteral("UcCampLink_DefaultError")
+                                                : QStringLiteral("UcCampLink_SaveError")));
         m_errorLabel->show();
         return;
     }

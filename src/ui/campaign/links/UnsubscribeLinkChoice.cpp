@@ -1,4 +1,5 @@
 #include "UnsubscribeLinkChoice.h"
+#include "LinkDefaultError.h"
 
 #include "LinkAddress.h"
 #include "LinkRows.h"
@@ -108,14 +109,20 @@ bool UnsubscribeLinkChoice::save(Error* error)
         }
     }
     if (keepAsDefault) {
+        bool kept = true;
         if (metadata) {
-            AccountSettings::keepUnsubscribeDefaults(m_context.store, metadata->UnsubscriptionKind(),
-                                                     metadata->UnsubscriptionTemplate(),
-                                                     metadata->UnsubscriptionEmailAdmin(), address);
+            kept = AccountSettings::keepUnsubscribeDefaults(m_context.store, metadata->UnsubscriptionKind(),
+                                                            metadata->UnsubscriptionTemplate(),
+                                                            metadata->UnsubscriptionEmailAdmin(), address);
         } else if (design) {
-            AccountSettings::keepUnsubscribeDefaults(m_context.store, design->unsubscriptionKind,
-                                                     design->unsubscriptionTemplate,
-                                                     design->unsubscriptionEmailAdmin.value_or(QString()), address);
+            kept = AccountSettings::keepUnsubscribeDefaults(
+                m_context.store, design->unsubscriptionKind, design->unsubscriptionTemplate,
+                design->unsubscriptionEmailAdmin.value_or(QString()), address);
+        }
+        if (!kept) {
+            if (error)
+                *error = LinkDefaultError::notKept();
+            return false;
         }
     }
     return true;

@@ -1,4 +1,5 @@
 #include "WebCopyLinkChoice.h"
+#include "LinkDefaultError.h"
 
 #include "LinkAddress.h"
 #include "LinkRows.h"
@@ -59,8 +60,11 @@ bool WebCopyLinkChoice::save(Error* error)
         if (mode == OwnWebsite)
             design->webCopieUserWebSiteLink = address;
     }
-    if (keepAsDefault)
-        AccountSettings::keepWebCopyDefaults(m_context.store, mode, address);
+    if (keepAsDefault && !AccountSettings::keepWebCopyDefaults(m_context.store, mode, address)) {
+        if (error)
+            *error = LinkDefaultError::notKept();
+        return false;
+    }
     return true;
 }
 

@@ -194,14 +194,17 @@ void EditNamePopinController::ok()
     const std::shared_ptr<PopinContentController> keep = shared_from_this();
     if (m_failure)
         m_failure->clearFailure();
-    if (const std::shared_ptr<EditNamePopinDelegate> delegate = m_delegate.lock())
-        delegate->choseYes(this);
-    if (m_progress) {
+    // The spinner goes on before the delegate is asked, so that an answer it gives at
+    // once (showFailure or close) is the last word.
+    const bool progress = m_progress;
+    if (progress) {
         activateProgressIndicator(true);
         m_orangeButton->setEnabled(false);
-    } else {
-        close();
     }
+    if (const std::shared_ptr<EditNamePopinDelegate> delegate = m_delegate.lock())
+        delegate->choseYes(this);
+    if (!progress)
+        close();
 }
 
 void EditNamePopinController::showFailure(const QString& message)

@@ -1,0 +1,96 @@
+// A campaign that cannot be opened from the index (its file gone or unreadable) is said
+// over the window where it was asked for; no campaign screen is shown.
+#include "FakeNavigator.h"
+#include "ScreenGrab.h"
+#include "TemporaryHome.h"
+
+#include "campaignmanager/CampaignManager.h"
+#include "core/FilePath.h"
+#include "core/FileSystem.h"
+#include "core/SettingsManager.h"
+#include "core/Strings.h"
+#include "session/AccountContext.h"
+#include "storage/BaseMetadataObject.h"
+#include "storage/CampaignIndexer.h"
+#include "storage/IndexObject.h"
+#include "ui/campaign/CampaignsViewController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/PopinManager.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString kAccount = QStringLiteral("acc-opening");
+
+enum class Damage
+{
+    FileGone,
+    FileUnreadable
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+
+class tst_CampaignOpening : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("fr")); }
+
+    void aCampaignThatCannotBeOpenedIsSaidOverTheWindow_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::newRow("file gone") << Damage::FileGone;
+        QTest::newRow("file unreadable") << Damage::FileUnreadable;
+    }
+    void aCampaignThatCannotBeOpenedIsSaidOverTheWindow()
+    {
+        QFETCH(Damage, damage);
+        TemporaryHome home;
+        QVERIFY(SettingsManager::paths().has_value());
+        const QString folder = FileSystem::pathForKind(DataKind::Campaigns, kAccount);
+        CampaignIndexer index(folder, CampaignManager::itemClass());
+        const auto entry = index.createItem();
+        QVERIFY(entry);
+        const QString metadata = FilePath::join(FileSystem::objectFolder(DataKind::Campaigns, kAccount, entry->uid()),
+                                                BaseMetadataObject::metadataFileName());
+        QVERIFY(QFile::exists(metadata));
+        if (damage == Damage::FileGone) {
+            QVERIFY(QFile::remove(metadata));
+        } else {
+            QFile file(metadata);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write("this is no campaign") > 0);
+        }
+
+        QWidget window;
+        window.resize(1024, 768);
+        window.show();
+        PopinManager::instance().setMainWindowHooks({[&window] { return &window; }, [] {}, [] {}});
+        FakeNavigator navigator;
+        navigator.content = &window;
+        auto context = std::make_shared<AccountContext>();
+        context->accountID = kAccount;
+        CampaignsViewController::openCampaign(navigator, context, entry);
+        QTRY_COMPARE_WITH_TIMEOUT(navigator.popins.size(), 1, 20000);
+        const auto told = std::dynamic_pointer_cast<ChoicePopinController>(navigator.popins.last());
+        QVERIFY(told);
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcCampManage_OpenFailed")));
+        QVERIFY(navigator.stack.isEmpty());
+        // The busy overlay is gone: the window is usable again.
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<QWidget*>().isEmpty(), 20000);
+        PopinManager::instance().display(told, &window);
+        QTRY_VERIFY_WITH_TIMEOUT(told->isDisplayed(), 20000);
+        if (damage == Damage::FileGone)
+            QVERIFY(!grabScreen(&window, QStringLiteral("campaign_open_refused_fr")).isEmpty());
+        told->close();
+        PopinManager::instance().setMainWindowHooks({});
+    }
+};
+
+QTEST_MAIN(tst_CampaignOpening)
+#include "tst_CampaignOpening.moc"
