@@ -20,6 +20,7 @@
 #include "session/StoreManager.h"
 #include "shop/CreditsPack.h"
 #include "shop/ShopPurchase.h"
+#include "ui/screen/popins/PopinManager.h"
 #include "ui/settings/SettingsPanelModel.h"
 #include "ui/settings/SettingsPanelViewController.h"
 #include "ui/settings/SettingsTabsRegistration.h"
@@ -28,7 +29,6 @@
 #include "ui/settings/account/AccountOfferViewController.h"
 #include "ui/shop/InAppShopInfoPopinController.h"
 #include "ui/shop/InAppShopPopinController.h"
-#include "ui/screen/popins/PopinManager.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -122,14 +122,15 @@ private slots:
     void aPurchaseIsTheLastOneAndItsInvoiceIsListed()
     {
         ShowingNavigator navigator;
-        const auto panel = SettingsPanelViewController::open(
-            navigator, m_context, SettingsPanelModel::Account, SettingsPanelViewController::accountFacts(m_context.get()));
+        const auto panel =
+            SettingsPanelViewController::open(navigator, m_context, SettingsPanelModel::Account,
+                                              SettingsPanelViewController::accountFacts(m_context.get()));
         m_shell->panel = panel;
 
         // The invoices page, seen once before the order: nothing issued this year.
         panel->choosePage(SettingsPanelModel::Account, 5);
-        const auto invoices = std::dynamic_pointer_cast<AccountInvoicesViewController>(
-            panel->screen(SettingsPanelModel::Account, 5));
+        const auto invoices =
+            std::dynamic_pointer_cast<AccountInvoicesViewController>(panel->screen(SettingsPanelModel::Account, 5));
         QVERIFY(invoices);
         QTRY_VERIFY_WITH_TIMEOUT(!invoices->model().isLoading(), ServiceProcess::WaitMs);
         QCOMPARE(invoices->invoicesTable()->rowCount(), 0);
