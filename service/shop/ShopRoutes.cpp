@@ -8,6 +8,7 @@
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
+#include "shop/InvoiceRoutes.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>
@@ -76,26 +77,58 @@ void rememberPurchase(Database& database, const QString& key, const QString& acc
     statement.run();
 }
 
-// The credits of the pack the parameters name in the account's shop of its currency.
-std::optional<qint64> packCredits(const AccountRow& account, const QUrlQuery& query)
+// The shop of the account's currency, empty when it has none.
+QJsonObject shopOf(const AccountRow& account)
+{
+    for (const QJsonValue& shop : account.details.value(QStringLiteral("InAppShops")).toArray()) {
+        if (shop.toObject().value(QStringLiteral("Currency")).toString() == account.currency)
+            return shop.toObject();
+    }
+    return {};
+}
+
+// The pack the parameters name in the account's shop of its currency.
+std::optional<QJsonObject> packOf(const AccountRow& account, const QUrlQuery& query)
 {
     bool isIndex = false;
     const int step = query.queryItemValue(QStringLiteral("Step")).toInt(&isIndex);
     const QString validity = query.queryItemValue(QStringLiteral("Validity"));
     if (!isIndex || (validity != u"Month" && validity != u"Year"))
         return std::nullopt;
-    for (const QJsonValue& shop : account.details.value(QStringLiteral("InAppShops")).toArray()) {
-        if (shop.toObject().value(QStringLiteral("Currency")).toString() != account.currency)
-            continue;
-        const QJsonArray items = shop.toObject().value(QStringLiteral("Items")).toArray();
-        if (step < 0 || step >= items.size())
-            return std::nullopt;
-        const QJsonValue pack = items.at(step).toObject().value(validity);
-        if (!pack.isObject())
-            return std::nullopt;
-        return qint64(pack.toObject().value(QStringLiteral("Credits")).toDouble());
+    const QJsonArray items = shopOf(account).value(QStringLiteral("Items")).toArray();
+    if (step < 0 || step >= items.size())
+        return std::nullopt;
+    const QJsonValue pack = items.at(step).toObject().value(validity);
+    if (!pack.isObject())
+        return std::nullopt;
+    return pack.toObject();
+}
+
+// The price a priced offer is paid: with its tax when it has one.
+double paidPrice(const QJsonObject& offer)
+{
+    for (const char* key : {"DiscountPriceInclTax", "PriceInclTax", "Price"}) {
+        const QJsonValue price = offer.value(QLatin1String(key));
+        if (price.isDouble())
+            return price.toDouble();
     }
-    return std::nullopt;
+    return 0;
+}
+
+// Every paid order is invoiced at once, numbered in the account's year.
+bool invoice(Database& database, const AccountRow& account, double amount, const QDateTime& now)
+{
+    const int year = now.date().year();
+    Database::Statement count(database, "SELECT COUNT(*) FROM invoices WHERE year = ?1");
+    count.bind(1, year);
+    const qint64 issued = count.next() ? count.integer(0) : 0;
+    const QString number = QStringLiteral("F%1-%2").arg(year).arg(issued + 1, 4, 10, QLatin1Char('0'));
+    const QString label = shopOf(account).value(QStringLiteral("CurrencyLabel")).toString();
+    const InvoiceRoutes::InvoiceRow row{
+        number, now.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")),
+        QStringLiteral("%1 %2").arg(QString::number(amount, 'f', 2), label.isEmpty() ? account.currency : label),
+        QStringLiteral("Card"), QStringLiteral("https://account.tarvonel.example/invoices/%1.pdf").arg(number)};
+    return InvoiceRoutes::addInvoice(database, account.id, year, row);
 }
 
 ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
@@ -133,16 +166,24 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
     if (product == u"Credits") {
         if (body.value(QStringLiteral("UserID")).toString() != *user)
             return refused(403, "The purchase is not the session user's");
-        const std::optional<qint64> credits = packCredits(*account, query);
-        if (!credits)
+        const std::optional<QJsonObject> pack = packOf(*account, query);
+        if (!pack)
             return refused(400, "Unknown pack");
-        const QString validUntil = movedValidity(account->details, query.queryItemValue(QStringLiteral("Validity")),
-                                                 QDateTime::currentDateTimeUtc());
+        const qint64 credits = qint64(pack->value(QStringLiteral("Credits")).toDouble());
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QString validUntil =
+            movedValidity(account->details, query.queryItemValue(QStringLiteral("Validity")), now);
         account->details.insert(QStringLiteral("CreditsExpirationDate"), validUntil);
-        if (!accounts.addCredits(*user, accountId, *credits) || !accounts.setDetails(accountId, account->details))
+        // The offer tab's "last purchase" reads the credits of this one.
+        account->details.insert(QStringLiteral("InitialCredits"), credits);
+        const bool bought = context.database.transaction([&] {
+            return accounts.addCredits(*user, accountId, credits) && accounts.setDetails(accountId, account->details) &&
+                   invoice(context.database, *account, paidPrice(*pack), now);
+        });
+        if (!bought)
             return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot add the credits"));
         return answered({{QStringLiteral("Code"), ServiceCode::Ok},
-                         {QStringLiteral("Credits"), *credits},
+                         {QStringLiteral("Credits"), credits},
                          {QStringLiteral("CreditsExpirationDate"), validUntil}});
     }
     if (product == u"Domain") {
@@ -152,7 +193,12 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
             return refused(400, "Nb must be from 1 to 10");
         const qint64 held = account->details.value(QStringLiteral("DomainCredits")).toInteger();
         account->details.insert(QStringLiteral("DomainCredits"), held + count);
-        if (!accounts.setDetails(accountId, account->details))
+        const double price = paidPrice(shopOf(*account).value(QStringLiteral("Domain")).toObject()) * count;
+        const bool bought = context.database.transaction([&] {
+            return accounts.setDetails(accountId, account->details) &&
+                   invoice(context.database, *account, price, QDateTime::currentDateTimeUtc());
+        });
+        if (!bought)
             return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot add the credits"));
         return answered({{QStringLiteral("Code"), ServiceCode::Ok}});
     }

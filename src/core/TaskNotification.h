@@ -21,6 +21,9 @@ public:
     // Whether signing out or quitting waits for the notice to end (the default): a notice
     // that follows work done elsewhere, such as a send on the service, is not waited for.
     virtual void setAwaited(bool /*awaited*/) {}
+    // Whether the ended notice stays until the person closes it: one that reports what
+    // was left out, which a person must be able to read to the end.
+    virtual void setKeptUntilClosed(bool /*kept*/) {}
 };
 
 // Creates a notification already added to the task area.

@@ -822,6 +822,7 @@ public:
         m_present = 0;
         m_held = 0;
         m_birthday = QDate();
+        m_emailCount = 0;
         m_email = {};
         m_phone = {};
         m_address = {};
@@ -853,6 +854,8 @@ public:
         const Place place{value.data(), valueAt};
         switch (layout.property) {
         case Property::Email:
+            if (!trimmed(value).isEmpty())
+                ++m_emailCount;
             if (m_email.wants(parameters, inPiece)) {
                 *keeps = true;
                 keepText(Text::Email, value, place.of(value), true);
@@ -936,6 +939,7 @@ public:
     const VCardPerson& finish()
     {
         m_person.email = pieceView(Text::Email);
+        m_person.emailCount = m_emailCount;
         m_person.firstName = pieceView(Text::FirstName);
         m_person.lastName = pieceView(Text::LastName);
         m_person.birthdayText = pieceView(Text::Birthday);
@@ -1176,6 +1180,7 @@ private:
     unsigned m_held = 0;
     QDate m_birthday;
     Primary m_email;
+    int m_emailCount = 0;
     Primary m_phone;
     Primary m_address;
     Primary m_name;

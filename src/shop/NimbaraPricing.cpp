@@ -2,9 +2,9 @@
 
 #include "InAppShop.h"
 #include "NimbaraCount.h"
+#include "ShopPurchase.h"
 
 #include "core/Functions.h"
-#include "core/NumberString.h"
 #include "core/Strings.h"
 
 #include <cmath>
@@ -17,9 +17,10 @@ QString text(const char* key)
     return Strings::text(QLatin1String(key));
 }
 
-QString decimal(double value)
+// Money reads in cents, in the interface's separators: "62.50", "62,50".
+QString money(double value)
 {
-    return NumberString::stringWithThousandAndDecimalFormat(value);
+    return ShopPurchase::priceText(value);
 }
 
 // "<n> users" or "1 user", by the singular and plural keys.
@@ -42,9 +43,9 @@ double addedUsersTotal(const InAppShopCloud& cloud, int count)
 
 QString discoverPriceText(const InAppShopCloud& cloud, const QString& currency, int count)
 {
-    const QString total = count == NimbaraCount::NoCount ? QString() : QString::number(yearlyTotal(cloud, count));
+    const QString total = count == NimbaraCount::NoCount ? QString() : money(double(yearlyTotal(cloud, count)));
     return text("UcInAppPurchaseCloud_PriceLabel1") + total + currency + text("UcInAppPurchaseCloud_PriceLabel2") +
-           QString::number(cloud.nimbaraPrice.value_or(0), 'g', 15) + text("UcInAppPurchaseCloud_PriceLabel3");
+           money(cloud.nimbaraPrice.value_or(0)) + text("UcInAppPurchaseCloud_PriceLabel3");
 }
 
 QString discoverUsersText(int count)
@@ -81,7 +82,7 @@ QString addUsersDescription(const InAppShopCloud& cloud, const QString& currency
     // Without an end to the subscription the explanation stops at the monthly price.
     const QString price =
         QStringLiteral("%1 %2 %3%4")
-            .arg(text("UcInAppPurchaseAddCloudUsers_PriceIs"), decimal(cloud.multiNimbaraUserMonthlyPrice.value_or(0)),
+            .arg(text("UcInAppPurchaseAddCloudUsers_PriceIs"), money(cloud.multiNimbaraUserMonthlyPrice.value_or(0)),
                  currency, text("UcInAppPurchaseAddCloudUsers_AddUserMessage2"));
     if (!expiration.isValid())
         return price;
@@ -94,7 +95,7 @@ QString addUsersDescription(const InAppShopCloud& cloud, const QString& currency
 QString addUsersUserPrice(const InAppShopCloud& cloud, const QString& currency)
 {
     return QStringLiteral("%1 %2%3%4")
-        .arg(decimal(cloud.multiNimbaraUserPrice.value_or(0)), currency, text("UcInAppPurchaseAddCloudUsers_HT"),
+        .arg(money(cloud.multiNimbaraUserPrice.value_or(0)), currency, text("UcInAppPurchaseAddCloudUsers_HT"),
              text("UcInAppPurchaseAddCloudUsers_ByUser"));
 }
 
@@ -103,7 +104,7 @@ QString addUsersSummary(const InAppShopCloud& cloud, const QString& currency, in
     return QStringLiteral("%1 - %2 %3%4 %5")
         .arg(usersText("UcInAppPurchaseAddCloudUsers_For2AdditionalUsers",
                        "UcInAppPurchaseAddCloudUsers_For2AdditionalUsers_plural", count),
-             decimal(addedUsersTotal(cloud, count)), currency, text("UcInAppPurchaseAddCloudUsers_HT"),
+             money(addedUsersTotal(cloud, count)), currency, text("UcInAppPurchaseAddCloudUsers_HT"),
              text("UcInAppPurchaseAddCloudUsers_InvoicedForThePurchase"));
 }
 
@@ -119,9 +120,8 @@ QString renewNewExpiration(const InAppShopCloud& cloud)
 
 QString renewUsersPrice(const InAppShopCloud& cloud, const QString& currency, int count)
 {
-    return QStringLiteral("%1%2%3")
-        .arg(yearlyTotal(cloud, count))
-        .arg(currency, text("UcInAppPurchaseAddCloudUsers_HTPerYear"));
+    return QStringLiteral("%1%2%3").arg(money(double(yearlyTotal(cloud, count))), currency,
+                                        text("UcInAppPurchaseAddCloudUsers_HTPerYear"));
 }
 
 QString renewSummary(const InAppShopCloud& cloud, const QString& currency, int count)
@@ -131,8 +131,7 @@ QString renewSummary(const InAppShopCloud& cloud, const QString& currency, int c
             text("UcInAppPurchaseAddCloudUsers_NimbaraSubscriptionValidUntil"),
             offerDate(cloud.renewNimbaraNewExpirationDate),
             usersText("UcInAppPurchaseAddCloudUsers_For2Users", "UcInAppPurchaseAddCloudUsers_For2Users_plural", count))
-        .arg(yearlyTotal(cloud, count))
-        .arg(currency, text("UcInAppPurchaseAddCloudUsers_HT"),
+        .arg(money(double(yearlyTotal(cloud, count))), currency, text("UcInAppPurchaseAddCloudUsers_HT"),
              text("UcInAppPurchaseAddCloudUsers_InvoicedForThePurchase"));
 }
 

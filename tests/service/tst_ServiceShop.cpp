@@ -7,6 +7,7 @@
 #include "api/APIHttpClient.h"
 #include "api/MultipartFormData.h"
 #include "core/Gzip.h"
+#include "db/Database.h"
 #include "model/AccountStore.h"
 #include "model/UserStore.h"
 #include "routing/SendDocumentCheck.h"
@@ -172,6 +173,34 @@ TEST_F(ServiceShop, ASendLowersTheCreditsByWhatItsReadersCost)
         ASSERT_EQ(answer.status, 200) << QJsonDocument(answer.body).toJson().toStdString();
         EXPECT_EQ(before - credits(), c.cost);
     }
+}
+
+// A paid order is invoiced in the current year, once however often it is sent, and its
+// pack becomes the account's last purchase.
+TEST_F(ServiceShop, APaidOrderIsInvoicedOnceAndIsTheLastPurchase)
+{
+    const auto invoicesOfThisYear = [&] {
+        QStringList amounts;
+        Database::Statement statement(m_service->database(),
+                                      "SELECT amount, payment_means FROM invoices WHERE account_id = ?1 AND year = ?2");
+        statement.bind(1, m_account).bind(2, QDate::currentDate().year());
+        while (statement.next())
+            amounts.append(statement.text(0) + u'/' + statement.text(1));
+        return amounts;
+    };
+    ASSERT_TRUE(invoicesOfThisYear().isEmpty());
+    ASSERT_EQ(purchase(QStringLiteral("order-invoiced")).status, 200);
+    ASSERT_EQ(purchase(QStringLiteral("order-invoiced")).status, 200);
+    // The smallest monthly pack in euros: 39.90 and 20 % of tax.
+    EXPECT_EQ(invoicesOfThisYear(), QStringList{QStringLiteral("47.88 €/Card")});
+    EXPECT_EQ(AccountStore(m_service->database())
+                  .account(m_account)
+                  ->details.value(QStringLiteral("InitialCredits"))
+                  .toInteger(),
+              5000);
+    // Another account's order is invoiced to that account.
+    EXPECT_EQ(purchase(QStringLiteral("order-other"), m_otherAccount).status, 200);
+    EXPECT_EQ(invoicesOfThisYear().size(), 1);
 }
 
 TEST_F(ServiceShop, ADomainNameThatIsNotOneIsRefusedBeforeAnyCheckOrPurchase)

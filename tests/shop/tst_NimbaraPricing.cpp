@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 InAppShopCloud cloud()
@@ -34,13 +37,54 @@ TEST_F(NimbaraPricingTest, TotalsUseTheWholeNumberPartOfTheYearlyPrice)
     EXPECT_DOUBLE_EQ(NimbaraPricing::addedUsersTotal(cloud(), 5), 62.5);
     EXPECT_EQ(NimbaraPricing::yearlyTotal(InAppShopCloud(), 5), 0);
     const QString price = NimbaraPricing::discoverPriceText(cloud(), QStringLiteral("€"), 5);
-    EXPECT_TRUE(price.contains(QStringLiteral("145€"))) << price.toStdString();
-    EXPECT_TRUE(price.contains(QStringLiteral("29.9"))) << price.toStdString();
+    EXPECT_TRUE(price.contains(QStringLiteral("145.00€"))) << price.toStdString();
+    EXPECT_TRUE(price.contains(QStringLiteral("29.90"))) << price.toStdString();
     EXPECT_FALSE(NimbaraPricing::discoverPriceText(cloud(), QStringLiteral("€"), NimbaraCount::NoCount)
                      .contains(QStringLiteral("145")));
-    EXPECT_TRUE(NimbaraPricing::renewSummary(cloud(), QStringLiteral("€"), 5).contains(QStringLiteral("145€")));
-    EXPECT_TRUE(NimbaraPricing::renewUsersPrice(cloud(), QStringLiteral("€"), 5).startsWith(QStringLiteral("145€")));
-    EXPECT_TRUE(NimbaraPricing::addUsersSummary(cloud(), QStringLiteral("€"), 5).contains(QStringLiteral("62.5 €")));
+    EXPECT_TRUE(NimbaraPricing::renewSummary(cloud(), QStringLiteral("€"), 5).contains(QStringLiteral("145.00€")));
+    EXPECT_TRUE(NimbaraPricing::renewUsersPrice(cloud(), QStringLiteral("€"), 5).startsWith(QStringLiteral("145.00€")));
+    EXPECT_TRUE(NimbaraPricing::addUsersSummary(cloud(), QStringLiteral("€"), 5).contains(QStringLiteral("62.50 €")));
+}
+
+// Every price of the cloud offer's windows reads in cents, with the separators of the
+// interface's language, whatever the shop wrote ("62.5", "2.5", "1234").
+TEST_F(NimbaraPricingTest, EveryPriceShowsItsCentsInTheInterfacesLanguage)
+{
+    InAppShopCloud large = cloud();
+    large.nimbaraPrice = 1234;
+    large.multiNimbaraUserPrice = 1250.5;
+    const QDateTime now(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC);
+    const QDateTime end(QDate(2026, 9, 20), QTime(12, 0), Qt::UTC);
+    const QString euro = QStringLiteral("€");
+    struct Case
+    {
+        const char* what;
+        std::function<QString()> text;
+        QString english;
+        QString french;
+    };
+    const Case cases[] = {
+        {"added users' total", [&] { return NimbaraPricing::addUsersSummary(cloud(), euro, 5); }, "62.50 €", "62,50 €"},
+        {"price of a user", [&] { return NimbaraPricing::addUsersUserPrice(cloud(), euro); }, "12.50 €", "12,50 €"},
+        {"monthly price", [&] { return NimbaraPricing::addUsersDescription(cloud(), euro, end, now); }, "2.50 €",
+         "2,50 €"},
+        {"yearly total", [&] { return NimbaraPricing::discoverPriceText(cloud(), euro, 5); }, "145.00€", "145,00€"},
+        {"yearly price", [&] { return NimbaraPricing::discoverPriceText(cloud(), euro, 5); }, "29.90", "29,90"},
+        {"renewal price", [&] { return NimbaraPricing::renewUsersPrice(cloud(), euro, 5); }, "145.00€", "145,00€"},
+        {"renewal summary", [&] { return NimbaraPricing::renewSummary(cloud(), euro, 5); }, "145.00€", "145,00€"},
+        {"grouped total", [&] { return NimbaraPricing::addUsersSummary(large, euro, 2); }, "2,501.00 €",
+         QStringLiteral("2\u00A0501,00 €")},
+        {"grouped yearly total", [&] { return NimbaraPricing::discoverPriceText(large, euro, 2); }, "2,468.00€",
+         QStringLiteral("2\u00A0468,00€")},
+    };
+    for (const Case& one : cases) {
+        for (const auto& [language, expected] : {std::pair{"en", one.english}, std::pair{"fr", one.french}}) {
+            Strings::setLanguage(QLatin1String(language));
+            const QString shown = one.text();
+            EXPECT_TRUE(shown.contains(expected))
+                << one.what << " (" << language << "): " << shown.toStdString() << " lacks " << expected.toStdString();
+        }
+    }
 }
 
 TEST_F(NimbaraPricingTest, TheUsersLineCountsTheOtherPeople)

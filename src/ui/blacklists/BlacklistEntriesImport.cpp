@@ -176,6 +176,8 @@ void BlacklistEntriesImport::finish(const ImportedTexts& read, bool replace)
         }
         notice->setName(text);
         notice->setKind(read.ok ? 1 : 3);
+        // What was left out is read to the end: the notice waits for the person.
+        notice->setKeptUntilClosed(true);
         notice->didBegin();
         notice->didEndSuccessfully(read.ok);
     }

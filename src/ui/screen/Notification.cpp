@@ -91,6 +91,12 @@ void Notification::didProgress(float fraction)
 
 void Notification::didEndSuccessfully(bool)
 {
+    if (m_kept) {
+        // Its work is over: nothing waits for the person to read it.
+        m_awaited = false;
+        onView([](NotificationManagerView* view) { view->setHiddenQuitButton(false); });
+        return;
+    }
     // One sleeping thread per ending notification; the caller never waits for it.
     std::thread([self = shared_from_this()] { self->taskEnder(); }).detach();
 }

@@ -14,7 +14,8 @@ class NotificationManagerView;
 // with a 2-point progress bar along its bottom (filling, or sliding for tasks that
 // cannot measure their progress). The code running the task may hold and drive it
 // from any thread: every setter hands its change to the main thread and returns at once. Ending leaves the
-// final caption for 3 seconds, then the panel fades out and leaves the task list.
+// final caption for 3 seconds, then the panel fades out and leaves the task list; a
+// notice kept until closed stays until its close button.
 class Notification : public std::enable_shared_from_this<Notification>
 {
 public:
@@ -36,6 +37,11 @@ public:
     // Whether the sign-out and the quit wait for this notice to end; they do by default.
     void setAwaited(bool awaited) { m_awaited = awaited; }
     bool isAwaited() const { return m_awaited; }
+    // A notice that reports a result the person must read (lines left out, a failure):
+    // once ended it stays, with its close button, until the person closes it, and no
+    // longer holds the sign-out or the quit.
+    void setKeptUntilClosed(bool kept) { m_kept = kept; }
+    bool isKeptUntilClosed() const { return m_kept; }
     void didBegin();
     void didProgress(float fraction);
     // The success flag changes nothing on screen: only the kind colours the bar.
@@ -65,5 +71,6 @@ private:
     QString m_name;
     QPointer<NotificationManagerView> m_view;
     std::atomic<bool> m_awaited = true;
+    std::atomic<bool> m_kept = false;
     Removal m_removal;
 };

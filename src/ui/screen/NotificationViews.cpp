@@ -21,6 +21,9 @@ namespace {
 
 constexpr int BarHeight = 2;
 constexpr int CaptionStyle = 220;
+// The caption's left margin and the room of the close button on its right.
+constexpr int CaptionMargins = 50;
+constexpr int CaptionPadding = 6;
 
 } // namespace
 
@@ -142,7 +145,7 @@ NotificationManagerView::NotificationManagerView(QWidget* parent)
 void NotificationManagerView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_titleField->setGeometry(20, (height() - 15) / 2 - 1, std::max(0, width() - 50), 15);
+    layoutCaption();
     m_quitButton->setGeometry(width() - 24, (height() - 18) / 2, 18, 18);
     // Along the bottom edge (y grows downward here).
     m_progress->setFrame(QRect(0, height() - BarHeight, width(), BarHeight));
@@ -156,9 +159,44 @@ void NotificationManagerView::setCaption(const QString& caption)
     QPalette palette = m_titleField->palette();
     palette.setColor(QPalette::WindowText, text.attributesAt(0).foregroundColor.value_or(Qt::white));
     m_titleField->setPalette(palette);
-    m_titleField->setText(m_titleField->fontMetrics().elidedText(caption, Qt::ElideRight, m_titleField->width()));
+    const bool changed = m_caption != caption;
+    m_caption = caption;
     m_titleField->setToolTip(caption);
+    layoutCaption();
     update();
+    if (changed)
+        emit captionChanged();
+}
+
+bool NotificationManagerView::captionFitsOneLine(int width) const
+{
+    return m_titleField->fontMetrics().horizontalAdvance(m_caption) <= std::max(0, width - CaptionMargins);
+}
+
+int NotificationManagerView::neededHeight(int width, int minimum) const
+{
+    if (captionFitsOneLine(width))
+        return minimum;
+    const QRect wrapped = m_titleField->fontMetrics().boundingRect(
+        QRect(0, 0, std::max(1, width - CaptionMargins), 10000), Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+    return std::max(minimum, wrapped.height() + 2 * CaptionPadding + BarHeight);
+}
+
+// One line while the caption fits (a running task's short name); wrapped over the
+// panel's height otherwise: a result is never cut, the panel grows to hold it.
+void NotificationManagerView::layoutCaption()
+{
+    const int captionWidth = std::max(0, width() - CaptionMargins);
+    if (captionFitsOneLine(width())) {
+        m_titleField->setWordWrap(false);
+        m_titleField->setGeometry(20, (height() - 15) / 2 - 1, captionWidth, 15);
+        m_titleField->setText(m_caption);
+        return;
+    }
+    m_titleField->setWordWrap(true);
+    m_titleField->setGeometry(20, CaptionPadding, captionWidth,
+                              std::max(15, height() - 2 * CaptionPadding - BarHeight));
+    m_titleField->setText(m_caption);
 }
 
 QString NotificationManagerView::caption() const

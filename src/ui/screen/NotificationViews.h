@@ -56,6 +56,9 @@ public:
     void setDelegate(const std::weak_ptr<Notification>& delegate) { m_delegate = delegate; }
     void setCaption(const QString& caption);
     QString caption() const;
+    // The height the panel needs at a width: `minimum` while the caption fits on one
+    // line, else enough for the whole caption wrapped on as many lines as it takes.
+    int neededHeight(int width, int minimum) const;
     int taskKind() const { return m_taskKind; }
     void setTaskKind(int kind);
     void setProgressTo(float progress);
@@ -72,13 +75,20 @@ public:
 
     Q_INVOKABLE void ActionQuitTask();
 
+signals:
+    // The caption changed: the area that shows the panel may give it another height.
+    void captionChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyKind();
+    void layoutCaption();
+    bool captionFitsOneLine(int width) const;
 
+    QString m_caption;
     QLabel* m_titleField = nullptr;
     HighlightedButton* m_quitButton = nullptr;
     NotificationProgressIndicatorView* m_progress = nullptr;

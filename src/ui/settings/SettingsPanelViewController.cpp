@@ -307,10 +307,14 @@ QWidget* SettingsPanelViewController::shownContent() const
 
 void SettingsPanelViewController::refreshScreen(int number)
 {
-    if (number != SettingsPanelModel::Domains)
+    // The account's record was read again (a purchase, a renewal): the pages made from
+    // it read it again, the hidden ones of the tab too.
+    if (number != SettingsPanelModel::Domains && number != SettingsPanelModel::Account)
         return;
-    if (const std::shared_ptr<Screen> domains = m_screens.value(key(SettingsPanelModel::Domains, -1)))
-        domains->refreshData();
+    for (auto made = m_screens.cbegin(); made != m_screens.cend(); ++made) {
+        if (made.key() / 100 == number && made.value())
+            made.value()->refreshData();
+    }
 }
 
 void SettingsPanelViewController::openNotAdminMessage()

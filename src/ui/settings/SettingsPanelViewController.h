@@ -52,7 +52,8 @@ public:
     // administrator), 4 cloud, 5 users, 12 the account's offer; any other number the
     // general tab.
     void showScreen(int number);
-    // Shows the domains tab's data again (3); any other number does nothing.
+    // Shows the data of the domains tab (3) or of the account tab's pages (1) again; any
+    // other number does nothing.
     void refreshScreen(int number);
     // The tab shown; -1 for none.
     int displayedViewController() const { return m_model.displayedTab(); }

@@ -33,6 +33,7 @@ public:
     void isProgressEnabled(bool enabled) override { m_notice->isProgressEnabled(enabled); }
     void setKind(int kind) override { m_notice->setKind(kind); }
     void setAwaited(bool awaited) override { m_notice->setAwaited(awaited); }
+    void setKeptUntilClosed(bool kept) override { m_notice->setKeptUntilClosed(kept); }
 
 private:
     std::shared_ptr<Notification> m_notice;

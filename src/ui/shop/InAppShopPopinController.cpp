@@ -132,7 +132,7 @@ QWidget* InAppShopPopinController::loadView()
     const QString username = m_context && m_context->storeManager
                                  ? m_context->storeManager->store().username.value_or(QString())
                                  : QString();
-    invoice->setText(text("UcInAppPurchaseConfirmation_Invoice_Detail").arg(username));
+    invoice->setText(text("UcInAppPurchaseConfirmation_Invoice_Detail").arg(m_model->invoiceRecipient(username)));
     invoice->setGeometry(30, 216, Width - 60, 34);
 
     QLabel* questionTitle = ShopViews::label(view, QStringLiteral("questionTitle"), 13, true, ShopViews::DarkGrey);

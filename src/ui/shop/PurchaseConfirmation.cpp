@@ -42,6 +42,7 @@ PurchaseConfirmation::PurchaseConfirmation(int kind, std::optional<CreditsPack> 
     , m_card(account.creditCard.value_or(QString()))
     , m_cardExpiration(account.creditCardExpiration)
     , m_cardUrl(account.creditCardUrl)
+    , m_invoiceRecipient(account.invoiceRecipient.value_or(QString()).trimmed())
 {
     if (sellsDomains())
         m_shop = InAppShop::forCurrency(InAppShop::listFromJson(account.inAppShops), account.currentCurrency);
@@ -139,4 +140,9 @@ int PurchaseConfirmation::resultCode(bool accepted) const
     if (!accepted)
         return -1;
     return sellsDomains() ? m_count : 1;
+}
+
+QString PurchaseConfirmation::invoiceRecipient(const QString& signedIn) const
+{
+    return m_invoiceRecipient.isEmpty() ? signedIn : m_invoiceRecipient;
 }

@@ -34,6 +34,9 @@ public:
     QString cardText() const { return m_card; }
     const QDateTime& cardExpiration() const { return m_cardExpiration; }
     std::optional<QString> cardPageUrl() const { return m_cardUrl; }
+    // Where the invoice goes: the account's invoice address (its settings), else the
+    // signed-in name.
+    QString invoiceRecipient(const QString& signedIn) const;
 
     // The domain count: the field's text (digits only), the count it stands for and
     // whether that is an order the popin may send (1 to 10).
@@ -74,6 +77,7 @@ private:
     QString m_card;
     QDateTime m_cardExpiration;
     std::optional<QString> m_cardUrl;
+    QString m_invoiceRecipient;
     QString m_countText = QStringLiteral("1");
     int m_count = 1;
     bool m_termsAccepted = false;

@@ -7,6 +7,7 @@
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
+#include "core/TaskNotification.h"
 #include "import/DatabaseClientsModule.h"
 #include "import/clients/ClientConnections.h"
 #include "lists/CSVExport.h"
@@ -45,6 +46,22 @@ QStringList localParts(const BlacklistEntriesGridModel& grid)
                      entry->objectForKeyedSubscript(QStringLiteral("Domain")).toString();
     return parts;
 }
+
+// A notice of the task area as the import drives it.
+class RecordedNotice : public TaskNotification
+{
+public:
+    void setName(const QString& text) override { name = text; }
+    void didBegin() override {}
+    void didProgress(float) override {}
+    void didEndSuccessfully(bool) override { ended = true; }
+    void isProgressEnabled(bool) override {}
+    void setKind(int) override {}
+    void setKeptUntilClosed(bool keep) override { kept = keep; }
+    QString name;
+    bool ended = false;
+    bool kept = false;
+};
 
 } // namespace
 
@@ -234,6 +251,8 @@ private slots:
     // tells every line (with an address, refused with the line its quote ran to, blank).
     void pastedTextAccountsForEveryLine()
     {
+        std::shared_ptr<RecordedNotice> notice;
+        m_context->taskNotifications = [&notice] { return notice = std::make_shared<RecordedNotice>(); };
         auto screen = open();
         QVERIFY(screen);
         screen->copyPasteRecipients();
@@ -250,6 +269,11 @@ private slots:
         QCOMPARE(outcome->lines.blank, 1);
         QVERIFY(outcome->lines.accountsForEveryLine());
         QCOMPARE(outcome->lines.refusals.value(0).lastLine, 4);
+        // The lines refused are told in a notice that waits for the person to close it.
+        m_context->taskNotifications = {};
+        QVERIFY(notice && notice->ended);
+        QVERIFY(notice->kept);
+        QVERIFY(!notice->name.isEmpty());
     }
 
     // The export writes the header and one line per row (a cell holding ";" quoted),

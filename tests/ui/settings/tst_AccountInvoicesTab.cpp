@@ -80,12 +80,17 @@ private slots:
             return true;
         });
         AccountInvoicesViewController page(shop.navigator, context);
+        const int thisYear = QDate::currentDate().year();
+        shop.server.answer(InvoicesPath, 200, answer(thisYear, {}));
         page.view()->show();
         page.viewDidAppear();
-        // Shown, the current year is chosen and nothing is asked.
-        QCOMPARE(page.yearsListButton()->selectedKey().toInt(), QDate::currentDate().year());
-        QCOMPARE(page.invoicesTable()->rowCount(), 0);
-        QVERIFY(shop.requestsTo(InvoicesPath).isEmpty());
+        // Shown, the current year is chosen and asked for: an order paid since the last
+        // showing is listed without a pick of the year already chosen.
+        QCOMPARE(page.yearsListButton()->selectedKey().toInt(), thisYear);
+        QVERIFY(waitRows(page, 0));
+        QCOMPARE(shop.requestsTo(InvoicesPath).size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(shop.requestsTo(InvoicesPath).first().body).object().value("Year").toInt(),
+                 thisYear);
 
         shop.server.answer(InvoicesPath, 200, answer(2024, {"F2024-0117", "F2024-0342"}));
         page.yearsListButton()->selectItemWithKey(2024);

@@ -3,13 +3,16 @@
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 
+#include "core/Strings.h"
 #include "core/TaskNotification.h"
+#include "ui/kit/HighlightedButton.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/NotificationViews.h"
 #include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include <atomic>
@@ -117,6 +120,59 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shell.areAllTasksDone(), 5000);
         sending->didEndSuccessfully(true);
         QTRY_VERIFY_WITH_TIMEOUT(window.tasks().isEmpty(), 5000);
+    }
+
+    // A notice that reports lines left out stays, read whole on as many lines as it
+    // takes at 1024 by 768, until the person closes it; it holds no sign-out meanwhile.
+    void aKeptNoticeStaysWholeUntilItIsClosed()
+    {
+        TemporaryHome home;
+        Strings::setLanguage(QStringLiteral("fr"));
+        Notification::setEndDelayMilliseconds(50);
+        TarvonelWindowController window;
+        window.window()->resize(1024, 768);
+        window.window()->show();
+        MainWindowSessionShell shell(&window);
+        const QString caption = QStringLiteral(
+            "Import terminé : 3 adresses ajoutées, 2 laissées de côté. 6 lignes lues : 3 avec une adresse, 2 "
+            "refusées, 1 vide. Lignes refusées : ligne 2 : un guillemet ouvert court jusqu’à la ligne 4 ; ligne "
+            "5 : aucune adresse valide.");
+        const std::shared_ptr<TaskNotification> result = shell.makeTaskNotification();
+        result->setName(caption);
+        result->setKind(1);
+        result->setKeptUntilClosed(true);
+        result->didBegin();
+        result->didEndSuccessfully(true);
+        // An ordinary notice ended after it comes and goes; the kept one is still there.
+        const std::shared_ptr<TaskNotification> saving = shell.makeTaskNotification();
+        saving->setName(QStringLiteral("Enregistrement de la liste"));
+        saving->didBegin();
+        QTRY_COMPARE(window.tasks().size(), 2);
+        saving->didEndSuccessfully(true);
+        QTRY_VERIFY_WITH_TIMEOUT(window.tasks().size() == 1, 5000);
+        QVERIFY(shell.areAllTasksDone());
+        const std::shared_ptr<Notification> kept = window.tasks().first();
+        QCOMPARE(kept->name(), caption);
+
+        // Whole: the caption's text is all of it, and its lines fit in the panel, which
+        // lies inside the window.
+        QTRY_VERIFY(window.tasksView()->isVisible());
+        NotificationManagerView* panel = kept->progressManagerView();
+        const auto* label = panel->findChild<QLabel*>(QStringLiteral("taskAreaNoticeCaption"));
+        QVERIFY(label);
+        QTRY_COMPARE(label->text(), caption);
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+        // Nothing around it clips it: the header bar is shorter than the panel.
+        QCOMPARE(label->visibleRegion().boundingRect(), label->rect());
+        QCOMPARE(panel->visibleRegion().boundingRect(), panel->rect());
+        QVERIFY(panel->isQuitButtonShown());
+        QVERIFY(!grabScreen(window.window(), QStringLiteral("task_area_kept_notice_fr")).isEmpty());
+
+        // Closed, it leaves.
+        QTest::mouseClick(panel->quitButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window.tasks().isEmpty(), 5000);
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void withoutAWindowNoNoticeIsMade()

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(window->countField()->text(), QStringLiteral("5"));
         QCOMPARE(window->count().stepperMinimum(), 2);
         // 5 users at 29.9: the whole-number part counts.
-        QVERIFY2(window->purchasePrice()->text().contains(QStringLiteral("145EUR")),
+        QVERIFY2(window->purchasePrice()->text().contains(QStringLiteral("145.00EUR")),
                  qPrintable(window->purchasePrice()->text()));
         QVERIFY(window->usersCountText()->text().startsWith(QStringLiteral("5 users")));
         grabScreen(window->view(), QStringLiteral("cloud_offer_window_discover"));
@@ -91,7 +91,7 @@ private slots:
         window->textEndEditing();
         QCOMPARE(window->countField()->text(), QStringLiteral("15"));
         QVERIFY(window->stepUp()->isEnabled());
-        QVERIFY(window->purchasePrice()->text().contains(QStringLiteral("435EUR")));
+        QVERIFY(window->purchasePrice()->text().contains(QStringLiteral("435.00EUR")));
 
         // The account buys inside the application, yet the offer is bought on its page:
         // no purchase popin.
@@ -112,7 +112,7 @@ private slots:
         shop.navigator.showPopin(window);
         QCOMPARE(window->countField()->text(), QStringLiteral("2"));
         type(window->countField(), QStringLiteral("5"));
-        QVERIFY2(window->orderSummaryText()->text().contains(QStringLiteral("62.5 EUR")),
+        QVERIFY2(window->orderSummaryText()->text().contains(QStringLiteral("62.50 EUR")),
                  qPrintable(window->orderSummaryText()->text()));
         QVERIFY(window->description()->text().contains(QStringLiteral("09/30/2026")));
         grabScreen(window->view(), QStringLiteral("cloud_offer_window_users"));
@@ -121,14 +121,31 @@ private slots:
         QVERIFY(window->countField()->isError());
         type(window->countField(), QStringLiteral("1"));
         QVERIFY(!window->countField()->isError());
-        QVERIFY(window->orderSummaryText()->text().contains(QStringLiteral("62.5 EUR")));
+        QVERIFY(window->orderSummaryText()->text().contains(QStringLiteral("62.50 EUR")));
         window->textEndEditing();
         QCOMPARE(window->countField()->text(), QStringLiteral("2"));
-        QVERIFY(window->orderSummaryText()->text().contains(QStringLiteral("25 EUR")));
+        QVERIFY(window->orderSummaryText()->text().contains(QStringLiteral("25.00 EUR")));
         window->stepperOnClick(1);
         QCOMPARE(window->countField()->text(), QStringLiteral("3"));
         QTest::mouseClick(window->purchaseButton(), Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://shop.example/cloud/users"))});
+    }
+
+    // In French the prices keep their cents, with a comma: "62,50", never "62,5".
+    void thePricesReadInCentsInFrench()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        ShopAccount shop;
+        shop.navigator.host->resize(1024, 768);
+        addCloudOffer(shop);
+        auto users = PopinContentController::create<MultiNimbaraWindowController>(shop.open());
+        shop.navigator.showPopin(users);
+        type(users->countField(), QStringLiteral("5"));
+        const QString summary = users->orderSummaryText()->text();
+        grabScreen(shop.navigator.host, QStringLiteral("cloud_offer_window_users_fr"));
+        Strings::setLanguage(QStringLiteral("en"));
+        QVERIFY2(summary.contains(QStringLiteral("62,50 EUR")), qPrintable(summary));
+        QVERIFY2(!summary.contains(QStringLiteral("62.5")), qPrintable(summary));
     }
 
     void theRenewWindowOpensWithTheAccountsUsers()
@@ -138,9 +155,9 @@ private slots:
         auto window = PopinContentController::create<RenewNimbaraWindowController>(shop.open());
         shop.navigator.showPopin(window);
         QCOMPARE(window->countField()->text(), QStringLiteral("4"));
-        QVERIFY(window->usersPrice()->text().startsWith(QStringLiteral("116EUR")));
+        QVERIFY(window->usersPrice()->text().startsWith(QStringLiteral("116.00EUR")));
         type(window->countField(), QStringLiteral("5"));
-        QVERIFY(window->usersPrice()->text().startsWith(QStringLiteral("145EUR")));
+        QVERIFY(window->usersPrice()->text().startsWith(QStringLiteral("145.00EUR")));
         QVERIFY(window->orderSummaryText()->text().contains(QStringLiteral("01/15/2027")));
         grabScreen(window->view(), QStringLiteral("cloud_offer_window_renew"));
         QTest::mouseClick(window->purchaseButton(), Qt::LeftButton);

@@ -94,6 +94,13 @@ void AccountInvoicesViewController::viewDidAppear()
 {
     view();
     configureYearsList();
+    refreshData();
+}
+
+void AccountInvoicesViewController::refreshData()
+{
+    if (m_years && m_years->selectedKey().isValid())
+        requestInvoicesForYear(m_years->selectedKey().toInt());
 }
 
 void AccountInvoicesViewController::configureYearsList()
@@ -107,7 +114,7 @@ void AccountInvoicesViewController::configureYearsList()
     }
     m_years->setDelegate(nullptr);
     m_years->setMenuTitles(titles, keys);
-    // Choosing the current year this way asks for nothing.
+    // Choosing the current year this way asks for nothing: the showing asks.
     if (!years.isEmpty())
         m_years->selectItemWithKey(years.first());
     m_years->setDelegate(this);

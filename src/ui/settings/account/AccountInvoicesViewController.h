@@ -27,9 +27,12 @@ public:
     ~AccountInvoicesViewController() override;
 
     QString title() const override;
-    // Each showing lists the years again with the current one chosen; the table keeps
-    // its rows until a year is picked.
+    // Each showing lists the years again with the current one chosen and asks for its
+    // invoices: an order just paid is listed without a pick of the year already shown.
     void viewDidAppear() override;
+    // The account's record was read again (after a purchase): the chosen year is asked
+    // again.
+    void refreshData() override;
 
     AccountInvoicesModel& model() const { return *m_model; }
     ScrollButton* yearsListButton() const { return m_years; }

@@ -92,6 +92,7 @@ QWidget* AccountOfferViewController::makeOfferView(QWidget* parent, bool monthly
     SettingsControls::label(view, QStringLiteral("offerTitle"), QStringLiteral("UcSettingsAccountOffer_CreditTarvonel"),
                             266)
         ->setGeometry(0, 20, ColumnWidth - ButtonWidth - 20, 26);
+    // Made with its text: the label takes its font and colour from it.
     m_offerDescription = SettingsControls::wrappedText(
         view, QStringLiteral("offerDescription"),
         AccountOfferTexts::offerDescription(record.account, record.balance, interfaceZone(m_context.get()),
@@ -145,8 +146,6 @@ QWidget* AccountOfferViewController::loadView()
         ->setGeometry(0, 20, ColumnWidth - ButtonWidth - 20, 26);
     m_domainCreditsDescription = new StyledLabel(domains);
     m_domainCreditsDescription->setObjectName(QStringLiteral("domainsCreditsDescription"));
-    m_domainCreditsDescription->setAttributedStringValue(
-        FontManager::styledText(AccountOfferTexts::domainCreditsDescription(record.account), 243));
     m_domainCreditsDescription->setGeometry(0, 54, ColumnWidth - ButtonWidth - 20, 22);
     SettingsControls::wrappedText(domains, QStringLiteral("domainsCreditsText"),
                                   text("UcSettingsAccountOffer_CreditDomainInfo"), 243)
@@ -155,7 +154,25 @@ QWidget* AccountOfferViewController::loadView()
                                                         QStringLiteral("UcSettingsAccountOffer_BuyDomainCredits"));
     m_buyDomainCredits->setGeometry(ColumnWidth - ButtonWidth, 20, ButtonWidth, 30);
     connect(m_buyDomainCredits, &QAbstractButton::clicked, this, [this] { actionBuyDomainCredits(); });
+    showTexts();
     return view;
+}
+
+void AccountOfferViewController::refreshData()
+{
+    if (isViewLoaded())
+        showTexts();
+}
+
+void AccountOfferViewController::showTexts()
+{
+    const Record record = recordOf(m_context.get());
+    if (m_offerDescription) {
+        m_offerDescription->setText(AccountOfferTexts::offerDescription(
+            record.account, record.balance, interfaceZone(m_context.get()), QDateTime::currentDateTimeUtc()));
+    }
+    m_domainCreditsDescription->setAttributedStringValue(
+        FontManager::styledText(AccountOfferTexts::domainCreditsDescription(record.account), 243));
 }
 
 void AccountOfferViewController::actionBuyTarvonelCredits()

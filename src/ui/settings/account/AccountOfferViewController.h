@@ -13,8 +13,9 @@ class StyledLabel;
 // annual purchases) with its balance and validity, and the domain credits, each with
 // its button: buy credits (the credits shop), manage the subscription (its web page),
 // buy domain credits (with the card on file when the account buys inside the
-// application, else the shop's domain page). The texts are read once, when the page is
-// made. Main thread only.
+// application, else the shop's domain page). The texts are read when the page is made
+// and again at each refresh of the account's record (after a purchase). Main thread
+// only.
 class AccountOfferViewController : public Screen
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     ~AccountOfferViewController() override;
 
     QString title() const override;
+    void refreshData() override;
 
     QWidget* annualView() const { return m_annualView; }
     QWidget* monthlyView() const { return m_monthlyView; }
@@ -42,6 +44,7 @@ protected:
 
 private:
     QWidget* makeOfferView(QWidget* parent, bool monthly);
+    void showTexts();
 
     std::shared_ptr<const AccountContext> m_context;
     QWidget* m_annualView = nullptr;

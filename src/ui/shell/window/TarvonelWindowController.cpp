@@ -352,9 +352,7 @@ void TarvonelWindowController::layoutHeader()
     if (m_menuBar)
         m_menuBar->setGeometry(0, 0, m_window->width(), menuBarHeight());
     m_breadcrumb->setGeometry(0, menuBarHeight(), m_window->width(), Breadcrumb::Height);
-    const int taskAreaX = m_breadcrumb->width() / 2 - widthNotification() / 2;
-    const int taskAreaY = (Breadcrumb::Height - TaskAreaHeight) / 2;
-    m_tasksView->move(taskAreaX, taskAreaY);
+    placeTasksView(std::max(m_tasksView->height(), TaskAreaHeight));
     const QRect link = m_freemiumLink->geometry();
     m_freemiumLink->move(m_breadcrumb->width() / 2 - link.width() / 2, (Breadcrumb::Height - link.height()) / 2);
 }
@@ -789,17 +787,21 @@ void TarvonelWindowController::setTasksView()
         return;
     const QList<std::shared_ptr<Notification>> listed = tasks();
     if (!listed.isEmpty()) {
-        m_tasksView->show();
         m_freemiumLink->hide();
-        m_tasksView->setGeometry(m_breadcrumb->width() / 2 - widthNotification() / 2,
-                                 (Breadcrumb::Height - TaskAreaHeight) / 2, widthNotification(), TaskAreaHeight);
+        // A caption longer than a line grows the area down over the content: read whole.
+        NotificationManagerView* shown = listed.last()->progressManagerView();
+        const int height = shown->neededHeight(widthNotification(), TaskAreaHeight);
+        placeTasksView(height);
+        m_tasksView->show();
         for (qsizetype i = 0; i < listed.size(); ++i) {
             QWidget* view = listed.at(i)->progressManagerView();
             const bool newest = i == listed.size() - 1;
             if (newest) {
-                view->setGeometry(0, 0, widthNotification(), TaskAreaHeight);
+                view->setGeometry(0, 0, widthNotification(), height);
                 if (view->parentWidget() != m_tasksView)
                     view->setParent(m_tasksView);
+                connect(shown, &NotificationManagerView::captionChanged, this, &TarvonelWindowController::setTasksView,
+                        Qt::UniqueConnection);
                 view->show();
                 view->update();
             } else if (view->parentWidget() == m_tasksView) {
@@ -812,6 +814,18 @@ void TarvonelWindowController::setTasksView()
     }
     m_tasksView->raise();
     m_tasksView->update();
+}
+
+void TarvonelWindowController::placeTasksView(int height)
+{
+    // Centred in the bar; a notice taller than the bar hangs over the screen below it,
+    // so the area then lies on the window itself, where nothing clips it.
+    QWidget* host = height > TaskAreaHeight ? static_cast<QWidget*>(m_window) : m_breadcrumb;
+    if (m_tasksView->parentWidget() != host)
+        m_tasksView->setParent(host);
+    const QPoint origin = host == m_breadcrumb ? QPoint() : m_breadcrumb->geometry().topLeft();
+    m_tasksView->setGeometry(origin.x() + m_breadcrumb->width() / 2 - widthNotification() / 2,
+                             origin.y() + (Breadcrumb::Height - TaskAreaHeight) / 2, widthNotification(), height);
 }
 
 // ---- Header and footer

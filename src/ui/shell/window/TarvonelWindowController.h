@@ -202,6 +202,7 @@ private:
     int menuBarHeight() const;
     void placeIssueReportButton();
     void setTasksView();
+    void placeTasksView(int height);
     Button* makeCrumb(const ScreenPtr& screen);
     void displayAsFirstView(const ScreenPtr& target, bool withBreadcrumb, std::function<void()> refused,
                             const Screens& above);
