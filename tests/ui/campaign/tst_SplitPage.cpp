@@ -9,9 +9,9 @@
 #include "core/SettingsManager.h"
 #include "ui/campaign/splittest/SplitViewController.h"
 #include "ui/kit/Button.h"
-#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/kit/HelpButtonView.h"
 #include "ui/kit/HelpView.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QComboBox>
 #include <QDir>
