@@ -111,21 +111,12 @@ bool AddressBookImport::write(ImportTarget& target, addressrows::FileLayout& lay
     layout.corrections = importsupport::utf8Corrections(m_corrections);
     const QList<Property> properties = m_properties;
     const DateManager::Formatter formatter = m_dateFormatter;
-    qint64 cards = 0;
-    qint64 severalAddresses = 0;
-    qint64 firstWithSeveral = 0;
     const auto source = [&](const addressrows::RecordConsumer& onRecord, QString* readError) {
-        cards = severalAddresses = firstWithSeveral = 0;
         QList<QByteArrayView> views;
         QByteArray birthday; // a date written by the account's formatter
         VCardReader reader(m_sourceFile);
         const bool read = reader.run(
             [&](const VCardPerson& person) {
-                ++cards;
-                if (person.emailCount > 1) {
-                    if (severalAddresses++ == 0)
-                        firstWithSeveral = cards;
-                }
                 views.resize(0);
                 const auto add = [&views](QByteArrayView value) {
                     views.append(value.isEmpty() ? QByteArrayView("", 0) : value);
@@ -187,13 +178,6 @@ bool AddressBookImport::write(ImportTarget& target, addressrows::FileLayout& lay
         counts->refused += m_malformed;
         counts->refusals.append({m_malformed, m_malformed, csvtext::Refusal::UnendedCard,
                                  csvtext::refusalText(csvtext::Refusal::UnendedCard)});
-    }
-    // The addresses a card gave beyond the one taken are told, as a CSV cell's are.
-    if (ok && counts && severalAddresses > 0) {
-        counts->cardsWithSeveralAddresses = severalAddresses;
-        counts->firstCardWithSeveralAddresses = firstWithSeveral;
-        QV_LOG_INFO("[AddressBookImport] %1: %2 cards with several addresses, one taken each (first: card %3)",
-                    m_sourceFile, severalAddresses, firstWithSeveral);
     }
     notice.end(ok);
     return ok;

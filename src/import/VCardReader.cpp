@@ -822,7 +822,6 @@ public:
         m_present = 0;
         m_held = 0;
         m_birthday = QDate();
-        m_emailCount = 0;
         m_email = {};
         m_phone = {};
         m_address = {};
@@ -854,8 +853,6 @@ public:
         const Place place{value.data(), valueAt};
         switch (layout.property) {
         case Property::Email:
-            if (!trimmed(value).isEmpty())
-                ++m_emailCount;
             if (m_email.wants(parameters, inPiece)) {
                 *keeps = true;
                 keepText(Text::Email, value, place.of(value), true);
@@ -939,7 +936,6 @@ public:
     const VCardPerson& finish()
     {
         m_person.email = pieceView(Text::Email);
-        m_person.emailCount = m_emailCount;
         m_person.firstName = pieceView(Text::FirstName);
         m_person.lastName = pieceView(Text::LastName);
         m_person.birthdayText = pieceView(Text::Birthday);
@@ -1180,7 +1176,6 @@ private:
     unsigned m_held = 0;
     QDate m_birthday;
     Primary m_email;
-    int m_emailCount = 0;
     Primary m_phone;
     Primary m_address;
     Primary m_name;

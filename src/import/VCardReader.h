@@ -21,9 +21,6 @@
 struct VCardPerson
 {
     QByteArrayView email;
-    // The e-mail addresses the card gives (EMAIL properties that are not blank): more
-    // than one, and all but `email` are left out.
-    int emailCount = 0;
     QByteArrayView firstName;
     QByteArrayView lastName;
     // As written ("1985-04-12", "19850412"...); `birthday` is its date when it reads as one.

@@ -92,54 +92,6 @@ TEST_F(AddressBookImportTest, MalformedCardsAreSkippedAndCounted)
                                                    QStringLiteral("d|x.fr|2/01/1990")}));
 }
 
-// A card that gives several addresses keeps one (the preferred, else the first): the
-// result says how many cards had addresses left out, and the first of them. Blank
-// EMAIL lines are no address; a grouped one is.
-TEST_F(AddressBookImportTest, CardsWithSeveralAddressesAreToldWithTheFirstOfThem)
-{
-    struct Case
-    {
-        const char* what;
-        QByteArray book;
-        qint64 cards;
-        qint64 first;
-    };
-    const Case cases[] = {
-        {"the preferred one of two taken", kThreePeople, 1, 1},
-        {"one address each", "BEGIN:VCARD\nEMAIL:a@x.fr\nEND:VCARD\nBEGIN:VCARD\nEMAIL:b@x.fr\nEND:VCARD\n", 0, 0},
-        {"a blank second line is no address", "BEGIN:VCARD\nEMAIL:a@x.fr\nEMAIL: \nEND:VCARD\n", 0, 0},
-        {"the second and third cards",
-         "BEGIN:VCARD\nEMAIL:a@x.fr\nEND:VCARD\n"
-         "BEGIN:VCARD\nEMAIL:b@x.fr\nitem1.EMAIL:b2@x.fr\nEND:VCARD\n"
-         "BEGIN:VCARD\nEMAIL:c@x.fr\nEMAIL:c2@x.fr\nEMAIL;PREF=1:c3@x.fr\nEND:VCARD\n",
-         2, 2},
-    };
-    for (const Case& one : cases) {
-        AddressBookImport import;
-        import.setSourceFile(writeBook(m_dir, one.book));
-        addressrows::Counts counts;
-        ASSERT_TRUE(import.importRows(*m_target, &counts)) << one.what;
-        EXPECT_EQ(counts.cardsWithSeveralAddresses, one.cards) << one.what;
-        EXPECT_EQ(counts.firstCardWithSeveralAddresses, one.first) << one.what;
-        const QString english = importresult::summary(counts);
-        EXPECT_EQ(english.contains(QStringLiteral("several addresses")), one.cards > 0) << english.toStdString();
-    }
-
-    addressrows::Counts counts;
-    counts.written = 1500;
-    counts.cardsWithSeveralAddresses = 1200;
-    counts.firstCardWithSeveralAddresses = 3;
-    EXPECT_TRUE(importresult::details(counts).contains(QStringLiteral("Cards holding several addresses: 1,200")))
-        << importresult::details(counts).toStdString();
-    EXPECT_TRUE(importresult::details(counts).contains(QStringLiteral("card 3")));
-    Strings::setLanguage(QStringLiteral("fr"));
-    const QString french = importresult::details(counts);
-    Strings::setLanguage(QStringLiteral("en"));
-    EXPECT_TRUE(french.contains(QStringLiteral("Fiches contenant plusieurs adresses\u00a0: 1\u00a0200")))
-        << french.toStdString();
-    EXPECT_TRUE(french.contains(QStringLiteral("fiche 3"))) << french.toStdString();
-}
-
 // An empty address book, or one without people, reads nothing and ends its notice at
 // once; a book that cannot be read fails.
 TEST_F(AddressBookImportTest, AnEmptyBookEndsAtOnce)
