@@ -90,8 +90,10 @@ std::shared_ptr<BlacklistMetadata> BlacklistMetadata::initDefaultBlacklistWithAc
     metadata->setPath(folder);
     if (!folder.isEmpty() && !FilePath::makePath(folder))
         QV_LOG_ERROR("CREATION SAVE METADATA DIRECTORY : %1", folder);
+    // Made on the first look at the blacklists, from the screen's thread: not waited onto
+    // the disk, since a read after a crash that lost it makes it again, the same.
     if (!folder.isEmpty())
-        metadata->saveToMetadataFile(FilePath::join(folder, metadataFileName()));
+        metadata->saveToMetadataFileUnflushed(FilePath::join(folder, metadataFileName()));
     return metadata;
 }
 

@@ -169,13 +169,23 @@ std::optional<QByteArray> BaseMetadataObject::metadataText(Error* error) const
 
 bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* error)
 {
+    return writeMetadataFile(filePath, true, error);
+}
+
+bool BaseMetadataObject::saveToMetadataFileUnflushed(const QString& filePath, Error* error)
+{
+    return writeMetadataFile(filePath, false, error);
+}
+
+bool BaseMetadataObject::writeMetadataFile(const QString& filePath, bool flushed, Error* error)
+{
     QString reason;
     const std::optional<QByteArray> encoded = metadataText(error);
     if (!encoded)
         return false;
     const QByteArray& text = *encoded;
 
-    if (!AtomicFile::write(filePath, text, &reason)) {
+    if (!AtomicFile::write(filePath, text, &reason, flushed ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None)) {
         QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1", filePath);
         report(error, failure(WriteFailed, reason));
         return false;

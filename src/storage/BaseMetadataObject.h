@@ -69,6 +69,9 @@ public:
     bool saveToMetadataWithError(Error* error);
     // Writes the file at the given path; `path` is neither used nor changed.
     bool saveToMetadataFile(const QString& filePath, Error* error = nullptr);
+    // The same without waiting for the disk: for a file made again, the same, when a
+    // crash loses it (a default the next read would make).
+    bool saveToMetadataFileUnflushed(const QString& filePath, Error* error = nullptr);
     // The file's text for the fields as they are, for a save that puts it in place
     // itself; none (and `error`, as a save would give it) when it cannot be made.
     std::optional<QByteArray> metadataText(Error* error = nullptr) const;
@@ -77,4 +80,7 @@ protected:
     // Part of the reset of objects the account makes (campaigns, templates): both
     // authors the account, both dates now, SynchronizationKind 0.
     void resetAuthorship();
+
+private:
+    bool writeMetadataFile(const QString& filePath, bool flushed, Error* error);
 };

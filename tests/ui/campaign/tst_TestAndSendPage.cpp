@@ -768,7 +768,8 @@ private slots:
         const auto text = [&](int row, int column) { return model->index(row, column).data().toString(); };
         QCOMPARE(text(0, RoutedSendTableController::NameColumn),
                  Strings::text(QStringLiteral("UcCampSend_RoutedSend_Campaign")));
-        QCOMPARE(text(0, RoutedSendTableController::RecipientsColumn), QStringLiteral("1000"));
+        // Grouped by thousands, as every count of the page.
+        QCOMPARE(text(0, RoutedSendTableController::RecipientsColumn), QStringLiteral("1,000"));
         QCOMPARE(text(0, RoutedSendTableController::StateColumn),
                  Strings::text(QStringLiteral("UcCampSend_RoutedState_Sending")));
         QCOMPARE(text(1, RoutedSendTableController::StateColumn),

@@ -6,6 +6,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Functions.h"
+#include "core/InterfaceNumbers.h"
 
 #include <QSize>
 #include <QTimeZone>
@@ -126,7 +127,7 @@ QVariant RoutedSendTableController::data(const QModelIndex& index, int role) con
     case NameColumn:
         return row.displayName;
     case RecipientsColumn:
-        return QString::number(row.recipients);
+        return InterfaceNumbers::count(row.recipients);
     case StateColumn:
         return stateText(row.state);
     case DateColumn:
