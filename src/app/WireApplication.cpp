@@ -77,8 +77,8 @@
 #include "core/ApplicationRelaunch.h"
 #include "ui/widgets/FileDialogColumns.h"
 
+#include "ui/widgets/NamedFileDialog.h"
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QPointer>
 
 #include <any>
@@ -323,7 +323,7 @@ void wireSettingsTabs(QVAppDelegate& delegate, Window window)
         [] { ApplicationRelaunch::relaunch(); },
         [window] { return !window || window->areAllTasksDone(); },
         [window](const QString& current) {
-            return QFileDialog::getExistingDirectory(window ? window->window() : nullptr, QString(), current);
+            return NamedFileDialog::chooseFolder(window ? window->window() : nullptr, QString(), current);
         },
     });
     TestSendViewController::setContactCheck([window](std::function<void()> saved) {

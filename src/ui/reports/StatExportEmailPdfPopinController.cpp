@@ -27,7 +27,6 @@
 #include "ui/widgets/NamedFileDialog.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
@@ -51,8 +50,8 @@ QString realOpenPanel(QWidget* parent)
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QFileDialog::getOpenFileName(
-        parent, QString(), NamedFileDialog::startFolder(),
+    return NamedFileDialog::chooseExistingFile(
+        parent, QString(),
         QStringLiteral("%1 (%2)").arg(Strings::text(QStringLiteral("UcStatExportEmailPdf_ImageFiles")),
                                       patterns.join(u' ')));
 }

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QTimer>
 #include <QTreeView>
 
 void FileDialogColumns::install(QCoreApplication* application)
@@ -42,15 +44,40 @@ void FileDialogColumns::fit(QFileDialog* dialog)
             const int needed = header->fontMetrics().size(0, text).width() + 2;
             if (needed > room)
                 header->resizeSection(logical, header->sectionSize(logical) + needed - room);
+            // The size, type and date of the rows read so far whole as well (the name
+            // column takes what is left).
+            if (logical > 0) {
+                const int contents = static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(logical);
+                if (contents > header->sectionSize(logical))
+                    header->resizeSection(logical, contents);
+            }
         }
     }
+}
+
+void FileDialogColumns::followRows(QFileDialog* dialog)
+{
+    auto* files = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+    if (!files || files->property("tarvonelColumnsFollowed").toBool())
+        return;
+    files->setProperty("tarvonelColumnsFollowed", true);
+    // Rows and their sizes and dates come from the model's own thread, after the show;
+    // one fit per turn of the event loop.
+    auto* pending = new QTimer(dialog);
+    pending->setSingleShot(true);
+    pending->setInterval(0);
+    QObject::connect(pending, &QTimer::timeout, dialog, [dialog] { fit(dialog); });
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, pending, qOverload<>(&QTimer::start));
+    QObject::connect(files, &QAbstractItemModel::dataChanged, pending, qOverload<>(&QTimer::start));
 }
 
 bool FileDialogColumns::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(watched))
+        if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
             fit(dialog);
+            followRows(dialog);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #include "NamedFileDialog.h"
 
+#include "FileDialogTexts.h"
+
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -32,7 +34,7 @@ void open(QFileDialog* dialog, const QString& name, std::function<void(const QSt
           std::function<void()> cancelled)
 {
     dialog->setObjectName(name);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogTexts::installOn(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     // A dialog made without a folder starts in the process's working folder.
@@ -53,6 +55,36 @@ void open(QFileDialog* dialog, const QString& name, std::function<void(const QSt
             button->setObjectName(name + (accepts ? QStringLiteral("Accept") : QStringLiteral("Reject")));
         }
     }
+}
+
+QStringList chooseExistingFiles(QWidget* parent, const QString& caption, const QString& filter, bool several)
+{
+    QFileDialog dialog(parent, caption, startFolder(), filter);
+    FileDialogTexts::installOn(&dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    if (!files.isEmpty())
+        lastFolder() = QFileInfo(files.constFirst()).absolutePath();
+    return files;
+}
+
+QString chooseExistingFile(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return chooseExistingFiles(parent, caption, filter).value(0);
+}
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& current)
+{
+    QFileDialog dialog(parent, caption, current.isEmpty() ? startFolder() : current);
+    FileDialogTexts::installOn(&dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 } // namespace NamedFileDialog

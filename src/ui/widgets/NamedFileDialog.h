@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QFileDialog;
+class QWidget;
 
 namespace NamedFileDialog {
 
@@ -19,5 +21,13 @@ void open(QFileDialog* dialog, const QString& name, std::function<void(const QSt
 // person's documents (their home when there is no such folder) — never the folder the
 // program was started from.
 QString startFolder();
+
+// The same widget dialog shown and waited for, for callers that need the answer at once:
+// the files chosen (one at most unless `several`), none when cancelled. It opens in
+// startFolder() and remembers the folder as open() does.
+QStringList chooseExistingFiles(QWidget* parent, const QString& caption, const QString& filter, bool several = false);
+QString chooseExistingFile(QWidget* parent, const QString& caption, const QString& filter);
+// A folder, starting in `current` (startFolder() when empty); empty when cancelled.
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& current);
 
 } // namespace NamedFileDialog

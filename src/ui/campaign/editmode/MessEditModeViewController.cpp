@@ -17,7 +17,6 @@
 #include "ui/widgets/NamedFileDialog.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -74,8 +73,9 @@ MessEditModeViewController::MessEditModeViewController(const std::shared_ptr<Sto
     , m_model(new MessEditModeModel(campaign, isSendA, this))
 {
     m_fileChooser = [] {
-        return QFileDialog::getOpenFileName(nullptr, Strings::text(QStringLiteral("UcCampMsg_SubHeadImportLocalFile")),
-                                            NamedFileDialog::startFolder(), QStringLiteral("HTML (*.html *.htm)"));
+        return NamedFileDialog::chooseExistingFile(nullptr,
+                                                   Strings::text(QStringLiteral("UcCampMsg_SubHeadImportLocalFile")),
+                                                   QStringLiteral("HTML (*.html *.htm)"));
     };
 }
 

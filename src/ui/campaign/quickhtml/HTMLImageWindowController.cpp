@@ -13,7 +13,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,9 +46,8 @@ QString text(const char* key)
 
 QString chooseImageFile(QWidget* parent)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        parent, QString(), NamedFileDialog::startFolder(),
-        QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.tiff *.JPG *.JPEG *.PNG *.GIF *.TIFF)"));
+    const QString path = NamedFileDialog::chooseExistingFile(
+        parent, QString(), QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.tiff *.JPG *.JPEG *.PNG *.GIF *.TIFF)"));
     if (!path.isEmpty())
         CampaignManager::allowPickedImage(path);
     return path;

@@ -443,9 +443,9 @@ void ImportRecipientsViewController::chooseAddressBook()
     const QString path =
         addressBookChooser()
             ? addressBookChooser()()
-            : QFileDialog::getOpenFileName(this, QString(), NamedFileDialog::startFolder(),
-                                           Strings::text(QStringLiteral("UcCampRecipients_AddressBookFilter")) +
-                                               QStringLiteral(" (*.vcf)"));
+            : NamedFileDialog::chooseExistingFile(this, QString(),
+                                                  Strings::text(QStringLiteral("UcCampRecipients_AddressBookFilter")) +
+                                                      QStringLiteral(" (*.vcf)"));
     if (!path.isEmpty())
         importAddressBook(path);
 }

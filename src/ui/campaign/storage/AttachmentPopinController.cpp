@@ -5,7 +5,6 @@
 #include "core/Strings.h"
 #include "ui/widgets/NamedFileDialog.h"
 
-#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -31,7 +30,7 @@ AttachmentPopinController::AttachmentPopinController(const QString& title, std::
     , m_didAdd(std::move(didAdd))
     , m_didDelete(std::move(didDelete))
 {
-    m_fileChooser = [] { return QFileDialog::getOpenFileName(nullptr, QString(), NamedFileDialog::startFolder()); };
+    m_fileChooser = [] { return NamedFileDialog::chooseExistingFile(nullptr, QString(), QString()); };
     connect(m_model, &AttachmentsModel::changed, this, &AttachmentPopinController::refreshViews);
     connect(m_model, &AttachmentsModel::progress, this, [this](double done) {
         if (m_progress)

@@ -5,7 +5,6 @@
 #include "ui/widgets/NamedFileDialog.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
@@ -49,9 +48,8 @@ StoragePopinController::StoragePopinController(const QString& title, std::shared
 {
     m_fileChooser = [](bool multiple) {
         if (multiple)
-            return QFileDialog::getOpenFileNames(nullptr, QString(), NamedFileDialog::startFolder(), imageFilter());
-        const QString path =
-            QFileDialog::getOpenFileName(nullptr, QString(), NamedFileDialog::startFolder(), imageFilter());
+            return NamedFileDialog::chooseExistingFiles(nullptr, QString(), imageFilter(), true);
+        const QString path = NamedFileDialog::chooseExistingFile(nullptr, QString(), imageFilter());
         return path.isEmpty() ? QStringList() : QStringList{path};
     };
     connect(m_model, &StoragePopinModel::changed, this, &StoragePopinController::refreshViews);
