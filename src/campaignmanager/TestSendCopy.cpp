@@ -1,6 +1,7 @@
 #include "TestSendCopy.h"
 
 #include "CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
@@ -50,6 +51,9 @@ std::shared_ptr<CampaignSendEntity> createTestSendOfCampaign(CampaignManager& ca
     send->setKind(0);
     send->setRoutingID(QString());
     send->setSendSetting_ID(UUIDShort::UUIDShortString());
+    // Of a split campaign, the copy is the test of message A, and is listed so.
+    if (campaign.metadata() && campaign.metadata()->SplitMessageKind() != 0)
+        send->setSplitVersion(QStringLiteral("A"));
     const QString sendID = send->ID().toString();
 
     for (const QVariantMap& content : repository.contentsWhereSendID(sendAID)) {

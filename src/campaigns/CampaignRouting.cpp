@@ -15,9 +15,9 @@ using campaignstatements::describe;
 const QString kSendRowStatement = QStringLiteral(
     "INSERT INTO SEND (ID, Type, CampaignID, RoutingID, AuthID, Kind, TotalEmailCount, SentDate, "
     "ProgressSentEmailCount, ProgressBounceCount, RejectedReason, OpenCount, UnsubscribeCount, BounceCount, "
-    "AbuseCount, State, Credits, SendSetting_ID) VALUES (:ID, :Type, :CampaignID, :RoutingID, :AuthID, :Kind, "
-    ":TotalEmailCount, :SentDate, :ProgressSentEmailCount, :ProgressBounceCount, :RejectedReason, :OpenCount, "
-    ":UnsubscribeCount, :BounceCount, :AbuseCount, :State, :Credits, :SendSetting_ID)");
+    "AbuseCount, State, Credits, SendSetting_ID, SplitVersion) VALUES (:ID, :Type, :CampaignID, :RoutingID, "
+    ":AuthID, :Kind, :TotalEmailCount, :SentDate, :ProgressSentEmailCount, :ProgressBounceCount, :RejectedReason, "
+    ":OpenCount, :UnsubscribeCount, :BounceCount, :AbuseCount, :State, :Credits, :SendSetting_ID, :SplitVersion)");
 const QString kContentRowStatement = QStringLiteral(
     "INSERT INTO CONTENT (ID, Kind, Updated, URI, UpdatedThumbnail, UpdatedFull, HtmlContentLastUpdate, "
     "TextContentHtmlBaseDate, EditorUsed, Send_ID) VALUES (:ID, :Kind, :Updated, :URI, :UpdatedThumbnail, "
@@ -35,7 +35,7 @@ const char* const kContentFailure = "Unable to insert content due to : %1 - Quer
 const char* const kLinkFailure = "Unable to insert link due to : %1 - Query : %2 - Object : %3";
 const char* const kRecipientFailure = "Unable to insert recipient due to : %1 - Query : %2 - Object : %3";
 
-// The send row's 18 values in statement order. A send without date gets the minimum
+// The send row's 19 values in statement order. A send without date gets the minimum
 // date, the mark of a send not routed yet.
 QVariantList sendRowArguments(const CampaignSendEntity& send)
 {
@@ -56,7 +56,8 @@ QVariantList sendRowArguments(const CampaignSendEntity& send)
                                      QStringLiteral("AbuseCount"),
                                      QStringLiteral("State"),
                                      QStringLiteral("Credits"),
-                                     QStringLiteral("SendSetting_ID")};
+                                     QStringLiteral("SendSetting_ID"),
+                                     QStringLiteral("SplitVersion")};
     QVariantList arguments;
     arguments.reserve(columns.size());
     for (const QString& column : columns)

@@ -16,7 +16,7 @@ const EntitySchema& CampaignSendEntity::entitySchema()
          column("ProgressBounceCount", C::Integer), column("RejectedReason", C::Integer),
          column("OpenCount", C::Integer), column("UnsubscribeCount", C::Integer), column("BounceCount", C::Integer),
          column("AbuseCount", C::Integer), column("State", C::Integer), column("Credits", C::Integer),
-         column("SendSetting_ID", C::Text)},
+         column("SendSetting_ID", C::Text), column("SplitVersion", C::Text)},
         idKey());
     return schema;
 }

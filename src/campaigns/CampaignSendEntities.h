@@ -10,7 +10,9 @@
 // Kind: 0 test, 1 normal, 2 preview, 3 send A or B of a split test. State: -101 never
 // routed, -103 rest of a split test, -104 handed to the service, -105 upload failed,
 // -100 not known, -1 received, 0 in moderation, 1 sending, 2 refused or aborted, -106
-// finished. SentDate holds the minimum date until the send is routed.
+// finished. SentDate holds the minimum date until the send is routed. SplitVersion is
+// "A" or "B" for a test or a preview of a split campaign's message A or B, and empty
+// for every other send.
 class CampaignSendEntity : public Entity<CampaignSendEntity>
 {
 public:
@@ -38,6 +40,7 @@ public:
     QV_COLUMN_INTEGER(State)
     QV_COLUMN_INTEGER(Credits)
     QV_COLUMN_TEXT(SendSetting_ID)
+    QV_COLUMN_TEXT(SplitVersion)
 };
 
 // Table "SendSetting": the header and options of one send. Columns named like a

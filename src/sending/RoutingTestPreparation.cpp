@@ -90,6 +90,9 @@ std::optional<Routing::Buffers> Routing::prepareTestRoutingSendsWithError(Error*
 
     const std::shared_ptr<CampaignSendEntity> entityA = sendA->copy();
     entityA->setKind(RoutingSendBuffer::Test);
+    // The sends list tells the test of A from the test of B.
+    if (splitKind != 0)
+        entityA->setSplitVersion(QStringLiteral("A"));
     const std::shared_ptr<RoutingSendBuffer> bufferA =
         bufferForEntity(entityA, sendA->ID().toString(), campaign.sizeOfSendA());
     bufferA->requestedSendDate = QDateTime();
@@ -106,6 +109,7 @@ std::optional<Routing::Buffers> Routing::prepareTestRoutingSendsWithError(Error*
     // A's settings carrying B's sender or subject.
     const std::shared_ptr<CampaignSendEntity> entityB = entityA->copy();
     entityB->setKind(RoutingSendBuffer::Test);
+    entityB->setSplitVersion(QStringLiteral("B"));
     entityB->setSendSetting_ID(sendB->SendSetting_ID());
     const bool ownMessage = splitKind == 3;
     const std::shared_ptr<RoutingSendBuffer> bufferB =
@@ -146,6 +150,8 @@ std::optional<Routing::Buffers> Routing::preparePreviewRoutingSendsWithType(quin
     const std::shared_ptr<CampaignSendEntity> entity = previewed->copy();
     entity->setKind(RoutingSendBuffer::Preview);
     entity->setID(UUIDShort::UUIDShortString());
+    if (campaign.metadata() && campaign.metadata()->SplitMessageKind() != 0)
+        entity->setSplitVersion(versionA ? QStringLiteral("A") : QStringLiteral("B"));
     const std::shared_ptr<RoutingSendBuffer> buffer =
         bufferForEntity(entity, previewed->ID().toString(), versionA ? campaign.sizeOfSendA() : campaign.sizeOfSendB());
     buffer->requestedSendDate = QDateTime();

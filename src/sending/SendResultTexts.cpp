@@ -20,6 +20,21 @@ QString testOnItsWay(const QString& campaignName, qint64 testers, int messages)
                    campaignName, testers);
 }
 
+QString testCostQuestion(qint64 testers, quint64 cost, bool bothMessages)
+{
+    const QString question =
+        cost < 2 ? Strings::text(QStringLiteral("UcCampSend_TestConfirmationMessage")).arg(QStringLiteral("1"))
+                 : Strings::text(QStringLiteral("UcCampSend_TestConfirmationMessage_plural"))
+                       .arg(NumberString::stringWithThousandAndDecimalFormat(double(cost)));
+    if (!bothMessages)
+        return question;
+    if (testers == 1)
+        return Strings::text(QStringLiteral("UcCampSend_TestConfirmationBoth_One")) + u' ' + question;
+    return Strings::text(QStringLiteral("UcCampSend_TestConfirmationBoth"))
+               .arg(NumberString::stringWithThousandAndDecimalFormat(double(testers))) +
+           u' ' + question;
+}
+
 QString handedOver(const QString& campaignName, qint64 readers)
 {
     return counted("UcCampSend_Send_Success_Content", campaignName, readers);

@@ -2,12 +2,16 @@
 
 #include <QString>
 
-// What a person reads once a send was handed over or failed: the campaign by its name,
-// the number of readers grouped by thousands, and no figure that means nothing to them.
+// What a person reads before a test and once a send was handed over or failed: the
+// campaign by its name, the numbers grouped by thousands, and no figure that means
+// nothing to them.
 namespace SendResultTexts {
 
 // A test goes to the testers, one copy of each message (A and B of a split message).
 QString testOnItsWay(const QString& campaignName, qint64 testers, int messages = 1);
+// The question before a test: its cost in credits (below 2 the singular with "1"), and
+// for a split campaign that every tester gets both message A and message B.
+QString testCostQuestion(qint64 testers, quint64 cost, bool bothMessages);
 QString handedOver(const QString& campaignName, qint64 readers);
 QString splitRestHandedOver(const QString& campaignName);
 // `key` names a failure text of the send screens ("…_Error_Content"): the campaign's

@@ -1,6 +1,7 @@
 #include "CampaignSessionFixture.h"
 
 #include "campaignmanager/TestSendCopy.h"
+#include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 
 #include "QtPrinters.h"
@@ -95,4 +96,27 @@ TEST_F(TestAndSendCopy, ACopyOfSendAHasItsOwnRowsFilesAndSettings)
     EXPECT_EQ(setting->SplitPercent(), std::optional<qint64>(20));
     // Send A keeps its own rows.
     EXPECT_EQ(db.contentsWhereSendID(aID).size(), 2);
+}
+
+// The copy of a split campaign's send A is the test of message A, and its stored row
+// says so; without a split it carries no version.
+TEST_F(TestAndSendCopy, ACopyOfASplitCampaignIsStoredAsTheTestOfMessageA)
+{
+    const struct
+    {
+        qint64 splitKind;
+        QString version;
+    } cases[] = {{0, QString()}, {1, QStringLiteral("A")}, {3, QStringLiteral("A")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.splitKind);
+        auto campaign = createAndOpen();
+        ASSERT_TRUE(campaign);
+        campaign->metadata()->setSplitMessageKind(c.splitKind);
+        CampaignRepository& db = *campaign->repository();
+        const auto copy = TestSendCopy::createTestSendOfCampaign(*campaign, db);
+        ASSERT_TRUE(copy);
+        const QVariantMap stored = db.sendFromId(copy->ID().toString());
+        EXPECT_EQ(stored.value(QStringLiteral("Kind")).toLongLong(), 0);
+        EXPECT_EQ(stored.value(QStringLiteral("SplitVersion")).toString(), c.version);
+    }
 }

@@ -211,7 +211,7 @@ TEST_F(NewCampaign, FileHoldsEveryTableWithItsRowClassColumns)
         EXPECT_EQ(file.keyColumns(table), QStringList{"ID"});
         EXPECT_EQ(file.notNullColumns(table), (QStringList{"ID", "State"}));
     }
-    EXPECT_EQ(file.value(QStringLiteral("SELECT group_concat(Version) FROM VersionInfo")), QStringLiteral("1,2"));
+    EXPECT_EQ(file.value(QStringLiteral("SELECT group_concat(Version) FROM VersionInfo")), QStringLiteral("1,2,3"));
     EXPECT_EQ(file.value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
 }
 

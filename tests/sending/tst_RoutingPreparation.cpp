@@ -160,3 +160,57 @@ TEST_F(RoutingPreparation, ACopiedBufferHasItsOwnSendAndNoPreviewRecipient)
     EXPECT_EQ(copy.totalEmailCount, 7u);
     EXPECT_EQ(buffer.sendID(), QStringLiteral("S1"));
 }
+
+// The rows of a test and of an inbox preview say which message of a split campaign they
+// carry, so that the campaign's sends list can tell them apart; without a split they
+// carry no version.
+TEST_F(RoutingPreparation, TestAndPreviewSendsOfASplitCampaignKeepTheirVersion)
+{
+    const struct
+    {
+        qint64 splitKind;
+        QStringList tests;
+        QString previewA;
+        QString previewB;
+    } cases[] = {
+        {0, {QString()}, QString(), QString()},
+        {1, {"A", "B"}, "A", "B"},
+        {2, {"A", "B"}, "A", "B"},
+        {3, {"A", "B"}, "A", "B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.splitKind);
+        const auto campaign = createCampaign(2);
+        ASSERT_TRUE(campaign);
+        campaign->metadata()->setSplitMessageKind(c.splitKind);
+        campaign->metadata()->setSplitPercent(20);
+        CampaignRepository& repository = *campaign->repository();
+        const auto storedVersion = [&](const RoutingSendBuffer& buffer) {
+            const QVariantMap row = sendRow(repository, buffer.sendID());
+            EXPECT_EQ(row.value(QStringLiteral("ID")).toString(), buffer.sendID());
+            return row.value(QStringLiteral("SplitVersion")).toString();
+        };
+
+        auto routing = std::make_shared<Routing>(campaign, environment());
+        Error error;
+        const auto tests = routing->prepareTestRoutingSendsWithError(&error);
+        ASSERT_TRUE(tests) << error.description().toStdString();
+        QStringList versions;
+        for (const auto& buffer : *tests) {
+            EXPECT_EQ(buffer->kind, 0);
+            versions.append(storedVersion(*buffer));
+        }
+        EXPECT_EQ(versions, c.tests);
+
+        const auto previewA = routing->preparePreviewRoutingSendsWithType(Routing::PreviewAType,
+                                                                          QStringLiteral("me@shop.example"), &error);
+        ASSERT_TRUE(previewA) << error.description().toStdString();
+        EXPECT_EQ(storedVersion(*previewA->first()), c.previewA);
+        if (c.splitKind == 0)
+            continue;
+        const auto previewB = routing->preparePreviewRoutingSendsWithType(Routing::PreviewBType,
+                                                                          QStringLiteral("me@shop.example"), &error);
+        ASSERT_TRUE(previewB) << error.description().toStdString();
+        EXPECT_EQ(storedVersion(*previewB->first()), c.previewB);
+    }
+}

@@ -58,3 +58,35 @@ TEST(SplitAndSendResultTexts, NameTheCampaignAndCountItsReadersInEachLanguage)
     }
     Strings::setLanguage(QStringLiteral("en"));
 }
+
+// The question before a test names its cost; for a split campaign it also says that each
+// tester gets both messages, so that a cost twice the testers' number is understood.
+TEST(SplitAndSendResultTexts, TheTestQuestionTellsThatEachTesterGetsBothMessagesOfASplit)
+{
+    const struct
+    {
+        const char* language;
+        qint64 testers;
+        quint64 cost;
+        bool bothMessages;
+        QString expected;
+    } cases[] = {
+        {"en", 3, 3, false, QStringLiteral("This test costs 3 credits. Send it?")},
+        {"en", 1, 1, false, QStringLiteral("This test costs 1 credit. Send it?")},
+        {"en", 1, 2, true,
+         QStringLiteral("Your tester gets message A and message B. This test costs 2 credits. Send it?")},
+        {"en", 1200, 2400, true,
+         QStringLiteral(
+             "Each of your 1,200 testers gets message A and message B. This test costs 2,400 credits. Send it?")},
+        {"fr", 1, 2, true,
+         QStringLiteral("Votre testeur reçoit le message A et le message B. Ce test coûte 2 crédits. L'envoyer ?")},
+        {"fr", 3, 6, true,
+         QStringLiteral(
+             "Chacun de vos 3 testeurs reçoit le message A et le message B. Ce test coûte 6 crédits. L'envoyer ?")},
+    };
+    for (const auto& c : cases) {
+        Strings::setLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(SendResultTexts::testCostQuestion(c.testers, c.cost, c.bothMessages), c.expected);
+    }
+    Strings::setLanguage(QStringLiteral("en"));
+}

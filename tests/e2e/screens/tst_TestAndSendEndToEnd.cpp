@@ -3,7 +3,8 @@
 // balance one credit short, or below zero, stops on the not-enough-credit popin; a
 // test to one tester reaches the service; with 2,000 credits the send is confirmed,
 // uploaded, reported and leads to the campaigns; the progress poll takes it to FINISH,
-// the campaign finishes and the page's table of sends shows both sends.
+// the campaign finishes and the page's table of sends shows both sends. A split
+// campaign's test goes out as a test of A and a test of B, listed as such.
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
 #include "PopinTestSupport.h"
@@ -37,6 +38,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,6 +266,90 @@ private slots:
         QVERIFY(page->routedSendsTable()->isVisibleTo(page->view()));
         QVERIFY(
             !grabScreen(page->block(QStringLiteral("send")), QStringLiteral("test_and_send_routed_sends")).isEmpty());
+    }
+
+    // A split campaign tested to one tester: the question and the result speak of the
+    // tester and of messages A and B, the service gets one test of each, and the page's
+    // table of sends tells the test of A from the test of B.
+    void aSplitCampaignsTestIsListedAsTestAAndTestB()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const std::shared_ptr<IndexObject> entry = Session::campaignIndexer()->createItem();
+        QVERIFY(entry);
+        const auto campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(kScreen));
+        QVERIFY(campaign);
+        const QString campaignID = campaign->metadata()->getID();
+        campaign->metadata()->setDisplayName(QStringLiteral("Soldes d'été"));
+        QList<CampaignRepository::Statement> recipients;
+        for (int i = 0; i < 10; ++i)
+            recipients.append(
+                {QStringLiteral("INSERT INTO Recipient (ID, State, LocalPart, Domain) VALUES (?, 0, ?, ?)"),
+                 {QStringLiteral("r%1").arg(i), QStringLiteral("reader%1").arg(i), QStringLiteral("example.org")}});
+        QVERIFY(campaign->repository()->executeInOneTransaction(recipients));
+        campaign->metadata()->setCount(10);
+        campaign->metadata()->setSplitMessageKind(2);
+        campaign->metadata()->setSplitPercent(20);
+        for (const auto& settings : {campaign->sendConfigurationA(), campaign->sendConfigurationB()}) {
+            QVERIFY(settings);
+            settings->setEmailFrom(QStringLiteral("shop@atelier-lumiere.example"));
+        }
+        campaign->sendConfigurationA()->setSubject(QStringLiteral("Les soldes commencent"));
+        campaign->sendConfigurationB()->setSubject(QStringLiteral("Jusqu'à -50 % cet été"));
+        QVERIFY(campaign->recordHTMLWizardFile(QStringLiteral("<html><body><p>Les soldes d'été</p></body></html>"),
+                                               *campaign->sendA()));
+        campaign->sendAhtmlContent()->setEditorUsed(0);
+
+        FakeNavigator navigator;
+        Screen holder(navigator);
+        auto page = showPage(campaign, holder);
+        QVERIFY(page);
+        page->view()->resize(1024, 768);
+        setCredits(100);
+        // The saved testers are the account's: the one of the test above is there too.
+        const QString tester = QStringLiteral("testeur@atelier-lumiere.example");
+        page->addContactField()->setText(tester);
+        page->addButton()->click();
+        const QList<QListWidgetItem*> found = page->potentialTable()->findItems(tester, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        found.first()->setSelected(true);
+        page->leftToRight();
+        QCOMPARE(page->realTable()->count(), 1);
+        page->testButton()->click();
+        QVERIFY(waitUntil(
+            [&] { return topChoiceTitle() == Strings::text(QStringLiteral("UcCampSend_TestConfirmationTitle")); },
+            WaitMs));
+        m_window->resize(1024, 768);
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_test_question_fr")).isEmpty());
+        const quint64 cost = 2 * page->figures().costByEmail;
+        QCOMPARE(top<ChoicePopinController>()->caption(),
+                 QStringLiteral("Votre testeur reçoit le message A et le message B. Ce test coûte %1 crédits. "
+                                "L'envoyer ?")
+                     .arg(cost));
+        top<ChoicePopinController>()->ok();
+        QVERIFY(waitUntil(
+            [&] { return topChoiceTitle() == Strings::text(QStringLiteral("UcCampSend_SendTest_Success_Title")); },
+            WaitMs));
+        QCOMPARE(top<ChoicePopinController>()->caption(),
+                 QStringLiteral("Les tests des messages A et B de la campagne « Soldes d'été » sont en route vers 1 "
+                                "testeur."));
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_test_sent_fr")).isEmpty());
+        closeTopPopins();
+        m_window->resize(1300, 900);
+        const QStringList tests = m_service.queryRows(
+            "SELECT kind || ':' || recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID);
+        QVERIFY2(tests == (QStringList{QStringLiteral("0:1"), QStringLiteral("0:1")}), qPrintable(tests.join(u',')));
+
+        QCOMPARE(page->routedSends()->rowCount(), 2);
+        QStringList names;
+        for (const RoutedSendTableController::Row& row : page->routedSends()->donnees())
+            names.append(row.displayName);
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("Test A"), QStringLiteral("Test B")}));
+        const auto scroll = page->view()->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(page->routedSendsTable(), 0, 0);
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("test_and_send_split_test_sends_fr")).isEmpty());
+        Strings::setLanguage(QStringLiteral("en"));
     }
 };
 

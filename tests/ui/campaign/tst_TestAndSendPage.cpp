@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <QThreadPool>
@@ -495,8 +496,10 @@ private slots:
         page->testButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_TestConfirmationTitle")),
                                   kWait);
+        // Twice as many credits as testers: the question says why.
         QCOMPARE(topPopin<ChoicePopinController>()->caption(),
-                 Strings::text(QStringLiteral("UcCampSend_TestConfirmationMessage_plural")).arg(6));
+                 QStringLiteral("Each of your 3 testers gets message A and message B. This test costs 6 credits. "
+                                "Send it?"));
         topPopin<ChoicePopinController>()->ok();
         QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_SendTest_Success_Title")),
                                   kWait);
@@ -792,6 +795,65 @@ private slots:
         QVERIFY(page->routedSendsTable()->isVisibleTo(page->view()));
         page->routedSendsSearch()->clear();
         QCOMPARE(model->rowCount(), 3);
+    }
+
+    // The two tests (and previews) of a split campaign read as the message each carried;
+    // a send stored without its version reads as before.
+    void theRoutedSendsOfASplitCampaignNameTheirMessage()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        writeMessage(1000);
+        campaign()->metadata()->setSplitMessageKind(2);
+        campaign()->metadata()->setSplitPercent(20);
+        const struct
+        {
+            qint64 kind;
+            QString version;
+            QString name;
+        } cases[] = {
+            {0, QStringLiteral("A"), QStringLiteral("Test A")},
+            {0, QStringLiteral("B"), QStringLiteral("Test B")},
+            {0, QString(), QStringLiteral("Test")},
+            {2, QStringLiteral("A"), QStringLiteral("Aperçu A")},
+            {2, QStringLiteral("B"), QStringLiteral("Aperçu B")},
+            {2, QString(), QStringLiteral("Aperçu")},
+        };
+        int minutes = 0;
+        QStringList expected;
+        for (const auto& c : cases) {
+            CampaignSendEntity send;
+            send.setKind(c.kind);
+            send.setState(-106);
+            send.setTotalEmailCount(1);
+            if (!c.version.isEmpty())
+                send.setSplitVersion(c.version);
+            // Newest first: the first case is the newest.
+            send.setSentDate(QDateTime::currentDateTimeUtc().addSecs(-60 * ++minutes));
+            QVERIFY(campaign()->repository()->insertSend(send));
+            expected.append(c.name);
+        }
+        const auto page = showPage(1024);
+        QVERIFY(page);
+        page->view()->resize(1024, 768);
+        page->refreshRoutedSends();
+        const auto* model = page->routedSends();
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->index(row, RoutedSendTableController::NameColumn).data().toString());
+        QCOMPARE(names, expected);
+        // The table as the person scrolls down to it.
+        const auto scroll = page->view()->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        page->view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page->view()));
+        scroll->ensureWidgetVisible(page->routedSendsTable(), 0, 0);
+        grabScreen(page->view(), QStringLiteral("test_and_send_routed_split_versions_fr"));
+
+        // The search finds one version.
+        page->routedSendsSearch()->setText(QStringLiteral("test b"));
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, RoutedSendTableController::NameColumn).data().toString(), QStringLiteral("Test B"));
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void theScheduleAndTheRoutedSendsShowOneDayAndTimeForm_data()

@@ -25,10 +25,21 @@ constexpr qint64 kSplitRest = -103;
 QString displayNameOf(const CampaignSendEntity& send, const CampaignMetadata* metadata)
 {
     const QString id = send.ID().toString();
+    // A test or a preview of a split campaign goes out for A and for B; a send stored
+    // without its version reads as it always did.
+    const QString version = send.SplitVersion();
     switch (send.Kind()) {
     case 0:
+        if (version == QLatin1String("A"))
+            return localized("UcCampSend_RoutedSend_TestA");
+        if (version == QLatin1String("B"))
+            return localized("UcCampSend_RoutedSend_TestB");
         return localized("UcCampSend_RoutedSend_Test");
     case 2:
+        if (version == QLatin1String("A"))
+            return localized("UcCampSend_RoutedSend_PreviewA");
+        if (version == QLatin1String("B"))
+            return localized("UcCampSend_RoutedSend_PreviewB");
         return localized("UcCampSend_RoutedSend_Preview");
     case 3:
         if (metadata && id == metadata->SendB())

@@ -188,8 +188,8 @@ void TestSendViewController::calculateCost(bool forTest)
     const quint64 cost = SendCosts::testCost(addresses, m_figures.costByEmail, m_figures.costByEmail2);
     if (credits < 0 || quint64(credits) < cost)
         return showCreditsShortage();
-    const QString caption = cost < 2 ? localized("UcCampSend_TestConfirmationMessage").arg(QStringLiteral("1"))
-                                     : localized("UcCampSend_TestConfirmationMessage_plural").arg(cost);
+    const bool bothMessages = campaign->metadata() && campaign->metadata()->SplitMessageKind() != 0;
+    const QString caption = SendResultTexts::testCostQuestion(qint64(addresses), cost, bothMessages);
     ChoicePopinController::displayWithTitle(localized("UcCampSend_TestConfirmationTitle"), caption, localized("Yes"),
                                             localized("No"), kTestConfirmationTag,
                                             ChoicePopinController::Delegate(this), QVariant(), true);
