@@ -142,6 +142,9 @@ void ColourThemePanelModel::applyThemeToDocument(bool erase)
         for (int kind = 0; kind < WizardTheme::KindCount; ++kind)
             m_document->applyCustom(false, kind);
     }
+    // Colours kept by hand, or left by an older theme, may now be those of their background.
+    if (m_document)
+        m_document->keepTextsReadable();
 }
 
 WizardTheme* ColourThemePanelModel::themeWithId(qint64 id)
