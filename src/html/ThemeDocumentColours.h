@@ -48,6 +48,10 @@ public:
     virtual void keepForUndo() = 0;
     // Puts back the colours and markers of the last keepForUndo not yet undone.
     virtual void undoStep() = 0;
+    // After a theme: a text of its background's colour takes a colour that reads there;
+    // the last keepForUndo takes it back too. Only a laid-out document knows what lies
+    // under a text: a parsed text leaves this undone.
+    virtual void keepTextsReadable() {}
 };
 
 // The colour operations on a document held as a parsed HTML text.

@@ -113,6 +113,15 @@
     var undoSteps = [];
     var PROPERTIES = ["background-color", "border-color", "color"];
     var MARKERS = [BACKGROUND, BORDER, COLOR];
+    var entryOf = function (element) {
+        return {
+            element: element,
+            colours: PROPERTIES.map(function (p) {
+                return [element.style.getPropertyValue(p), element.style.getPropertyPriority(p)];
+            }),
+            markers: MARKERS.map(function (m) { return element.getAttribute(m); })
+        };
+    };
     var keep = function () {
         var seen = [];
         var kept = [];
@@ -121,16 +130,21 @@
                 if (seen.indexOf(element) >= 0)
                     return;
                 seen.push(element);
-                kept.push({
-                    element: element,
-                    colours: PROPERTIES.map(function (p) {
-                        return [element.style.getPropertyValue(p), element.style.getPropertyPriority(p)];
-                    }),
-                    markers: MARKERS.map(function (m) { return element.getAttribute(m); })
-                });
+                kept.push(entryOf(element));
             });
         }
         undoSteps.push(kept);
+    };
+    // The text colours last painted, by kind: a hidden text takes its kind's when it reads.
+    var painted = {};
+    // After a theme: texts left of their background's colour read again; the step kept
+    // in this batch, if any, takes them back with the rest.
+    var keepReadable = function (stepKept) {
+        var step = stepKept ? undoSteps[undoSteps.length - 1] : null;
+        window.builderReadableTexts(painted, function (element) {
+            if (step && !step.some(function (entry) { return entry.element === element; }))
+                step.push(entryOf(element));
+        });
     };
     var undo = function () {
         var kept = undoSteps.pop();
@@ -156,15 +170,21 @@
         return true;
     };
 
-    // The operations in order: ["keep"], ["undo"], ["colour", text, kind, erase] and
-    // ["custom", flag, kind]. Answers the markers afterwards: whether the document holds
-    // any colour chosen by hand, and each kind's.
+    // The operations in order: ["keep"], ["undo"], ["colour", text, kind, erase],
+    // ["custom", flag, kind] and ["readable"]. Answers the markers afterwards: whether
+    // the document holds any colour chosen by hand, and each kind's.
     tarvonelPage.define("builderThemeColours", function (operations) {
+        var stepKept = false;
         (operations || []).forEach(function (operation) {
             switch (operation[0]) {
-            case "keep": keep(); break;
-            case "undo": undo(); break;
-            case "colour": applyColor(String(operation[1] || ""), operation[2], !!operation[3]); break;
+            case "keep": keep(); stepKept = true; break;
+            case "undo": undo(); stepKept = false; break;
+            case "readable": keepReadable(stepKept); break;
+            case "colour":
+                if (operation[2] >= 7 && operation[2] <= 10)
+                    painted[operation[2]] = String(operation[1] || "");
+                applyColor(String(operation[1] || ""), operation[2], !!operation[3]);
+                break;
             case "custom": applyCustom(!!operation[1], operation[2]); break;
             default: log("builderThemeColours : unknown operation " + operation[0]);
             }

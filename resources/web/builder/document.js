@@ -237,6 +237,9 @@
         var conteneur = document.getElementById("conteneur");
         if (conteneur)
             conteneur.setAttribute("style", "width:" + (settings.AlignCenter ? "100%" : String(integer(settings.DeskWidth))));
+        // A stored message may hold texts of their own background's colour: they read again.
+        window.builderReadableTexts({ 7: settings.Links, 8: settings.TextModules, 9: settings.TextTerms,
+            10: settings.TextButtons });
         var cell = document.getElementById("tdConteneur");
         return { modules: modules, exteriorSpace: cell ? integer(cell.style.paddingTop) : 0 };
     });

@@ -130,7 +130,10 @@ void BuilderDocumentOperations::dropText(const QString& text, const QString& bef
 {
     const TarvonelModule module(text);
     if (module.isValidModule()) {
-        addModule(module, beforeModuleId, [done](const QString& moduleId, const QString&) {
+        QPointer<BuilderDocumentOperations> self(this);
+        addModule(module, beforeModuleId, [self, done](const QString& moduleId, const QString&) {
+            if (self && !moduleId.isEmpty())
+                emit self->moduleMade(moduleId);
             if (done)
                 done(!moduleId.isEmpty());
         });
@@ -241,7 +244,9 @@ void BuilderDocumentOperations::duplicateModule(const QString& moduleId, std::fu
                 done(QString());
             return;
         }
-        self->afterChange([done, copyId] {
+        self->afterChange([self, done, copyId] {
+            if (self)
+                emit self->moduleMade(copyId);
             if (done)
                 done(copyId);
         });

@@ -84,6 +84,9 @@ signals:
     void didMakeSomethingThatRequiresGoingToInitial();
     // The modules changed place or number: the hover zones are to be rebuilt.
     void modulesChanged();
+    // A module the person dropped from the palette, or duplicated, is in the document
+    // with its colours: deleting it takes the whole change back.
+    void moduleMade(const QString& moduleId);
 
 private:
     void pageChanged(const QJsonValue& detail);

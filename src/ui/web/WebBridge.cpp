@@ -106,12 +106,19 @@ private:
 
 const QStringList& WebBridge::builderScripts()
 {
-    static const QStringList scripts{QStringLiteral("bridge.js"),           QStringLiteral("purify.js"),
-                                     QStringLiteral("sanitise.js"),         QStringLiteral("modules.js"),
-                                     QStringLiteral("builder/document.js"), QStringLiteral("builder/operations.js"),
-                                     QStringLiteral("builder/overlays.js"), QStringLiteral("builder/content.js"),
-                                     QStringLiteral("builder/image.js"),    QStringLiteral("builder/social.js"),
-                                     QStringLiteral("builder/design.js"),   QStringLiteral("builder/button.js"),
+    static const QStringList scripts{QStringLiteral("bridge.js"),
+                                     QStringLiteral("purify.js"),
+                                     QStringLiteral("sanitise.js"),
+                                     QStringLiteral("modules.js"),
+                                     QStringLiteral("builder/readable.js"),
+                                     QStringLiteral("builder/document.js"),
+                                     QStringLiteral("builder/operations.js"),
+                                     QStringLiteral("builder/overlays.js"),
+                                     QStringLiteral("builder/content.js"),
+                                     QStringLiteral("builder/image.js"),
+                                     QStringLiteral("builder/social.js"),
+                                     QStringLiteral("builder/design.js"),
+                                     QStringLiteral("builder/button.js"),
                                      QStringLiteral("builder/colours.js")};
     return scripts;
 }

@@ -12,15 +12,67 @@
 // page. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
+#include <QColor>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QString kButtonLink = QStringLiteral("https://atelier-lumiere.example/soldes");
+
+// A stored colour, "#RRGGBB" or "rgb(r, g, b)".
+QColor storedColour(const QString& text)
+{
+    static const QRegularExpression rgb(QStringLiteral("rgb\\(\\s*(\\d+)\\D+(\\d+)\\D+(\\d+)"));
+    if (const QRegularExpressionMatch m = rgb.match(text); m.hasMatch())
+        return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QColor::fromString(text.trimmed());
 }
+
+// The contrast ratio of two colours: 1 for the same, 21 for black on white.
+double contrastOf(const QColor& first, const QColor& second)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The module texts of a stored message that do not read on their module's background
+// ("text on background" each), and how many modules have a text colour.
+QStringList unreadableTexts(const QString& stored, int* colouredModules)
+{
+    static const QRegularExpression background(QStringLiteral("background-color:\\s*([^;\"]+)"));
+    static const QRegularExpression text(
+        QStringLiteral("class=\"(?:editContenu|contenu)\"[^>]*[^-a-z]color:\\s*([^;\"]+)"));
+    QStringList unreadable;
+    *colouredModules = 0;
+    const QStringList modules = stored.split(QStringLiteral("class=\"contenuModule\""));
+    for (qsizetype i = 1; i < modules.size(); ++i) {
+        // The module cell's own tag, whatever the order of its attributes.
+        const QString tag =
+            modules[i - 1].mid(modules[i - 1].lastIndexOf(u'<')) + modules[i].left(modules[i].indexOf(u'>'));
+        const QColor under = storedColour(background.match(tag).captured(1));
+        bool coloured = false;
+        for (auto it = text.globalMatch(modules[i]); it.hasNext();) {
+            const QString over = it.next().captured(1);
+            coloured = true;
+            if (!under.isValid() || contrastOf(storedColour(over), under) < 3)
+                unreadable << over + QStringLiteral(" on ") + under.name();
+        }
+        *colouredModules += coloured ? 1 : 0;
+    }
+    return unreadable;
+}
+} // namespace
 
 class BuilderWalkTest : public WalkFixture
 {
@@ -192,6 +244,12 @@ private slots:
             QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch hidden = hiddenText.match(stored);
         QVERIFY2(!hidden.hasMatch(), qPrintable(hidden.captured(0)));
+        // Every module text, the dropped module's among them, reads on its dark module:
+        // the text module edited before the theme and the one dropped after it.
+        int colouredModules = 0;
+        const QStringList unreadable = unreadableTexts(stored, &colouredModules);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
+        QVERIFY2(colouredModules >= 2, qPrintable(QString::number(colouredModules)));
         // The button's link, as typed, in its link tag (the stored form writes the tag's
         // quotes as "¤"; the address reaches the sent message through the tag).
         QVERIFY2(

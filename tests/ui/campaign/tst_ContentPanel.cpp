@@ -142,9 +142,9 @@ private slots:
         QTest::newRow("styled ancestors and element")
             << QStringLiteral("<td class=\"contenuModule\" style=\"line-height: 22px\"><div class=\"contenu\" "
                               "style=\"background-color: #101010\"><div class=\"editContenu\" id=\"x\" "
-                              "style=\"color: #202020\">a</div></div></td>")
+                              "style=\"color: #E0E0E0\">a</div></div></td>")
             << "rgb(16, 16, 16)"
-            << "rgb(32, 32, 32)"
+            << "rgb(224, 224, 224)"
             << "22px";
         QTest::newRow("unstyled contenu ancestor takes the module settings")
             << QStringLiteral("<td class=\"contenuModule\"><div class=\"contenu\"><div class=\"editContenu\" "

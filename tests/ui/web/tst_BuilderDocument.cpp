@@ -9,6 +9,7 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "html/LinkMergeTag.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -348,6 +349,111 @@ private slots:
         QCOMPARE(js(QStringLiteral("document.getElementById('plain').style.color")).toString(),
                  QStringLiteral("rgb(8, 8, 8)"));
         QCOMPARE(js(QStringLiteral("document.getElementById('button').style.backgroundColor")).toString(), QString());
+    }
+
+    // A stored message whose texts an older theme made the colour of their own
+    // background (or nearly): on opening they read again, in the design's colour of their
+    // kind when it reads there, else in black or white; readable colours stay.
+    void hiddenTextsOfAStoredMessageReadAgainOnOpening_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("moduleText");
+        QTest::addColumn<QString>("expected");
+        const QString navy = QStringLiteral("background-color:#023E58");
+        const auto text = [](const char* colour) {
+            return QStringLiteral("<p class=\"contenu\" id=\"probe\" style=\"color: %1\">Our news</p>")
+                .arg(QLatin1String(colour));
+        };
+        QTest::newRow("text of its module's colour") << navy << text("rgb(2, 62, 88)") << "#EAF7FB"
+                                                     << "rgb(234, 247, 251)";
+        QTest::newRow("text nearly of its module's colour") << navy << text("#0A4660") << "#EAF7FB"
+                                                            << "rgb(234, 247, 251)";
+        QTest::newRow("a link of its module's colour")
+            << navy << "<a id=\"probe\" href=\"#\" style=\"color:#023E58\">Shop</a>"
+            << "#EAF7FB"
+            << "rgb(255, 221, 0)";
+        QTest::newRow("the design's colour hidden too: white on dark") << navy << text("rgb(2, 62, 88)") << "#023E58"
+                                                                       << "rgb(255, 255, 255)";
+        QTest::newRow("white on the white page: the design's colour") << "" << text("#FFFFFF") << "#333333"
+                                                                      << "rgb(51, 51, 51)";
+        QTest::newRow("a person's readable colour stays")
+            << navy << "<span id=\"probe\" style=\"color:#FF8800\">Sale</span>"
+            << "#EAF7FB"
+            << "rgb(255, 136, 0)";
+        QTest::newRow("a preview line hidden on purpose stays")
+            << navy << "<span id=\"probe\" style=\"color:#023E58;font-size:1px\">In this issue</span>"
+            << "#EAF7FB"
+            << "rgb(2, 62, 88)";
+        QTest::newRow("dark grey on a light module stays") << "background-color:#F4F4F4" << text("#555555") << "#EAF7FB"
+                                                           << "rgb(85, 85, 85)";
+    }
+
+    void hiddenTextsOfAStoredMessageReadAgainOnOpening()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, probe);
+        QFETCH(QString, moduleText);
+        QFETCH(QString, expected);
+        QString html = QString::fromUtf8(documentWith(probe));
+        html.replace(QStringLiteral("id=\"CellIdentifierAbcdefABCDEFGH\""),
+                     QStringLiteral("id=\"CellIdentifierAbcdefABCDEFGH\" style=\"%1\"").arg(cell));
+        writeFile(wizardFile(), html.toUtf8());
+        settings->setParameter(QStringLiteral("TextModules"), moduleText);
+        settings->setParameter(QStringLiteral("Links"), QStringLiteral("#FFDD00"));
+        QCOMPARE(load(), 1);
+        QCOMPARE(js(QStringLiteral("getComputedStyle(document.getElementById('probe')).color")).toString(), expected);
+        if (QTest::currentDataTag() == QLatin1String("text of its module's colour"))
+            grabWhenSettled(QStringLiteral("builder_stored_hidden_text_repaired"));
+        // The text beside it, without a colour of its own, is left as it was.
+        QCOMPARE(js(QStringLiteral("document.getElementById('TextIdentifierAbcdefABCDEFGH').getAttribute('style')")),
+                 QVariant());
+        // The message is stored as it now reads.
+        const QString stored = record();
+        static const QRegularExpression probeColour(QStringLiteral(
+            "<[^>]*id=\"probe\"[^>]*[^-a-z]color:\\s*(#[0-9A-Fa-f]{6}|rgb\\((\\d+), (\\d+), (\\d+)\\))"));
+        const QRegularExpressionMatch colour = probeColour.match(stored);
+        const QColor storedColour =
+            colour.captured(2).isEmpty()
+                ? QColor::fromString(colour.captured(1))
+                : QColor(colour.captured(2).toInt(), colour.captured(3).toInt(), colour.captured(4).toInt());
+        QCOMPARE(QStringLiteral("rgb(%1, %2, %3)")
+                     .arg(storedColour.red())
+                     .arg(storedColour.green())
+                     .arg(storedColour.blue()),
+                 expected);
+    }
+
+    // A theme that paints a module the colour of a text in it: the text takes the module
+    // text colour the theme just painted, and the theme's undo puts the text's colour
+    // back with the rest.
+    void aThemeKeepsTextsReadableAndItsUndoTakesThemBack()
+    {
+        writeFile(wizardFile(),
+                  documentWith(QStringLiteral("<p class=\"contenu\" id=\"probe\" style=\"color:#023E58\">News</p>")));
+        QCOMPARE(load(), 1);
+        // Every element's own colours (the markup's text of a style the page rewrote
+        // may differ: what it says may not).
+        const auto colours = [&] {
+            return js(QStringLiteral("Array.prototype.map.call(document.body.querySelectorAll('*'),function(e){"
+                                     "return e.style.color+'|'+e.style.backgroundColor+'|'+e.style.borderColor;})"
+                                     ".join(',')"))
+                .toString();
+        };
+        const QString before = colours();
+        const auto batch = [&](const QJsonArray& operations) {
+            call(QStringLiteral("builderThemeColours"), {QJsonValue(operations)});
+        };
+        batch({QJsonArray{QStringLiteral("keep")},
+               QJsonArray{QStringLiteral("colour"), QStringLiteral("#023E58"), 3, true},
+               QJsonArray{QStringLiteral("colour"), QStringLiteral("#EAF7FB"), 8, true},
+               QJsonArray{QStringLiteral("readable")}});
+        QCOMPARE(js(QStringLiteral("getComputedStyle(document.getElementById('probe')).color")).toString(),
+                 QStringLiteral("rgb(234, 247, 251)"));
+        QJsonArray undo;
+        undo.append(QJsonArray{QStringLiteral("undo")});
+        batch(undo);
+        QCOMPARE(colours(), before);
     }
 
     // A click on one of the message's links edits the message: the page never leaves it,

@@ -309,6 +309,7 @@ BuilderPanelContext BlocksmithViewController::panelContext() const
 {
     BuilderPanelContext context;
     context.webView = m_webView;
+    context.operations = m_operations;
     context.campaign = campaign();
     if (context.campaign)
         context.send = isSendA() ? context.campaign->sendA() : context.campaign->sendB();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class BuilderDocumentOperations;
 class BuilderEditionPanel;
 class BuilderWebView;
 class CampaignManager;
@@ -19,6 +20,8 @@ class StoreManager;
 struct BuilderPanelContext
 {
     BuilderWebView* webView = nullptr;
+    // The screen's operations on its document (none in a panel made without a screen).
+    BuilderDocumentOperations* operations = nullptr;
     std::shared_ptr<CampaignManager> campaign; // none in modelling mode
     std::shared_ptr<CampaignSendEntity> send; // none in modelling mode
     bool isSendA = true;

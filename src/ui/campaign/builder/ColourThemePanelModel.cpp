@@ -13,7 +13,7 @@ ColourThemePanelModel::Step::Step(ColourThemePanelModel& model)
     : m_model(model)
 {
     if (m_model.m_stepDepth++ == 0 && m_model.m_settings) {
-        m_model.m_stepStart = {*m_model.m_settings, m_model.m_selectedThemeIndex};
+        m_model.m_stepStart = {*m_model.m_settings, m_model.m_selectedThemeIndex, {}};
         m_model.m_stepTouched = false;
     }
 }
@@ -56,6 +56,11 @@ bool ColourThemePanelModel::undo()
     if (m_undo.isEmpty() || !m_settings)
         return false;
     const UndoStep step = m_undo.takeLast();
+    if (step.takeBack) {
+        step.takeBack();
+        emit undoAvailable(!m_undo.isEmpty());
+        return true;
+    }
     *m_settings = step.colours;
     m_selectedThemeIndex = step.selectedThemeIndex;
     m_styleButtons = {m_settings->styleTheme1, m_settings->styleTheme2, m_settings->styleTheme3};
@@ -67,6 +72,16 @@ bool ColourThemePanelModel::undo()
     emit undoAvailable(!m_undo.isEmpty());
     emit changed();
     return true;
+}
+
+void ColourThemePanelModel::recordDocumentChange(std::function<void()> takeBack)
+{
+    if (!takeBack)
+        return;
+    UndoStep step;
+    step.takeBack = std::move(takeBack);
+    m_undo.append(std::move(step));
+    emit undoAvailable(true);
 }
 
 QColor ColourThemePanelModel::selectorColour(int kind) const
@@ -142,6 +157,9 @@ void ColourThemePanelModel::applyThemeToDocument(bool erase)
         for (int kind = 0; kind < WizardTheme::KindCount; ++kind)
             m_document->applyCustom(false, kind);
     }
+    // Colours kept by hand, or left by an older theme, may now be those of their background.
+    if (m_document)
+        m_document->keepTextsReadable();
 }
 
 WizardTheme* ColourThemePanelModel::themeWithId(qint64 id)

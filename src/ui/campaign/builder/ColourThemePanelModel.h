@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 
 class ThemeColourDocument;
 
@@ -76,6 +77,9 @@ public:
     // there is nothing to undo.
     bool undo();
     bool canUndo() const { return !m_undo.isEmpty(); }
+    // A change of the document made elsewhere (a module dropped or duplicated) takes its
+    // turn among the changes undo takes back: `takeBack` undoes it whole.
+    void recordDocumentChange(std::function<void()> takeBack);
     // Forgets the steps (the document was loaded again).
     void clearUndo();
 
@@ -94,6 +98,8 @@ private:
     {
         WizardThemeColours colours;
         int selectedThemeIndex = -1;
+        // Set for a change made elsewhere: the colours above are not this step's.
+        std::function<void()> takeBack;
     };
     // One user action: the state before it is kept once the action changes something.
     class Step

@@ -95,3 +95,8 @@ void LiveThemeColourDocument::undoStep()
 {
     queue({QStringLiteral("undo")});
 }
+
+void LiveThemeColourDocument::keepTextsReadable()
+{
+    queue({QStringLiteral("readable")});
+}

@@ -35,6 +35,7 @@ public:
     bool isDocumentCustomed() const override;
     void keepForUndo() override;
     void undoStep() override;
+    void keepTextsReadable() override;
 
 signals:
     // The page applied a batch (or answered a refresh).

@@ -9,6 +9,7 @@
 #include "graphics/ColorSystem.h"
 #include "graphics/ModuleColorUtils.h"
 #include "ui/screen/popins/ThreeChoicesPopinController.h"
+#include "ui/web/BuilderDocumentOperations.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/widgets/colour/ModuleThemeCell.h"
 #include "ui/widgets/colour/ThemeListView.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -137,6 +139,17 @@ ModuleColorView::ModuleColorView(const BuilderPanelContext& context, QWidget* pa
         if (m_view && m_view->settings())
             ThemeColourSettings::write(m_colours, *m_view->settings());
     });
+    // A module the person adds is one step of the same undo: deleting it takes back the
+    // module and the colours it came with.
+    if (BuilderDocumentOperations* operations = context.operations) {
+        const QPointer<BuilderDocumentOperations> made(operations);
+        connect(operations, &BuilderDocumentOperations::moduleMade, m_model, [this, made](const QString& moduleId) {
+            m_model->recordDocumentChange([made, moduleId] {
+                if (made)
+                    made->deleteModule(moduleId);
+            });
+        });
+    }
     if (m_view->isLoaded())
         reload(true);
 }
