@@ -1,9 +1,10 @@
 // The editors' filter of stored and outside HTML (after purify.js, the sanitiser Debian
-// packages): what runs or embeds other documents never reaches an editor. The
-// messages' own markup stays: attributes the sanitiser does not know (merge tags, image
-// sources, the editors' marks) unless they hold a script address, the placeholders in
-// addresses ("{$WEBCOPY}", "about:{$UNSUBSCRIBEREAL}"), a document's head and type
-// declaration.
+// packages): what runs or embeds other documents, and style that older mail programs
+// run, never reaches an editor. The messages' own markup stays: attributes the sanitiser
+// does not know (merge tags, image sources, the editors' marks) unless they hold a
+// script address, the placeholders in addresses ("{$WEBCOPY}",
+// "about:{$UNSUBSCRIBEREAL}"), the application's own pictures (qrc:), a document's head
+// and type declaration.
 (function () {
     "use strict";
     if (window.tarvonelSanitise)
@@ -23,7 +24,7 @@
         window.tarvonelSanitiseText = window.tarvonelSanitise;
         return;
     }
-    var addresses = /^(?:(?:(?:f|ht)tps?|mailto|tel|callto|cid|about|file):|[^a-z]|[a-z+.\-]+(?:[^a-z+.\-:]|$))/i;
+    var addresses = /^(?:(?:(?:f|ht)tps?|mailto|tel|callto|cid|about|file|qrc):|[^a-z]|[a-z+.\-]+(?:[^a-z+.\-:]|$))/i;
     var scriptAddress = /^(?:javascript|vbscript|data:text\/html)/i;
     var compact = function (value) { return String(value).replace(/[\u0000-\u0020]/g, "").toLowerCase(); };
     // What the hooks below took out themselves: the sanitiser does not count it.
@@ -56,6 +57,13 @@
         var name = data.attrName;
         if (name === "style" && runningStyle(data.attrValue)) {
             data.keepAttr = false;
+            return;
+        }
+        // The editors' own inert click handler of links and pictures stays, as it does in
+        // the stored message.
+        var inert = String(data.attrValue).trim();
+        if (name === "onclick" && (inert === "return false" || inert === "false")) {
+            data.forceKeepAttr = true;
             return;
         }
         if (data.allowedAttributes[name] || /^on/i.test(name) || name === "srcdoc" || name === "formaction")
