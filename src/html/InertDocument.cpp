@@ -11,13 +11,72 @@ namespace {
 
 bool isRunningElement(const Html5Node& node)
 {
-    static const QSet<QString> names = {QStringLiteral("script"),   QStringLiteral("iframe"), QStringLiteral("frame"),
-                                        QStringLiteral("frameset"), QStringLiteral("object"), QStringLiteral("embed"),
-                                        QStringLiteral("applet"),   QStringLiteral("base")};
+    static const QSet<QString> names = {
+        QStringLiteral("script"),   QStringLiteral("iframe"), QStringLiteral("frame"),
+        QStringLiteral("frameset"), QStringLiteral("object"), QStringLiteral("embed"),
+        QStringLiteral("applet"),   QStringLiteral("base"),   QStringLiteral("bgsound")};
     if (names.contains(node.name()))
         return true;
+    // A link brings a style sheet or an icon; any other kind (an import, a prefetch of a
+    // document) loads what the message does not show.
+    if (node.name() == u"link") {
+        const QStringList kinds = node.attribute(QStringLiteral("rel"))
+                                      .value_or(QString())
+                                      .toLower()
+                                      .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        return !kinds.contains(u"stylesheet") && !kinds.contains(u"icon");
+    }
     return node.name() == u"meta" &&
            node.attribute(QStringLiteral("http-equiv")).value_or(QString()).trimmed().toLower() == u"refresh";
+}
+
+// Style that older mail programs run: an expression, a behaviour, a binding or a script
+// address, read through the comments and escapes that would hide it.
+bool isRunningStyle(const QString& style)
+{
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression escape(QStringLiteral("\\\\([0-9a-fA-F]{1,6})\\s?"));
+    static const QRegularExpression running(
+        QStringLiteral("expression\\(|javascript:|vbscript:|behavior:|-moz-binding"));
+    // Most styles hold none of the words and hide nothing: they are not read further.
+    const bool hiding = style.contains(u'\\') || style.contains(QLatin1String("/*"));
+    if (!hiding && !style.contains(QLatin1String("expression"), Qt::CaseInsensitive) &&
+        !style.contains(QLatin1String("script"), Qt::CaseInsensitive) &&
+        !style.contains(QLatin1String("behavior"), Qt::CaseInsensitive) &&
+        !style.contains(QLatin1String("binding"), Qt::CaseInsensitive))
+        return false;
+    QString text = style;
+    text.remove(comment);
+    QString decoded;
+    decoded.reserve(text.size());
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator found = escape.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        decoded += QStringView(text).mid(at, match.capturedStart() - at);
+        const char32_t code = match.captured(1).toUInt(nullptr, 16);
+        if (code > 0 && code <= 0x10FFFF)
+            decoded += QString::fromUcs4(&code, 1);
+        at = match.capturedEnd();
+    }
+    decoded += QStringView(text).mid(at);
+    QString compact;
+    compact.reserve(decoded.size());
+    for (const QChar c : std::as_const(decoded)) {
+        if (c != u'\\' && !c.isSpace() && c.unicode() != 0)
+            compact += c.toLower();
+    }
+    return running.match(compact).hasMatch();
+}
+
+QString textOf(const Html5Node& node)
+{
+    QString text;
+    for (qsizetype i = 0; i < node.childCount(); ++i) {
+        if (node.child(i)->type() == Html5Node::Type::Text)
+            text += node.child(i)->text();
+    }
+    return text;
 }
 
 // The address as a browser reads its scheme: without the spaces and control characters
@@ -100,7 +159,8 @@ void clean(Html5Node* node, QStringList& dropped)
             --i;
             continue;
         }
-        if (isRunningElement(*child) || holdsMarkupReadAsElements(*child) || isScriptingAnimation(*child)) {
+        if (isRunningElement(*child) || holdsMarkupReadAsElements(*child) || isScriptingAnimation(*child) ||
+            (child->name() == u"style" && isRunningStyle(textOf(*child)))) {
             dropped.append(child->name() + QStringLiteral(" element"));
             child->remove();
             --i;
@@ -109,7 +169,8 @@ void clean(Html5Node* node, QStringList& dropped)
         QStringList names;
         for (const auto& [name, value] : child->attributes()) {
             const bool handler = name.startsWith(u"on", Qt::CaseInsensitive) && !isInertOnclick(name, value);
-            if (handler || name == u"srcdoc" || isScriptAddress(value))
+            if (handler || name == u"srcdoc" || isScriptAddress(value) ||
+                (name.compare(u"style", Qt::CaseInsensitive) == 0 && isRunningStyle(value)))
                 names.append(name);
         }
         for (const QString& name : names) {

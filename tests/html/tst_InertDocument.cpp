@@ -69,5 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "<set attributeName=\"onmouseover\" to=\"x()\"></set>"
                   "<animate attributeName=\"opacity\" values=\"0;1\"></animate><text>a</text></a></svg>",
                   "<svg><a><animate attributeName=\"opacity\" values=\"0;1\"></animate><text>a</text></a></svg>",
-                  "animate element,set element"}),
+                  "animate element,set element"},
+        // Style that older mail programs run, however it is written; other style stays.
+        InertCase{"running_style_attributes",
+                  "<p style=\"width:expression(x())\">a</p><p style=\"width:e\\78pression(x())\">b</p>"
+                  "<p style=\"width:exp/**/ression(x())\">c</p><p style=\"background:url(JavaScript:x())\">d</p>"
+                  "<p style=\"behavior:url(x.htc)\">e</p><p style=\"-moz-binding:url(x.xml#x)\">f</p>"
+                  "<p style=\"color:red;background:url(a.png)\">g</p>",
+                  "<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p style=\"color:red;background:url(a.png)\">g</p>",
+                  "style attribute,style attribute,style attribute,style attribute,style attribute,style attribute"},
+        InertCase{"running_style_sheets",
+                  "<style>p{width:expression(x())}</style><style>@import \"javascript:x()\";</style>"
+                  "<style>p{color:red}</style>",
+                  "<style>p{color:red}</style>", "style element,style element"},
+        InertCase{"links_other_than_style_sheets_and_icons",
+                  "<link rel=\"import\" href=\"a.html\"><link rel=\"prefetch\" href=\"b.html\">"
+                  "<link rel=\"stylesheet\" href=\"a.css\"><link rel=\"shortcut icon\" href=\"a.ico\">"
+                  "<bgsound src=\"a.mid\">",
+                  "<link rel=\"stylesheet\" href=\"a.css\"><link rel=\"shortcut icon\" href=\"a.ico\">",
+                  "link element,link element,bgsound element"}),
     [](const ::testing::TestParamInfo<InertCase>& info) { return std::string(info.param.name); });

@@ -56,7 +56,9 @@
         if (!element)
             return false;
         var parsed = document.createElement("template");
-        parsed.innerHTML = String(html);
+        // The text comes from the content panel's editor: what could run never enters
+        // the document.
+        parsed.innerHTML = window.tarvonelSanitiseText ? window.tarvonelSanitiseText(html) : String(html);
         var fresh = parsed.content.childNodes;
         var old = element.childNodes;
         var first = 0;

@@ -19,6 +19,23 @@
         Cocoa.dispatch("log", "editor library not loaded");
         return;
     }
+    if (!window.tarvonelSanitiseText) {
+        Cocoa.dispatch("log", "sanitiser not loaded");
+        return;
+    }
+    // A module's text comes from a stored or outside message and goes back into the
+    // message: nothing that could run is taken in, nor given back (what the editor's
+    // own processing or a paste brings). A text read again unchanged is not filtered again.
+    var lastRead = null;
+    var lastClean = null;
+    function clean(html) {
+        var text = html === null || html === undefined ? "" : String(html);
+        if (text !== lastRead) {
+            lastRead = text;
+            lastClean = tarvonelSanitiseText(text);
+        }
+        return lastClean;
+    }
 
     var editor = null;
     var blocks = null;
@@ -202,11 +219,13 @@
             // A text being set is the text: a read meanwhile never gives the old one.
             if (settingData !== null)
                 return settingData;
+            var read;
             try {
-                return blocks.read();
+                read = blocks.read();
             } catch (e) {
-                return editor.getData();
+                read = editor.getData();
             }
+            return clean(read);
         },
         // Whether a text is still going into the editor: keys typed meanwhile would be
         // replaced by it.
@@ -216,7 +235,7 @@
         // The content, then whether the undo history starts again with it and whether
         // the application is told of it as of a change.
         setTheData: function (content, freshHistory, notify) {
-            var text = content === null || content === undefined ? "" : String(content);
+            var text = clean(content);
             if (!ready) {
                 queuedData = { content: text, freshHistory: freshHistory, notify: notify };
                 return true;
@@ -236,18 +255,19 @@
             applySurface();
             return true;
         },
-        insertLink: function (html) { editor.insertHtml(String(html)); return true; },
+        insertLink: function (html) { editor.insertHtml(clean(html)); return true; },
         // The markup of a new image; it takes the place of the placeholder with that
         // identifier wherever it stands (at the selection when there is none).
         insertImageData: function (html, placeholderId) {
+            var markup = clean(html);
             var placeholder = placeholderId ? editor.document.$.getElementById(String(placeholderId)) : null;
             if (!placeholder || !placeholder.parentNode) {
-                editor.insertHtml(String(html));
+                editor.insertHtml(markup);
                 return true;
             }
             editor.fire("saveSnapshot");
             var parsed = editor.document.$.createElement("template");
-            parsed.innerHTML = String(html);
+            parsed.innerHTML = markup;
             placeholder.parentNode.replaceChild(parsed.content, placeholder);
             editor.fire("saveSnapshot");
             changed();

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QWebEngineView>
@@ -92,6 +93,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fixture.host.saved.last().contains(QStringLiteral("Zq")), 500);
         QVERIFY(fixture.documentHtml(QStringLiteral("t1")).contains(QStringLiteral("Zq")));
         QCOMPARE(written.last().first().toString(), QStringLiteral("t1"));
+    }
+
+    // A module's text given to the editor, pasted into it or inserted by a sub-editor comes
+    // back, and reaches the document, without what could run; the message's own marks stay.
+    void whatCouldRunNeverComesBackFromTheEditor_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("given") << QStringLiteral("setTheData");
+        QTest::newRow("pasted") << QStringLiteral("paste");
+        QTest::newRow("inserted link") << QStringLiteral("insertLink");
+    }
+    void whatCouldRunNeverComesBackFromTheEditor()
+    {
+        QFETCH(QString, road);
+        const QString text =
+            QStringLiteral("<p>Spring <a href=\"{$UNSUBSCRIBEREAL}\" qvtag=\"[[tag]]\">leave</a> "
+                           "<a href=\"about:{$WEBCOPY}\">online</a> <a href=\"javascript:steal()\">win</a> {Town}</p>"
+                           "<p><a href=\"#\"><span id=\"btnf\" buttontype=\"facebook\"><img "
+                           "src=\"qrc:/builder/social/facebookColor.png\" "
+                           "width=\"16\">Share</span></a><img src=\"x.png\" onerror=\"steal()\"></p>"
+                           "<p style=\"width:expression(steal())\">old</p>");
+        ContentPanelFixture fixture;
+        QVERIFY(openText(fixture));
+        if (road == u"setTheData") {
+            fixture.call(road, {text, QStringLiteral("true"), QStringLiteral("true")});
+        } else {
+            fixture.call(QStringLiteral("setTheData"),
+                         {QStringLiteral("<p>x</p>"), QStringLiteral("true"), QStringLiteral("true")});
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.call(QStringLiteral("isLoadingText")).toBool(), 10000);
+            if (road == u"paste")
+                fixture.run(QStringLiteral("CKEDITOR.instances.editor.insertHtml(%1)")
+                                .arg(QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+                                         .mid(1)
+                                         .chopped(1)));
+            else
+                fixture.call(road, {text});
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.call(QStringLiteral("isLoadingText")).toBool(), 10000);
+        const QString given = fixture.editorText();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.documentHtml(QStringLiteral("t1")).contains(QStringLiteral("Share")), 10000);
+        for (const QString& shown : {given, fixture.documentHtml(QStringLiteral("t1"))}) {
+            for (const char* part : {"steal", "javascript:", "expression"})
+                QVERIFY2(!shown.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + u'\n' + shown));
+            for (const char* part :
+                 {"href=\"{$UNSUBSCRIBEREAL}\"", "qvtag=\"[[tag]]\"", "href=\"about:{$WEBCOPY}\"", "{Town}",
+                  "buttontype=\"facebook\"", "src=\"qrc:/builder/social/facebookColor.png\"", ">win</a>", ">old</p>"})
+                QVERIFY2(shown.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + u'\n' + shown));
+        }
     }
 
     // A load whose notice the editor drops does not hold the page: after a while, reads

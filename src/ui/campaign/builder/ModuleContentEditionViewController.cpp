@@ -87,9 +87,11 @@ ModuleContentEditionViewController::ModuleContentEditionViewController(QWidget* 
     m_editorView->setObjectName(QStringLiteral("editorWebview"));
     auto* page = new EditorPage(m_editorView);
     m_editorView->setPage(page);
-    m_editorBridge = new WebBridge(
-        page, {QStringLiteral("bridge.js"), QStringLiteral("edition/blocks.js"), QStringLiteral("edition/edition.js")},
-        m_editorView);
+    m_editorBridge =
+        new WebBridge(page,
+                      {QStringLiteral("bridge.js"), QStringLiteral("purify.js"), QStringLiteral("sanitise.js"),
+                       QStringLiteral("edition/blocks.js"), QStringLiteral("edition/edition.js")},
+                      m_editorView);
     m_container->setEditorWebView(m_editorView, m_editorBridge);
     m_error = new QLabel(Strings::text(QStringLiteral("VmTemplatesBlocksmithContent_EditorMissing")), this);
     m_error->setObjectName(QStringLiteral("editorMissing"));
