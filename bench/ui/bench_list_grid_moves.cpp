@@ -72,7 +72,12 @@ void MovingScatteredContacts(benchmark::State& state)
         state.PauseTiming();
         ListsListViewController screen(nullptr, {});
         screen.resize(1200, 800);
-        screen.setContacts(columns, makeContacts(columns, count));
+        // As read from the list's database, each contact holds its "Index" already: the
+        // grids renumber them in place.
+        ListsListTableModel::Contacts contacts = makeContacts(columns, count);
+        for (qint64 i = 0; i < count; ++i)
+            contacts.at(i)->setObject(i, QStringLiteral("Index"));
+        screen.setContacts(columns, contacts);
         screen.show();
         ListsListTableModel* include = screen.includeModel();
         ListsListTableModel* exclude = screen.excludeModel();
