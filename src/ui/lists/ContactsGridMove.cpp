@@ -87,8 +87,8 @@ void ContactsGridMove::makeAtOnce(Request request)
     ListsListTableModel* to = otherGrid(request.from);
     GridMovePlan plan;
     if (!request.contacts.isEmpty()) {
-        plan = GridMovePlan::make(request.from->rowsForMove(), to->rowsForMove(), request.contacts,
-                                  to->isIncludeGrid());
+        plan =
+            GridMovePlan::make(request.from->rowsForMove(), to->rowsForMove(), request.contacts, to->isIncludeGrid());
         take(request, plan, request.from->rowsGeneration(), to->rowsGeneration());
     }
     if (request.done)
@@ -144,8 +144,7 @@ void ContactsGridMove::work(Request request)
     });
 }
 
-bool ContactsGridMove::take(const Request& request, GridMovePlan& plan, quint64 fromGeneration,
-                            quint64 toGeneration)
+bool ContactsGridMove::take(const Request& request, GridMovePlan& plan, quint64 fromGeneration, quint64 toGeneration)
 {
     ListsListTableModel* to = otherGrid(request.from);
     if (request.from->rowsGeneration() != fromGeneration || to->rowsGeneration() != toGeneration)

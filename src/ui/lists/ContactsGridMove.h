@@ -53,7 +53,10 @@ private:
         Contacts contacts;
         Done done;
     };
-    ListsListTableModel* otherGrid(ListsListTableModel* grid) const { return grid == m_include ? m_exclude : m_include; }
+    ListsListTableModel* otherGrid(ListsListTableModel* grid) const
+    {
+        return grid == m_include ? m_exclude : m_include;
+    }
     void startNext();
     void end();
     void makeAtOnce(Request request);

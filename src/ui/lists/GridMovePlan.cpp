@@ -13,8 +13,7 @@ using MovePlanContact = ListsListTableModel::Contact;
 using MovePlanPointers = QSet<const ListContactEntity*>;
 
 // The grid's shown rows without the leaving ones, and where each row went.
-void keepStayingRows(const GridMovePlan::Contacts& content, const MovePlanPointers& leaving,
-                     GridMovePlan::Side& side)
+void keepStayingRows(const GridMovePlan::Contacts& content, const MovePlanPointers& leaving, GridMovePlan::Side& side)
 {
     side.rows.content.clear();
     side.rows.content.reserve(content.size() - std::min(content.size(), leaving.size()));
@@ -38,15 +37,16 @@ void keepStayingRows(const GridMovePlan::Contacts& content, const MovePlanPointe
 
 // The coming contacts at their places among the ordered rows: each after the rows whose
 // key is not behind its own (a stable order of the rows, then the coming ones).
-void mergeOrdered(const GridMovePlan::Contacts& content, const GridMovePlan::Contacts& coming,
-                  const QString& key, bool ascending, GridMovePlan::Side& side)
+void mergeOrdered(const GridMovePlan::Contacts& content, const GridMovePlan::Contacts& coming, const QString& key,
+                  bool ascending, GridMovePlan::Side& side)
 {
     const auto behind = [ascending](const QString& a, const QString& b) { return ascending ? a < b : b < a; };
     std::vector<std::pair<QString, MovePlanContact>> keyed;
     keyed.reserve(size_t(coming.size()));
     for (const auto& contact : coming)
         keyed.emplace_back(contact->keyOrder(key), contact);
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return behind(a.first, b.first); });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const auto& a, const auto& b) { return behind(a.first, b.first); });
 
     // Where each coming contact goes among the rows: looked up when they are few, read
     // from every row's key when they are many.

@@ -27,8 +27,8 @@ namespace {
 // Waits on a move the test started, however busy the machine.
 constexpr int kMoveWaitMs = 120'000;
 
-const QStringList kCities{QStringLiteral("paris"), QStringLiteral("Lyon"),  QStringLiteral("lyon"),
-                          QStringLiteral("Nantes"), QStringLiteral(""),     QStringLiteral("brest"),
+const QStringList kCities{QStringLiteral("paris"),  QStringLiteral("Lyon"),  QStringLiteral("lyon"),
+                          QStringLiteral("Nantes"), QStringLiteral(""),      QStringLiteral("brest"),
                           QStringLiteral("Zurich"), QStringLiteral("arles"), QStringLiteral("Metz")};
 
 Contacts makeContacts(const Fields& fields, int count)
