@@ -5,10 +5,13 @@
 //
 //   bench_list_grid_moves --benchmark_filter=MovingScatteredContacts
 //
-// Goal: the GUI thread never stalls over 100 ms on a 1,000,000-contact list. The counter
-// longest_stall_ms is the longest gap between two turns of its event loop from the move to
-// the repaint of both grids after it (GuiGapProbe), with its own CPU time beside it;
-// moved is the number of contacts the move took over.
+// Goal: under 50 ms of the GUI thread's time for a move of any size on a 1,000,000-contact
+// list. The counter longest_stall_ms is the longest gap between two turns of its event
+// loop from the move's start to the repaint of both grids after it (GuiGapProbe), with
+// its own CPU time and its wait for a core beside it: what of the move stays on the GUI
+// thread (its start, and each grid taking its new rows). whole_move_ms is the whole move,
+// from its start until both grids and the counts show it (the rows are worked out on a
+// worker meanwhile); moved is the number of contacts the move took over.
 //
 // Arguments: the list's contacts; 0 moves from the include grid to the exclude grid, 1
 // from the exclude grid back.
@@ -20,8 +23,11 @@
 #include "ui/lists/ListsListTableView.h"
 #include "ui/lists/ListsListViewController.h"
 
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QTimer>
+
+#include <malloc.h>
 
 namespace {
 
@@ -30,23 +36,28 @@ constexpr int Every = 7;
 using gridbench::fields;
 using gridbench::makeContacts;
 
-// The stall of the move itself and of the event loop's turns until both grids painted.
-template <typename Move> void measure(GuiGapProbe& probe, QWidget& screen, Move move)
+// The stall of the move and of the event loop's turns until both grids painted; the
+// whole move's time, from its start until `moving` says it ended.
+template <typename Move, typename Moving> double measure(GuiGapProbe& probe, QWidget& screen, Move move, Moving moving)
 {
     probe.start();
+    QElapsedTimer whole;
     // The move runs from the event loop, as a click or an analysis's end does.
     bool done = false;
     QTimer::singleShot(0, [&] {
+        whole.start();
         move();
-        screen.repaint();
         done = true;
     });
-    spinUntil([&] { return done; });
+    spinUntil([&] { return done && !moving(); });
+    const double wholeMs = double(whole.nsecsElapsed()) / 1e6;
+    screen.repaint();
     // A few more turns: whatever the move left queued runs and is measured.
     bool settled = false;
     QTimer::singleShot(50, [&settled] { settled = true; });
-    spinUntil([&] { return settled; });
+    spinUntil([&settled] { return settled; });
     probe.stop();
+    return wholeMs;
 }
 
 void MovingScatteredContacts(benchmark::State& state)
@@ -56,11 +67,17 @@ void MovingScatteredContacts(benchmark::State& state)
     const auto columns = fields();
     GuiGapProbe probe;
     qint64 moved = 0;
+    double wholeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ListsListViewController screen(nullptr, {});
         screen.resize(1200, 800);
-        screen.setContacts(columns, makeContacts(columns, count));
+        // As read from the list's database, each contact holds its "Index" already: the
+        // grids renumber them in place.
+        ListsListTableModel::Contacts contacts = makeContacts(columns, count);
+        for (qint64 i = 0; i < count; ++i)
+            contacts.at(i)->setObject(i, QStringLiteral("Index"));
+        screen.setContacts(columns, contacts);
         screen.show();
         ListsListTableModel* include = screen.includeModel();
         ListsListTableModel* exclude = screen.excludeModel();
@@ -69,8 +86,9 @@ void MovingScatteredContacts(benchmark::State& state)
             // The exclude grid holds a seventh of the list, shown.
             for (qint64 i = 0; i < count; i += Every)
                 setAside.append(include->tableAllContent().at(i));
-            include->excludeContacts(setAside);
-            exclude->addContacts(setAside);
+            bool ready = false;
+            screen.excludeContacts(setAside, [&ready] { ready = true; });
+            spinUntil([&ready] { return ready; });
             screen.openExcludeTableView();
         } else {
             for (qint64 i = Every - 1; i < count; i += Every)
@@ -85,17 +103,24 @@ void MovingScatteredContacts(benchmark::State& state)
         for (int row = 0; back && row < exclude->rowCountOfContent(); row += Every)
             rows.append(row);
         QApplication::processEvents();
+        // The small blocks the last case's million contacts gave back are merged now:
+        // glibc merges them in the next large allocation, whichever thread makes it,
+        // which would be the measured move's.
+        malloc_trim(0);
         const qint64 includedBefore = include->countContacts();
         state.ResumeTiming();
 
+        const auto moving = [&screen] { return screen.isMovingContacts(); };
+        const auto move = [&] {
+            if (back)
+                exclude->reincludeRows(rows);
+            else
+                screen.excludeContacts(setAside);
+        };
+        wholeMs = std::max(wholeMs, measure(probe, screen, move, moving));
         if (back) {
-            measure(probe, screen, [&] { exclude->reincludeRows(rows); });
             moved = include->countContacts() - includedBefore;
         } else {
-            measure(probe, screen, [&] {
-                include->excludeContacts(setAside);
-                exclude->addContacts(setAside);
-            });
             moved = exclude->countContacts();
         }
 
@@ -110,6 +135,8 @@ void MovingScatteredContacts(benchmark::State& state)
     }
     state.counters["longest_stall_ms"] = probe.longestMs();
     state.counters["longest_stall_cpu_ms"] = probe.longestCpuMs();
+    state.counters["longest_stall_run_queue_ms"] = probe.longestRunQueueMs();
+    state.counters["whole_move_ms"] = wholeMs;
     state.counters["moved"] = double(moved);
 }
 BENCHMARK(MovingScatteredContacts)

@@ -174,11 +174,11 @@ void ListContactEntity::setEmail(const QString& address)
     m_values.insert(kDomain(), QStringLiteral(""));
 }
 
-QString ListContactEntity::keyOrder() const
+QString ListContactEntity::keyOrder(const QString& key) const
 {
-    if (keyForOrder == Strings::text(QStringLiteral("UcListContacts_Mail")))
+    if (key == Strings::text(QStringLiteral("UcListContacts_Mail")))
         return email();
-    if (keyForOrder == QLatin1String("KindColumn")) {
+    if (key == QLatin1String("KindColumn")) {
         switch (m_values.value(kState()).toLongLong()) {
         case Duplicate:
             return Strings::text(QStringLiteral("RecipientStateKindEnum_DUPLICATE"));
@@ -190,7 +190,7 @@ QString ListContactEntity::keyOrder() const
             return Strings::text(QStringLiteral("RecipientStateKindEnum_EXCLUDE"));
         }
     }
-    const QVariant value = m_values.value(keyForOrder);
+    const QVariant value = m_values.value(key);
     if (!value.isValid() || value.isNull())
         return QString();
     return value.toString().toLower();

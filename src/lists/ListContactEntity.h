@@ -58,7 +58,9 @@ public:
     // The grid's sort key for the column keyForOrder: the address for the e-mail
     // column, the exclusion caption for "KindColumn", otherwise the column's text
     // lower-cased (a NULL or non-text value sorts as its text, empty for NULL).
-    QString keyOrder() const;
+    QString keyOrder() const { return keyOrder(keyForOrder); }
+    // The same for the column `key`, reading the contact only (a worker's sort).
+    QString keyOrder(const QString& key) const;
 
     bool update = false;
     bool isNewContact = false;

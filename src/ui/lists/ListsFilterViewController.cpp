@@ -29,7 +29,7 @@ using Row = ListsFilterCriterionContactsViewController;
 constexpr int kRowHeight = Row::kRowHeight;
 constexpr int kVisibleRows = 4;
 
-AttributedString menuTitle(const QString& key)
+AttributedString filterMenuTitle(const QString& key)
 {
     return FontManager::styledText(Strings::text(key), 2301);
 }
@@ -141,10 +141,10 @@ void ListsFilterViewController::setUpAfterLoad()
 void ListsFilterViewController::initControls()
 {
     KeyedValues<AttributedString> saveTitles;
-    saveTitles.insert(0, menuTitle(QStringLiteral("UcListContacts_SaveFilter")));
-    saveTitles.insert(1, menuTitle(QStringLiteral("UcListContacts_SaveFilterAs")));
+    saveTitles.insert(0, filterMenuTitle(QStringLiteral("UcListContacts_SaveFilter")));
+    saveTitles.insert(1, filterMenuTitle(QStringLiteral("UcListContacts_SaveFilterAs")));
     m_saveScrollButton->setMenuTitles(saveTitles, QVariantList{0, 1});
-    m_saveScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SaveFilterMenu")));
+    m_saveScrollButton->setAttributedTitle(filterMenuTitle(QStringLiteral("UcListContacts_SaveFilterMenu")));
 
     m_model->loadFilters();
     KeyedValues<AttributedString> titles;
@@ -154,7 +154,7 @@ void ListsFilterViewController::initControls()
         titles.insert(filter->ID().toString(), FontManager::styledText(filter->DisplayName(), 2301));
     }
     m_filterScrollButton->setMenuTitles(titles, keys);
-    m_filterScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SelectFilter")));
+    m_filterScrollButton->setAttributedTitle(filterMenuTitle(QStringLiteral("UcListContacts_SelectFilter")));
     m_filterScrollButton->setDelegate(this);
     m_saveScrollButton->setDelegate(this);
 
@@ -353,7 +353,7 @@ void ListsFilterViewController::selectedItem(ScrollButton* button)
         return;
     const int key = button->selectedKey().toInt();
     button->unselectAll();
-    button->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SaveFilterMenu")));
+    button->setAttributedTitle(filterMenuTitle(QStringLiteral("UcListContacts_SaveFilterMenu")));
     if (key == 0 && m_model->currentFilter()) {
         saveFilterWithName(QString());
     } else {
@@ -441,10 +441,10 @@ void ListsFilterViewController::updateFilterSelection()
         if (current)
             m_filterScrollButton->selectItemWithKey(current->ID().toString());
         else
-            m_filterScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SelectFilter")));
+            m_filterScrollButton->setAttributedTitle(filterMenuTitle(QStringLiteral("UcListContacts_SelectFilter")));
     } else {
         m_filterScrollButton->setMenuTitles({}, QVariantList{});
-        m_filterScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SelectFilter")));
+        m_filterScrollButton->setAttributedTitle(filterMenuTitle(QStringLiteral("UcListContacts_SelectFilter")));
         m_filterScrollButton->setEnabled(false);
     }
     m_deleteFilterButton->setEnabled(bool(current));
@@ -470,7 +470,7 @@ void ListsFilterViewController::actionOpenFilterMenu()
 void ListsFilterViewController::actionDeleteFilter()
 {
     m_filterScrollButton->unselectAll();
-    m_filterScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SelectFilter")));
+    m_filterScrollButton->setAttributedTitle(filterMenuTitle(QStringLiteral("UcListContacts_SelectFilter")));
     m_model->clearCurrentFilter();
     removeAllCriterions();
     setCountCriterion(0);

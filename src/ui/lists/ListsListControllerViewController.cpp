@@ -329,6 +329,8 @@ void ListsListControllerViewController::leave()
     // The grids' edits are what the save writes. They are handed over as they are: the
     // save merges them on its own thread, so that leaving a large list never stalls here.
     if (m_contacts && m_contactsFilled) {
+        // A move between the grids still on its way ends first: the save gets its result.
+        m_contacts->settleContactMoves();
         m_contacts->includeTableView()->filter()->cancel();
         const ListsListTableModel* include = m_contacts->includeModel();
         // The save reads the contacts on its own thread.

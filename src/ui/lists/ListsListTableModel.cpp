@@ -1,5 +1,6 @@
 #include "ListsListTableModel.h"
 
+#include "core/Dispatch.h"
 #include "core/EmailAddress.h"
 #include "core/Strings.h"
 #include "lists/AddressCorrectionMemory.h"
@@ -7,6 +8,7 @@
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QTimer>
 
@@ -235,6 +237,7 @@ void ListsListTableModel::addContacts(const Contacts& contacts)
     beginInsertRows({}, first, first + int(contacts.size()) - 1);
     m_content.append(contacts);
     m_allContent.append(contacts);
+    ++m_rowsGeneration;
     endInsertRows();
     updateRowsIndexesBeginAtRow(first);
     emit rowsCountChanged();
@@ -266,6 +269,8 @@ void ListsListTableModel::clear()
     m_content.clear();
     m_allContent.clear();
     m_toExclude.clear();
+    m_orderKey.clear();
+    ++m_rowsGeneration;
     endResetModel();
     emit rowsCountChanged();
 }
@@ -277,7 +282,7 @@ void ListsListTableModel::updateRowsIndexesBeginAtRow(qsizetype row)
     // A few rows are numbered at once; many in slices on the next turns of the event
     // loop, so that a move of a million rows does not stop the window.
     m_indexesFrom = m_indexesFrom < 0 ? row : std::min(m_indexesFrom, row);
-    if (m_content.size() - m_indexesFrom <= kIndexesSlice) {
+    if (m_indexesHeld == 0 && m_content.size() - m_indexesFrom <= kIndexesSlice) {
         numberRowsAndTell(m_content.size());
         return;
     }
@@ -291,23 +296,77 @@ void ListsListTableModel::queueIndexesSlice()
     m_indexesSliceQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_indexesSliceQueued = false;
-        numberRowsAndTell(kIndexesSlice);
+        // Released later: the release queues the next slice.
+        if (m_indexesHeld > 0)
+            return;
+        numberRowsAndTell(kIndexesSlice, kIndexesSliceBudgetNs);
         if (m_indexesFrom >= 0)
             queueIndexesSlice();
     });
 }
 
-void ListsListTableModel::numberRowsAndTell(qsizetype count)
+void ListsListTableModel::numberRowsAndTell(qsizetype count, qint64 budgetNs)
 {
     const qsizetype from = m_indexesFrom;
     if (from < 0 || from >= m_content.size()) {
         m_indexesFrom = -1;
         return;
     }
-    numberRows(count);
+    numberRows(count, budgetNs);
     const qsizetype end = m_indexesFrom < 0 ? m_content.size() : m_indexesFrom;
     const int numbers = columnIndex(indexRowColumn());
     emit dataChanged(index(int(from), numbers), index(int(end) - 1, numbers));
+}
+
+void ListsListTableModel::holdRowIndexes(bool hold)
+{
+    m_indexesHeld = std::max(0, m_indexesHeld + (hold ? 1 : -1));
+    if (m_indexesHeld == 0 && m_indexesFrom >= 0)
+        queueIndexesSlice();
+}
+
+ListsListTableModel::MoveRows ListsListTableModel::rowsForMove() const
+{
+    return {m_content, m_allContent, m_toRemove, m_orderKey, m_orderAscending};
+}
+
+void ListsListTableModel::takeMovedRows(MoveRows rows, const std::vector<int>& rowOf, qsizetype firstChanged)
+{
+    const int before = int(m_content.size());
+    const int after = int(rows.content.size());
+    if (rowOf.empty()) {
+        // The rows shown stay where they are; the new ones follow them.
+        if (after > before)
+            beginInsertRows({}, before, after - 1);
+        else if (after < before)
+            beginRemoveRows({}, after, before - 1);
+        m_content.swap(rows.content);
+        if (after > before)
+            endInsertRows();
+        else if (after < before)
+            endRemoveRows();
+    } else {
+        // Every row moves at most once, and the views hear of it once: what they hold on
+        // to (the selection, the current row) follows its contact.
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList from = persistentIndexList();
+        m_content.swap(rows.content);
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& held : from) {
+            const int row = held.row() < int(rowOf.size()) ? rowOf[size_t(held.row())] : -1;
+            to.append(row < 0 ? QModelIndex() : index(row, held.column()));
+        }
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+    m_allContent.swap(rows.allContent);
+    m_toRemove.swap(rows.toRemove);
+    ++m_rowsGeneration;
+    // The lists let go hold a million contacts each: they are let go on a worker.
+    runInBackground([old = std::move(rows)] { Q_UNUSED(old) });
+    updateRowsIndexesBeginAtRow(firstChanged);
+    emit rowsCountChanged();
 }
 
 void ListsListTableModel::settleRowIndexes() const
@@ -317,15 +376,25 @@ void ListsListTableModel::settleRowIndexes() const
     const_cast<ListsListTableModel*>(this)->numberRowsAndTell(m_content.size());
 }
 
-void ListsListTableModel::numberRows(qsizetype count) const
+void ListsListTableModel::numberRows(qsizetype count, qint64 budgetNs) const
 {
     if (m_indexesFrom < 0)
         return;
     static const QString index = QStringLiteral("Index");
+    QElapsedTimer clock;
+    if (budgetNs > 0)
+        clock.start();
     const qsizetype end = std::min(m_content.size(), m_indexesFrom + count);
-    for (qsizetype i = m_indexesFrom; i < end; ++i)
-        m_content.at(i)->setObject(i, index);
-    m_indexesFrom = end < m_content.size() ? end : -1;
+    qsizetype i = m_indexesFrom;
+    while (i < end) {
+        // The clock is read every few hundred rows.
+        const qsizetype stop = std::min(end, i + 512);
+        for (; i < stop; ++i)
+            m_content.at(i)->setObject(i, index);
+        if (budgetNs > 0 && clock.nsecsElapsed() >= budgetNs)
+            break;
+    }
+    m_indexesFrom = i < m_content.size() ? i : -1;
 }
 
 void ListsListTableModel::orderColumn(int position, bool ascending)
@@ -350,6 +419,9 @@ void ListsListTableModel::orderColumn(int position, bool ascending)
     beginResetModel();
     for (qsizetype i = 0; i < m_content.size(); ++i)
         m_content[i] = std::move(keyed[size_t(i)].second);
+    m_orderKey = key;
+    m_orderAscending = ascending;
+    ++m_rowsGeneration;
     endResetModel();
     updateRowsIndexesBeginAtRow(0);
 }
@@ -369,6 +441,7 @@ int ListsListTableModel::addNewContact(int afterRow)
     beginInsertRows({}, position, position);
     m_content.insert(position, contact);
     m_allContent.insert(std::clamp<qsizetype>(allPosition, 0, m_allContent.size()), contact);
+    ++m_rowsGeneration;
     endInsertRows();
     updateRowsIndexesBeginAtRow(position);
     emit rowsCountChanged();
@@ -384,6 +457,7 @@ void ListsListTableModel::removeContacts(const Contacts& contacts, bool toRemove
     // thousands of a million, and every row is read once per pass.
     for (const auto& contact : contacts)
         contact->isLeavingGrid = true;
+    ++m_rowsGeneration;
     // One pass counts the runs of leaving rows; scattered ones then leave in one more.
     int lowest = int(m_content.size());
     qsizetype runs = 0;
@@ -492,6 +566,10 @@ void ListsListTableModel::reincludeContacts(const Contacts& contacts)
 {
     if (contacts.isEmpty() || isIncludeGrid())
         return;
+    if (m_reincludeMover) {
+        m_reincludeMover(contacts);
+        return;
+    }
     removeContacts(contacts, true);
     emit includeContactsRequested(contacts);
 }
@@ -506,6 +584,7 @@ void ListsListTableModel::includeContacts(const Contacts& contacts)
         for (const auto& contact : contacts)
             back.insert(contact.get());
         m_toRemove.removeIf([&](const Contact& contact) { return back.contains(contact.get()); });
+        ++m_rowsGeneration;
     }
     addContacts(contacts);
 }
@@ -655,6 +734,9 @@ void ListsListTableModel::showFilteredContents(Contacts shown)
 {
     beginResetModel();
     m_content = std::move(shown);
+    // In the order of all the contacts again.
+    m_orderKey.clear();
+    ++m_rowsGeneration;
     endResetModel();
     updateRowsIndexesBeginAtRow(0);
     emit rowsCountChanged();
@@ -674,6 +756,7 @@ void ListsListTableModel::hideContact(const Contact& contact)
         return;
     beginRemoveRows({}, row, row);
     m_content.removeAt(row);
+    ++m_rowsGeneration;
     endRemoveRows();
     updateRowsIndexesBeginAtRow(std::max(0, row - 1));
     emit rowsCountChanged();

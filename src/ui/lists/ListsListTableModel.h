@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ListContactEntity;
 class ListContactFieldEntity;
@@ -117,6 +118,30 @@ public:
     // Every contact, emptied (the screen's reset).
     void clear();
 
+    // A grid's rows as a move between the grids reads and remakes them, away from the
+    // grid (the lists are shared with it, not copied).
+    struct MoveRows
+    {
+        Contacts content;
+        Contacts allContent;
+        Contacts toRemove;
+        // The sort key of the column the shown rows are ordered by (ListContactEntity::
+        // keyOrder); empty when they are in the order of tableAllContent.
+        QString orderKey;
+        bool ascending = true;
+    };
+    MoveRows rowsForMove() const;
+    // Counts every change of the rows: rows a move worked out from older ones are stale.
+    quint64 rowsGeneration() const { return m_rowsGeneration; }
+    // Takes the rows a move worked out from this grid's rows of the current generation.
+    // `rowOf` gives the new row of each row shown before (−1: gone); empty, the rows shown
+    // before keep theirs and the new ones follow. The selected, current and top shown
+    // contacts that stay keep being so. From `firstChanged` on, the rows are renumbered.
+    void takeMovedRows(MoveRows rows, const std::vector<int>& rowOf, qsizetype firstChanged);
+    // While held (a worker reads the contacts' values), no "Index" is written by the
+    // numbering of the rows; it goes on once released.
+    void holdRowIndexes(bool hold);
+
     // "Index" of each shown contact from the row on equals its row: at once for a few
     // rows, in slices on the next turns of the event loop for many (settleRowIndexes
     // ends them at once; what reads "Index" calls it first).
@@ -138,6 +163,9 @@ public:
     // includeContactsRequested.
     void reincludeRows(const QList<int>& rows);
     void reincludeContacts(const Contacts& contacts);
+    // Exclude grid: where re-included contacts are handed to be moved (the screen moves
+    // them off the main thread), rather than leaving at once.
+    void setReincludeMover(std::function<void(const Contacts&)> mover) { m_reincludeMover = std::move(mover); }
     // Include grid: contacts back from the exclude grid, appended, kept in the list.
     void includeContacts(const Contacts& contacts);
 
@@ -212,10 +240,15 @@ private:
     void removeLeavingRowsAtOnce();
     static constexpr qsizetype kRunsRemovedOneByOne = 8;
     // Numbers the next `count` rows whose "Index" is behind.
-    void numberRows(qsizetype count) const;
+    // Stops early, at a row, once `budgetNs` of time went by (0: no limit).
+    void numberRows(qsizetype count, qint64 budgetNs = 0) const;
     void queueIndexesSlice();
-    void numberRowsAndTell(qsizetype count);
+    void numberRowsAndTell(qsizetype count, qint64 budgetNs = 0);
     static constexpr qsizetype kIndexesSlice = 50'000;
+    // A slice on the event loop's turns ends after this long, whatever the machine's load
+    // and the rows (a contact's first "Index" rewrites its values, far dearer than a
+    // renumbering); short, as the slices of both grids may run in one turn.
+    static constexpr qint64 kIndexesSliceBudgetNs = 2'000'000;
     void recordCorrection(const QString& to);
 
     Kind m_kind;
@@ -235,4 +268,11 @@ private:
     // The first row whose "Index" is behind (−1: none); a slice is queued.
     mutable qsizetype m_indexesFrom = -1;
     bool m_indexesSliceQueued = false;
+    int m_indexesHeld = 0;
+    std::function<void(const Contacts&)> m_reincludeMover;
+    quint64 m_rowsGeneration = 0;
+    // The order of the shown rows set by orderColumn, until a filter shows them again
+    // in the order of tableAllContent.
+    QString m_orderKey;
+    bool m_orderAscending = true;
 };

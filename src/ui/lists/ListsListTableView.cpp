@@ -108,15 +108,25 @@ ListsListTableView::ListsListTableView(ListsListTableModel* model, QWidget* pare
         if (m_delegate)
             m_delegate->updateSelectionButton(this);
     });
-    connect(m_filter, &ListsListTableFilter::filteringChanged, this, [this](bool running) {
-        // Contacts are read by the filter meanwhile: no edit starts.
-        setEditTriggers(running ? QAbstractItemView::NoEditTriggers
-                                : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    });
+    // Contacts are read by the filter meanwhile: no edit starts.
+    connect(m_filter, &ListsListTableFilter::filteringChanged, this, [this] { updateEditTriggers(); });
     syncColumns();
 }
 
 ListsListTableView::~ListsListTableView() = default;
+
+void ListsListTableView::setMoving(bool moving)
+{
+    m_moving = moving;
+    updateEditTriggers();
+}
+
+void ListsListTableView::updateEditTriggers()
+{
+    setEditTriggers(m_moving || m_filter->isFiltering()
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
 
 void ListsListTableView::noteShownRows()
 {

@@ -61,6 +61,10 @@ public:
     // The grid menu for the row under the point; none below the rows.
     QMenu* buildMenu(const QPoint& position);
 
+    // While contacts are moved between the grids, their values are read off the main
+    // thread: no edit starts.
+    void setMoving(bool moving);
+
     // The open cell editor, if any.
     QLineEdit* cellEditor() const;
     // Shows the search position and scrolls to it.
@@ -78,6 +82,7 @@ protected:
 
 private:
     void syncColumns();
+    void updateEditTriggers();
     // The rows shown before rows are removed; after, the first of them still there goes
     // back to the top.
     void noteShownRows();
@@ -88,4 +93,5 @@ private:
     ListsListTableFilter* m_filter;
     ListsListTableViewDelegate* m_delegate = nullptr;
     bool m_syncing = false;
+    bool m_moving = false;
 };

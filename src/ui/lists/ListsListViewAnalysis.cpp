@@ -1,6 +1,7 @@
 // The analysis of a list's addresses from its contacts screen: the popin, the analyser
 // run on a worker over a copy of the include grid's rows, and the rejected contacts
 // moved to the exclude grid once it ends.
+#include "ContactsGridMove.h"
 #include "ListsListTableFilter.h"
 #include "ListsListViewController.h"
 #include "ManagerAnalyseListPopinController.h"
@@ -112,15 +113,24 @@ void ListsListViewController::didCancelAnalyseList()
 void ListsListViewController::analyseFinishNeedTableViewRefresh()
 {
     const Contacts rejected = std::exchange(m_rejected, {});
-    if (rejected.isEmpty())
-        return;
-    // Out of the list at the next save, into the exclude grid.
-    includeModel()->excludeContacts(rejected);
-    excludeModel()->addContacts(rejected);
-    m_showExcludeGrid = excludeModel()->countContacts() > 0;
-    m_exclude->filter()->updateCriterions();
-    updateSwitchTableViewButton();
-    updateSelectionTitles();
+    if (!rejected.isEmpty())
+        excludeContacts(rejected);
+}
+
+void ListsListViewController::excludeContacts(const Contacts& rejected, std::function<void()> done)
+{
+    // Worked out off the main thread; the counts follow once both grids show it.
+    m_gridMove->move(includeModel(), rejected, [this, done = std::move(done)](const Contacts&) {
+        m_showExcludeGrid = excludeModel()->countContacts() > 0;
+        m_exclude->filter()->updateCriterions();
+        // A filtering worked out from the rows before the move would bring them back.
+        if (m_include->filter()->isFiltering())
+            m_include->filter()->updateCriterions();
+        updateSwitchTableViewButton();
+        updateSelectionTitles();
+        if (done)
+            done();
+    });
 }
 
 void ListsListViewController::showExclude()

@@ -1,5 +1,6 @@
 #include "ListsListViewController.h"
 
+#include "ContactsGridMove.h"
 #include "ListsFileDialog.h"
 #include "ListsListTableFilter.h"
 #include "ListsListTableSearch.h"
@@ -122,6 +123,23 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
         new ListsListTableView(new ListsListTableModel(ListsListTableModel::Kind::Exclude, repository, this), m_stack);
     m_include->setDelegateListTableView(this);
     m_exclude->setDelegateListTableView(this);
+    m_gridMove = new ContactsGridMove(includeModel(), excludeModel(), this);
+    connect(m_gridMove, &ContactsGridMove::movingChanged, this, [this](bool moving) {
+        m_include->setMoving(moving);
+        m_exclude->setMoving(moving);
+    });
+    // Contacts put back in the list move there off the main thread.
+    excludeModel()->setReincludeMover([this](const Contacts& contacts) {
+        m_gridMove->move(excludeModel(), contacts, [this](const Contacts& moved) {
+            if (!moved.isEmpty() && includeModel()->isCriterions())
+                m_include->filter()->updateCriterions();
+            // A filtering worked out from the rows before the move would bring them back.
+            if (m_exclude->filter()->isFiltering())
+                m_exclude->filter()->updateCriterions();
+            // The selected rows that left took their selection with them.
+            updateSelectionTitles();
+        });
+    });
     m_stack->addWidget(m_include);
     m_stack->addWidget(m_exclude);
     layout->addWidget(m_stack, 1);
@@ -186,6 +204,21 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
 ListsListViewController::~ListsListViewController()
 {
     *m_alive = false;
+}
+
+bool ListsListViewController::isLock() const
+{
+    return m_isLock || isMovingContacts();
+}
+
+bool ListsListViewController::isMovingContacts() const
+{
+    return m_gridMove->isMoving();
+}
+
+void ListsListViewController::settleContactMoves()
+{
+    m_gridMove->settle();
 }
 
 ListsListTableView* ListsListViewController::currentTableView() const

@@ -19,6 +19,7 @@
 namespace addressrows {
 struct Counts;
 }
+class ContactsGridMove;
 class ListFilterCriterionEntity;
 class DomainCheckList;
 class ListsAnalyseList;
@@ -134,7 +135,14 @@ public:
     bool showExcludeGrid() const { return m_showExcludeGrid; }
     bool isCriterions() const { return m_isCriterions; }
     // An import is changing the grids: the list's save waits.
-    bool isLock() const { return m_isLock; }
+    bool isLock() const;
+    // Contacts are being moved between the grids (an analysis's end, a re-inclusion).
+    bool isMovingContacts() const;
+    // The contacts leave the list at its next save and show in the exclude grid (an
+    // analysis's end); `done` once both grids and the counts show it.
+    void excludeContacts(const Contacts& rejected, std::function<void()> done = {});
+    // Ends the moves between the grids at once: the grids are read as they are next.
+    void settleContactMoves();
 
     // What the screen needs of its list and account.
     void setListMetadata(std::shared_ptr<ListMetadata> list) { m_list = std::move(list); }
@@ -338,6 +346,7 @@ private:
     std::shared_ptr<ListsAnalyseList> m_analyser;
     // The contacts the last analysis rejected, until they move to the exclude grid.
     Contacts m_rejected;
+    ContactsGridMove* m_gridMove = nullptr;
     QHash<int, QPointer<QPushButton>> m_menuButtons;
     QPointer<QWidget> m_toolbarInclude;
     QPointer<QWidget> m_toolbarExclude;
