@@ -493,23 +493,24 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 {
     constexpr qsizetype kLongest = 5;
     // Each name by its shape: in lower case and the bytes it takes, as words read from
-    // memory, with its property (Other and an empty mask for a shape no name has). One
-    // table, so that a name costs one look-up.
+    // memory, with its property plus one as `code`. One table, so that a name costs one
+    // look-up. A shape no name has stays all zeros (code 0: Other): the table holds no
+    // member default, which GCC 12 wrote as zeros past the first entry set, so that every
+    // other name read as EMAIL.
     struct Word
     {
-        std::uint64_t lower = 0;
-        std::uint64_t mask = ~std::uint64_t(0);
-        Property property = Property::Other;
+        std::uint64_t lower;
+        std::uint64_t mask;
+        std::uint8_t code;
     };
     static constexpr std::array<Word, (kLongest + 1)* 32> kByShape = [] {
         std::array<Word, (kLongest + 1) * 32> shapes{};
         for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
             const Name& known = kPropertyNames[p];
             Word& word = shapes[std::size_t(known.size * 32 + (known.chars[0] & 0x1F))];
-            if (word.property != Property::Other)
+            if (word.code != 0)
                 throw "two names of one length start with the same letter";
-            word.property = Property(p);
-            word.mask = 0;
+            word.code = std::uint8_t(p + 1);
             for (qsizetype i = 0; i < known.size; ++i) {
                 const int shift =
                     8 * int(std::endian::native == std::endian::little ? i : qsizetype(sizeof(std::uint64_t)) - 1 - i);
@@ -519,14 +520,16 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
         }
         return shapes;
     }();
+    static_assert(std::size(kPropertyNames) < 255 && std::size_t(Property::Other) == std::size(kPropertyNames));
     const qsizetype size = name.size();
     if (size == 0 || size > kLongest)
         return Property::Other;
     const Word& word = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, name.data(), sizeof bytes);
-    // A shape no name has compares all bytes with zeros, which "| 0x20" never gives.
-    return ((bytes | 0x2020202020202020u) & word.mask) == word.lower ? word.property : Property::Other;
+    // A shape no name has matches any bytes through its empty mask, and its code says Other.
+    const bool same = ((bytes | 0x2020202020202020u) & word.mask) == word.lower;
+    return same && word.code != 0 ? Property(word.code - 1) : Property::Other;
 }
 
 // Whether the parameters hold "pref", whatever its case: each "p" of a block is looked
