@@ -825,6 +825,7 @@ public:
         m_present = 0;
         m_held = 0;
         m_birthday = QDate();
+        m_severalAddresses = false;
         m_email = {};
         m_phone = {};
         m_address = {};
@@ -855,12 +856,19 @@ public:
         const qsizetype valueAt = inPiece ? qsizetype(-1) : lineStart + layout.colon + 1;
         const Place place{value.data(), valueAt};
         switch (layout.property) {
-        case Property::Email:
+        case Property::Email: {
+            // A blank address is none: it is neither kept nor told as one left out.
+            const QByteArrayView address = trimmed(value);
+            if (address.isEmpty())
+                break;
+            if (m_email.seen && !m_severalAddresses)
+                m_severalAddresses = address.compare(view(Text::Email), Qt::CaseInsensitive) != 0;
             if (m_email.wants(parameters, inPiece)) {
                 *keeps = true;
                 keepText(Text::Email, value, place.of(value), true);
             }
             break;
+        }
         case Property::Phone:
             if (m_phone.wants(parameters, inPiece)) {
                 *keeps = true;
@@ -939,6 +947,7 @@ public:
     const VCardPerson& finish()
     {
         m_person.email = pieceView(Text::Email);
+        m_person.severalAddresses = m_severalAddresses;
         m_person.firstName = pieceView(Text::FirstName);
         m_person.lastName = pieceView(Text::LastName);
         m_person.birthdayText = pieceView(Text::Birthday);
@@ -1179,6 +1188,9 @@ private:
     unsigned m_held = 0;
     QDate m_birthday;
     Primary m_email;
+    // Another address than the one kept came (the same one again, whatever its case, is
+    // none).
+    bool m_severalAddresses = false;
     Primary m_phone;
     Primary m_address;
     Primary m_name;

@@ -92,6 +92,76 @@ TEST_F(AddressBookImportTest, MalformedCardsAreSkippedAndCounted)
                                                    QStringLiteral("d|x.fr|2/01/1990")}));
 }
 
+// A card that gives several addresses keeps one (the preferred, else the first): the
+// result says how many cards had addresses left out, and the address kept from the first
+// of them. A blank EMAIL line is no address, nor is the same address in other capitals,
+// an agent's, or a line of a quoted-printable value that reads like an address; a
+// grouped one is.
+TEST_F(AddressBookImportTest, CardsWithSeveralAddressesAreToldWithTheFirstOfThem)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray book;
+        qint64 cards;
+        QString firstKept;
+    };
+    const Case cases[] = {
+        {"the preferred one of two taken", kThreePeople, 1, QStringLiteral("ann@exemple.fr")},
+        {"one address each", "BEGIN:VCARD\nEMAIL:a@x.fr\nEND:VCARD\nBEGIN:VCARD\nEMAIL:b@x.fr\nEND:VCARD\n", 0, {}},
+        {"a blank second line", "BEGIN:VCARD\nEMAIL:a@x.fr\nEMAIL: \nEND:VCARD\n", 0, {}},
+        {"a blank first line", "BEGIN:VCARD\nEMAIL:\nEMAIL;TYPE=INTERNET:a@x.fr\nEND:VCARD\n", 0, {}},
+        {"the same address in other capitals",
+         "BEGIN:VCARD\nEMAIL;TYPE=work:a@x.fr\nEMAIL;TYPE=home,pref:A@X.FR \nEND:VCARD\n",
+         0,
+         {}},
+        {"an agent's address",
+         "BEGIN:VCARD\nEMAIL:a@x.fr\nAGENT:\nBEGIN:VCARD\nEMAIL:agent@x.fr\nEND:VCARD\nEND:VCARD\n",
+         0,
+         {}},
+        {"a note continued after the address",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nEMAIL;INTERNET:a@x.fr\r\n"
+         "NOTE;ENCODING=QUOTED-PRINTABLE:met at the fair=\r\n, twice\r\nEND:VCARD\r\n",
+         0,
+         {}},
+        {"a note whose continued line reads like an address",
+         "BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:write to=\nEMAIL;PREF:note@x.fr\n"
+         "EMAIL:a@x.fr\nEND:VCARD\n",
+         0,
+         {}},
+        {"the second and third cards",
+         "BEGIN:VCARD\nEMAIL:a@x.fr\nEND:VCARD\n"
+         "BEGIN:VCARD\nEMAIL:B@x.fr\nitem1.EMAIL:b2@x.fr\nEND:VCARD\n"
+         "BEGIN:VCARD\nEMAIL:c@x.fr\nEMAIL:c2@x.fr\nEMAIL;PREF=1:c3@x.fr\nEND:VCARD\n",
+         2, QStringLiteral("b@x.fr")},
+    };
+    for (const Case& one : cases) {
+        AddressBookImport import;
+        import.setSourceFile(writeBook(m_dir, one.book));
+        addressrows::Counts counts;
+        ASSERT_TRUE(import.importRows(*m_target, &counts)) << one.what;
+        EXPECT_EQ(counts.cardsWithSeveralAddresses, one.cards) << one.what;
+        EXPECT_EQ(counts.firstKeptOfSeveralAddresses, one.firstKept) << one.what;
+        EXPECT_EQ(counts.leftSomethingOut(), one.cards > 0) << one.what;
+        const QString english = importresult::summary(counts);
+        EXPECT_EQ(english.contains(QStringLiteral("several addresses")), one.cards > 0) << english.toStdString();
+    }
+
+    addressrows::Counts counts;
+    counts.written = 1500;
+    counts.cardsWithSeveralAddresses = 1200;
+    counts.firstKeptOfSeveralAddresses = QStringLiteral("ann@x.fr");
+    const QString english = importresult::details(counts);
+    EXPECT_TRUE(english.contains(QStringLiteral("Cards holding several addresses: 1,200"))) << english.toStdString();
+    EXPECT_TRUE(english.contains(QStringLiteral("first: ann@x.fr kept"))) << english.toStdString();
+    Strings::setLanguage(QStringLiteral("fr"));
+    const QString french = importresult::details(counts);
+    Strings::setLanguage(QStringLiteral("en"));
+    EXPECT_TRUE(french.contains(QStringLiteral("Fiches contenant plusieurs adresses\u00a0: 1\u00a0200")))
+        << french.toStdString();
+    EXPECT_TRUE(french.contains(QStringLiteral("premi\u00e8re\u00a0: ann@x.fr retenue"))) << french.toStdString();
+}
+
 // An empty address book, or one without people, reads nothing and ends its notice at
 // once; a book that cannot be read fails.
 TEST_F(AddressBookImportTest, AnEmptyBookEndsAtOnce)
@@ -858,6 +928,14 @@ TEST(VCardReaderText, CardsGiveTheirOwnPerson)
          {},
          {}},
         {"a card of kind org", "KIND:org\nFN:Tarvonel Labs\n", {}, {}, {}, {}, {}, {}},
+        {"a blank address before the card's own",
+         "EMAIL;TYPE=home:\nEMAIL: \t\nEMAIL;TYPE=work:jane@x.fr\n",
+         QStringLiteral("jane@x.fr"),
+         {},
+         {},
+         {},
+         {},
+         {}},
         {"a formatted name that is an address",
          "FN:ann@x.fr\nEMAIL:ann@x.fr\n",
          QStringLiteral("ann@x.fr"),
