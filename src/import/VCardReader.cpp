@@ -480,6 +480,7 @@ constexpr Name kEndName("END");
 constexpr Name kBegin("BEGIN:VCARD");
 constexpr Name kEnd("END:VCARD");
 constexpr Name kVcard("VCARD");
+constexpr Name kQuotedPrintable("QUOTED-PRINTABLE");
 
 // The names of the properties read, in the order of Property.
 constexpr Name kPropertyNames[] = {kEmail, kTel, kN,    kBday,  kTitle,     kOrg,
@@ -673,14 +674,20 @@ QByteArrayView parameterValue(QByteArrayView parameters, QByteArrayView name)
 }
 
 // Whether a property's value is in quoted-printable (vCard 2.1: "ENCODING=QUOTED-PRINTABLE"
-// or the bare "QUOTED-PRINTABLE").
-bool isQuotedPrintable(QByteArrayView parameters)
+// or the bare "QUOTED-PRINTABLE"). The parameters lie in the card's lines: each "q" of a
+// block is looked at with the fifteen bytes after it, as a name is. Most parameters are
+// shorter than the name, and have no block to look at.
+Q_ALWAYS_INLINE bool isQuotedPrintable(QByteArrayView parameters)
 {
-    constexpr QByteArrayView kName("QUOTED-PRINTABLE");
-    for (qsizetype at = 0; at + kName.size() <= parameters.size(); ++at) {
-        if ((parameters[at] | 0x20) == 'q' &&
-            parameters.sliced(at, kName.size()).compare(kName, Qt::CaseInsensitive) == 0)
-            return true;
+    const qsizetype last = parameters.size() - kQuotedPrintable.size;
+    for (qsizetype base = 0; base <= last; base += kRoom) {
+        for (unsigned bits = bytesEither(parameters.data() + base, 'q', 'Q'); bits != 0; bits &= bits - 1) {
+            const qsizetype i = base + qCountTrailingZeroBits(bits);
+            if (i > last)
+                return false;
+            if (named(parameters.sliced(i, kQuotedPrintable.size), kQuotedPrintable))
+                return true;
+        }
     }
     return false;
 }
@@ -861,8 +868,10 @@ public:
             const QByteArrayView address = trimmed(value);
             if (address.isEmpty())
                 break;
-            if (m_email.seen && !m_severalAddresses)
-                m_severalAddresses = address.compare(view(Text::Email), Qt::CaseInsensitive) != 0;
+            if (m_email.seen && !m_severalAddresses) {
+                const QByteArrayView kept = view(Text::Email);
+                m_severalAddresses = address.size() != kept.size() || address.compare(kept, Qt::CaseInsensitive) != 0;
+            }
             if (m_email.wants(parameters, inPiece)) {
                 *keeps = true;
                 keepText(Text::Email, value, place.of(value), true);
