@@ -111,12 +111,19 @@ bool AddressBookImport::write(ImportTarget& target, addressrows::FileLayout& lay
     layout.corrections = importsupport::utf8Corrections(m_corrections);
     const QList<Property> properties = m_properties;
     const DateManager::Formatter formatter = m_dateFormatter;
+    // The cards that gave other addresses than the one taken, and the first one taken of them.
+    qint64 severalAddresses = 0;
+    QString firstKept;
     const auto source = [&](const addressrows::RecordConsumer& onRecord, QString* readError) {
+        severalAddresses = 0;
+        firstKept.clear();
         QList<QByteArrayView> views;
         QByteArray birthday; // a date written by the account's formatter
         VCardReader reader(m_sourceFile);
         const bool read = reader.run(
             [&](const VCardPerson& person) {
+                if (Q_UNLIKELY(person.severalAddresses) && severalAddresses++ == 0)
+                    firstKept = QString::fromUtf8(person.email).toLower();
                 views.resize(0);
                 const auto add = [&views](QByteArrayView value) {
                     views.append(value.isEmpty() ? QByteArrayView("", 0) : value);
@@ -178,6 +185,13 @@ bool AddressBookImport::write(ImportTarget& target, addressrows::FileLayout& lay
         counts->refused += m_malformed;
         counts->refusals.append({m_malformed, m_malformed, csvtext::Refusal::UnendedCard,
                                  csvtext::refusalText(csvtext::Refusal::UnendedCard)});
+    }
+    // The addresses a card gave beyond the one taken are told, as a CSV cell's are.
+    if (ok && counts && severalAddresses > 0) {
+        counts->cardsWithSeveralAddresses = severalAddresses;
+        counts->firstKeptOfSeveralAddresses = firstKept;
+        QV_LOG_INFO("[AddressBookImport] %1: %2 cards with several addresses, one taken each (first: %3)", m_sourceFile,
+                    severalAddresses, firstKept);
     }
     notice.end(ok);
     return ok;

@@ -58,14 +58,23 @@ public:
         m_reader->configColumnName();
         return m_reader->columnNames();
     }
-    bool importNew(ImportTarget& target, Error* error) override { return m_reader->importRows(target, nullptr, error); }
+    // The counts are kept, as the CSV road keeps them: the list's result tells the
+    // cards refused and those whose other addresses were left out.
+    bool importNew(ImportTarget& target, Error* error) override
+    {
+        m_counts = {};
+        return m_reader->importRows(target, &m_counts, error);
+    }
     bool importSelected(ImportTarget& target, const ColumnSelection& selection, Error* error) override
     {
-        return m_reader->importRows(target, selection, nullptr, error);
+        m_counts = {};
+        return m_reader->importRows(target, selection, &m_counts, error);
     }
+    addressrows::Counts lastCounts() const override { return m_counts; }
 
 private:
     std::shared_ptr<AddressBookImport> m_reader;
+    addressrows::Counts m_counts;
 };
 
 Error failure(const QString& description)

@@ -480,6 +480,7 @@ constexpr Name kEndName("END");
 constexpr Name kBegin("BEGIN:VCARD");
 constexpr Name kEnd("END:VCARD");
 constexpr Name kVcard("VCARD");
+constexpr Name kQuotedPrintable("QUOTED-PRINTABLE");
 
 // The names of the properties read, in the order of Property.
 constexpr Name kPropertyNames[] = {kEmail, kTel, kN,    kBday,  kTitle,     kOrg,
@@ -493,23 +494,24 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 {
     constexpr qsizetype kLongest = 5;
     // Each name by its shape: in lower case and the bytes it takes, as words read from
-    // memory, with its property (Other and an empty mask for a shape no name has). One
-    // table, so that a name costs one look-up.
+    // memory, with its property plus one as `code`. One table, so that a name costs one
+    // look-up. A shape no name has stays all zeros (code 0: Other): the table holds no
+    // member default, which GCC 12 wrote as zeros past the first entry set, so that every
+    // other name read as EMAIL.
     struct Word
     {
-        std::uint64_t lower = 0;
-        std::uint64_t mask = ~std::uint64_t(0);
-        Property property = Property::Other;
+        std::uint64_t lower;
+        std::uint64_t mask;
+        std::uint8_t code;
     };
     static constexpr std::array<Word, (kLongest + 1)* 32> kByShape = [] {
         std::array<Word, (kLongest + 1) * 32> shapes{};
         for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
             const Name& known = kPropertyNames[p];
             Word& word = shapes[std::size_t(known.size * 32 + (known.chars[0] & 0x1F))];
-            if (word.property != Property::Other)
+            if (word.code != 0)
                 throw "two names of one length start with the same letter";
-            word.property = Property(p);
-            word.mask = 0;
+            word.code = std::uint8_t(p + 1);
             for (qsizetype i = 0; i < known.size; ++i) {
                 const int shift =
                     8 * int(std::endian::native == std::endian::little ? i : qsizetype(sizeof(std::uint64_t)) - 1 - i);
@@ -519,14 +521,16 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
         }
         return shapes;
     }();
+    static_assert(std::size(kPropertyNames) < 255 && std::size_t(Property::Other) == std::size(kPropertyNames));
     const qsizetype size = name.size();
     if (size == 0 || size > kLongest)
         return Property::Other;
     const Word& word = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, name.data(), sizeof bytes);
-    // A shape no name has compares all bytes with zeros, which "| 0x20" never gives.
-    return ((bytes | 0x2020202020202020u) & word.mask) == word.lower ? word.property : Property::Other;
+    // A shape no name has matches any bytes through its empty mask, and its code says Other.
+    const bool same = ((bytes | 0x2020202020202020u) & word.mask) == word.lower;
+    return same && word.code != 0 ? Property(word.code - 1) : Property::Other;
 }
 
 // Whether the parameters hold "pref", whatever its case: each "p" of a block is looked
@@ -670,14 +674,20 @@ QByteArrayView parameterValue(QByteArrayView parameters, QByteArrayView name)
 }
 
 // Whether a property's value is in quoted-printable (vCard 2.1: "ENCODING=QUOTED-PRINTABLE"
-// or the bare "QUOTED-PRINTABLE").
-bool isQuotedPrintable(QByteArrayView parameters)
+// or the bare "QUOTED-PRINTABLE"). The parameters lie in the card's lines: each "q" of a
+// block is looked at with the fifteen bytes after it, as a name is. Most parameters are
+// shorter than the name, and have no block to look at.
+Q_ALWAYS_INLINE bool isQuotedPrintable(QByteArrayView parameters)
 {
-    constexpr QByteArrayView kName("QUOTED-PRINTABLE");
-    for (qsizetype at = 0; at + kName.size() <= parameters.size(); ++at) {
-        if ((parameters[at] | 0x20) == 'q' &&
-            parameters.sliced(at, kName.size()).compare(kName, Qt::CaseInsensitive) == 0)
-            return true;
+    const qsizetype last = parameters.size() - kQuotedPrintable.size;
+    for (qsizetype base = 0; base <= last; base += kRoom) {
+        for (unsigned bits = bytesEither(parameters.data() + base, 'q', 'Q'); bits != 0; bits &= bits - 1) {
+            const qsizetype i = base + qCountTrailingZeroBits(bits);
+            if (i > last)
+                return false;
+            if (named(parameters.sliced(i, kQuotedPrintable.size), kQuotedPrintable))
+                return true;
+        }
     }
     return false;
 }
@@ -822,6 +832,7 @@ public:
         m_present = 0;
         m_held = 0;
         m_birthday = QDate();
+        m_severalAddresses = false;
         m_email = {};
         m_phone = {};
         m_address = {};
@@ -852,12 +863,21 @@ public:
         const qsizetype valueAt = inPiece ? qsizetype(-1) : lineStart + layout.colon + 1;
         const Place place{value.data(), valueAt};
         switch (layout.property) {
-        case Property::Email:
+        case Property::Email: {
+            // A blank address is none: it is neither kept nor told as one left out.
+            const QByteArrayView address = trimmed(value);
+            if (address.isEmpty())
+                break;
+            if (m_email.seen && !m_severalAddresses) {
+                const QByteArrayView kept = view(Text::Email);
+                m_severalAddresses = address.size() != kept.size() || address.compare(kept, Qt::CaseInsensitive) != 0;
+            }
             if (m_email.wants(parameters, inPiece)) {
                 *keeps = true;
                 keepText(Text::Email, value, place.of(value), true);
             }
             break;
+        }
         case Property::Phone:
             if (m_phone.wants(parameters, inPiece)) {
                 *keeps = true;
@@ -936,6 +956,7 @@ public:
     const VCardPerson& finish()
     {
         m_person.email = pieceView(Text::Email);
+        m_person.severalAddresses = m_severalAddresses;
         m_person.firstName = pieceView(Text::FirstName);
         m_person.lastName = pieceView(Text::LastName);
         m_person.birthdayText = pieceView(Text::Birthday);
@@ -1176,6 +1197,9 @@ private:
     unsigned m_held = 0;
     QDate m_birthday;
     Primary m_email;
+    // Another address than the one kept came (the same one again, whatever its case, is
+    // none).
+    bool m_severalAddresses = false;
     Primary m_phone;
     Primary m_address;
     Primary m_name;

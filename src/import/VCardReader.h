@@ -14,13 +14,17 @@
 // empty. Every property given several times follows one rule: its value is the first
 // one marked preferred (PREF=1, a bare PREF, or "pref" among the TYPE values), else the
 // first one. Without a name in N, the formatted name (FN) gives the first and last
-// names, unless the card names an organisation rather than a person. A telephone
+// names, unless the card names an organisation rather than a person. A blank EMAIL is
+// no address. A telephone
 // written as a URI ("tel:+1-418-656-9254;ext=102") is its number, with its extension
 // after " ext. ". Control characters (a NUL among them) stay in the values: the import
 // refuses an address that holds one, as it does from a CSV file.
 struct VCardPerson
 {
     QByteArrayView email;
+    // The card gives other addresses than `email` (not blank, and not the same one in
+    // other capitals): they are left out.
+    bool severalAddresses = false;
     QByteArrayView firstName;
     QByteArrayView lastName;
     // As written ("1985-04-12", "19850412"...); `birthday` is its date when it reads as one.

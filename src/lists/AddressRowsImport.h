@@ -107,8 +107,16 @@ struct Counts
     };
     qint64 severalAddresses = 0;
     QList<LeftOut> leftOut;
+    // Cards of an address book that gave several e-mail addresses: one was taken (the
+    // preferred, else the first), the others left out; the address taken from the first
+    // such card, as the list shows it.
+    qint64 cardsWithSeveralAddresses = 0;
+    QString firstKeptOfSeveralAddresses;
 
     bool accountsForEveryLine() const { return lines == header + written + continued + refused + blank; }
+    // Something read was not taken whole: a line refused, or an address beside the one
+    // taken from a cell or a card. The person is told.
+    bool leftSomethingOut() const { return refused > 0 || severalAddresses > 0 || cardsWithSeveralAddresses > 0; }
 };
 
 // Told after each record read (header included) with the count so far; answers

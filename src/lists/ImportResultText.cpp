@@ -71,6 +71,10 @@ QString details(const addressrows::Counts& counts)
             Strings::text(QStringLiteral("UcImportResult_SeveralAddresses"))
                 .arg(number(counts.severalAddresses), number(first.line), first.addresses.join(QStringLiteral(", "))));
     }
+    if (counts.cardsWithSeveralAddresses > 0) {
+        parts.append(Strings::text(QStringLiteral("UcImportResult_CardsWithSeveralAddresses"))
+                         .arg(number(counts.cardsWithSeveralAddresses), counts.firstKeptOfSeveralAddresses));
+    }
     if (counts.refusals.isEmpty())
         return parts.join(u' ');
     QStringList named;

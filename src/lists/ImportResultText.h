@@ -18,7 +18,8 @@ QString number(qint64 value);
 QString refusalText(const addressrows::Counts::Refused& refused);
 // The three counts, then the first refused lines.
 QString summary(const addressrows::Counts& counts);
-// The first refused lines and the cells of several addresses alone; empty when none.
+// The first refused lines, the cells and the cards of several addresses alone; empty
+// when none.
 QString details(const addressrows::Counts& counts);
 
 } // namespace importresult

@@ -92,6 +92,76 @@ TEST_F(AddressBookImportTest, MalformedCardsAreSkippedAndCounted)
                                                    QStringLiteral("d|x.fr|2/01/1990")}));
 }
 
+// A card that gives several addresses keeps one (the preferred, else the first): the
+// result says how many cards had addresses left out, and the address kept from the first
+// of them. A blank EMAIL line is no address, nor is the same address in other capitals,
+// an agent's, or a line of a quoted-printable value that reads like an address; a
+// grouped one is.
+TEST_F(AddressBookImportTest, CardsWithSeveralAddressesAreToldWithTheFirstOfThem)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray book;
+        qint64 cards;
+        QString firstKept;
+    };
+    const Case cases[] = {
+        {"the preferred one of two taken", kThreePeople, 1, QStringLiteral("ann@exemple.fr")},
+        {"one address each", "BEGIN:VCARD\nEMAIL:a@x.fr\nEND:VCARD\nBEGIN:VCARD\nEMAIL:b@x.fr\nEND:VCARD\n", 0, {}},
+        {"a blank second line", "BEGIN:VCARD\nEMAIL:a@x.fr\nEMAIL: \nEND:VCARD\n", 0, {}},
+        {"a blank first line", "BEGIN:VCARD\nEMAIL:\nEMAIL;TYPE=INTERNET:a@x.fr\nEND:VCARD\n", 0, {}},
+        {"the same address in other capitals",
+         "BEGIN:VCARD\nEMAIL;TYPE=work:a@x.fr\nEMAIL;TYPE=home,pref:A@X.FR \nEND:VCARD\n",
+         0,
+         {}},
+        {"an agent's address",
+         "BEGIN:VCARD\nEMAIL:a@x.fr\nAGENT:\nBEGIN:VCARD\nEMAIL:agent@x.fr\nEND:VCARD\nEND:VCARD\n",
+         0,
+         {}},
+        {"a note continued after the address",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nEMAIL;INTERNET:a@x.fr\r\n"
+         "NOTE;ENCODING=QUOTED-PRINTABLE:met at the fair=\r\n, twice\r\nEND:VCARD\r\n",
+         0,
+         {}},
+        {"a note whose continued line reads like an address",
+         "BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:write to=\nEMAIL;PREF:note@x.fr\n"
+         "EMAIL:a@x.fr\nEND:VCARD\n",
+         0,
+         {}},
+        {"the second and third cards",
+         "BEGIN:VCARD\nEMAIL:a@x.fr\nEND:VCARD\n"
+         "BEGIN:VCARD\nEMAIL:B@x.fr\nitem1.EMAIL:b2@x.fr\nEND:VCARD\n"
+         "BEGIN:VCARD\nEMAIL:c@x.fr\nEMAIL:c2@x.fr\nEMAIL;PREF=1:c3@x.fr\nEND:VCARD\n",
+         2, QStringLiteral("b@x.fr")},
+    };
+    for (const Case& one : cases) {
+        AddressBookImport import;
+        import.setSourceFile(writeBook(m_dir, one.book));
+        addressrows::Counts counts;
+        ASSERT_TRUE(import.importRows(*m_target, &counts)) << one.what;
+        EXPECT_EQ(counts.cardsWithSeveralAddresses, one.cards) << one.what;
+        EXPECT_EQ(counts.firstKeptOfSeveralAddresses, one.firstKept) << one.what;
+        EXPECT_EQ(counts.leftSomethingOut(), one.cards > 0) << one.what;
+        const QString english = importresult::summary(counts);
+        EXPECT_EQ(english.contains(QStringLiteral("several addresses")), one.cards > 0) << english.toStdString();
+    }
+
+    addressrows::Counts counts;
+    counts.written = 1500;
+    counts.cardsWithSeveralAddresses = 1200;
+    counts.firstKeptOfSeveralAddresses = QStringLiteral("ann@x.fr");
+    const QString english = importresult::details(counts);
+    EXPECT_TRUE(english.contains(QStringLiteral("Cards holding several addresses: 1,200"))) << english.toStdString();
+    EXPECT_TRUE(english.contains(QStringLiteral("first: ann@x.fr kept"))) << english.toStdString();
+    Strings::setLanguage(QStringLiteral("fr"));
+    const QString french = importresult::details(counts);
+    Strings::setLanguage(QStringLiteral("en"));
+    EXPECT_TRUE(french.contains(QStringLiteral("Fiches contenant plusieurs adresses\u00a0: 1\u00a0200")))
+        << french.toStdString();
+    EXPECT_TRUE(french.contains(QStringLiteral("premi\u00e8re\u00a0: ann@x.fr retenue"))) << french.toStdString();
+}
+
 // An empty address book, or one without people, reads nothing and ends its notice at
 // once; a book that cannot be read fails.
 TEST_F(AddressBookImportTest, AnEmptyBookEndsAtOnce)
@@ -858,6 +928,14 @@ TEST(VCardReaderText, CardsGiveTheirOwnPerson)
          {},
          {}},
         {"a card of kind org", "KIND:org\nFN:Tarvonel Labs\n", {}, {}, {}, {}, {}, {}},
+        {"a blank address before the card's own",
+         "EMAIL;TYPE=home:\nEMAIL: \t\nEMAIL;TYPE=work:jane@x.fr\n",
+         QStringLiteral("jane@x.fr"),
+         {},
+         {},
+         {},
+         {},
+         {}},
         {"a formatted name that is an address",
          "FN:ann@x.fr\nEMAIL:ann@x.fr\n",
          QStringLiteral("ann@x.fr"),
@@ -969,4 +1047,149 @@ TEST_F(AddressBookImportTest, AddressesWithControlCharactersAreRefused)
     EXPECT_EQ(counts.written, 1);
     EXPECT_EQ(counts.refused, 3);
     EXPECT_EQ(counts.written + counts.refused, 4);
+}
+
+namespace {
+
+// The lines, each folded after its first character: a folded line is cut and joined on
+// its own, where an unfolded one is read where it lies in the piece.
+QByteArray foldedAfterFirstCharacter(const QByteArray& lines)
+{
+    QByteArray folded;
+    for (const QByteArray& line : lines.split('\n')) {
+        if (line.size() > 1 && line.front() != ' ')
+            folded += line.first(1) + "\n " + line.sliced(1) + '\n';
+        else if (!line.isEmpty())
+            folded += line + '\n';
+    }
+    return folded;
+}
+
+} // namespace
+
+// A quoted-printable value continued after a soft line break keeps its continued lines,
+// even those that read like a property of their own ("EMAIL;...", "TEL:"), and a name
+// the reader does not read (NOTE) is none of those it reads: neither gives the person's
+// address, telephone or any other field. Each card is read both where its lines lie in
+// the piece and with every line folded (each cut and joined on its own), with either
+// line end, its address before or after the value.
+TEST(VCardReaderText, SoftLineBreaksKeepWhatFollowsInTheirValue)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray lines;
+        QString email;
+        QString phone;
+        QString jobTitle;
+    };
+    const Case cases[] = {
+        {"a preferred address in a note",
+         "NOTE;ENCODING=QUOTED-PRINTABLE:Write to=\nEMAIL;TYPE=pref:note@x.fr\n",
+         QStringLiteral("ann@x.fr"),
+         {},
+         {}},
+        {"an address before the card's own",
+         "NOTE;ENCODING=QUOTED-PRINTABLE:Write to=\nEMAIL:note@x.fr\nEMAIL:ann@x.fr\n",
+         QStringLiteral("ann@x.fr"),
+         {},
+         {}},
+        {"a telephone in a note",
+         "NOTE;QUOTED-PRINTABLE:Call=\nTEL:+33 1 23 45 67 89\n",
+         QStringLiteral("ann@x.fr"),
+         {},
+         {}},
+        {"lines over two soft breaks",
+         "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Caf=C3=A9=\nEMAIL;INTERNET;PREF:note@x.fr=\nTEL:0102\n",
+         QStringLiteral("ann@x.fr"),
+         {},
+         {}},
+        {"a grouped address",
+         "NOTE;ENCODING=QUOTED-PRINTABLE:Write to=\nitem1.EMAIL;type=pref:note@x.fr\n",
+         QStringLiteral("ann@x.fr"),
+         {},
+         {}},
+        {"a whole note", "NOTE;ENCODING=QUOTED-PRINTABLE:Write to me\n", QStringLiteral("ann@x.fr"), {}, {}},
+        {"a name in a title",
+         "TITLE;ENCODING=QUOTED-PRINTABLE:Chef=\nN:Roe;Rick\n",
+         QStringLiteral("ann@x.fr"),
+         {},
+         QStringLiteral("ChefN:Roe;Rick")},
+        {"a folded continuation",
+         "NOTE;ENCODING=QUOTED-PRINTABLE:Write to=\nEMAIL;TYPE=pref:note\n @x.fr\n",
+         QStringLiteral("ann@x.fr"),
+         {},
+         {}},
+        {"folded parameters",
+         "NOTE;ENCODING=QUOTED-\n PRINTABLE:Write to=\nEMAIL;TYPE=pref:note@x.fr\n",
+         QStringLiteral("ann@x.fr"),
+         {},
+         {}},
+        {"the address itself continued",
+         "EMAIL;PREF;ENCODING=QUOTED-PRINTABLE:bob=\n@x.fr\nTEL:0102\n",
+         QStringLiteral("bob@x.fr"),
+         QStringLiteral("0102"),
+         {}},
+    };
+    QTemporaryDir dir;
+    for (const Case& entry : cases) {
+        for (const bool folded : {false, true}) {
+            for (const bool addressFirst : {true, false}) {
+                for (const char* end : {"\n", "\r\n"}) {
+                    SCOPED_TRACE(std::string(entry.name) + (folded ? ", folded" : "") +
+                                 (addressFirst ? ", address first, " : ", ") +
+                                 QByteArray(end).toPercentEncoding().toStdString());
+                    const QByteArray address = entry.lines.contains("EMAIL:ann@") ? "" : "EMAIL;INTERNET:ann@x.fr\n";
+                    QByteArray card = "BEGIN:VCARD\nVERSION:2.1\n" +
+                                      (addressFirst ? address + entry.lines : entry.lines + address) +
+                                      "N:Doe;Ann\nEND:VCARD\n";
+                    if (folded)
+                        card = foldedAfterFirstCharacter(card);
+                    card.replace("\n", end);
+                    const ReadBook read = readBook(dir, kPadCard + card + kPadCard);
+                    EXPECT_EQ(read.malformed, 0);
+                    ASSERT_EQ(read.people.size(), 3);
+                    const ReadPerson& person = read.people[1];
+                    EXPECT_EQ(person.email, entry.email);
+                    EXPECT_EQ(read.phones[1], entry.phone);
+                    EXPECT_EQ(person.lastName, QStringLiteral("Doe"));
+                    EXPECT_EQ(person.firstName, QStringLiteral("Ann"));
+                    EXPECT_EQ(person.jobTitle, entry.jobTitle);
+                    EXPECT_EQ(read.people[2].email, QStringLiteral("pad@x.fr"));
+                }
+            }
+        }
+    }
+}
+
+// A property whose name is none of those read gives no value, whatever its name's
+// length and first letter (UID, URL, NOTE, PHOTO, a name written in lower case...):
+// before the card's address, it is not taken for it, nor for any other value.
+TEST(VCardReaderText, NamesNotReadGiveNoValue)
+{
+    QList<QByteArray> names = {"UID",  "URL",   "GEO",   "REV",   "KEY",   "TZ",   "NOTE", "ROLE",  "LOGO",  "LANG",
+                               "IMPP", "PHOTO", "LABEL", "CLASS", "SOUND", "note", "uid",  "Photo", "EMAIX", "TITL"};
+    // Every other shape: each first letter, each length up to six (N alone is read).
+    for (char first = 'A'; first <= 'Z'; ++first) {
+        for (qsizetype length = first == 'N' ? 2 : 1; length <= 6; ++length)
+            names.append(first + QByteArray(length - 1, 'Q'));
+    }
+    QByteArray book;
+    for (const QByteArray& name : std::as_const(names))
+        book += "BEGIN:VCARD\r\n" + name + ":" + name + " value\r\nEMAIL:ann@x.fr\r\nEND:VCARD\r\n";
+    book += kPadCard;
+    QTemporaryDir dir;
+    const ReadBook read = readBook(dir, book);
+    ASSERT_EQ(read.people.size(), names.size() + 1);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const ReadPerson& person = read.people[i];
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(person.email, QStringLiteral("ann@x.fr"));
+        EXPECT_EQ(read.phones[i], QString());
+        EXPECT_EQ(person.firstName, QString());
+        EXPECT_EQ(person.lastName, QString());
+        EXPECT_EQ(person.jobTitle, QString());
+        EXPECT_EQ(person.organization, QString());
+        EXPECT_EQ(person.birthdayText, QString());
+    }
 }

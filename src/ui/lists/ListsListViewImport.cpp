@@ -337,8 +337,8 @@ void ListsListViewController::finishImport(ImportMode mode, const listimport::Ou
     setLockScreen(false);
     updateSwitchTableViewButton();
     emit importFinished(outcome.ok);
-    // Refused lines are told where the person is, before the analysis is offered.
-    if (outcome.ok && outcome.counts.refused > 0)
+    // What was left out is told where the person is, before the analysis is offered.
+    if (outcome.ok && outcome.counts.leftSomethingOut())
         showImportResult(outcome.counts);
     else if (outcome.ok)
         showAnalyseEmailsPopin();
@@ -356,9 +356,10 @@ void ListsListViewController::showImportResult(const addressrows::Counts& counts
             self->showAnalyseEmailsPopin();
     };
     auto popin = PopinContentController::create<ChoicePopinController>(
-        Strings::text(QStringLiteral("UcListContacts_ImportResultTitle")), importresult::summary(counts), QString(),
-        Strings::text(QStringLiteral("UcListContacts_ImportFailedOk")), -1, ChoicePopinController::Delegate(),
-        QVariant(), false, ChoicePopinController::Block(), next, next);
+        Strings::text(counts.refused > 0 ? QStringLiteral("UcListContacts_ImportResultTitle")
+                                         : QStringLiteral("UcListContacts_ImportResultLeftOutTitle")),
+        importresult::summary(counts), QString(), Strings::text(QStringLiteral("UcListContacts_ImportFailedOk")), -1,
+        ChoicePopinController::Delegate(), QVariant(), false, ChoicePopinController::Block(), next, next);
     popin->setObjectName(QStringLiteral("listImportResultPopin"));
     m_showPopin(popin);
 }

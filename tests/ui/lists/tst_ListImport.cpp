@@ -390,6 +390,41 @@ private slots:
         QCOMPARE(added->objectForKey(city).toString(), QStringLiteral("Dole"));
     }
 
+    // A card with two addresses gives one contact, its preferred address; the person is
+    // told that a card had an address left out, though no line was refused.
+    void aCardWithTwoAddressesIsTold()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        m_window->resize(1024, 768);
+        m_window->findChild<QWidget*>()->setGeometry(0, 0, 1024, 768);
+        auto repository = emptyList();
+        auto contacts = screen(repository);
+        contacts->setContacts({}, {});
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("book.vcf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCARD\nVERSION:3.0\nN:Martin;Bob\nEMAIL:bob@shop.example\nEMAIL;TYPE=pref:"
+                   "bob.martin@shop.example\nEND:VCARD\nBEGIN:VCARD\nVERSION:3.0\nEMAIL:ann@shop.example\n"
+                   "END:VCARD\n");
+        file.close();
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        contacts->openFile(path);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(finished.first().first().toBool());
+        QCOMPARE(storedAddresses(*repository),
+                 (QStringList{QStringLiteral("ann@shop.example"), QStringLiteral("bob.martin@shop.example")}));
+        const auto result = last<ChoicePopinController>();
+        QVERIFY(result);
+        QCOMPARE(result->objectName(), QStringLiteral("listImportResultPopin"));
+        QVERIFY2(result->caption().contains(QStringLiteral("Fiches contenant plusieurs adresses\u00a0: 1")),
+                 qPrintable(result->caption()));
+        QVERIFY2(result->caption().contains(QStringLiteral("bob.martin@shop.example retenue")),
+                 qPrintable(result->caption()));
+        QCOMPARE(result->title(), Strings::text(QStringLiteral("UcListContacts_ImportResultLeftOutTitle")));
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_import_card_with_two_addresses_fr")).isEmpty());
+    }
+
     // Complete goes through the mapping: the columns land in the fields they were mapped to.
     void completeMapsColumnsOntoTheFields()
     {
