@@ -8,6 +8,8 @@
 #include "api/APIClient.h"
 #include "api/APIHeaders.h"
 #include "core/AtomicFile.h"
+#include "core/Dispatch.h"
+#include "core/DispatchQueue.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
@@ -134,6 +136,30 @@ QString AccountSignIn::storeFilePathForLoginId(const QString& loginId)
     if (!plainName || pattern.isEmpty())
         return {};
     return pattern.arg(loginId);
+}
+
+namespace {
+
+DispatchQueue& storedRecordWrites()
+{
+    static DispatchQueue queue(QStringLiteral("Stored sign-in writes"));
+    return queue;
+}
+
+} // namespace
+
+void AccountSignIn::saveLater(const Store& store, std::function<void(bool saved)> done)
+{
+    storedRecordWrites().async([store, done = std::move(done)] {
+        const bool saved = save(store);
+        if (done)
+            runOnMainThreadAsync([done, saved] { done(saved); });
+    });
+}
+
+void AccountSignIn::finishSaves()
+{
+    storedRecordWrites().sync([] {});
 }
 
 bool AccountSignIn::save(const Store& record)
@@ -290,6 +316,8 @@ std::optional<Store> AccountSignIn::loadWithUsernameAndPassword(const QString& u
 
 std::optional<Store> AccountSignIn::_loadWithPath(const QString& path)
 {
+    // A record on its way to the file is read as written.
+    finishSaves();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

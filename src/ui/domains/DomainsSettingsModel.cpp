@@ -109,9 +109,15 @@ void DomainsSettingsModel::reload()
     buildEntries();
     if (m_store && hasDomains()) {
         const std::optional<bool> ask = AccountDomains::alwaysAsk(*m_store);
-        // A choice never made is stored as not asking.
-        if (!ask)
-            AccountDomains::setAlwaysAsk(*m_store, false);
+        // A choice never made is stored as not asking, off the GUI thread.
+        if (!ask && !m_storingAlwaysAsk) {
+            m_storingAlwaysAsk = true;
+            const QPointer<DomainsSettingsModel> self(this);
+            AccountDomains::setAlwaysAskLater(*m_store, false, [self](bool) {
+                if (self)
+                    self->m_storingAlwaysAsk = false;
+            });
+        }
         m_alwaysAsk = ask.value_or(false);
     }
     if (m_state == Home || m_state == HomeWithCredits)
@@ -217,14 +223,29 @@ void DomainsSettingsModel::setAlwaysAsk(bool ask)
 {
     if (!m_store)
         return;
-    // A refused choice leaves the box as stored, and says so beside it.
-    if (AccountDomains::setAlwaysAsk(*m_store, ask)) {
-        m_alwaysAsk = ask;
-        m_homeError.clear();
-    } else {
-        m_homeError = QStringLiteral("UcSettingsDomainsHome_AlwaysAskFailed");
+    // The box shows the choice stored: one on its way takes no other meanwhile.
+    if (m_storingAlwaysAsk) {
+        emit changed();
+        return;
     }
+    m_storingAlwaysAsk = true;
+    const bool previous = m_alwaysAsk;
+    m_alwaysAsk = ask;
     emit changed();
+    const QPointer<DomainsSettingsModel> self(this);
+    AccountDomains::setAlwaysAskLater(*m_store, ask, [self, previous](bool stored) {
+        if (!self)
+            return;
+        self->m_storingAlwaysAsk = false;
+        // A refused choice leaves the box as stored, and says so beside it.
+        if (stored) {
+            self->m_homeError.clear();
+        } else {
+            self->m_alwaysAsk = previous;
+            self->m_homeError = QStringLiteral("UcSettingsDomainsHome_AlwaysAskFailed");
+        }
+        emit self->changed();
+    });
 }
 
 void DomainsSettingsModel::removeSelected()

@@ -100,7 +100,9 @@ public:
     bool alwaysAsk() const { return m_alwaysAsk; }
     // The text key of the failure shown on the home page; empty without one.
     QString homeError() const { return m_homeError; }
+    // Shown at once and stored off the GUI thread; a refusal puts the box back and is said.
     void setAlwaysAsk(bool ask);
+    bool isStoringAlwaysAsk() const { return m_storingAlwaysAsk; }
     // Removes the selected domain on the service, then from the account.
     void removeSelected();
 
@@ -227,6 +229,8 @@ private:
     QList<Entry> m_entries;
     QString m_selectedKey;
     bool m_alwaysAsk = false;
+    // A choice of always asking on its way to the database.
+    bool m_storingAlwaysAsk = false;
     QString m_homeError;
 
     QStringList m_topLevelDomains;

@@ -77,6 +77,9 @@ class StoragePopinTest : public QObject
                 ++*saves;
         });
         made->view();
+        // The rows are read on the campaign's queue.
+        if (!QTest::qWaitFor([&made] { return !made->model()->isBusy(); }, 30000))
+            qWarning("The storage popin did not read its rows");
         return made;
     }
     int rowOf(StoragePopinModel& model, const QString& id) const
@@ -173,7 +176,7 @@ private slots:
         shown->closeAction();
         shown->didClose();
         QCOMPARE(saves, 1);
-        QCOMPARE(stored(web).value(QStringLiteral("StorageType")).toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(web).value(QStringLiteral("StorageType")).toInt(), 0, 30000);
         QCOMPARE(stored(local).value(QStringLiteral("StorageType")).toInt(), 0);
     }
 
@@ -188,6 +191,9 @@ private slots:
         connect(&model, &StoragePopinModel::imageEdited, this,
                 [&edits](const QString& id, const QString&, const QString& previous) { edits << id << previous; });
         QVERIFY(model.replaceImage(rowOf(model, replaced), picture(QStringLiteral("new.png"))));
+        // The popin takes no other replacement until this one is back.
+        QVERIFY(!model.replaceImage(rowOf(model, chosen), picture(QStringLiteral("other.png"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 30000);
         QCOMPARE(edits, (QStringList{replaced, QStringLiteral("file:///old/old.png")}));
         QCOMPARE(model.rows()[rowOf(model, chosen)].value(QStringLiteral("StorageType")).toInt(), 1);
         // The replaced row is a local cloud image under its new name; the old files went.
@@ -202,7 +208,7 @@ private slots:
                 !QFileInfo::exists(QDir(imageFolder(space)).filePath(QStringLiteral("obj-%1-old.png").arg(replaced))));
         }
         shown->didClose();
-        QCOMPARE(stored(chosen).value(QStringLiteral("StorageType")).toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(chosen).value(QStringLiteral("StorageType")).toInt(), 1, 30000);
     }
 
     void aFileThatIsNoPictureIsRefused()
@@ -214,9 +220,12 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
         file.close();
-        Error error;
-        QVERIFY(!shown->model()->replaceImage(0, path, &error));
-        QVERIFY(!error.description().isEmpty());
+        QStringList refusals;
+        connect(shown->model(), &StoragePopinModel::imageRefused, this,
+                [&refusals](const QString& reason) { refusals << reason; });
+        QVERIFY(shown->model()->replaceImage(0, path));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown->model()->isBusy(), 30000);
+        QCOMPARE(refusals, QStringList{Strings::text(QStringLiteral("UcCampStorage_NotAnImage")).arg("a.png")});
         QCOMPARE(stored(id).value(QStringLiteral("URI")).toString(), QStringLiteral("file:///old/a.png"));
         QVERIFY(!QFileInfo::exists(QDir(imageFolder()).filePath(QStringLiteral("obj-%1-a.png").arg(id))));
     }
@@ -235,6 +244,7 @@ private slots:
         });
         shown->choseEdit(0);
         QVERIFY(multiple);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown->model()->isBusy(), 30000);
         QCOMPARE(shown->model()->missingCount(), 0);
         for (const QString& id : {first, second}) {
             const QVariantMap row = stored(id);

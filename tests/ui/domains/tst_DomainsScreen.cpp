@@ -149,7 +149,7 @@ private slots:
         QVERIFY(!entry("").isDefault);
         QCOMPARE(model.selectedKey(), QStringLiteral("news.example"));
         // A choice never made is stored as not asking.
-        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(false));
+        QTRY_VERIFY_WITH_TIMEOUT(m_campSettings->AlwaysAskDomain() == std::optional<bool>(false), 30000);
         QVERIFY(!screen->alwaysAskBox()->isHidden());
         QVERIFY(!screen->alwaysAskBox()->isChecked());
         grabScreen(screen->view(), QStringLiteral("domains_screen"));
@@ -264,6 +264,8 @@ private slots:
             RefusedWrites refused(m_account->repository->databasePath(), QStringLiteral("CampSettings"), "UPDATE");
             QVERIFY(refused.armed());
             screen->alwaysAskBox()->click();
+            // Stored off the GUI thread: the box goes back once the refusal is there.
+            QTRY_VERIFY_WITH_TIMEOUT(!screen->model().isStoringAlwaysAsk(), 30000);
             QVERIFY(!screen->alwaysAskBox()->isChecked());
             QVERIFY(m_campSettings->AlwaysAskDomain() != std::optional<bool>(true));
             QCOMPARE(screen->homeFailure()->message(),
@@ -274,7 +276,7 @@ private slots:
         }
         screen->alwaysAskBox()->click();
         QVERIFY(screen->alwaysAskBox()->isChecked());
-        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true), 30000);
         QVERIFY(screen->homeFailure()->message().isEmpty());
         Strings::setLanguage(QStringLiteral("en"));
     }
@@ -290,7 +292,7 @@ private slots:
         QCOMPARE(m_account->metadata->TrackingDomain_ID(), QStringLiteral("t.promo.example"));
         QCOMPARE(m_account->metadata->ObjectDomain_ID(), QStringLiteral("img.promo.example"));
         screen->alwaysAskBox()->click();
-        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true), 30000);
 
         // A refused removal changes nothing.
         m_account->server.answer("/users/domains/delete", 500, "{}");

@@ -1,5 +1,7 @@
 #include "StoragePopinController.h"
 
+#include "ui/screen/popins/ChoicePopinController.h"
+
 #include "core/CategoriesTODO.h"
 #include "core/Strings.h"
 #include "ui/widgets/NamedFileDialog.h"
@@ -55,6 +57,13 @@ StoragePopinController::StoragePopinController(const QString& title, std::shared
         return path.isEmpty() ? QStringList() : QStringList{path};
     };
     connect(m_model, &StoragePopinModel::changed, this, &StoragePopinController::refreshViews);
+    // A refused picture is said over the list, which keeps the rows as they were.
+    connect(m_model, &StoragePopinModel::imageRefused, this, [this](const QString& reason) {
+        if (!isViewLoaded())
+            return;
+        m_warning->setText(reason);
+        m_warning->show();
+    });
     connect(m_model, &StoragePopinModel::imageEdited, this,
             [this](const QString& id, const QString& uri, const QString& previous) {
                 if (m_didImageEdit)
@@ -191,11 +200,7 @@ void StoragePopinController::choseEdit(int row)
     if (paths.isEmpty())
         return;
     if (paths.size() == 1) {
-        Error error;
-        if (!m_model->replaceImage(row, paths.first(), &error)) {
-            m_warning->setText(error.description());
-            m_warning->show();
-        }
+        m_model->replaceImage(row, paths.first());
         return;
     }
     m_model->relink(paths);
@@ -206,7 +211,17 @@ void StoragePopinController::saveOnce()
     if (m_closed)
         return;
     m_closed = true;
-    m_model->save();
+    // Told over the window: the popin is closed by the time the write is refused.
+    m_model->save([] {
+        const auto closing = [](ChoicePopinController* popin) {
+            if (popin)
+                popin->close();
+        };
+        ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcCampStorage_Title")),
+                                                Strings::text(QStringLiteral("UcCampStorage_ChoicesNotStored")),
+                                                Strings::text(QStringLiteral("UcContent_MPClose")), QString(),
+                                                QVariant(), closing, closing, closing);
+    });
     if (m_didSave)
         m_didSave(this);
 }

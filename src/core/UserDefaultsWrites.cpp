@@ -1,0 +1,54 @@
+// The user defaults' queued writes: the file written and flushed on a queue of its own.
+#include "UserDefaults.h"
+
+#include "DispatchQueue.h"
+#include "Log.h"
+#include "UserDefaultsPending.h"
+
+#include <QCoreApplication>
+
+namespace UserDefaults {
+namespace {
+
+DispatchQueue& defaultsWrites()
+{
+    static DispatchQueue queue(QStringLiteral("User defaults writes"));
+    return queue;
+}
+
+} // namespace
+
+void setValuesLater(const QVariantMap& values, WriteRefused refused)
+{
+    if (values.isEmpty())
+        return;
+    const QString path = filePath();
+    UserDefaultsPending::hold(path, values);
+    defaultsWrites().async([path, values, refused = std::move(refused)] {
+        QString failure;
+        {
+            QSettings settings(path, QSettings::IniFormat);
+            // A key written since (at once, or queued with another value) keeps that.
+            for (auto value = values.cbegin(); value != values.cend(); ++value)
+                if (UserDefaultsPending::value(path, value.key()) == value.value())
+                    settings.setValue(value.key(), value.value());
+            settings.sync();
+            if (settings.status() != QSettings::NoError)
+                failure = QStringLiteral("the settings file %1 could not be written").arg(path);
+        }
+        UserDefaultsPending::landed(path, values);
+        if (failure.isEmpty())
+            return;
+        QV_LOG_ERROR("[DEFAULTS] %1", failure);
+        if (refused && QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [refused, failure] { refused(failure); }, Qt::QueuedConnection);
+    });
+}
+
+void finishWrites()
+{
+    defaultsWrites().sync([] {});
+}
+
+} // namespace UserDefaults
