@@ -74,6 +74,12 @@ void forget(const QString& path, const QString& key)
         state.files.erase(file);
 }
 
+std::mutex& writing()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 } // namespace UserDefaultsPending
 
 namespace UserDefaults {
@@ -99,6 +105,7 @@ QVariant value(const QString& key, const QVariant& defaultValue)
 
 void setValue(const QString& key, const QVariant& value)
 {
+    std::lock_guard lock(UserDefaultsPending::writing());
     {
         QSettings settings = open();
         settings.setValue(key, value);
@@ -108,6 +115,7 @@ void setValue(const QString& key, const QVariant& value)
 
 void remove(const QString& key)
 {
+    std::lock_guard lock(UserDefaultsPending::writing());
     {
         QSettings settings = open();
         settings.remove(key);

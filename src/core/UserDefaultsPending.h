@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <mutex>
 #include <optional>
 
 // The user defaults queued for the disk and not yet there, by file: what a read answers
@@ -15,5 +16,8 @@ void hold(const QString& path, const QVariantMap& values);
 void landed(const QString& path, const QVariantMap& values);
 std::optional<QVariant> value(const QString& path, const QString& key);
 void forget(const QString& path, const QString& key);
+// Held by every write of the file, queued or at once: a value written at once and a queued
+// one never land over each other half-way.
+std::mutex& writing();
 
 } // namespace UserDefaultsPending

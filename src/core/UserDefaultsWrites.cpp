@@ -27,6 +27,7 @@ void setValuesLater(const QVariantMap& values, WriteRefused refused)
     defaultsWrites().async([path, values, refused = std::move(refused)] {
         QString failure;
         {
+            std::lock_guard lock(UserDefaultsPending::writing());
             QSettings settings(path, QSettings::IniFormat);
             // A key written since (at once, or queued with another value) keeps that.
             for (auto value = values.cbegin(); value != values.cend(); ++value)

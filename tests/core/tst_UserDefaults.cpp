@@ -34,11 +34,17 @@ TEST(UserDefaultsWrites, QueuedValuesAreReadAtOnceAndLandInTheFile)
         QVariant writtenSince;
         QVariant stored;
     } cases[] = {
-        {"queued alone", {{QStringLiteral("Feed"), QStringLiteral("https://a.example/feed.xml")}}, {},
+        {"queued alone",
+         {{QStringLiteral("Feed"), QStringLiteral("https://a.example/feed.xml")}},
+         {},
          QStringLiteral("https://a.example/feed.xml")},
-        {"a value written since wins", {{QStringLiteral("Feed"), QStringLiteral("https://b.example/feed.xml")}},
-         QStringLiteral("https://c.example/feed.xml"), QStringLiteral("https://c.example/feed.xml")},
-        {"several keys at once", {{QStringLiteral("Feed"), QStringLiteral("https://d.example/")}, {"Days", 3}}, {},
+        {"a value written since wins",
+         {{QStringLiteral("Feed"), QStringLiteral("https://b.example/feed.xml")}},
+         QStringLiteral("https://c.example/feed.xml"),
+         QStringLiteral("https://c.example/feed.xml")},
+        {"several keys at once",
+         {{QStringLiteral("Feed"), QStringLiteral("https://d.example/")}, {"Days", 3}},
+         {},
          QStringLiteral("https://d.example/")},
     };
     for (const auto& each : cases) {

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class Domain;
 class StoreManager;
@@ -229,8 +230,11 @@ private:
     QList<Entry> m_entries;
     QString m_selectedKey;
     bool m_alwaysAsk = false;
-    // A choice of always asking on its way to the database.
+    // Stores the choice; a refusal gives the box back `previous` and is said.
+    void storeAlwaysAsk(bool ask, bool previous);
+    // A choice of always asking on its way to the database, and the one made meanwhile.
     bool m_storingAlwaysAsk = false;
+    std::optional<bool> m_waitingAlwaysAsk;
     QString m_homeError;
 
     QStringList m_topLevelDomains;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,7 +174,8 @@ private slots:
         QCOMPARE(stored(web).value(QStringLiteral("StorageType")).toInt(), 2);
         model.setAllStorage(StoragePopinModel::Cloud);
         QCOMPARE(model.cloudSize(), quint64(20));
-        shown->closeAction();
+        // Closed by its button, as a person does: the write leaves the GUI thread.
+        QTest::mouseClick(shown->closeButton(), Qt::LeftButton);
         shown->didClose();
         QCOMPARE(saves, 1);
         QTRY_COMPARE_WITH_TIMEOUT(stored(web).value(QStringLiteral("StorageType")).toInt(), 0, 30000);
@@ -242,7 +244,11 @@ private slots:
             return QStringList{picture(QStringLiteral("one.png")), picture(QStringLiteral("two.png")),
                                picture(QStringLiteral("other.png"))};
         });
-        shown->choseEdit(0);
+        // The row's edit button, as a person clicks it: the files are copied and the rows
+        // written off the GUI thread.
+        auto* edit = shown->table()->findChild<QPushButton*>(QStringLiteral("storageEdit0"));
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
         QVERIFY(multiple);
         QTRY_VERIFY_WITH_TIMEOUT(!shown->model()->isBusy(), 30000);
         QCOMPARE(shown->model()->missingCount(), 0);

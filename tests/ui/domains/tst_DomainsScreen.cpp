@@ -263,7 +263,7 @@ private slots:
         {
             RefusedWrites refused(m_account->repository->databasePath(), QStringLiteral("CampSettings"), "UPDATE");
             QVERIFY(refused.armed());
-            screen->alwaysAskBox()->click();
+            QTest::mouseClick(screen->alwaysAskBox(), Qt::LeftButton, {}, QPoint(8, 8));
             // Stored off the GUI thread: the box goes back once the refusal is there.
             QTRY_VERIFY_WITH_TIMEOUT(!screen->model().isStoringAlwaysAsk(), 30000);
             QVERIFY(!screen->alwaysAskBox()->isChecked());
@@ -274,7 +274,7 @@ private slots:
             screen->view()->resize(1024, 768);
             QVERIFY(!grabScreen(screen->view(), QStringLiteral("domains_always_ask_refused_fr")).isEmpty());
         }
-        screen->alwaysAskBox()->click();
+        QTest::mouseClick(screen->alwaysAskBox(), Qt::LeftButton, {}, QPoint(8, 8));
         QVERIFY(screen->alwaysAskBox()->isChecked());
         QTRY_VERIFY_WITH_TIMEOUT(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true), 30000);
         QVERIFY(screen->homeFailure()->message().isEmpty());
