@@ -16,10 +16,13 @@
 #include "core/StringAdditions.h"
 #include "core/Strings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QStringDecoder>
+
+#include <mutex>
 
 namespace {
 
@@ -150,6 +153,10 @@ DispatchQueue& storedRecordWrites()
 
 void AccountSignIn::saveLater(const Store& store, std::function<void(bool saved)> done)
 {
+    // The records land while the application object is still there.
+    static std::once_flag finishing;
+    if (QCoreApplication::instance())
+        std::call_once(finishing, [] { qAddPostRoutine(AccountSignIn::finishSaves); });
     storedRecordWrites().async([store, done = std::move(done)] {
         const bool saved = save(store);
         if (done)

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <mutex>
+
 namespace UserDefaults {
 namespace {
 
@@ -16,12 +18,22 @@ DispatchQueue& defaultsWrites()
     return queue;
 }
 
+// The writes land while the application object is still there: the settings files need
+// it, and the process's static objects go after it.
+void finishWithTheApplication()
+{
+    static std::once_flag registered;
+    if (QCoreApplication::instance())
+        std::call_once(registered, [] { qAddPostRoutine(UserDefaults::finishWrites); });
+}
+
 } // namespace
 
 void setValuesLater(const QVariantMap& values, WriteRefused refused)
 {
     if (values.isEmpty())
         return;
+    finishWithTheApplication();
     const QString path = filePath();
     UserDefaultsPending::hold(path, values);
     defaultsWrites().async([path, values, refused = std::move(refused)] {
