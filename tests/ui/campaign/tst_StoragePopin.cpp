@@ -225,9 +225,15 @@ private slots:
         QStringList refusals;
         connect(shown->model(), &StoragePopinModel::imageRefused, this,
                 [&refusals](const QString& reason) { refusals << reason; });
-        QVERIFY(shown->model()->replaceImage(0, path));
+        shown->setFileChooser([&path](bool) { return QStringList{path}; });
+        QTest::mouseClick(shown->table()->findChild<QPushButton*>(QStringLiteral("storageEdit0")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!refusals.isEmpty(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!shown->model()->isBusy(), 30000);
-        QCOMPARE(refusals, QStringList{Strings::text(QStringLiteral("UcCampStorage_NotAnImage")).arg("a.png")});
+        const QString refusal = Strings::text(QStringLiteral("UcCampStorage_NotAnImage")).arg("a.png");
+        QCOMPARE(refusals, QStringList{refusal});
+        // Said over the list, which the rows read again do not take away.
+        QCOMPARE(shown->warningLabel()->text(), refusal);
+        QVERIFY(!grabScreen(shown->view(), QStringLiteral("storage_popin_refused_picture")).isEmpty());
         QCOMPARE(stored(id).value(QStringLiteral("URI")).toString(), QStringLiteral("file:///old/a.png"));
         QVERIFY(!QFileInfo::exists(QDir(imageFolder()).filePath(QStringLiteral("obj-%1-a.png").arg(id))));
     }

@@ -59,10 +59,8 @@ StoragePopinController::StoragePopinController(const QString& title, std::shared
     connect(m_model, &StoragePopinModel::changed, this, &StoragePopinController::refreshViews);
     // A refused picture is said over the list, which keeps the rows as they were.
     connect(m_model, &StoragePopinModel::imageRefused, this, [this](const QString& reason) {
-        if (!isViewLoaded())
-            return;
-        m_warning->setText(reason);
-        m_warning->show();
+        m_refusal = reason;
+        refreshViews();
     });
     connect(m_model, &StoragePopinModel::imageEdited, this,
             [this](const QString& id, const QString& uri, const QString& previous) {
@@ -151,7 +149,7 @@ void StoragePopinController::refreshViews()
 {
     if (!isViewLoaded())
         return;
-    const QString warning = m_model->warningText();
+    const QString warning = m_refusal.isEmpty() ? m_model->warningText() : m_refusal;
     m_warning->setText(warning);
     m_warning->setVisible(!warning.isEmpty());
     m_sizeLabel->setText(m_model->sizeText());
@@ -199,6 +197,7 @@ void StoragePopinController::choseEdit(int row)
     const QStringList paths = m_fileChooser(multiple);
     if (paths.isEmpty())
         return;
+    m_refusal.clear();
     if (paths.size() == 1) {
         m_model->replaceImage(row, paths.first());
         return;
