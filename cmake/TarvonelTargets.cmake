@@ -256,7 +256,9 @@ function(tarvonel_add_qtest area)
     # loading the precompiled headers would be all of that file's compile time.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
                                 PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    target_link_libraries(${target} PRIVATE ${ARG_LINK} tarvonel_uitestsupport Qt6::Test Qt6::Widgets)
+    # Every widget test checks from its start that the GUI thread runs no statement.
+    target_link_libraries(${target} PRIVATE ${ARG_LINK} tarvonel_uitestsupport tarvonel_guithreadstatementschecked
+                                            Qt6::Test Qt6::Widgets)
     tarvonel_test_flags(${target})
     tarvonel_use_pch(${target} uitest)
     add_test(NAME ${area}.${unit} COMMAND ${target})
@@ -266,6 +268,14 @@ function(tarvonel_add_qtest area)
     set_tests_properties(${area}.${unit} PROPERTIES LABELS ui TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVONEL_FAIL_ON_MAIN_THREAD_WAIT=1;TARVONEL_SCREENS_DIR=${CMAKE_BINARY_DIR}/screens;QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
   endforeach()
+endfunction()
+
+# tarvonel_gui_thread_statements_unchecked(<ctest name> <call site>)
+# A widget test whose screen still runs a statement on the GUI thread, at the call site
+# named: it runs without the check (on in every other widget test) until that call
+# moves to a queue with a continuation.
+function(tarvonel_gui_thread_statements_unchecked test site)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "TARVONEL_GUI_THREAD_STATEMENTS_UNCHECKED=${site}")
 endfunction()
 
 # tarvonel_web_engine_tests(<ctest name>...)

@@ -8,16 +8,21 @@
 #include "api/APIClient.h"
 #include "api/APIHeaders.h"
 #include "core/AtomicFile.h"
+#include "core/Dispatch.h"
+#include "core/DispatchQueue.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
 #include "core/StringAdditions.h"
 #include "core/Strings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QStringDecoder>
+
+#include <mutex>
 
 namespace {
 
@@ -134,6 +139,34 @@ QString AccountSignIn::storeFilePathForLoginId(const QString& loginId)
     if (!plainName || pattern.isEmpty())
         return {};
     return pattern.arg(loginId);
+}
+
+namespace {
+
+DispatchQueue& storedRecordWrites()
+{
+    static DispatchQueue queue(QStringLiteral("Stored sign-in writes"));
+    return queue;
+}
+
+} // namespace
+
+void AccountSignIn::saveLater(const Store& store, std::function<void(bool saved)> done)
+{
+    // The records land while the application object is still there.
+    static std::once_flag finishing;
+    if (QCoreApplication::instance())
+        std::call_once(finishing, [] { qAddPostRoutine(AccountSignIn::finishSaves); });
+    storedRecordWrites().async([store, done = std::move(done)] {
+        const bool saved = save(store);
+        if (done)
+            runOnMainThreadAsync([done, saved] { done(saved); });
+    });
+}
+
+void AccountSignIn::finishSaves()
+{
+    storedRecordWrites().sync([] {});
 }
 
 bool AccountSignIn::save(const Store& record)
@@ -290,6 +323,8 @@ std::optional<Store> AccountSignIn::loadWithUsernameAndPassword(const QString& u
 
 std::optional<Store> AccountSignIn::_loadWithPath(const QString& path)
 {
+    // A record on its way to the file is read as written.
+    finishSaves();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -41,6 +41,12 @@ public:
                            const std::optional<QString>& credentials);
     // Writes the record to its login's file, atomically. False (logged) when it could not.
     static bool save(const Store& store);
+    // The same on the stored records' own queue, so that the caller (a screen's answer)
+    // does not wait for the disk; `done` hears on the GUI thread whether it was written.
+    // The records are read once the writes queued before have landed.
+    static void saveLater(const Store& store, std::function<void(bool saved)> done = {});
+    // Waits until every queued write has landed (a read, the end of the application).
+    static void finishSaves();
 
     // Sign-in with a typed password. Online answers arrive on the main thread; a
     // failure at once (code 1) or an offline answer comes before this returns.

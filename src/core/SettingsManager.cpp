@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "FilePath.h"
 #include "Log.h"
+#include "UserDefaults.h"
 #include "UserSettingsWriter.h"
 
 #include <QDateTime>
@@ -274,4 +275,5 @@ void SettingsManager::setCurrentLoginId(const std::optional<QString>& loginId)
 void SettingsManager::finishWrites()
 {
     UserSettingsWriter::finish();
+    UserDefaults::finishWrites();
 }

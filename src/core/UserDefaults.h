@@ -3,14 +3,27 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <functional>
+
 // The user defaults: an INI file in the user's configuration folder
 // ($XDG_CONFIG_HOME/Tarvonel/Tarvonel.ini), read at each call.
 namespace UserDefaults {
 
 QString filePath();
 
+// A value queued by setValuesLater and not yet on disk is the one answered.
 QVariant value(const QString& key, const QVariant& defaultValue = {});
+// Written at once; a value of the key queued before and still on its way is dropped.
 void setValue(const QString& key, const QVariant& value);
 void remove(const QString& key);
+
+// Why a queued write failed, on the GUI thread.
+using WriteRefused = std::function<void(const QString& failure)>;
+// Queues the values for a queue of their own, which writes and flushes the file off the
+// calling thread (the GUI thread's start does not wait for the disk); `refused`, when
+// given, hears of a failure only. Reads answer the queued values meanwhile.
+void setValuesLater(const QVariantMap& values, WriteRefused refused = {});
+// Waits until every queued write has landed (the end of the application, tests).
+void finishWrites();
 
 } // namespace UserDefaults

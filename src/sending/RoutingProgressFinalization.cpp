@@ -7,6 +7,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/DateManager.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
@@ -44,9 +45,32 @@ qsizetype countOtherSends(const CampaignIndexObject& campaign, const QString& se
 
 } // namespace
 
-void RoutingProgressManager::finalize(const std::shared_ptr<CampaignIndexObject>& campaign,
-                                      const RoutingProgressSend& send, const SendIndexObject& sendIndex, qint64 kind,
-                                      qint64 state, const QString& winner)
+void RoutingProgressManager::finalizeThenGoOn(const std::shared_ptr<Cycle>& cycle,
+                                              const std::shared_ptr<CampaignIndexObject>& campaign,
+                                              const RoutingProgressSend& send, const SendIndexObject& sendIndex,
+                                              qint64 kind, qint64 state, const QString& winner)
+{
+    // The manager lives until the loop goes on, on the main thread.
+    std::shared_ptr<RoutingProgressManager> self = shared_from_this();
+    runInBackground([self = std::move(self), cycle, campaign, send, sendIndex, kind, state, winner]() mutable {
+        std::shared_ptr<CampaignManager> manager = self->finalize(campaign, send, sendIndex, kind, state, winner);
+        runOnMainThreadAsync([self = std::move(self), cycle, campaign, manager = std::move(manager)]() mutable {
+            if (manager) {
+                // The index's observers are told on the main thread.
+                if (const std::shared_ptr<CampaignIndexer> indexer = self->campaignIndexer())
+                    indexer->setItem(manager);
+                manager.reset();
+                campaign->releasedBy(Retainer);
+            }
+            self->updateNextSend(cycle);
+        });
+    });
+}
+
+std::shared_ptr<CampaignManager> RoutingProgressManager::finalize(const std::shared_ptr<CampaignIndexObject>& campaign,
+                                                                  const RoutingProgressSend& send,
+                                                                  const SendIndexObject& sendIndex, qint64 kind,
+                                                                  qint64 state, const QString& winner)
 {
     const QString prefix = logPrefix(campaign->uid(), send.uid);
     const auto manager = std::dynamic_pointer_cast<CampaignManager>(campaign->loadBy(Retainer));
@@ -55,7 +79,7 @@ void RoutingProgressManager::finalize(const std::shared_ptr<CampaignIndexObject>
         QV_LOG_WARN("%1 Unable to load campaign - retry next loop", prefix);
         if (manager)
             campaign->releasedBy(Retainer);
-        return;
+        return nullptr;
     }
     CampaignMetadata& metadata = *manager->metadata();
     CampaignRepository& repository = *manager->repository();
@@ -145,7 +169,5 @@ void RoutingProgressManager::finalize(const std::shared_ptr<CampaignIndexObject>
     }
 
     manager->reloadIndexObject();
-    if (const std::shared_ptr<CampaignIndexer> indexer = campaignIndexer())
-        indexer->setItem(manager);
-    campaign->releasedBy(Retainer);
+    return manager;
 }

@@ -389,8 +389,8 @@ bool RoutingProgressManager::updateSend(const std::shared_ptr<Cycle>& cycle, Rou
     const bool automaticSplitRest =
         split && split->trigger.value_or(0) != 0 && campaign->state() == 1 && sendIndex.kind == 1;
     if (!automaticSplitRest) {
-        finalize(campaign, send, sendIndex, kind, state, QString());
-        return true;
+        finalizeThenGoOn(cycle, campaign, send, sendIndex, kind, state, QString());
+        return false;
     }
     // The rest of an automatic split test starts moving: the service has picked the
     // winner, whose message the rest takes. The loop waits for the answer.
@@ -398,10 +398,8 @@ bool RoutingProgressManager::updateSend(const std::shared_ptr<Cycle>& cycle, Rou
     m_winnerRequest(
         campaign->uid(),
         [weak, cycle, campaign, send, sendIndex, kind, state](const QString& winner) {
-            if (const std::shared_ptr<RoutingProgressManager> self = weak.lock()) {
-                self->finalize(campaign, send, sendIndex, kind, state, winner);
-                self->updateNextSend(cycle);
-            }
+            if (const std::shared_ptr<RoutingProgressManager> self = weak.lock())
+                self->finalizeThenGoOn(cycle, campaign, send, sendIndex, kind, state, winner);
         },
         [weak, cycle, prefix](const Error&) {
             if (const std::shared_ptr<RoutingProgressManager> self = weak.lock()) {

@@ -6,6 +6,7 @@
 
 #include "account/Account.h"
 #include "account/Store.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "domains/Domain.h"
 #include "domains/DomainCheckTask.h"
@@ -132,6 +133,32 @@ bool setAlwaysAsk(StoreManager& manager, bool ask)
     // The settings in memory stay those stored.
     settings->setAlwaysAskDomain(previous);
     return false;
+}
+
+void setAlwaysAskLater(StoreManager& manager, bool ask, std::function<void(bool stored)> done)
+{
+    std::shared_ptr<MainCampSettingsEntity> settings = manager.mainCampSettingsEntity();
+    std::shared_ptr<MainRepository> repository = manager.mainRepository();
+    if (!settings || !repository) {
+        if (done)
+            done(false);
+        return;
+    }
+    auto row = std::static_pointer_cast<MainCampSettingsEntity>(settings->copyWithZone());
+    row->setAlwaysAskDomain(ask);
+    runInBackground([settings = std::move(settings), repository = std::move(repository), row = std::move(row), ask,
+                     done = std::move(done)]() mutable {
+        const bool stored = repository->updateCampSetting(*row);
+        if (!stored)
+            QV_LOG_ERROR("[DOMAINS] The always-ask choice could not be stored");
+        // The repository is let go of on the GUI thread, as it was taken.
+        runOnMainThreadAsync([settings, repository = std::move(repository), ask, stored, done] {
+            if (stored)
+                settings->setAlwaysAskDomain(ask);
+            if (done)
+                done(stored);
+        });
+    });
 }
 
 } // namespace AccountDomains

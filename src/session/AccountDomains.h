@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,5 +42,9 @@ void checkAll(StoreManager& manager);
 // Whether every new campaign asks which domain to send from; none when never chosen.
 std::optional<bool> alwaysAsk(const StoreManager& manager);
 bool setAlwaysAsk(StoreManager& manager, bool ask);
+// The same off the GUI thread: a copy of the settings row is written by a worker, and the
+// settings in memory take the choice once it is stored; `done` hears on the GUI thread
+// whether it was. Called on the GUI thread.
+void setAlwaysAskLater(StoreManager& manager, bool ask, std::function<void(bool stored)> done);
 
 } // namespace AccountDomains

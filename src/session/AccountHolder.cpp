@@ -51,6 +51,18 @@ void post(const std::shared_ptr<StoreManager>& manager, const QString& path, con
         });
 }
 
+// The stored file's write, after an accepted change: a failure is told.
+std::function<void(bool)> storedOrTold(AccountHolder::NotStored notStored)
+{
+    return [notStored = std::move(notStored)](bool saved) {
+        if (!saved) {
+            QV_LOG_ERROR("The stored sign-in file could not take the accepted change");
+            if (notStored)
+                notStored();
+        }
+    };
+}
+
 } // namespace
 
 ContactDetails ContactDetails::fromLogin(const Login& login)
@@ -117,12 +129,14 @@ QString redacted(const QJsonObject& body)
     return QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact));
 }
 
-void updateContact(const std::shared_ptr<StoreManager>& manager, const ContactDetails& details, Done done)
+void updateContact(const std::shared_ptr<StoreManager>& manager, const ContactDetails& details, Done done,
+                   NotStored notStored)
 {
     const QString userId = manager ? manager->store().login.uid : QString();
     post(
         manager, QStringLiteral("users/update"), details.requestBody(userId),
-        [weak = std::weak_ptr<StoreManager>(manager), details, done](const APIOperation& operation, const QByteArray&) {
+        [weak = std::weak_ptr<StoreManager>(manager), details, done, notStored](const APIOperation& operation,
+                                                                                const QByteArray&) {
             if (const std::shared_ptr<StoreManager> manager = weak.lock()) {
                 const QString displayName = QStringLiteral("%1 %2").arg(details.firstname, details.lastname);
                 manager->updateStore([&](Store& store) {
@@ -145,7 +159,7 @@ void updateContact(const std::shared_ptr<StoreManager>& manager, const ContactDe
                             renamed(license);
                     }
                 });
-                manager->save();
+                manager->saveLater(storedOrTold(notStored));
             }
             if (done)
                 done(true, answerText(operation));
@@ -188,7 +202,7 @@ NotificationRecipients notificationRecipients(const StoreManager& manager)
 }
 
 void changeNotifications(const std::shared_ptr<StoreManager>& manager, const NotificationRecipients& recipients,
-                         Done done)
+                         Done done, NotStored notStored)
 {
     const QString userId = manager ? manager->store().login.uid : QString();
     const QString accountId = manager ? manager->accountId() : QString();
@@ -199,8 +213,8 @@ void changeNotifications(const std::shared_ptr<StoreManager>& manager, const Not
                            {QStringLiteral("UserID"), userId}};
     post(
         manager, QStringLiteral("users/account/notifications"), body,
-        [weak = std::weak_ptr<StoreManager>(manager), recipients, done](const APIOperation& operation,
-                                                                        const QByteArray&) {
+        [weak = std::weak_ptr<StoreManager>(manager), recipients, done, notStored](const APIOperation& operation,
+                                                                                   const QByteArray&) {
             if (const std::shared_ptr<StoreManager> manager = weak.lock()) {
                 manager->updateStore([&](Store& store) {
                     editSelectedAccount(store, [&](Account& account) {
@@ -209,7 +223,7 @@ void changeNotifications(const std::shared_ptr<StoreManager>& manager, const Not
                         account.invoiceRecipient = recipients.invoice;
                     });
                 });
-                manager->save();
+                manager->saveLater(storedOrTold(notStored));
             }
             if (done)
                 done(true, answerText(operation));
@@ -223,19 +237,20 @@ bool isCurrentPassword(const StoreManager& manager, const QString& password)
     return hash && !password.isEmpty() && BCrypt::verifyPassword(password, *hash);
 }
 
-void changeUsername(const std::shared_ptr<StoreManager>& manager, const QString& username, Done done)
+void changeUsername(const std::shared_ptr<StoreManager>& manager, const QString& username, Done done,
+                    NotStored notStored)
 {
     const QString userId = manager ? manager->store().login.uid : QString();
     post(
         manager, QStringLiteral("users/username"),
         {{QStringLiteral("UserID"), userId}, {QStringLiteral("Username"), username}},
-        [weak = std::weak_ptr<StoreManager>(manager), username, done](const APIOperation& operation,
-                                                                      const QByteArray&) {
+        [weak = std::weak_ptr<StoreManager>(manager), username, done, notStored](const APIOperation& operation,
+                                                                                 const QByteArray&) {
             // The address the user now signs in with is shown, and offered by the sign-in
             // window should the stored credentials, which name the old one, be refused.
             if (const std::shared_ptr<StoreManager> manager = weak.lock()) {
                 manager->updateStore([&](Store& store) { store.username = username; });
-                manager->save();
+                manager->saveLater(storedOrTold(notStored));
             }
             if (done)
                 done(true, answerText(operation));
@@ -244,7 +259,7 @@ void changeUsername(const std::shared_ptr<StoreManager>& manager, const QString&
 }
 
 void changePassword(const std::shared_ptr<StoreManager>& manager, const QString& currentPassword,
-                    const QString& newPassword, Done done)
+                    const QString& newPassword, Done done, NotStored notStored)
 {
     const Store store = manager ? manager->store() : Store();
     const QString username = store.username.value_or(QString());
@@ -265,8 +280,8 @@ void changePassword(const std::shared_ptr<StoreManager>& manager, const QString&
                            {QStringLiteral("CurrentToken"), *proof}};
     post(
         manager, QStringLiteral("users/password/update"), body,
-        [weak = std::weak_ptr<StoreManager>(manager), hash, credentials, done](const APIOperation& operation,
-                                                                               const QByteArray& answer) {
+        [weak = std::weak_ptr<StoreManager>(manager), hash, credentials, done, notStored](const APIOperation& operation,
+                                                                                          const QByteArray& answer) {
             const QJsonObject object = QJsonDocument::fromJson(answer).object();
             const QString token = object.value(QStringLiteral("Token")).toString();
             if (const std::shared_ptr<StoreManager> manager = weak.lock()) {
@@ -276,7 +291,7 @@ void changePassword(const std::shared_ptr<StoreManager>& manager, const QString&
                     if (!token.isEmpty())
                         store.login.token = token;
                 });
-                manager->save();
+                manager->saveLater(storedOrTold(notStored));
             }
             if (done)
                 done(true, answerText(operation));

@@ -46,24 +46,29 @@ namespace AccountHolder {
 
 // Tells whether the service accepted, with the answer's text on a refusal.
 using Done = std::function<void(bool accepted, const QString& answer)>;
+// Told on the GUI thread when the service accepted but the stored sign-in file, written
+// off the GUI thread after the answer, could not be written.
+using NotStored = std::function<void()>;
 
 // "users/update". Accepted: the session's record takes the details, the account's
 // display name becomes "<first name> <last name>" and the stored sign-in file is written.
-void updateContact(const std::shared_ptr<StoreManager>& manager, const ContactDetails& details, Done done);
+void updateContact(const std::shared_ptr<StoreManager>& manager, const ContactDetails& details, Done done,
+                   NotStored notStored = {});
 
 // "users/signature" for the open account. Accepted only when the answer is JSON.
 void setSignature(const std::shared_ptr<StoreManager>& manager, bool on, Done done);
 
 // "users/username": the signed-in user's sign-in address. Accepted: the session's record
 // and the stored sign-in file take the new address.
-void changeUsername(const std::shared_ptr<StoreManager>& manager, const QString& username, Done done);
+void changeUsername(const std::shared_ptr<StoreManager>& manager, const QString& username, Done done,
+                    NotStored notStored = {});
 
 // "users/password/update" with proof of the current password. Accepted: the record takes
 // the new hash and credentials (and a non-empty "Token" of the answer) and is saved, so
 // that the next sign-in, and the signing in again with the stored file, use the new
 // password.
 void changePassword(const std::shared_ptr<StoreManager>& manager, const QString& currentPassword,
-                    const QString& newPassword, Done done);
+                    const QString& newPassword, Done done, NotStored notStored = {});
 
 // The account's notification recipients (routing, subscription, invoices).
 struct NotificationRecipients
@@ -76,7 +81,7 @@ struct NotificationRecipients
 NotificationRecipients notificationRecipients(const StoreManager& manager);
 // "users/account/notifications". Accepted: the session's account record holds them.
 void changeNotifications(const std::shared_ptr<StoreManager>& manager, const NotificationRecipients& recipients,
-                         Done done);
+                         Done done, NotStored notStored = {});
 
 // Whether the password is the signed-in user's (against the stored hash).
 bool isCurrentPassword(const StoreManager& manager, const QString& password);

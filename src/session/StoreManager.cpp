@@ -52,6 +52,11 @@ bool StoreManager::save() const
     return AccountSignIn::save(*storeSnapshot());
 }
 
+void StoreManager::saveLater(std::function<void(bool saved)> done) const
+{
+    AccountSignIn::saveLater(*storeSnapshot(), std::move(done));
+}
+
 void StoreManager::signInWithUsername(const QString& username, const QString& password, Success success,
                                       Failure failure)
 {

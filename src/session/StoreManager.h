@@ -75,6 +75,9 @@ public:
     // Writes the record to its file, atomically (AccountSignIn::save). False (logged) when it
     // could not.
     bool save() const;
+    // The same off the calling thread (AccountSignIn::saveLater) with the record as it is
+    // now; `done` hears on the GUI thread whether it was written.
+    void saveLater(std::function<void(bool saved)> done = {}) const;
     // Opens an account record of the login: the given one, else the stored choice
     // (`licenseId`). Remembers it in the stored file, stops the tasks of a session open
     // on another store manager, then has the registered session builder make the

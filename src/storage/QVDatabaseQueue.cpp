@@ -9,6 +9,10 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <execinfo.h>
 
 QString QVDatabaseQueue::databaseNameForPath(const QString& path)
 {
@@ -81,6 +85,24 @@ QVDatabaseQueue::~QVDatabaseQueue()
 namespace {
 
 std::atomic<bool> g_failsOnMainThreadStatements{false};
+std::atomic<bool> g_failsOnMainThreadStatementsInEvents{false};
+
+// Whether the calling thread is delivering an event (a click, a key, a timer, a queued
+// continuation): Qt's event delivery is then on its stack. A fixture's statement, run by
+// the test itself, is not.
+bool isDeliveringAnEvent()
+{
+    static constexpr char Delivery[] = "_ZN16QCoreApplication15notifyInternal2";
+    void* frames[256];
+    const int count = backtrace(frames, 256);
+    for (int frame = 1; frame < count; ++frame) {
+        Dl_info info;
+        if (dladdr(frames[frame], &info) && info.dli_sname &&
+            std::strncmp(info.dli_sname, Delivery, sizeof(Delivery) - 1) == 0)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -94,9 +116,21 @@ void QVDatabaseQueue::setFailsOnMainThreadStatements(bool fails)
     g_failsOnMainThreadStatements = fails;
 }
 
+bool QVDatabaseQueue::failsOnMainThreadStatementsInEvents()
+{
+    return g_failsOnMainThreadStatementsInEvents.load();
+}
+
+void QVDatabaseQueue::setFailsOnMainThreadStatementsInEvents(bool fails)
+{
+    g_failsOnMainThreadStatementsInEvents = fails;
+}
+
 bool QVDatabaseQueue::inDatabase(const std::function<void(QVDatabase&)>& block)
 {
-    if (failsOnMainThreadStatements() && QCoreApplication::instance() && isOnMainThread() && !m_queue->isCurrent())
+    const bool checked = failsOnMainThreadStatements() || failsOnMainThreadStatementsInEvents();
+    if (checked && QCoreApplication::instance() && isOnMainThread() && !m_queue->isCurrent() &&
+        (failsOnMainThreadStatements() || isDeliveringAnEvent()))
         qFatal("The GUI thread ran a statement on %s: hand it to a queue with a continuation",
                qPrintable(databaseNameForPath(m_path)));
     bool ran = false;

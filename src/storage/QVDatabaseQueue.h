@@ -43,11 +43,15 @@ public:
     int openFlags() const { return m_openFlags; }
 
     // Whether the GUI thread's use of a queue (a block it would wait for) is a fault that
-    // ends the process at once, naming the file. Off unless a test turns it on around what
-    // must leave the database to the queues; the GUI thread runs no statement once its
-    // window is up.
+    // ends the process at once, naming the file: everywhere, or only while the GUI thread
+    // delivers an event (a click, a key, a timer, a queued continuation: what a screen
+    // does), which leaves a test's own fixture statements alone. The second is on from the
+    // start of every widget test; both are off elsewhere unless a test turns them on. The
+    // GUI thread runs no statement once its window is up.
     static bool failsOnMainThreadStatements();
     static void setFailsOnMainThreadStatements(bool fails);
+    static bool failsOnMainThreadStatementsInEvents();
+    static void setFailsOnMainThreadStatementsInEvents(bool fails);
 
     // Runs the block on the queue with the connection and waits for it. False (the
     // block not run) once the queue is closed.

@@ -133,7 +133,8 @@ TEST_F(TemplatesEndToEnd, DownloadFillsTheWorkFolderAndDropsTheArchive)
     entry->loadWebThumbnail();
     ASSERT_TRUE(waitUntil([&] { return observer->thumbnailEnded; }, 20000));
     EXPECT_TRUE(entry->templateThumbnail().startsWith("\x89PNG"));
-    EXPECT_TRUE(QFileInfo::exists(entry->thumbnailWebCacheFilename()));
+    // The picture shows before its cache file lands, off the GUI thread.
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(entry->thumbnailWebCacheFilename()); }, 20000));
 }
 
 TEST_F(TemplatesEndToEnd, CredentialsGoOnlyToTheCatalogueHost)

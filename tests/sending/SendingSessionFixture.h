@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GuiThreadStatementsFail.h"
 #include "ProgressTaskOf.h"
 #include "SessionTestSupport.h"
 
@@ -180,8 +181,10 @@ protected:
     void advanceService(qint64 seconds) { m_service->routingClock().advance(seconds); }
 
     // One tick of the poll, waited for to its end.
+    // One cycle of the poll, which runs no statement on the GUI thread.
     void poll()
     {
+        const GuiThreadStatementsFail check;
         m_progress->progress();
         ASSERT_TRUE(waitUntil([&] { return !m_progress->isInProgress(); }, NetworkWaitMs));
     }

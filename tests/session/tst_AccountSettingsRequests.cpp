@@ -20,6 +20,9 @@
 #include "storage/MainMetadata.h"
 #include "storage/MainRepository.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace accounttest;
@@ -132,6 +135,28 @@ TEST_F(AccountSettingsRequests, AccountContactRefusalsChangeNothing)
     EXPECT_EQ(queryText("SELECT coalesce(phone, '') FROM users WHERE id = ?1", other) == frenchDetails().phone, false);
 }
 
+// The service takes the change but the stored sign-in file cannot: the session keeps the
+// change and the person is told that this computer did not save it.
+TEST_F(AccountSettingsRequests, AnAcceptedChangeTheStoredFileRefusesIsTold)
+{
+    const std::shared_ptr<StoreManager> manager = openShop();
+    ASSERT_TRUE(manager);
+    const QString userId = manager->store().login.uid;
+    // A folder where the stored file goes: no write can replace it.
+    const QString path = SettingsManager::storeFilePath().arg(userId);
+    AccountSignIn::finishSaves();
+    ASSERT_TRUE(!QFileInfo::exists(path) || QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+
+    Outcome outcome;
+    bool toldNotStored = false;
+    AccountHolder::updateContact(manager, frenchDetails(), recorder(outcome), [&] { toldNotStored = true; });
+    ASSERT_TRUE(wait(outcome));
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_TRUE(waitUntil([&] { return toldNotStored; }, NetworkWaitMs));
+    EXPECT_EQ(ContactDetails::fromLogin(manager->store().login), frenchDetails());
+}
+
 TEST_F(AccountSettingsRequests, GeneralSettingsSignatureFollowsTheServiceAnswer)
 {
     const std::shared_ptr<StoreManager> manager = openShop();
@@ -191,7 +216,9 @@ TEST_F(AccountSettingsRequests, AccountMailPasswordChangeLetsTheNewPasswordSignI
     EXPECT_NE(after.credentials, before.credentials);
     EXPECT_TRUE(AccountHolder::isCurrentPassword(*manager, newPassword));
 
-    // The stored file: sealed, the owner's only, with no hash in clear.
+    // The stored file, once written off the GUI thread: sealed, the owner's only, with no
+    // hash in clear.
+    AccountSignIn::finishSaves();
     const QString path = SettingsManager::storeFilePath().arg(userId);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 #include "TemplateService.h"
 #include "core/AtomicFile.h"
 #include "core/Dispatch.h"
+#include "core/DispatchQueue.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -34,6 +35,13 @@ ZipArchive::Limits archiveLimits()
 
 // A template archive, its pictures compressed: well under what it may unpack to.
 constexpr qint64 ArchiveAnswerLimit = 200LL * 1024 * 1024;
+
+// The writes of the catalogue's pictures to their cache files, one at a time.
+DispatchQueue& templatePictureCacheWrites()
+{
+    static DispatchQueue queue(QStringLiteral("Template picture cache"));
+    return queue;
+}
 
 } // namespace
 
@@ -155,10 +163,15 @@ void Template::loadWebPicture(Picture picture)
             std::shared_ptr<Template> self = weak.lock();
             if (!self)
                 return;
+            // The picture shows at once; its copy on disk is written by the cache's own
+            // queue, so that the flush never holds the window.
             const QString cache = self->webCacheFilename(picture);
-            QString reason;
-            if (!cache.isEmpty() && !AtomicFile::write(cache, body, &reason))
-                QV_LOG_ERROR("[TEMPLATE] Picture not cached: %1", reason);
+            if (!cache.isEmpty())
+                templatePictureCacheWrites().async([cache, body] {
+                    QString reason;
+                    if (!AtomicFile::write(cache, body, &reason))
+                        QV_LOG_ERROR("[TEMPLATE] Picture not cached: %1", reason);
+                });
             (picture == Picture::Thumbnail ? self->m_thumbnail : self->m_preview) = body;
             tell(*self);
         },

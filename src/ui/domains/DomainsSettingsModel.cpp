@@ -109,10 +109,12 @@ void DomainsSettingsModel::reload()
     buildEntries();
     if (m_store && hasDomains()) {
         const std::optional<bool> ask = AccountDomains::alwaysAsk(*m_store);
-        // A choice never made is stored as not asking.
-        if (!ask)
-            AccountDomains::setAlwaysAsk(*m_store, false);
-        m_alwaysAsk = ask.value_or(false);
+        // A choice never made is stored as not asking, off the GUI thread.
+        if (!ask && !m_storingAlwaysAsk)
+            storeAlwaysAsk(false, false);
+        // A choice on its way stays shown.
+        if (!m_storingAlwaysAsk)
+            m_alwaysAsk = ask.value_or(false);
     }
     if (m_state == Home || m_state == HomeWithCredits)
         m_state = homeState();
@@ -217,14 +219,37 @@ void DomainsSettingsModel::setAlwaysAsk(bool ask)
 {
     if (!m_store)
         return;
-    // A refused choice leaves the box as stored, and says so beside it.
-    if (AccountDomains::setAlwaysAsk(*m_store, ask)) {
-        m_alwaysAsk = ask;
-        m_homeError.clear();
-    } else {
-        m_homeError = QStringLiteral("UcSettingsDomainsHome_AlwaysAskFailed");
-    }
+    // Shown at once; a choice made while another is on its way follows it.
+    const bool previous = m_alwaysAsk;
+    m_alwaysAsk = ask;
+    m_homeError.clear();
     emit changed();
+    if (m_storingAlwaysAsk)
+        m_waitingAlwaysAsk = ask;
+    else
+        storeAlwaysAsk(ask, previous);
+}
+
+void DomainsSettingsModel::storeAlwaysAsk(bool ask, bool previous)
+{
+    m_storingAlwaysAsk = true;
+    const QPointer<DomainsSettingsModel> self(this);
+    AccountDomains::setAlwaysAskLater(*m_store, ask, [self, ask, previous](bool stored) {
+        if (!self)
+            return;
+        self->m_storingAlwaysAsk = false;
+        if (!stored) {
+            // A refused choice leaves the box as stored, and says so beside it.
+            self->m_waitingAlwaysAsk.reset();
+            self->m_alwaysAsk = previous;
+            self->m_homeError = QStringLiteral("UcSettingsDomainsHome_AlwaysAskFailed");
+            emit self->changed();
+            return;
+        }
+        if (const std::optional<bool> waiting = std::exchange(self->m_waitingAlwaysAsk, std::nullopt);
+            waiting && *waiting != ask)
+            self->storeAlwaysAsk(*waiting, ask);
+    });
 }
 
 void DomainsSettingsModel::removeSelected()

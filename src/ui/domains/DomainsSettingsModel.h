@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class Domain;
 class StoreManager;
@@ -100,7 +101,9 @@ public:
     bool alwaysAsk() const { return m_alwaysAsk; }
     // The text key of the failure shown on the home page; empty without one.
     QString homeError() const { return m_homeError; }
+    // Shown at once and stored off the GUI thread; a refusal puts the box back and is said.
     void setAlwaysAsk(bool ask);
+    bool isStoringAlwaysAsk() const { return m_storingAlwaysAsk; }
     // Removes the selected domain on the service, then from the account.
     void removeSelected();
 
@@ -227,6 +230,11 @@ private:
     QList<Entry> m_entries;
     QString m_selectedKey;
     bool m_alwaysAsk = false;
+    // Stores the choice; a refusal gives the box back `previous` and is said.
+    void storeAlwaysAsk(bool ask, bool previous);
+    // A choice of always asking on its way to the database, and the one made meanwhile.
+    bool m_storingAlwaysAsk = false;
+    std::optional<bool> m_waitingAlwaysAsk;
     QString m_homeError;
 
     QStringList m_topLevelDomains;

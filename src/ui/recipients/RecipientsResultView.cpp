@@ -30,8 +30,10 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
+
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include <algorithm>
 
@@ -746,20 +748,21 @@ void RecipientsResultView::storeColumnOrder(QTableView* grid)
         placed.append({header->visualIndex(RecipientRowModel::FirstFieldColumn + field), fields.at(field)});
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<std::shared_ptr<CampaignRecipientFieldEntity>> ordered;
-    const auto repository = campaign->repository();
+    QList<std::shared_ptr<CampaignRecipientFieldEntity>> moved;
     for (int position = 0; position < placed.size(); ++position) {
         const auto& field = placed.at(position).second;
         // Field indexes start after the address's.
         const qint64 index = position + 2;
         if (field->Index() != index) {
             field->setIndex(index);
-            if (repository && !repository->updateRecipientField(*field))
-                QV_LOG_ERROR("UPDATE RECIPIENT FIELD INDEX FAILED");
+            // The row goes to the database as it is now, off the GUI thread.
+            moved.append(std::static_pointer_cast<CampaignRecipientFieldEntity>(field->copyWithZone()));
         }
         ordered.append(field);
     }
     const bool changed = ordered != fields;
     fields = ordered;
+    writeFieldIndexes(moved);
     if (changed)
         reload();
     else {
@@ -769,6 +772,46 @@ void RecipientsResultView::storeColumnOrder(QTableView* grid)
             if (header->visualIndex(column) != column)
                 header->moveSection(header->visualIndex(column), column);
     }
+}
+
+void RecipientsResultView::writeFieldIndexes(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& rows)
+{
+    // A later move of the same field replaces the one still waiting.
+    for (const auto& row : rows) {
+        m_fieldIndexesToWrite.removeIf([&row](const auto& waiting) { return waiting->ID() == row->ID(); });
+        m_fieldIndexesToWrite.append(row);
+    }
+    if (m_writingFieldIndexes || m_fieldIndexesToWrite.isEmpty())
+        return;
+    auto campaign = m_campaign.lock();
+    if (!campaign)
+        return;
+    // One write at a time, so that an older order never lands over a newer one.
+    m_writingFieldIndexes = true;
+    const std::weak_ptr<bool> alive = m_alive;
+    runInBackground(
+        [this, alive, campaign = std::move(campaign), batch = std::exchange(m_fieldIndexesToWrite, {})]() mutable {
+            bool written = true;
+            const auto repository = campaign->repository();
+            for (const auto& row : batch)
+                written = repository && repository->updateRecipientField(*row) && written;
+            // The campaign is let go of on the GUI thread.
+            runOnMainThreadAsync([this, alive, campaign = std::move(campaign), written] {
+                if (alive.expired())
+                    return;
+                m_writingFieldIndexes = false;
+                if (!written) {
+                    QV_LOG_ERROR("UPDATE RECIPIENT FIELD INDEX FAILED");
+                    showFieldsFailure(QStringLiteral("UcCampRecipients_ColumnOrderNotStored"));
+                }
+                writeFieldIndexes({});
+            });
+        });
+}
+
+bool RecipientsResultView::isWritingColumnOrder() const
+{
+    return m_writingFieldIndexes || !m_fieldIndexesToWrite.isEmpty();
 }
 
 void RecipientsResultView::updateTitleBar()

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CampaignManager;
+class CampaignRecipientFieldEntity;
 class ChoicePopinController;
 class LockScreenView;
 class OverflowRow;
@@ -122,6 +123,8 @@ public:
     ChoicePopinController* removeFieldPopin() const { return m_removeFieldPopin.get(); }
     // The notice of a field change that could not be stored, when there was one.
     ChoicePopinController* fieldsFailurePopin() const { return m_fieldsFailurePopin.get(); }
+    // Whether a new order of the columns is still on its way to the database.
+    bool isWritingColumnOrder() const;
 
     // Export of the shown grid's rows to a CSV file the user names: the selected ones
     // in selection order, or all in grid order. The file opens once written.
@@ -243,6 +246,9 @@ private:
     void afterChange();
     // The field columns' order after the user moved one: stored as the fields' "Index".
     void storeColumnOrder(QTableView* grid);
+    // The fields' new indexes, written off the GUI thread one batch at a time; a failure
+    // is told with the fields' failure notice.
+    void writeFieldIndexes(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& rows);
     void sortBy(QTableView* grid, int column);
     void startSearch();
     void finishSearch(quint64 generation, const QString& text, bool hereExcluded, int hereRow, int thereRow);
@@ -325,5 +331,7 @@ private:
     int m_searchesRun = 0;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<std::shared_ptr<CampaignRecipientFieldEntity>> m_fieldIndexesToWrite;
+    bool m_writingFieldIndexes = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -144,7 +144,7 @@ void QVAppDelegate::startAfterFirstWindow()
             QV_LOG_INFO("Removed %1 temporary files left by an earlier run", removed);
     });
 
-    // Three writes of the settings file, read by the first check only.
+    // The updater's settings, read by the first check only: queued for the disk.
     QString feed = UserDefaults::value(QStringLiteral("QVFeedURL")).toString();
     if (feed.isEmpty())
         feed = BundleFeedURL;

@@ -54,9 +54,9 @@ SoftwareUpdater::~SoftwareUpdater()
 
 void SoftwareUpdater::configure(const QString& feedURL, bool automaticChecks, int intervalDays)
 {
-    UserDefaults::setValue(FeedURLKey, feedURL);
-    UserDefaults::setValue(AutomaticChecksKey, automaticChecks);
-    UserDefaults::setValue(CheckIntervalKey, intervalDays);
+    // At the start, on the GUI thread: the file's flush is left to the defaults' queue.
+    UserDefaults::setValuesLater(
+        {{FeedURLKey, feedURL}, {AutomaticChecksKey, automaticChecks}, {CheckIntervalKey, intervalDays}});
 }
 
 QUrl SoftwareUpdater::feedURL()
@@ -97,7 +97,7 @@ void SoftwareUpdater::checkForUpdates()
         return;
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
-    UserDefaults::setValue(LastCheckKey, QDateTime::currentDateTimeUtc());
+    UserDefaults::setValuesLater({{LastCheckKey, QDateTime::currentDateTimeUtc()}});
     QNetworkRequest request(url);
     request.setTransferTimeout(RequestTimeoutMs);
     // A redirection may not leave https.

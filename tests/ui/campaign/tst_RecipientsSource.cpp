@@ -241,7 +241,8 @@ private slots:
         const auto page = m_fixture.page(campaign);
         QVERIFY(!page->isShowingResult());
         page->sourceView()->importMenu()->findChild<QAction*>(QStringLiteral("recipientsSource.manual"))->trigger();
-        QVERIFY(page->isShowingResult());
+        // The grids show once the stored fields are read off the GUI thread.
+        QTRY_VERIFY_WITH_TIMEOUT(page->isShowingResult(), kWaitMs);
         RecipientsResultView* result = page->resultView();
         QVERIFY(result->addField()->isVisible());
         QVERIFY(!page->sourceView()->isLocked());

@@ -4,6 +4,7 @@
 // give-backs that the save keeps, the lists menu's order and bound rows.
 #include "CampaignFixture.h"
 #include "FakeNavigator.h"
+#include "GuiThreadStatementsAllowed.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 #include "campaignmanager/CampaignManager.h"
@@ -211,6 +212,8 @@ private slots:
         int reads = 0;
         QTimer reader;
         connect(&reader, &QTimer::timeout, this, [&] {
+            // The test's own read, on purpose on the GUI thread while the load holds the file.
+            const GuiThreadStatementsAllowed fixture;
             campaign->repository()->recipientCount();
             ++reads;
         });

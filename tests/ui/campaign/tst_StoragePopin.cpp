@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +78,9 @@ class StoragePopinTest : public QObject
                 ++*saves;
         });
         made->view();
+        // The rows are read on the campaign's queue.
+        if (!QTest::qWaitFor([&made] { return !made->model()->isBusy(); }, 30000))
+            qWarning("The storage popin did not read its rows");
         return made;
     }
     int rowOf(StoragePopinModel& model, const QString& id) const
@@ -170,10 +174,11 @@ private slots:
         QCOMPARE(stored(web).value(QStringLiteral("StorageType")).toInt(), 2);
         model.setAllStorage(StoragePopinModel::Cloud);
         QCOMPARE(model.cloudSize(), quint64(20));
-        shown->closeAction();
+        // Closed by its button, as a person does: the write leaves the GUI thread.
+        QTest::mouseClick(shown->closeButton(), Qt::LeftButton);
         shown->didClose();
         QCOMPARE(saves, 1);
-        QCOMPARE(stored(web).value(QStringLiteral("StorageType")).toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(web).value(QStringLiteral("StorageType")).toInt(), 0, 30000);
         QCOMPARE(stored(local).value(QStringLiteral("StorageType")).toInt(), 0);
     }
 
@@ -188,6 +193,9 @@ private slots:
         connect(&model, &StoragePopinModel::imageEdited, this,
                 [&edits](const QString& id, const QString&, const QString& previous) { edits << id << previous; });
         QVERIFY(model.replaceImage(rowOf(model, replaced), picture(QStringLiteral("new.png"))));
+        // The popin takes no other replacement until this one is back.
+        QVERIFY(!model.replaceImage(rowOf(model, chosen), picture(QStringLiteral("other.png"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 30000);
         QCOMPARE(edits, (QStringList{replaced, QStringLiteral("file:///old/old.png")}));
         QCOMPARE(model.rows()[rowOf(model, chosen)].value(QStringLiteral("StorageType")).toInt(), 1);
         // The replaced row is a local cloud image under its new name; the old files went.
@@ -202,7 +210,7 @@ private slots:
                 !QFileInfo::exists(QDir(imageFolder(space)).filePath(QStringLiteral("obj-%1-old.png").arg(replaced))));
         }
         shown->didClose();
-        QCOMPARE(stored(chosen).value(QStringLiteral("StorageType")).toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(chosen).value(QStringLiteral("StorageType")).toInt(), 1, 30000);
     }
 
     void aFileThatIsNoPictureIsRefused()
@@ -214,9 +222,18 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
         file.close();
-        Error error;
-        QVERIFY(!shown->model()->replaceImage(0, path, &error));
-        QVERIFY(!error.description().isEmpty());
+        QStringList refusals;
+        connect(shown->model(), &StoragePopinModel::imageRefused, this,
+                [&refusals](const QString& reason) { refusals << reason; });
+        shown->setFileChooser([&path](bool) { return QStringList{path}; });
+        QTest::mouseClick(shown->table()->findChild<QPushButton*>(QStringLiteral("storageEdit0")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!refusals.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown->model()->isBusy(), 30000);
+        const QString refusal = Strings::text(QStringLiteral("UcCampStorage_NotAnImage")).arg("a.png");
+        QCOMPARE(refusals, QStringList{refusal});
+        // Said over the list, which the rows read again do not take away.
+        QCOMPARE(shown->warningLabel()->text(), refusal);
+        QVERIFY(!grabScreen(shown->view(), QStringLiteral("storage_popin_refused_picture")).isEmpty());
         QCOMPARE(stored(id).value(QStringLiteral("URI")).toString(), QStringLiteral("file:///old/a.png"));
         QVERIFY(!QFileInfo::exists(QDir(imageFolder()).filePath(QStringLiteral("obj-%1-a.png").arg(id))));
     }
@@ -233,8 +250,13 @@ private slots:
             return QStringList{picture(QStringLiteral("one.png")), picture(QStringLiteral("two.png")),
                                picture(QStringLiteral("other.png"))};
         });
-        shown->choseEdit(0);
+        // The row's edit button, as a person clicks it: the files are copied and the rows
+        // written off the GUI thread.
+        auto* edit = shown->table()->findChild<QPushButton*>(QStringLiteral("storageEdit0"));
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
         QVERIFY(multiple);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown->model()->isBusy(), 30000);
         QCOMPARE(shown->model()->missingCount(), 0);
         for (const QString& id : {first, second}) {
             const QVariantMap row = stored(id);

@@ -149,7 +149,7 @@ private slots:
         QVERIFY(!entry("").isDefault);
         QCOMPARE(model.selectedKey(), QStringLiteral("news.example"));
         // A choice never made is stored as not asking.
-        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(false));
+        QTRY_VERIFY_WITH_TIMEOUT(m_campSettings->AlwaysAskDomain() == std::optional<bool>(false), 30000);
         QVERIFY(!screen->alwaysAskBox()->isHidden());
         QVERIFY(!screen->alwaysAskBox()->isChecked());
         grabScreen(screen->view(), QStringLiteral("domains_screen"));
@@ -263,7 +263,9 @@ private slots:
         {
             RefusedWrites refused(m_account->repository->databasePath(), QStringLiteral("CampSettings"), "UPDATE");
             QVERIFY(refused.armed());
-            screen->alwaysAskBox()->click();
+            QTest::mouseClick(screen->alwaysAskBox(), Qt::LeftButton, {}, QPoint(8, 8));
+            // Stored off the GUI thread: the box goes back once the refusal is there.
+            QTRY_VERIFY_WITH_TIMEOUT(!screen->model().isStoringAlwaysAsk(), 30000);
             QVERIFY(!screen->alwaysAskBox()->isChecked());
             QVERIFY(m_campSettings->AlwaysAskDomain() != std::optional<bool>(true));
             QCOMPARE(screen->homeFailure()->message(),
@@ -272,9 +274,9 @@ private slots:
             screen->view()->resize(1024, 768);
             QVERIFY(!grabScreen(screen->view(), QStringLiteral("domains_always_ask_refused_fr")).isEmpty());
         }
-        screen->alwaysAskBox()->click();
+        QTest::mouseClick(screen->alwaysAskBox(), Qt::LeftButton, {}, QPoint(8, 8));
         QVERIFY(screen->alwaysAskBox()->isChecked());
-        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true), 30000);
         QVERIFY(screen->homeFailure()->message().isEmpty());
         Strings::setLanguage(QStringLiteral("en"));
     }
@@ -290,7 +292,7 @@ private slots:
         QCOMPARE(m_account->metadata->TrackingDomain_ID(), QStringLiteral("t.promo.example"));
         QCOMPARE(m_account->metadata->ObjectDomain_ID(), QStringLiteral("img.promo.example"));
         screen->alwaysAskBox()->click();
-        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true), 30000);
 
         // A refused removal changes nothing.
         m_account->server.answer("/users/domains/delete", 500, "{}");

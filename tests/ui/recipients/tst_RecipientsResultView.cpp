@@ -3,6 +3,7 @@
 // context menus and the Delete key, sorting, the fields' column order, a recipient added
 // by hand, the selection menu, and the title bar's counts, notice and reset.
 #include "RecipientsFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "core/Strings.h"
 #include "ui/kit/OverflowRow.h"
@@ -256,6 +257,7 @@ private slots:
         header->moveSection(RecipientRowModel::FirstFieldColumn + 1, RecipientRowModel::FirstFieldColumn);
         QTRY_COMPARE_WITH_TIMEOUT(campaign->repository()->recipientFields().first()->Caption(), QStringLiteral("zip"),
                                   kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!result->isWritingColumnOrder(), kWaitMs);
         const auto stored = campaign->repository()->recipientFields();
         QCOMPARE(stored.at(0)->Index().value_or(-1), qint64(2));
         QCOMPARE(stored.at(1)->Index().value_or(-1), qint64(3));
@@ -264,6 +266,34 @@ private slots:
             QCOMPARE(model->headerData(RecipientRowModel::FirstFieldColumn, Qt::Horizontal, Qt::DisplayRole),
                      QVariant(QStringLiteral("zip")));
         QCOMPARE(header->visualIndex(RecipientRowModel::FirstFieldColumn), int(RecipientRowModel::FirstFieldColumn));
+    }
+
+    // The database refuses the new order: the person is told, and the grids keep the
+    // order they show.
+    void aRefusedColumnOrderIsTold()
+    {
+        const auto campaign = m_fixture.openCampaign({.included = 3, .withCity = true});
+        QVERIFY(campaign);
+        CampaignRecipientFieldEntity zip;
+        zip.setCaption(QStringLiteral("zip"));
+        zip.setIndex(3);
+        zip.setType(0);
+        zip.setKind(0);
+        QVERIFY(campaign->repository()->insertRecipientField(zip));
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
+        RefusedWrites refused(campaign->repository()->databasePath(), QStringLiteral("RecipientField"), "UPDATE");
+        QVERIFY(refused.armed());
+        result->includedGrid()->horizontalHeader()->moveSection(RecipientRowModel::FirstFieldColumn + 1,
+                                                                RecipientRowModel::FirstFieldColumn);
+        QTRY_VERIFY_WITH_TIMEOUT(result->fieldsFailurePopin() != nullptr, kWaitMs);
+        QCOMPARE(result->fieldsFailurePopin()->caption(),
+                 Strings::text(QStringLiteral("UcCampRecipients_ColumnOrderNotStored")));
+        QCOMPARE(
+            result->includedModel()->headerData(RecipientRowModel::FirstFieldColumn, Qt::Horizontal, Qt::DisplayRole),
+            QVariant(QStringLiteral("zip")));
+        QCOMPARE(campaign->repository()->recipientFields().last()->Caption(), QStringLiteral("zip"));
     }
 
     void anAddressTypedByHand_data()

@@ -160,6 +160,8 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!found);
         QCOMPARE(requests, 1);
+        // The queued settings land in this home, before it goes.
+        UserDefaults::finishWrites();
         QCoreApplication::setApplicationVersion(QString());
     }
 };

@@ -53,10 +53,9 @@ QWidget* CampaignRecipientsViewController::loadView()
     m_stack->addWidget(m_result);
     m_stack->setCurrentWidget(m_source);
     m_source->setHandOver([this] {
-        changeDestiView(false);
         recipientsChanged();
-        // After an import the analysis of the recipients is offered.
-        m_result->showPopUpAnalyse();
+        // After an import the analysis of the recipients is offered, over the result.
+        changeDestiView(false, [this] { m_result->showPopUpAnalyse(); });
     });
     // Exports show their progress in the task area of the account's window.
     if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
@@ -120,7 +119,7 @@ void CampaignRecipientsViewController::didNavigate()
         changeDestiView(false);
 }
 
-void CampaignRecipientsViewController::changeDestiView(bool fromResult)
+void CampaignRecipientsViewController::changeDestiView(bool fromResult, std::function<void()> shown)
 {
     if (!m_stack || fromResult != isShowingResult())
         return;
@@ -130,24 +129,51 @@ void CampaignRecipientsViewController::changeDestiView(bool fromResult)
         m_stack->setCurrentWidget(m_source);
         return;
     }
-    if (const auto campaign = this->campaign(); campaign && campaign->repository())
-        campaign->recipientFields() = campaign->repository()->recipientFields();
-    m_source->setShowBackView(true);
-    m_result->reload();
-    m_stack->setCurrentWidget(m_result);
+    readStoredFieldsThen([this, shown = std::move(shown)] {
+        m_source->setShowBackView(true);
+        m_result->reload();
+        m_stack->setCurrentWidget(m_result);
+        if (shown)
+            shown();
+    });
 }
 
 void CampaignRecipientsViewController::manualEntry()
 {
     if (!m_stack)
         return;
-    if (const auto campaign = this->campaign(); campaign && campaign->repository())
-        campaign->recipientFields() = campaign->repository()->recipientFields();
-    m_source->lockView(false);
-    m_source->setShowBackView(true);
-    m_result->reload();
-    m_stack->setCurrentWidget(m_result);
-    m_result->startManualEntry();
+    readStoredFieldsThen([this] {
+        m_source->lockView(false);
+        m_source->setShowBackView(true);
+        m_result->reload();
+        m_stack->setCurrentWidget(m_result);
+        m_result->startManualEntry();
+    });
+}
+
+void CampaignRecipientsViewController::readStoredFieldsThen(std::function<void()> then)
+{
+    std::shared_ptr<CampaignManager> campaign = this->campaign();
+    std::shared_ptr<CampaignRepository> repository = campaign ? campaign->repository() : nullptr;
+    if (!repository) {
+        then();
+        return;
+    }
+    // The fields stored in the campaign database, read off the GUI thread; the campaign
+    // takes them, and the result view shows them, once they are there.
+    const std::weak_ptr<bool> alive = m_alive;
+    runInBackground(
+        [alive, campaign = std::move(campaign), repository = std::move(repository), then = std::move(then)]() mutable {
+            auto fields = repository->recipientFields();
+            // Let go of on the GUI thread, as they were taken.
+            runOnMainThreadAsync([alive, campaign = std::move(campaign), repository = std::move(repository),
+                                  fields = std::move(fields), then = std::move(then)]() mutable {
+                if (alive.expired())
+                    return;
+                campaign->recipientFields() = std::move(fields);
+                then();
+            });
+        });
 }
 
 void CampaignRecipientsViewController::recipientsChanged()

@@ -2,6 +2,8 @@
 
 #include "ui/campaign/CampaignRightViewController.h"
 
+#include <functional>
+
 class ImportRecipientsViewController;
 class QStackedWidget;
 class RecipientsResultView;
@@ -29,8 +31,9 @@ public:
     RecipientsResultView* resultView() const { return m_result; }
 
     // Shows the other view than the one `fromResult` names (the result view asks for
-    // the sources, the sources hand over to the result view).
-    void changeDestiView(bool fromResult);
+    // the sources, the sources hand over to the result view). The result view shows once
+    // the stored fields are read off the GUI thread; `shown` runs then.
+    void changeDestiView(bool fromResult, std::function<void()> shown = {});
     // Entry by hand: the result view, ready for a typed address, whatever the campaign holds.
     void manualEntry();
     // The percentage last reported while loading (tests).
@@ -44,6 +47,7 @@ private:
     // The campaign's count follows its included recipients, and the menu its rules.
     void recipientsChanged();
     bool campaignHasRecipients() const;
+    void readStoredFieldsThen(std::function<void()> then);
 
     QStackedWidget* m_stack = nullptr;
     ImportRecipientsViewController* m_source = nullptr;

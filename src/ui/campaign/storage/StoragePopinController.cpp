@@ -1,5 +1,7 @@
 #include "StoragePopinController.h"
 
+#include "ui/screen/popins/ChoicePopinController.h"
+
 #include "core/CategoriesTODO.h"
 #include "core/Strings.h"
 #include "ui/widgets/NamedFileDialog.h"
@@ -53,6 +55,11 @@ StoragePopinController::StoragePopinController(const QString& title, std::shared
         return path.isEmpty() ? QStringList() : QStringList{path};
     };
     connect(m_model, &StoragePopinModel::changed, this, &StoragePopinController::refreshViews);
+    // A refused picture is said over the list, which keeps the rows as they were.
+    connect(m_model, &StoragePopinModel::imageRefused, this, [this](const QString& reason) {
+        m_refusal = reason;
+        refreshViews();
+    });
     connect(m_model, &StoragePopinModel::imageEdited, this,
             [this](const QString& id, const QString& uri, const QString& previous) {
                 if (m_didImageEdit)
@@ -140,7 +147,7 @@ void StoragePopinController::refreshViews()
 {
     if (!isViewLoaded())
         return;
-    const QString warning = m_model->warningText();
+    const QString warning = m_refusal.isEmpty() ? m_model->warningText() : m_refusal;
     m_warning->setText(warning);
     m_warning->setVisible(!warning.isEmpty());
     m_sizeLabel->setText(m_model->sizeText());
@@ -188,12 +195,9 @@ void StoragePopinController::choseEdit(int row)
     const QStringList paths = m_fileChooser(multiple);
     if (paths.isEmpty())
         return;
+    m_refusal.clear();
     if (paths.size() == 1) {
-        Error error;
-        if (!m_model->replaceImage(row, paths.first(), &error)) {
-            m_warning->setText(error.description());
-            m_warning->show();
-        }
+        m_model->replaceImage(row, paths.first());
         return;
     }
     m_model->relink(paths);
@@ -204,7 +208,17 @@ void StoragePopinController::saveOnce()
     if (m_closed)
         return;
     m_closed = true;
-    m_model->save();
+    // Told over the window: the popin is closed by the time the write is refused.
+    m_model->save([] {
+        const auto closing = [](ChoicePopinController* popin) {
+            if (popin)
+                popin->close();
+        };
+        ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcCampStorage_Title")),
+                                                Strings::text(QStringLiteral("UcCampStorage_ChoicesNotStored")),
+                                                Strings::text(QStringLiteral("UcContent_MPClose")), QString(),
+                                                QVariant(), closing, closing, closing);
+    });
     if (m_didSave)
         m_didSave(this);
 }

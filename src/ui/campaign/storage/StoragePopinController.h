@@ -58,6 +58,8 @@ private:
     void saveOnce();
 
     QPointer<StoragePopinModel> m_model;
+    // Why the last picture chosen was refused, shown over the list until the next choice.
+    QString m_refusal;
     SaveBlock m_didSave;
     ImageEditBlock m_didImageEdit;
     FileChooser m_fileChooser;

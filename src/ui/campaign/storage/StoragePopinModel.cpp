@@ -3,6 +3,7 @@
 #include "account/Account.h"
 #include "account/License.h"
 #include "account/Store.h"
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -93,30 +95,49 @@ QList<int> StoragePopinModel::offeredKinds(const QVariantMap& row)
 
 void StoragePopinModel::load()
 {
-    m_rows.clear();
     const auto campaign = m_campaign.lock();
     const auto row = send();
     if (!campaign || !row || !campaign->repository()) {
+        m_rows.clear();
         emit changed();
         return;
     }
+    const quint64 generation = ++m_loads;
+    m_loading = true;
     const QString sendID = row->ID().toString();
-    const QDir folder(campaign->imageFolderWithSendID(sendID, editorUsed()));
-    campaign->repository()->enumerateObjectsWhereSendID(sendID, [&](const QVariantMap& object) {
-        QVariantMap record = object;
-        const QString id = object.value(kID).toString();
-        const QFileInfo file(
-            folder.filePath(QStringLiteral("obj-%1-%2").arg(id, fileName(object.value(kURI).toString()))));
-        if (file.isFile() && file.isReadable())
-            record.insert(kSize, file.size());
-        else
-            QV_LOG_ERROR("StorageViewController load error finding file size : %1 is missing", file.filePath());
-        // A choice not saved yet stays chosen over the stored one.
-        if (m_pending.contains(id))
-            record.insert(kStorage, m_pending.value(id));
-        m_rows.append(record);
-    });
-    emit changed();
+    const QString folder = campaign->imageFolderWithSendID(sendID, editorUsed());
+    auto read = std::make_shared<QList<QVariantMap>>();
+    const QPointer<StoragePopinModel> self(this);
+    BuilderRowWrites::write(
+        campaign, sendID,
+        [read, sendID, folder](CampaignManager& campaign) {
+            const QDir images(folder);
+            campaign.repository()->enumerateObjectsWhereSendID(sendID, [&](const QVariantMap& object) {
+                QVariantMap record = object;
+                const QFileInfo file(
+                    images.filePath(QStringLiteral("obj-%1-%2")
+                                        .arg(object.value(kID).toString(), fileName(object.value(kURI).toString()))));
+                if (file.isFile() && file.isReadable())
+                    record.insert(kSize, file.size());
+                else
+                    QV_LOG_ERROR("StorageViewController load error finding file size : %1 is missing", file.filePath());
+                read->append(record);
+            });
+            return true;
+        },
+        [self, generation, read](bool) {
+            if (!self || generation != self->m_loads)
+                return;
+            self->m_loading = false;
+            // A choice not saved yet stays chosen over the stored one.
+            for (QVariantMap& record : *read) {
+                const QString id = record.value(kID).toString();
+                if (self->m_pending.contains(id))
+                    record.insert(kStorage, self->m_pending.value(id));
+            }
+            self->m_rows = std::move(*read);
+            emit self->changed();
+        });
 }
 
 int StoragePopinModel::missingCount() const
@@ -184,82 +205,127 @@ void StoragePopinModel::setAllStorage(int kind)
     emit changed();
 }
 
-bool StoragePopinModel::replaceImage(int index, const QString& path, Error* error)
+bool StoragePopinModel::replaceImage(int index, const QString& path)
 {
-    const auto campaign = m_campaign.lock();
-    const auto sendRow = send();
-    const auto fail = [error](const QString& description) {
-        if (error)
-            *error = Error::withDescription(QStringLiteral("StoragePopin"), 1, description);
+    if (index < 0 || index >= m_rows.size())
         return false;
-    };
-    if (!isEditable() || !campaign || !sendRow || !campaign->repository() || index < 0 || index >= m_rows.size())
-        return fail(QStringLiteral("The image cannot be replaced"));
-    QImageReader reader(path);
-    if (reader.read().isNull())
-        return fail(Strings::text(QStringLiteral("UcCampStorage_NotAnImage")).arg(QFileInfo(path).fileName()));
-    const QVariantMap row = m_rows[index];
-    const QString id = row.value(kID).toString();
-    const QString uri = QUrl::fromPercentEncoding(QUrl::fromLocalFile(path).toString().toUtf8());
-    const qint64 editor = editorUsed();
-    // The user picked the file: it may come into the campaign.
-    CampaignManager::allowPickedImage(path);
-    if (!campaign->copyImage(QUrl::fromLocalFile(path).toString(), id, editor, *sendRow))
-        return fail(Strings::text(QStringLiteral("UcCampStorage_CopyFailed")).arg(QFileInfo(path).fileName()));
-    if (fileName(row.value(kURI).toString()) != fileName(uri))
-        campaign->removeImage(row.value(kURI).toString(), id, editor, *sendRow);
-
-    QString previous = row.value(kURI).toString();
-    auto object =
-        campaign->repository()->getFirstObject(QStringLiteral("Send_ID=? AND ID=?"), {sendRow->ID().toString(), id});
-    if (object) {
-        previous = object->URI();
-        object->setURI(uri);
-        object->setSourceType(1);
-        object->setStorageType(Cloud);
-        if (!campaign->repository()->updateObject(*object))
-            QV_LOG_ERROR("[STORAGE] the image %1 could not be written", id);
-    }
-    // The replaced image is a local cloud image now; the other rows keep the choices
-    // made in the popin.
-    m_pending.remove(id);
-    load();
-    emit imageEdited(id, uri, previous);
-    return true;
+    const QVariantMap& row = m_rows[index];
+    return replace({{row.value(kID).toString(), row.value(kURI).toString(), path}});
 }
 
 int StoragePopinModel::relink(const QStringList& paths)
 {
-    int replaced = 0;
+    QList<Replacement> replacements;
     for (const QString& path : paths) {
         const QString name = fileName(QUrl::fromLocalFile(path).toString());
-        for (int index = 0; index < m_rows.size(); ++index) {
-            if (fileName(m_rows[index].value(kURI).toString()) == name && replaceImage(index, path))
-                ++replaced;
+        for (const QVariantMap& row : std::as_const(m_rows)) {
+            if (fileName(row.value(kURI).toString()) == name)
+                replacements.append({row.value(kID).toString(), row.value(kURI).toString(), path});
         }
     }
-    return replaced;
+    return replace(replacements) ? int(replacements.size()) : 0;
 }
 
-bool StoragePopinModel::save()
+bool StoragePopinModel::replace(const QList<Replacement>& replacements)
+{
+    const auto campaign = m_campaign.lock();
+    const auto sendRow = send();
+    if (replacements.isEmpty() || m_replacing || !isEditable() || !campaign || !sendRow || !campaign->repository())
+        return false;
+    m_replacing = true;
+    const qint64 editor = editorUsed();
+    // The user picked the files: they may come into the campaign.
+    for (const Replacement& replacement : replacements)
+        CampaignManager::allowPickedImage(replacement.path);
+    struct Outcome
+    {
+        QString id;
+        QString uri;
+        QString previous;
+        // The text key of a refusal, and the file it names; empty when replaced.
+        QString refusal;
+        QString shown;
+    };
+    auto outcomes = std::make_shared<QList<Outcome>>();
+    const QPointer<StoragePopinModel> self(this);
+    BuilderRowWrites::write(
+        campaign, sendRow->ID().toString(),
+        [outcomes, replacements, editor, sendRow](CampaignManager& campaign) {
+            bool all = true;
+            for (const Replacement& replacement : replacements) {
+                Outcome outcome{replacement.id, {}, replacement.uri, {}, QFileInfo(replacement.path).fileName()};
+                QImageReader reader(replacement.path);
+                const QString url = QUrl::fromLocalFile(replacement.path).toString();
+                if (reader.read().isNull()) {
+                    outcome.refusal = QStringLiteral("UcCampStorage_NotAnImage");
+                } else if (!campaign.copyImage(url, replacement.id, editor, *sendRow)) {
+                    outcome.refusal = QStringLiteral("UcCampStorage_CopyFailed");
+                } else {
+                    outcome.uri = QUrl::fromPercentEncoding(url.toUtf8());
+                    if (fileName(replacement.uri) != fileName(outcome.uri))
+                        campaign.removeImage(replacement.uri, replacement.id, editor, *sendRow);
+                    auto object = campaign.repository()->getFirstObject(QStringLiteral("Send_ID=? AND ID=?"),
+                                                                        {sendRow->ID().toString(), replacement.id});
+                    if (object) {
+                        outcome.previous = object->URI();
+                        object->setURI(outcome.uri);
+                        object->setSourceType(1);
+                        object->setStorageType(Cloud);
+                        if (!campaign.repository()->updateObject(*object))
+                            QV_LOG_ERROR("[STORAGE] the image %1 could not be written", replacement.id);
+                    }
+                }
+                all = all && outcome.refusal.isEmpty();
+                outcomes->append(outcome);
+            }
+            return all;
+        },
+        [self, outcomes](bool) {
+            if (!self)
+                return;
+            self->m_replacing = false;
+            for (const Outcome& outcome : std::as_const(*outcomes)) {
+                if (!outcome.refusal.isEmpty()) {
+                    emit self->imageRefused(Strings::text(outcome.refusal).arg(outcome.shown));
+                    continue;
+                }
+                // The replaced image is a local cloud image now; the other rows keep the
+                // choices made in the popin.
+                self->m_pending.remove(outcome.id);
+                emit self->imageEdited(outcome.id, outcome.uri, outcome.previous);
+            }
+            self->load();
+        });
+    return true;
+}
+
+void StoragePopinModel::save(std::function<void()> refused)
 {
     if (m_saved)
-        return true;
+        return;
     m_saved = true;
     const auto campaign = m_campaign.lock();
-    if (!isEditable() || !campaign || !campaign->repository() || m_rows.isEmpty())
-        return true;
+    const auto sendRow = send();
+    if (!isEditable() || !campaign || !sendRow || !campaign->repository() || m_rows.isEmpty())
+        return;
     QList<QVariantMap> storages;
     storages.reserve(m_rows.size());
     for (const QVariantMap& row : std::as_const(m_rows))
         storages.append({{QStringLiteral("ID"), row.value(kID).toString()},
                          {QStringLiteral("StorageType"), row.value(kStorage).toLongLong()}});
-    const bool written = campaign->repository()->updateObjectStorageTypes(storages);
-    if (!written)
-        QV_LOG_ERROR("[STORAGE] the storage kinds could not be written");
-    else
-        m_pending.clear();
-    return written;
+    const QPointer<StoragePopinModel> self(this);
+    BuilderRowWrites::write(
+        campaign, sendRow->ID().toString(),
+        [storages](CampaignManager& campaign) { return campaign.repository()->updateObjectStorageTypes(storages); },
+        [self, refused = std::move(refused)](bool written) {
+            if (!written) {
+                QV_LOG_ERROR("[STORAGE] the storage kinds could not be written");
+                if (refused)
+                    refused();
+            } else if (self) {
+                self->m_pending.clear();
+            }
+        });
 }
 
 void StoragePopinModel::sortBy(int column, bool ascending)

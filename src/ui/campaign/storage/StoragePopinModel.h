@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/Error.h"
-
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -9,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class CampaignManager;
@@ -23,7 +22,9 @@ class StoreManager;
 //
 // Storage choices stay in memory until `save`, which writes them all in one
 // transaction, once; a replacement is written at once and keeps the choices not yet
-// saved. A campaign that is no longer a draft is never written. GUI thread.
+// saved. A campaign that is no longer a draft is never written. Called on the GUI
+// thread; the rows are read and written on the campaign's builder row queue, in the order
+// asked, and the model tells (`changed`, `imageEdited`, `imageRefused`) once each is back.
 class StoragePopinModel : public QObject
 {
     Q_OBJECT
@@ -40,7 +41,10 @@ public:
                       QObject* parent = nullptr);
 
     bool isEditable() const;
+    // Reads the rows again; `changed` once they are there.
     void load();
+    // Whether a read or a replacement is on its way.
+    bool isBusy() const { return m_loading || m_replacing; }
     const QList<QVariantMap>& rows() const { return m_rows; }
 
     // The rows whose local file is missing or empty.
@@ -64,16 +68,18 @@ public:
     void setAllStorage(int kind);
 
     // Replaces the image of the row by a picture file: copied in, the old files gone
-    // when the name differs, the row then a local cloud image. False (and `error`)
-    // for a file that is not a picture or that cannot be copied; nothing changes then.
-    // The image's ID, new URI and previous URI go to `imageEdited`.
-    bool replaceImage(int row, const QString& path, Error* error = nullptr);
+    // when the name differs, the row then a local cloud image. The image's ID, new URI and
+    // previous URI go to `imageEdited`; a file that is not a picture or cannot be copied
+    // changes nothing and goes to `imageRefused` with the reason. False when refused at
+    // once: not editable, or another replacement is on its way.
+    bool replaceImage(int row, const QString& path);
     // Several files at once: each replaces every row of the same file name. Answers how
-    // many rows were replaced.
+    // many rows are being replaced.
     int relink(const QStringList& paths);
 
-    // Writes every row's storage kind, once per popin (later calls do nothing).
-    bool save();
+    // Writes every row's storage kind, once per popin (later calls do nothing); a refused
+    // write is told to `refused`, which must not need the popin: it may be gone by then.
+    void save(std::function<void()> refused = {});
     bool isSaved() const { return m_saved; }
 
     // Sort by column: 0 the address, 1 the size, 2 the storage kind.
@@ -82,10 +88,18 @@ public:
 signals:
     void changed();
     void imageEdited(const QString& id, const QString& uri, const QString& previousUri);
+    void imageRefused(const QString& reason);
 
 private:
+    struct Replacement
+    {
+        QString id;
+        QString uri;
+        QString path;
+    };
     std::shared_ptr<CampaignSendEntity> send() const;
     qint64 editorUsed() const;
+    bool replace(const QList<Replacement>& replacements);
 
     std::weak_ptr<CampaignManager> m_campaign;
     std::weak_ptr<StoreManager> m_store;
@@ -94,4 +108,8 @@ private:
     // Storage kinds chosen and not saved yet, by object ID.
     QHash<QString, int> m_pending;
     bool m_saved = false;
+    bool m_loading = false;
+    bool m_replacing = false;
+    // The latest read asked for: an older one that comes back after it is dropped.
+    quint64 m_loads = 0;
 };

@@ -93,17 +93,24 @@ void AccountContactViewController::updateContactInfo()
     m_spinner->setVisible(true);
     m_spinner->startAnimation();
     const QPointer<AccountContactViewController> self(this);
-    AccountHolder::updateContact(m_context->storeManager, m_form.details(), [self](bool accepted, const QString&) {
-        if (!self)
-            return;
-        self->m_saving = false;
-        self->m_spinner->stopAnimation();
-        self->m_spinner->setVisible(false);
-        if (accepted && self->m_context && self->m_context->storeManager)
-            self->m_form.load(ContactDetails::fromLogin(self->m_context->storeManager->store().login));
-        else if (!accepted)
-            // The form keeps what was typed, to be sent again.
-            self->m_failure->showFailure(Strings::text(QStringLiteral("UcSettingsAccountCoordinates_UpdateFailed")));
-        self->needUpdateSaveButton();
-    });
+    AccountHolder::updateContact(
+        m_context->storeManager, m_form.details(),
+        [self](bool accepted, const QString&) {
+            if (!self)
+                return;
+            self->m_saving = false;
+            self->m_spinner->stopAnimation();
+            self->m_spinner->setVisible(false);
+            if (accepted && self->m_context && self->m_context->storeManager)
+                self->m_form.load(ContactDetails::fromLogin(self->m_context->storeManager->store().login));
+            else if (!accepted)
+                // The form keeps what was typed, to be sent again.
+                self->m_failure->showFailure(
+                    Strings::text(QStringLiteral("UcSettingsAccountCoordinates_UpdateFailed")));
+            self->needUpdateSaveButton();
+        },
+        [self] {
+            if (self)
+                self->m_failure->showFailure(Strings::text(QStringLiteral("UcSettingsAccount_ChangeNotStoredHere")));
+        });
 }

@@ -284,19 +284,26 @@ void AccountMailViewController::actionEmailButtonOK()
     m_mailSpinner->setVisible(true);
     m_mailSpinner->startAnimation();
     const QPointer<AccountMailViewController> self(this);
-    AccountHolder::changeUsername(m_context->storeManager, typed, [self](bool accepted, const QString&) {
-        if (!self)
-            return;
-        self->m_changingUsername = false;
-        // The typed address stays in the editor, to be sent again.
-        if (!accepted)
-            self->m_mailFailure->showFailure(
-                Strings::text(QStringLiteral("UcSettingsAccountPassword_EmailUpdateFailed")));
-        self->m_mailSpinner->stopAnimation();
-        self->m_mailSpinner->setVisible(false);
-        self->m_mailValue->setAttributedStringValue(FontManager::styledText(self->storedUsername(), 243));
-        self->refreshMailOKButton();
-    });
+    AccountHolder::changeUsername(
+        m_context->storeManager, typed,
+        [self](bool accepted, const QString&) {
+            if (!self)
+                return;
+            self->m_changingUsername = false;
+            // The typed address stays in the editor, to be sent again.
+            if (!accepted)
+                self->m_mailFailure->showFailure(
+                    Strings::text(QStringLiteral("UcSettingsAccountPassword_EmailUpdateFailed")));
+            self->m_mailSpinner->stopAnimation();
+            self->m_mailSpinner->setVisible(false);
+            self->m_mailValue->setAttributedStringValue(FontManager::styledText(self->storedUsername(), 243));
+            self->refreshMailOKButton();
+        },
+        [self] {
+            if (self)
+                self->m_mailFailure->showFailure(
+                    Strings::text(QStringLiteral("UcSettingsAccount_ChangeNotStoredHere")));
+        });
 }
 
 bool AccountMailViewController::isPasswordEditorShown() const
@@ -345,7 +352,8 @@ void AccountMailViewController::actionPassButtonOK()
     m_passSpinner->startAnimation();
     const QPointer<AccountMailViewController> self(this);
     AccountHolder::changePassword(
-        m_context->storeManager, m_password.current(), m_password.newPassword(), [self](bool accepted, const QString&) {
+        m_context->storeManager, m_password.current(), m_password.newPassword(),
+        [self](bool accepted, const QString&) {
             if (!self)
                 return;
             self->m_changingPassword = false;
@@ -356,6 +364,11 @@ void AccountMailViewController::actionPassButtonOK()
             self->m_passSpinner->stopAnimation();
             self->m_passSpinner->setVisible(false);
             self->m_passOK->setActivated(self->m_password.canSubmit());
+        },
+        [self] {
+            if (self)
+                self->m_passFailure->showFailure(
+                    Strings::text(QStringLiteral("UcSettingsAccount_ChangeNotStoredHere")));
         });
 }
 
@@ -388,7 +401,8 @@ void AccountMailViewController::actionUpdateButton()
     m_notificationsSpinner->startAnimation();
     const QPointer<AccountMailViewController> self(this);
     AccountHolder::changeNotifications(
-        m_context->storeManager, typedRecipients(), [self](bool accepted, const QString&) {
+        m_context->storeManager, typedRecipients(),
+        [self](bool accepted, const QString&) {
             if (!self)
                 return;
             self->m_updatingNotifications = false;
@@ -401,5 +415,10 @@ void AccountMailViewController::actionUpdateButton()
             self->m_notificationsSpinner->stopAnimation();
             self->m_notificationsSpinner->setVisible(false);
             self->refreshNotificationsButton();
+        },
+        [self] {
+            if (self)
+                self->m_notificationsFailure->showFailure(
+                    Strings::text(QStringLiteral("UcSettingsAccount_ChangeNotStoredHere")));
         });
 }

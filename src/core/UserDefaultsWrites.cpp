@@ -1,0 +1,67 @@
+// The user defaults' queued writes: the file written and flushed on a queue of its own.
+#include "UserDefaults.h"
+
+#include "DispatchQueue.h"
+#include "Log.h"
+#include "UserDefaultsPending.h"
+
+#include <QCoreApplication>
+
+#include <mutex>
+
+namespace UserDefaults {
+namespace {
+
+DispatchQueue& defaultsWrites()
+{
+    static DispatchQueue queue(QStringLiteral("User defaults writes"));
+    return queue;
+}
+
+// The writes land while the application object is still there: the settings files need
+// it, and the process's static objects go after it.
+void finishWithTheApplication()
+{
+    static std::once_flag registered;
+    if (QCoreApplication::instance())
+        std::call_once(registered, [] { qAddPostRoutine(UserDefaults::finishWrites); });
+}
+
+} // namespace
+
+void setValuesLater(const QVariantMap& values, WriteRefused refused)
+{
+    if (values.isEmpty())
+        return;
+    finishWithTheApplication();
+    const QString path = filePath();
+    UserDefaultsPending::hold(path, values);
+    defaultsWrites().async([path, values, refused = std::move(refused)] {
+        QString failure;
+        {
+            std::lock_guard lock(UserDefaultsPending::writing());
+            QSettings settings(path, QSettings::IniFormat);
+            // A key written since (at once, or queued with another value) keeps that.
+            for (auto value = values.cbegin(); value != values.cend(); ++value)
+                if (UserDefaultsPending::value(path, value.key()) == value.value())
+                    settings.setValue(value.key(), value.value());
+            settings.sync();
+            if (settings.status() != QSettings::NoError)
+                failure = QStringLiteral("the settings file %1 could not be written").arg(path);
+        }
+        UserDefaultsPending::landed(path, values);
+        if (failure.isEmpty())
+            return;
+        QV_LOG_ERROR("[DEFAULTS] %1", failure);
+        if (refused && QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [refused, failure] { refused(failure); }, Qt::QueuedConnection);
+    });
+}
+
+void finishWrites()
+{
+    defaultsWrites().sync([] {});
+}
+
+} // namespace UserDefaults
