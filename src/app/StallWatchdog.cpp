@@ -115,28 +115,40 @@ void StallWatchdog::start()
     beat->start();
 
     state->watcher = std::thread([state] {
-        qint64 stalledSince = -1;
+        // The stall being sampled (the time of the beat it started from), its samples, and
+        // how long it must have lasted for the next one.
+        qint64 sampledStall = -1;
+        QStringList samples;
+        qint64 nextSampleMs = 0;
         std::unique_lock lock(state->mutex);
         while (!state->stopping) {
             state->wake.wait_for(lock, std::chrono::milliseconds(BeatIntervalMs * 2));
             const qint64 lastBeat = state->lastBeatMs.load();
             const qint64 stalled = nowMs() - lastBeat;
-            if (stalled < StackLimitMs || stalledSince == lastBeat)
+            if (stalled < StackLimitMs)
                 continue;
-            // Once a stall: the GUI thread is asked where it stands, and answers from
-            // inside its signal handler even while blocked.
-            stalledSince = lastBeat;
+            if (sampledStall != lastBeat) {
+                sampledStall = lastBeat;
+                samples.clear();
+                nextSampleMs = StackLimitMs;
+            }
+            if (stalled < nextSampleMs || samples.size() >= MaxSamples)
+                continue;
+            nextSampleMs = stalled + SampleIntervalMs;
+            // The GUI thread is asked where it stands, and answers from inside its signal
+            // handler even while blocked (a report asked meanwhile waits for the sample:
+            // it belongs to the stall that report ends).
             captureReady = false;
-            if (pthread_kill(state->guiThread, StackSignal) != 0)
-                continue;
-            for (int wait = 0; wait < 100 && !captureReady.load(std::memory_order_acquire); ++wait)
+            bool captured = pthread_kill(state->guiThread, StackSignal) == 0;
+            for (int wait = 0; captured && wait < 100 && !captureReady.load(std::memory_order_acquire); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (!captureReady.load(std::memory_order_acquire))
-                continue;
-            const QString stack = symbolised(capturedCount.load(std::memory_order_relaxed));
-            if (stalled >= state->stackStallMs) {
+            captured = captured && captureReady.load(std::memory_order_acquire);
+            if (captured)
+                samples.append(QStringLiteral("at %1 ms:\n").arg(stalled) +
+                               symbolised(capturedCount.load(std::memory_order_relaxed)));
+            if (captured && stalled >= state->stackStallMs) {
                 state->stackStallMs = stalled;
-                state->stack = stack;
+                state->stack = samples.join(u'\n');
             }
         }
     });
