@@ -83,7 +83,7 @@ protected:
     {
         QStringList previous = names(controls(app));
         for (int round = 0; round < 30; ++round) {
-            walk::pause(150);
+            QTest::qWait(150);
             QStringList now = names(controls(app));
             if (now == previous)
                 return now;
@@ -154,7 +154,7 @@ protected:
             app.call({{QStringLiteral("clickControl"), control.name}, {QStringLiteral("later"), true}});
             // A choice made may rightly show nothing: a short look. Anything else gets
             // the time a loaded machine takes to show it.
-            const int patienceMs = walk::scaled(control.chosen ? 1500 : 8000);
+            const int patienceMs = control.chosen ? 1500 : walk::scaled(8000);
             bool acted = false;
             QElapsedTimer timer;
             timer.start();

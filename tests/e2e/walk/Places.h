@@ -93,7 +93,7 @@ protected:
     {
         QJsonObject previous = state(app);
         for (int round = 0; round < rounds; ++round) {
-            walk::pause(250);
+            QTest::qWait(250);
             const QJsonObject now = state(app);
             if (now == previous)
                 return;
@@ -136,7 +136,7 @@ protected:
             if (closer.isEmpty())
                 break;
             app.call({{QStringLiteral("clickControl"), closer}});
-            walk::pause(300);
+            QTest::qWait(300);
         }
     }
 
