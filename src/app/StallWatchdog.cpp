@@ -59,6 +59,7 @@ struct StallWatchdog::State
 {
     std::atomic<qint64> lastBeatMs{0};
     std::atomic<bool> stopping{false};
+    std::atomic<bool> driverWork{false};
     pthread_t guiThread{};
     std::mutex mutex;
     std::condition_variable wake;
@@ -125,7 +126,7 @@ void StallWatchdog::start()
             state->wake.wait_for(lock, std::chrono::milliseconds(BeatIntervalMs * 2));
             const qint64 lastBeat = state->lastBeatMs.load();
             const qint64 stalled = nowMs() - lastBeat;
-            if (stalled < StackLimitMs)
+            if (stalled < StackLimitMs || state->driverWork)
                 continue;
             if (sampledStall != lastBeat) {
                 sampledStall = lastBeat;
@@ -158,11 +159,35 @@ StallWatchdog::Report StallWatchdog::takeReport()
 {
     State* state = m_state.get();
     Report report;
-    // The stall still running counts too.
-    report.longestMs = std::max(state->longestMs, nowMs() - state->lastBeatMs.load() - BeatIntervalMs);
+    // The stall still running counts too, and is told once: the next report's stalls
+    // start from this one.
+    const qint64 now = nowMs();
+    report.longestMs = std::max(state->longestMs, now - state->lastBeatMs.exchange(now) - BeatIntervalMs);
     state->longestMs = 0;
     std::lock_guard lock(state->mutex);
     report.stack = std::exchange(state->stack, QString());
     state->stackStallMs = 0;
     return report;
+}
+
+void StallWatchdog::markTurn()
+{
+    State* state = m_state.get();
+    if (!state->watcher.joinable())
+        return;
+    const qint64 now = nowMs();
+    state->longestMs = std::max(state->longestMs, now - state->lastBeatMs.exchange(now) - BeatIntervalMs);
+}
+
+void StallWatchdog::beginDriverWork()
+{
+    markTurn();
+    m_state->driverWork = true;
+}
+
+void StallWatchdog::endDriverWork()
+{
+    if (!m_state->driverWork.exchange(false))
+        return;
+    m_state->lastBeatMs = nowMs();
 }

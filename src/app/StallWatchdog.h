@@ -36,6 +36,13 @@ public:
     void start();
     // On the GUI thread: what was seen since the last report, and a fresh start.
     Report takeReport();
+    // On the GUI thread, as if the event loop turned here: between the keys of a typed
+    // text, which a person's hand gives one at a time.
+    void markTurn();
+    // On the GUI thread, around the driver's own work (a picture, a search for a spot
+    // under the mouse): that time is no stall of the application's.
+    void beginDriverWork();
+    void endDriverWork();
 
 private:
     struct State;

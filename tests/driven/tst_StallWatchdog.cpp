@@ -23,6 +23,13 @@ class StallWatchdogTest : public QObject
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
+    // Each sample's heading: how long the stall had lasted.
+    static const QRegularExpression& sampleHeading()
+    {
+        static const QRegularExpression heading(QStringLiteral("^at (\\d+) ms:$"), QRegularExpression::MultilineOption);
+        return heading;
+    }
+
 private slots:
     void aStallIsToldWithWhereTheThreadStood_data()
     {
@@ -45,10 +52,8 @@ private slots:
         standStill(stallMs);
         const StallWatchdog::Report report = watchdog.takeReport();
         QVERIFY2(report.longestMs >= stallMs - 20, qPrintable(QString::number(report.longestMs)));
-        static const QRegularExpression sampleHeading(QStringLiteral("^at (\\d+) ms:$"),
-                                                      QRegularExpression::MultilineOption);
         QList<int> sampledAt;
-        for (auto heading = sampleHeading.globalMatch(report.stack); heading.hasNext();)
+        for (auto heading = sampleHeading().globalMatch(report.stack); heading.hasNext();)
             sampledAt.append(heading.next().captured(1).toInt());
         QVERIFY2(sampledAt.size() >= leastSamples, qPrintable(report.stack));
         QVERIFY(sampledAt.size() <= StallWatchdog::MaxSamples);
@@ -57,10 +62,31 @@ private slots:
         // Each sample is the sleeping thread's own stack.
         QVERIFY2(report.stack.count(QStringLiteral("nanosleep")) >= sampledAt.size(), qPrintable(report.stack));
 
-        // Told once: the next report starts afresh.
+        // Told once: the next report, after a turn of the event loop, starts afresh.
+        QTest::qWait(50);
         const StallWatchdog::Report next = watchdog.takeReport();
         QVERIFY(next.stack.isEmpty());
         QVERIFY(next.longestMs < stallMs);
+    }
+
+    // The driver's own work (a picture of the window, a search for a spot under the
+    // mouse) is told apart: the stall before it still counts, its own time does not.
+    void theDriversOwnWorkIsNoStall()
+    {
+        StallWatchdog watchdog;
+        watchdog.start();
+        QTest::qWait(50);
+        watchdog.takeReport();
+
+        standStill(300);
+        watchdog.beginDriverWork();
+        standStill(900);
+        watchdog.endDriverWork();
+        const StallWatchdog::Report report = watchdog.takeReport();
+        QVERIFY2(report.longestMs >= 280 && report.longestMs < 900, qPrintable(QString::number(report.longestMs)));
+        // Sampled before the driver's work only.
+        for (auto heading = sampleHeading().globalMatch(report.stack); heading.hasNext();)
+            QVERIFY2(heading.next().captured(1).toInt() < 400, qPrintable(report.stack));
     }
 };
 

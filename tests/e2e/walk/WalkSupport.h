@@ -431,9 +431,11 @@ private:
         if (limit <= 0 || stall <= limit || m_stallFailed)
             return;
         m_stallFailed = true;
-        const QString message = QStringLiteral("The window froze %1 ms during the step %2; its thread stood at:\n%3")
-                                    .arg(stall)
-                                    .arg(m_step, symbolised(stack));
+        const QString message =
+            QStringLiteral("The window froze %1 ms (limit %4 ms) during the step %2; its thread stood at:\n%3")
+                .arg(stall)
+                .arg(m_step, symbolised(stack))
+                .arg(limit);
         QTest::qFail(qPrintable(message), __FILE__, __LINE__);
     }
 
@@ -450,6 +452,8 @@ private:
                                 {QStringLiteral("test"), test},
                                 {QStringLiteral("step"), m_step},
                                 {QStringLiteral("ms"), stall},
+                                {QStringLiteral("limitMs"), stallLimitMs()},
+                                {QStringLiteral("loadFactor"), loadFactor()},
                                 {QStringLiteral("stack"), stack}};
         file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
     }
