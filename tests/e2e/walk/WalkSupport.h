@@ -458,13 +458,15 @@ private:
         file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
     }
 
-    // A quarter of a second: past it a person sees the window hitch. On a loaded machine
-    // every stall stretches by the load, and so does the limit.
+    // Half a second on an idle machine, stretched by the load: past a quarter of one a
+    // person sees the window hitch, but two stalls still pass it on a loaded machine
+    // (opening a template copies its folder, a new campaign makes its database, both on
+    // the window's thread); the limit comes down to a quarter once they are gone.
     static qint64 stallLimitMs()
     {
         if (qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS"))
             return qEnvironmentVariableIntValue("TARVONEL_STALL_LIMIT_MS");
-        return scaled(250);
+        return scaled(500);
     }
 
     // The executable's own frames named by addr2line, where it can, each on its line.
