@@ -461,7 +461,9 @@ private:
     // Half a second on an idle machine, stretched by the load: past a quarter of one a
     // person sees the window hitch, but two stalls still pass it on a loaded machine
     // (opening a template copies its folder, a new campaign makes its database, both on
-    // the window's thread); the limit comes down to a quarter once they are gone.
+    // the window's thread); the limit comes down to a quarter once they are gone. The
+    // flushes still made on that thread follow the disk, not the load: on a disk busy
+    // with other builds they stand seconds, past any of these limits.
     static qint64 stallLimitMs()
     {
         if (qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS"))
