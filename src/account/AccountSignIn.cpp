@@ -202,6 +202,20 @@ void AccountSignIn::signInWithUsername(const QString& username, const QString& p
     signIn(username, hash, credentials, password, std::move(success), std::move(failure));
 }
 
+void AccountSignIn::signInWithTypedPassword(const QString& username, const QString& password, Success success,
+                                            Failure failure)
+{
+    std::optional<QString> credentials = UserCredentials::createWithUsername(username, password);
+    runInBackground([username, password, credentials = std::move(credentials), success = std::move(success),
+                     failure = std::move(failure)]() mutable {
+        std::optional<QString> hash = BCrypt::hashPassword(password);
+        runOnMainThreadAsync([username, password, hash = std::move(hash), credentials = std::move(credentials),
+                              success = std::move(success), failure = std::move(failure)]() mutable {
+            signIn(username, hash, credentials, password, std::move(success), std::move(failure));
+        });
+    });
+}
+
 void AccountSignIn::signInWithUsername(const QString& username, const std::optional<QString>& hash,
                                        const std::optional<QString>& credentials, Success success, Failure failure)
 {

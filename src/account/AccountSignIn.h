@@ -51,6 +51,12 @@ public:
     // Sign-in with a typed password. Online answers arrive on the main thread; a
     // failure at once (code 1) or an offline answer comes before this returns.
     static void signInWithUsername(const QString& username, const QString& password, Success success, Failure failure);
+    // The person's sign-in with a typed password: the same as above, but the password's
+    // hash (bcrypt, a quarter of a second of a core) is made on the background pool, so
+    // that the window does not stop; every answer comes on the main thread, after this
+    // returns. Needs the application's event loop.
+    static void signInWithTypedPassword(const QString& username, const QString& password, Success success,
+                                        Failure failure);
     // Sign-in with the stored hash and credentials (stay signed in).
     static void signInWithUsername(const QString& username, const std::optional<QString>& hash,
                                    const std::optional<QString>& credentials, Success success, Failure failure);

@@ -59,6 +59,7 @@ struct StallWatchdog::State
 {
     std::atomic<qint64> lastBeatMs{0};
     std::atomic<bool> stopping{false};
+    std::atomic<bool> driverWork{false};
     pthread_t guiThread{};
     std::mutex mutex;
     std::condition_variable wake;
@@ -115,28 +116,40 @@ void StallWatchdog::start()
     beat->start();
 
     state->watcher = std::thread([state] {
-        qint64 stalledSince = -1;
+        // The stall being sampled (the time of the beat it started from), its samples, and
+        // how long it must have lasted for the next one.
+        qint64 sampledStall = -1;
+        QStringList samples;
+        qint64 nextSampleMs = 0;
         std::unique_lock lock(state->mutex);
         while (!state->stopping) {
             state->wake.wait_for(lock, std::chrono::milliseconds(BeatIntervalMs * 2));
             const qint64 lastBeat = state->lastBeatMs.load();
             const qint64 stalled = nowMs() - lastBeat;
-            if (stalled < StackLimitMs || stalledSince == lastBeat)
+            if (stalled < StackLimitMs || state->driverWork)
                 continue;
-            // Once a stall: the GUI thread is asked where it stands, and answers from
-            // inside its signal handler even while blocked.
-            stalledSince = lastBeat;
+            if (sampledStall != lastBeat) {
+                sampledStall = lastBeat;
+                samples.clear();
+                nextSampleMs = StackLimitMs;
+            }
+            if (stalled < nextSampleMs || samples.size() >= MaxSamples)
+                continue;
+            nextSampleMs = stalled + SampleIntervalMs;
+            // The GUI thread is asked where it stands, and answers from inside its signal
+            // handler even while blocked (a report asked meanwhile waits for the sample:
+            // it belongs to the stall that report ends).
             captureReady = false;
-            if (pthread_kill(state->guiThread, StackSignal) != 0)
-                continue;
-            for (int wait = 0; wait < 100 && !captureReady.load(std::memory_order_acquire); ++wait)
+            bool captured = pthread_kill(state->guiThread, StackSignal) == 0;
+            for (int wait = 0; captured && wait < 100 && !captureReady.load(std::memory_order_acquire); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (!captureReady.load(std::memory_order_acquire))
-                continue;
-            const QString stack = symbolised(capturedCount.load(std::memory_order_relaxed));
-            if (stalled >= state->stackStallMs) {
+            captured = captured && captureReady.load(std::memory_order_acquire);
+            if (captured)
+                samples.append(QStringLiteral("at %1 ms:\n").arg(stalled) +
+                               symbolised(capturedCount.load(std::memory_order_relaxed)));
+            if (captured && stalled >= state->stackStallMs) {
                 state->stackStallMs = stalled;
-                state->stack = stack;
+                state->stack = samples.join(u'\n');
             }
         }
     });
@@ -146,11 +159,35 @@ StallWatchdog::Report StallWatchdog::takeReport()
 {
     State* state = m_state.get();
     Report report;
-    // The stall still running counts too.
-    report.longestMs = std::max(state->longestMs, nowMs() - state->lastBeatMs.load() - BeatIntervalMs);
+    // The stall still running counts too, and is told once: the next report's stalls
+    // start from this one.
+    const qint64 now = nowMs();
+    report.longestMs = std::max(state->longestMs, now - state->lastBeatMs.exchange(now) - BeatIntervalMs);
     state->longestMs = 0;
     std::lock_guard lock(state->mutex);
     report.stack = std::exchange(state->stack, QString());
     state->stackStallMs = 0;
     return report;
+}
+
+void StallWatchdog::markTurn()
+{
+    State* state = m_state.get();
+    if (!state->watcher.joinable())
+        return;
+    const qint64 now = nowMs();
+    state->longestMs = std::max(state->longestMs, now - state->lastBeatMs.exchange(now) - BeatIntervalMs);
+}
+
+void StallWatchdog::beginDriverWork()
+{
+    markTurn();
+    m_state->driverWork = true;
+}
+
+void StallWatchdog::endDriverWork()
+{
+    if (!m_state->driverWork.exchange(false))
+        return;
+    m_state->lastBeatMs = nowMs();
 }

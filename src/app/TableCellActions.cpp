@@ -42,7 +42,8 @@ void clickAt(QWidget* viewport, const QPoint& point)
 
 } // namespace
 
-QString clickRowSpotWithTip(QAbstractItemView* view, int row, const QStringList& tips)
+QString clickRowSpotWithTip(QAbstractItemView* view, int row, const QStringList& tips,
+                            const std::function<void()>& found)
 {
     const QAbstractItemModel* model = view ? view->model() : nullptr;
     if (!model)
@@ -68,6 +69,8 @@ QString clickRowSpotWithTip(QAbstractItemView* view, int row, const QStringList&
                 break;
         }
         if (first >= 0) {
+            if (found)
+                found();
             clickAt(view->viewport(), QPoint((first + last) / 2, cell.center().y()));
             return {};
         }

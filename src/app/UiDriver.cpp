@@ -53,6 +53,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 // Qt's own entry to its shortcut map, the one its test library uses: a key sent this way
 // runs the window's shortcuts as a key typed by a person does.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -385,6 +387,14 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
     QJsonObject reply{{QStringLiteral("ok"), true}};
     const auto name = [&command](const char* key) { return command.value(QLatin1String(key)).toString(); };
 
+    // What the driver only reads or pictures is its own work, not a stall a person sees.
+    static const QStringList readings{QStringLiteral("find"), QStringLiteral("grab"), QStringLiteral("controls"),
+                                      QStringLiteral("shownTextFaults"), QStringLiteral("state")};
+    const bool reading = std::any_of(readings.cbegin(), readings.cend(),
+                                     [&command](const QString& key) { return command.contains(key); });
+    if (reading)
+        m_watchdog.beginDriverWork();
+
     if (command.contains(QStringLiteral("find"))) {
         QWidget* widget = findVisible(name("find"));
         if (!widget)
@@ -508,8 +518,13 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         QStringList tips;
         for (const QJsonValue& tip : command.value(QStringLiteral("tips")).toArray())
             tips.append(tip.toString());
+        // The search for the spot shows a tool tip at each point tried: the driver's
+        // work, not the click's.
+        m_watchdog.beginDriverWork();
         const QString error = clickRowSpotWithTip(qobject_cast<QAbstractItemView*>(findVisible(name("clickRowAction"))),
-                                                  command.value(QStringLiteral("row")).toInt(), tips);
+                                                  command.value(QStringLiteral("row")).toInt(), tips,
+                                                  [this] { m_watchdog.endDriverWork(); });
+        m_watchdog.endDriverWork();
         if (!error.isEmpty())
             reply = failure(error);
     } else if (command.contains(QStringLiteral("type"))) {
@@ -524,6 +539,8 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             sendKey(keys, Qt::Key_A, Qt::ControlModifier);
             sendKey(keys, Qt::Key_Backspace, Qt::NoModifier);
             for (const QChar character : name("text")) {
+                // A person's keys come one at a time, the window turning between them.
+                m_watchdog.markTurn();
                 // A line break is the Return key, as typed.
                 if (character == QLatin1Char('\n'))
                     sendKey(keys, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -710,6 +727,8 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
     } else {
         reply = failure(QStringLiteral("unknown command"));
     }
+    if (reading)
+        m_watchdog.endDriverWork();
     const StallWatchdog::Report stall = m_watchdog.takeReport();
     reply.insert(QStringLiteral("stallMs"), stall.longestMs);
     if (!stall.stack.isEmpty())

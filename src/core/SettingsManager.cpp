@@ -167,9 +167,14 @@ std::optional<UserSettings> SettingsManager::settings()
                             "User settings created : %1", "Unable to create user settings : %1", "Error: %1"};
     if (std::optional<UserSettings> queued = UserSettingsWriter::pending(file.path))
         return queued;
+    // The defaults, as the paths settings': not waited onto the disk (on a busy disk the
+    // first start's window would stand still seconds for the file and its folder), and a
+    // file lost in a crash is made again, the same, at the next read.
     return readSettingsFile<UserSettings>(
         file, [] { return UserSettings{}; },
-        [&file](const UserSettings& settings) { writeSettingsFile(file.path, settings.toJson(), nullptr); });
+        [&file](const UserSettings& settings) {
+            writeSettingsFile(file.path, settings.toJson(), nullptr, AtomicFile::Sync::None);
+        });
 }
 
 bool SettingsManager::saveUserSettings(const UserSettings& settings, Error* error)

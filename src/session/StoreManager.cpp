@@ -63,6 +63,12 @@ void StoreManager::signInWithUsername(const QString& username, const QString& pa
     AccountSignIn::signInWithUsername(username, password, opened(std::move(success)), std::move(failure));
 }
 
+void StoreManager::signInWithTypedPassword(const QString& username, const QString& password, Success success,
+                                           Failure failure)
+{
+    AccountSignIn::signInWithTypedPassword(username, password, opened(std::move(success)), std::move(failure));
+}
+
 void StoreManager::signInWithUsername(const QString& username, const std::optional<QString>& hash,
                                       const std::optional<QString>& credentials, Success success, Failure failure)
 {

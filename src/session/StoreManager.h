@@ -166,6 +166,8 @@ public:
     // The sign-ins of AccountSignIn, whose record each success opens in a new store manager
     // (nothing is written beyond what the sign-in itself saves).
     static void signInWithUsername(const QString& username, const QString& password, Success success, Failure failure);
+    static void signInWithTypedPassword(const QString& username, const QString& password, Success success,
+                                        Failure failure);
     static void signInWithUsername(const QString& username, const std::optional<QString>& hash,
                                    const std::optional<QString>& credentials, Success success, Failure failure);
     static void signInWithLoginId(const QString& loginId, Success success, Failure failure);

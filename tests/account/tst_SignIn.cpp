@@ -5,6 +5,7 @@
 #include "account/BCrypt.h"
 #include "account/UserCredentials.h"
 #include "api/APIHeaders.h"
+#include "core/Dispatch.h"
 #include "core/Strings.h"
 
 #include <QTcpServer>
@@ -94,6 +95,49 @@ TEST_F(SignIn, AnOnlineSignInRewritesTheFileAndKeepsTheAccountOpenedLast)
     const std::optional<Store> saved = AccountSignIn::loadWithLoginId(QStringLiteral("user-1"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, store);
+}
+
+// The sign-in screen's: the password's hash is made away from the window's thread, so
+// no answer, not even an immediate refusal, comes before the call returns; each comes on
+// the main thread, as the plain sign-in's would.
+TEST_F(SignIn, ATypedPasswordAnswersOnTheMainThreadAfterTheCallReturns)
+{
+    const struct
+    {
+        const char* name;
+        bool withCertificate;
+        std::optional<int> failure;
+    } cases[] = {{"an online sign-in", true, std::nullopt},
+                 {"no certificate to encrypt the password with", false, AccountSignIn::MissingCredentials}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.answer(QStringLiteral("/users/login"), 200, LoginAnswer);
+        if (!c.withCertificate)
+            UserDefaults::remove(PublicRSA::CertificateKey);
+        SignInOutcome outcome;
+        bool onMainThread = false;
+        const auto success = outcome.success();
+        const auto failure = outcome.failure();
+        StoreManager::signInWithTypedPassword(
+            QStringLiteral("claire@example.com"), QStringLiteral("right"),
+            [&](const std::shared_ptr<StoreManager>& manager) {
+                onMainThread = isOnMainThread();
+                success(manager);
+            },
+            [&](int code) {
+                onMainThread = isOnMainThread();
+                failure(code);
+            });
+        EXPECT_EQ(outcome.calls, 0);
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_TRUE(onMainThread);
+        EXPECT_EQ(outcome.failureCode, c.failure);
+        if (!c.failure) {
+            ASSERT_TRUE(outcome.manager && outcome.manager->store().uhash);
+            EXPECT_TRUE(BCrypt::verifyPassword(QStringLiteral("right"), *outcome.manager->store().uhash));
+        }
+    }
 }
 
 TEST_F(SignIn, AFirstSignInWritesARecordThatWaitsForAnAccount)

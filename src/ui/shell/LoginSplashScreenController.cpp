@@ -337,7 +337,7 @@ void LoginSplashScreenController::ActionConnexion()
     m_ui->signErrorLabel->hide();
     setViewAsMain(m_ui->spinningView);
     const QPointer<LoginSplashScreenController> self(this);
-    StoreManager::signInWithUsername(
+    StoreManager::signInWithTypedPassword(
         m_ui->login->text().trimmed(), m_ui->pwd->text(),
         [self](const std::shared_ptr<StoreManager>& manager) {
             QV_LOG_INFO("[uid:%1|HUMANSIGNIN] Signin successfully", manager->store().login.uid);

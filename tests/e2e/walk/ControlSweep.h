@@ -154,7 +154,7 @@ protected:
             app.call({{QStringLiteral("clickControl"), control.name}, {QStringLiteral("later"), true}});
             // A choice made may rightly show nothing: a short look. Anything else gets
             // the time a loaded machine takes to show it.
-            const int patienceMs = control.chosen ? 1500 : 8000;
+            const int patienceMs = control.chosen ? 1500 : walk::scaled(8000);
             bool acted = false;
             QElapsedTimer timer;
             timer.start();

@@ -151,7 +151,7 @@ protected:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             app.click(page);
             if (!app.waitShown(shown, 3000).isEmpty())
                 return true;
@@ -176,7 +176,7 @@ protected:
         app.trigger(QStringLiteral("menu.Menu_NewCampaign"));
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("campaignName"))) {
+        while (timer.elapsed() < walk::waitMs() && !app.isShown(QStringLiteral("campaignName"))) {
             if (app.isShown(QStringLiteral("newCampButt")))
                 app.click(QStringLiteral("newCampButt"));
             QTest::qWait(200);
@@ -201,7 +201,7 @@ protected:
             return false;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             app.click(QStringLiteral("campaignPage.linksA"));
             if (!app.waitShown(QStringLiteral("NoUnsubscribeAlert"), 3000).isEmpty()) {
                 app.click(QStringLiteral("noUnsubscribeChoice"));
@@ -218,7 +218,7 @@ protected:
         bool pasting = false;
         QElapsedTimer menu;
         menu.start();
-        while (!pasting && menu.elapsed() < walk::WaitMs) {
+        while (!pasting && menu.elapsed() < walk::waitMs()) {
             app.click(QStringLiteral("recipientsImportButton"));
             app.waitShown(QStringLiteral("recipientsImportMenu"), 5000);
             app.trigger(QStringLiteral("recipientsSource.paste"));
@@ -263,7 +263,7 @@ protected:
             !openPage(app, QStringLiteral("newStructButt"), QStringLiteral("panel1Butt")))
             return false;
         // The page paints once its document is in.
-        QTest::qWait(1500);
+        walk::pause(1500);
         return app.backToThePalette();
     }
 
@@ -301,7 +301,7 @@ protected:
             app.waitShown(QStringLiteral("editorWebview")).isEmpty())
             return false;
         // The editor paints once its page and the text are in.
-        QTest::qWait(1500);
+        walk::pause(1500);
         return true;
     }
     // The editor's menu, from a right click in its text.
@@ -318,7 +318,7 @@ protected:
                          QStringLiteral("ModuleButtonEditionViewController"), true))
             return false;
         // The double click's second press leaves the panel open.
-        QTest::qWait(500);
+        walk::pause(500);
         return !app.waitShown(QStringLiteral("ModuleButtonEditionViewController"), 3000).isEmpty();
     }
 

@@ -6,6 +6,7 @@
 #include "ServiceProcess.h"
 #include "TemporaryHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -28,7 +29,44 @@
 
 namespace walk {
 
-constexpr int WaitMs = 60'000;
+// How many times slower than an idle machine this one runs the application now: on one
+// with more runnable threads than cores (a CI machine running tests side by side) each
+// thread gets that share of a core, and a sanitizer build is TARVONEL_TEST_TIME_FACTOR
+// times slower still. Read again at most once a second: a walk outlasts a load's change.
+inline double loadFactor()
+{
+    static QElapsedTimer sinceRead;
+    static double factor = 1;
+    if (sinceRead.isValid() && sinceRead.elapsed() < 1000)
+        return factor;
+    sinceRead.start();
+    double load = 0;
+    QFile average(QStringLiteral("/proc/loadavg"));
+    if (average.open(QIODevice::ReadOnly))
+        load = average.readAll().split(' ').value(0).toDouble();
+    const double cores = std::max(1, QThread::idealThreadCount());
+    const int slower = std::max(1, qEnvironmentVariableIntValue("TARVONEL_TEST_TIME_FACTOR"));
+    factor = slower * std::max(1.0, load / cores);
+    return factor;
+}
+
+// A wait of a walk, given as on an idle machine, stretched by the load.
+inline int scaled(int idleMs)
+{
+    return int(idleMs * loadFactor());
+}
+
+// The longest a step waits for what it started.
+inline int waitMs()
+{
+    return scaled(60'000);
+}
+
+// A pause for what shows without a sign to wait on (a page's paint), as on an idle machine.
+inline void pause(int idleMs)
+{
+    QTest::qWait(scaled(idleMs));
+}
 // The builder palette's rows of the modules the walks drag: a text, an image, social links.
 constexpr int TextModule = 0;
 constexpr int ImageModule = 2;
@@ -43,7 +81,7 @@ inline QByteArray readWhenWritten(const QString& path, qsizetype newlines)
     QByteArray written;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < WaitMs && written.count('\n') != newlines) {
+    while (timer.elapsed() < waitMs() && written.count('\n') != newlines) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             written = file.readAll();
@@ -63,10 +101,12 @@ public:
     ~RunningApplication()
     {
         if (!m_stepStalls.isEmpty())
-            qInfo().noquote() << "Longest stalls of the window by step:\n" + stallSummary();
+            qInfo().noquote() << QStringLiteral("The five longest stalls of the window, by step (limit %1 ms):\n")
+                                         .arg(stallLimitMs()) +
+                                     stallSummary();
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(WaitMs);
+            m_process.waitForFinished(waitMs());
         }
     }
 
@@ -82,11 +122,11 @@ public:
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(TARVONEL_EXECUTABLE), {QStringLiteral("--ui-driver"), m_socketName});
-        if (!m_process.waitForStarted(WaitMs))
+        if (!m_process.waitForStarted(waitMs()))
             return false;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < WaitMs) {
+        while (timer.elapsed() < waitMs()) {
             m_socket.connectToServer(m_socketName);
             if (m_socket.waitForConnected(1000))
                 return true;
@@ -102,7 +142,7 @@ public:
         m_socket.flush();
         QElapsedTimer timer;
         timer.start();
-        while (!m_socket.canReadLine() && timer.elapsed() < WaitMs)
+        while (!m_socket.canReadLine() && timer.elapsed() < waitMs())
             m_socket.waitForReadyRead(200);
         const QJsonObject reply = QJsonDocument::fromJson(m_socket.readLine()).object();
         noteStall(command, line, reply);
@@ -123,9 +163,11 @@ public:
         return lines.join(u'\n');
     }
 
-    // The widget's state once it is shown; empty when it never is.
-    QJsonObject waitShown(const QString& name, int timeoutMs = WaitMs)
+    // The widget's state once it is shown; empty when it never is. The time is given as
+    // on an idle machine: it follows the load.
+    QJsonObject waitShown(const QString& name, int idleTimeoutMs = 60'000)
     {
+        const int timeoutMs = scaled(idleTimeoutMs);
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
@@ -140,7 +182,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < WaitMs) {
+        while (timer.elapsed() < waitMs()) {
             if (!call({{QStringLiteral("find"), name}}).value(QStringLiteral("ok")).toBool())
                 return true;
             QTest::qWait(100);
@@ -163,7 +205,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < WaitMs) {
+        while (timer.elapsed() < waitMs()) {
             const QJsonArray controls =
                 call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
             for (const QJsonValue& control : controls) {
@@ -187,7 +229,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < WaitMs) {
+        while (timer.elapsed() < waitMs()) {
             click(button);
             if (!waitShown(shown, 3000).isEmpty())
                 return true;
@@ -200,7 +242,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < WaitMs) {
+        while (timer.elapsed() < waitMs()) {
             if (waitShown(name).value(QStringLiteral("enabled")).toBool())
                 return true;
             QTest::qWait(200);
@@ -212,7 +254,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (waitShown(name).value(QStringLiteral("checked")).toBool() && timer.elapsed() < WaitMs) {
+        while (waitShown(name).value(QStringLiteral("checked")).toBool() && timer.elapsed() < waitMs()) {
             click(name);
             QTest::qWait(200);
         }
@@ -222,7 +264,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < WaitMs) {
+        while (timer.elapsed() < waitMs()) {
             if (waitShown(name).value(QStringLiteral("text")).toString().contains(text))
                 return true;
             QTest::qWait(200);
@@ -235,7 +277,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < WaitMs) {
+        while (timer.elapsed() < waitMs()) {
             if (!waitShown(table).isEmpty() && call({{QStringLiteral("clickRowAction"), table},
                                                      {QStringLiteral("row"), row},
                                                      {QStringLiteral("tips"), QJsonArray::fromStringList(tips)}})
@@ -260,7 +302,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < WaitMs) {
+        while (timer.elapsed() < waitMs()) {
             if (click(button) && trigger(item))
                 return true;
             QTest::qWait(300);
@@ -282,9 +324,9 @@ public:
                            {QStringLiteral("selector"), selector}});
             if (answer.value(QStringLiteral("ok")).toBool())
                 return true;
-            QTest::qWait(500);
+            walk::pause(500);
         } while (answer.value(QStringLiteral("error")).toString().startsWith(QStringLiteral("nothing in the page")) &&
-                 timer.elapsed() < WaitMs);
+                 timer.elapsed() < waitMs());
         qWarning().noquote() << "drag:" << answer << output().right(6000);
         return false;
     }
@@ -296,7 +338,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < WaitMs) {
+        while (timer.elapsed() < waitMs()) {
             QJsonObject command{{QStringLiteral("clickInPage"), view}, {QStringLiteral("selector"), selector}};
             if (!button.isEmpty())
                 command.insert(QStringLiteral("button"), button);
@@ -334,7 +376,7 @@ public:
             waitShown(QStringLiteral("editorWebview")).isEmpty())
             return false;
         // The editor paints once its page and the text are in.
-        QTest::qWait(2000);
+        walk::pause(2000);
         return true;
     }
 
@@ -352,7 +394,7 @@ public:
 
     bool waitFinished()
     {
-        if (!m_process.waitForFinished(WaitMs))
+        if (!m_process.waitForFinished(waitMs()))
             return false;
         // An application that ends in error shows its last words (a sanitizer's report
         // among them) in the test's output.
@@ -367,9 +409,10 @@ public:
     QByteArray output() { return m_process.readAll(); }
 
 private:
-    // A step whose window stood still longer than a person takes for "it froze" fails the
-    // walk, with where the window's thread stood. The margin keeps a loaded machine from
-    // failing it; TARVONEL_STALL_LIMIT_MS changes it (0: only recorded).
+    // A step whose window stood still longer than a person lets pass without noticing
+    // fails the walk, with where the window's thread stood. TARVONEL_STALL_LIMIT_MS
+    // changes the limit (0: only recorded); TARVONEL_STALL_RECORD names a file that gets a
+    // line of JSON for each step's stall a stack was taken for.
     void noteStall(const QJsonObject& command, const QByteArray& line, const QJsonObject& reply)
     {
         static const QStringList polls = {QStringLiteral("find"), QStringLiteral("state"), QStringLiteral("controls"),
@@ -381,34 +424,54 @@ private:
         const qint64 stall = reply.value(QStringLiteral("stallMs")).toInteger();
         qint64& longest = m_stepStalls[m_step];
         longest = std::max(longest, stall);
+        const QString stack = reply.value(QStringLiteral("stallStack")).toString();
+        if (!stack.isEmpty())
+            record(stall, stack);
         const qint64 limit = stallLimitMs();
         if (limit <= 0 || stall <= limit || m_stallFailed)
             return;
         m_stallFailed = true;
-        const QString message = QStringLiteral("The window froze %1 ms during the step %2; its thread stood at:\n%3")
-                                    .arg(stall)
-                                    .arg(m_step, symbolised(reply.value(QStringLiteral("stallStack")).toString()));
+        const QString message =
+            QStringLiteral("The window froze %1 ms (limit %4 ms) during the step %2; its thread stood at:\n%3")
+                .arg(stall)
+                .arg(m_step, symbolised(stack))
+                .arg(limit);
         QTest::qFail(qPrintable(message), __FILE__, __LINE__);
     }
 
-    // A second, a person's "it froze", on a machine that gives the application a core of
-    // its own; on one with more runnable threads than cores (a CI machine running tests
-    // side by side) every stall stretches by that share, and so does the limit. A
-    // sanitizer build, several times slower, multiplies it by TARVONEL_TEST_TIME_FACTOR.
+    void record(qint64 stall, const QString& stack) const
+    {
+        const QString path = qEnvironmentVariable("TARVONEL_STALL_RECORD");
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::Append))
+            return;
+        const QString test =
+            QString::fromLatin1(QTest::currentTestFunction()) +
+            (QTest::currentDataTag() ? QStringLiteral(":") + QString::fromUtf8(QTest::currentDataTag()) : QString());
+        const QJsonObject entry{{QStringLiteral("program"), QCoreApplication::applicationName()},
+                                {QStringLiteral("test"), test},
+                                {QStringLiteral("step"), m_step},
+                                {QStringLiteral("ms"), stall},
+                                {QStringLiteral("limitMs"), stallLimitMs()},
+                                {QStringLiteral("loadFactor"), loadFactor()},
+                                {QStringLiteral("stack"), stack}};
+        file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+    }
+
+    // Half a second on an idle machine, stretched by the load: past a quarter of one a
+    // person sees the window hitch, but two stalls still pass it on a loaded machine
+    // (opening a template copies its folder, a new campaign makes its database, both on
+    // the window's thread); the limit comes down to a quarter once they are gone. The
+    // flushes still made on that thread follow the disk, not the load: on a disk busy
+    // with other builds they stand seconds, past any of these limits.
     static qint64 stallLimitMs()
     {
         if (qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS"))
             return qEnvironmentVariableIntValue("TARVONEL_STALL_LIMIT_MS");
-        double load = 0;
-        QFile average(QStringLiteral("/proc/loadavg"));
-        if (average.open(QIODevice::ReadOnly))
-            load = average.readAll().split(' ').value(0).toDouble();
-        const double cores = std::max(1, QThread::idealThreadCount());
-        const int slower = std::max(1, qEnvironmentVariableIntValue("TARVONEL_TEST_TIME_FACTOR"));
-        return qint64(1000 * slower * std::max(1.0, load / cores));
+        return scaled(500);
     }
 
-    // The executable's own frames named by addr2line, where it can.
+    // The executable's own frames named by addr2line, where it can, each on its line.
     static QString symbolised(const QString& stack)
     {
         if (stack.isEmpty())
@@ -418,17 +481,36 @@ private:
         const QStringList frames = stack.split(u'\n');
         for (const QString& frame : frames) {
             if (const QRegularExpressionMatch match = ownFrame.match(frame);
-                match.hasMatch() && frame.contains(QStringLiteral("tarvonel")))
+                match.hasMatch() && frame.contains(QStringLiteral("tarvonel")) && !offsets.contains(match.captured(1)))
                 offsets.append(match.captured(1));
         }
+        if (offsets.isEmpty())
+            return stack;
         QProcess addr2line;
         addr2line.start(QStringLiteral("addr2line"),
                         QStringList{QStringLiteral("-C"), QStringLiteral("-f"), QStringLiteral("-p"),
                                     QStringLiteral("-e"), QStringLiteral(TARVONEL_EXECUTABLE)} +
                             offsets);
-        if (offsets.isEmpty() || !addr2line.waitForFinished(30'000))
+        if (!addr2line.waitForFinished(30'000))
             return stack;
-        return stack + QStringLiteral("\n-- the executable's frames:\n") + QString::fromLocal8Bit(addr2line.readAll());
+        // One answer a line, in the order asked (an inlined frame adds lines of its own).
+        QMap<QString, QString> names;
+        QStringList answers = QString::fromLocal8Bit(addr2line.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 0, asked = 0; i < answers.size() && asked < offsets.size(); ++i) {
+            if (answers[i].trimmed().startsWith(QStringLiteral("(inlined by)")) && asked > 0) {
+                names[offsets[asked - 1]] += QStringLiteral(" ") + answers[i].trimmed();
+                continue;
+            }
+            names[offsets[asked++]] = answers[i].trimmed();
+        }
+        QStringList named;
+        for (const QString& frame : frames) {
+            const QRegularExpressionMatch match = ownFrame.match(frame);
+            named.append(match.hasMatch() && names.contains(match.captured(1))
+                             ? frame + QStringLiteral("  ") + names[match.captured(1)]
+                             : frame);
+        }
+        return named.join(u'\n');
     }
 
     QString m_socketName;
@@ -479,7 +561,7 @@ protected:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("homeAccountName"))) {
+        while (timer.elapsed() < walk::waitMs() && !app.isShown(QStringLiteral("homeAccountName"))) {
             // The demo user has two accounts: the first one is offered.
             if (app.isShown(QStringLiteral("signInOpenAccount")))
                 app.click(QStringLiteral("signInOpenAccount"));
@@ -502,7 +584,7 @@ protected:
         QVERIFY(app.trigger(QStringLiteral("menu.Menu_NewCampaign")));
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("campaignName"))) {
+        while (timer.elapsed() < walk::waitMs() && !app.isShown(QStringLiteral("campaignName"))) {
             if (app.isShown(QStringLiteral("newCampButt")))
                 app.click(QStringLiteral("newCampButt"));
             QTest::qWait(200);
@@ -521,12 +603,13 @@ protected:
         bool recipients = false;
         QElapsedTimer opening;
         opening.start();
-        while (!recipients && opening.elapsed() < walk::WaitMs) {
+        while (!recipients && opening.elapsed() < walk::waitMs()) {
             // A name typed while the page still opened may not have reached the campaign,
             // whose menu then stays off: the name is typed again.
-            if (opening.elapsed() > 5000 && !app.waitShown(QStringLiteral("campaignPage.recipients"), 1000)
-                                                 .value(QStringLiteral("enabled"))
-                                                 .toBool()) {
+            if (opening.elapsed() > walk::scaled(5000) &&
+                !app.waitShown(QStringLiteral("campaignPage.recipients"), 1000)
+                     .value(QStringLiteral("enabled"))
+                     .toBool()) {
                 const QString name =
                     app.waitShown(QStringLiteral("campaignName"), 1000).value(QStringLiteral("text")).toString();
                 if (!name.isEmpty())
@@ -544,11 +627,11 @@ protected:
         bool header = false;
         QElapsedTimer timer;
         timer.start();
-        while (!header && timer.elapsed() < walk::WaitMs) {
+        while (!header && timer.elapsed() < walk::waitMs()) {
             app.call({{QStringLiteral("recipientsPicked"), 1}});
             if (startMessage)
                 app.call({{QStringLiteral("messageStarted"), QStringLiteral("shop@atelier.example")}});
-            QTest::qWait(500);
+            walk::pause(500);
             app.call({{QStringLiteral("clickControl"), QStringLiteral("campaignPage.messageA")}});
             header = !app.waitShown(QStringLiteral("messageSubject"), 5000).isEmpty();
         }
@@ -565,7 +648,7 @@ protected:
         QVERIFY(app.click(QStringLiteral("campaignPage.htmlA")));
         QVERIFY(!app.waitShown(QStringLiteral("newStructButt")).isEmpty());
         // The thumbnails come in as the gallery shows.
-        QTest::qWait(500);
+        walk::pause(500);
     }
 
     // From the gallery, the builder on an empty message.
@@ -575,7 +658,7 @@ protected:
         QVERIFY(!app.waitShown(QStringLiteral("builderWebView")).isEmpty());
         QVERIFY(!app.waitShown(QStringLiteral("panel1Butt")).isEmpty());
         // The page paints once its document is in.
-        QTest::qWait(1500);
+        walk::pause(1500);
     }
 
     // A text-only message chosen on the campaign settings, then its text page, reached
@@ -603,7 +686,7 @@ protected:
         bool pasting = false;
         QElapsedTimer menu;
         menu.start();
-        while (!pasting && menu.elapsed() < walk::WaitMs) {
+        while (!pasting && menu.elapsed() < walk::waitMs()) {
             app.click(QStringLiteral("recipientsImportButton"));
             app.waitShown(QStringLiteral("recipientsImportMenu"), 5000);
             app.trigger(QStringLiteral("recipientsSource.paste"));
@@ -623,7 +706,7 @@ protected:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             app.click(QStringLiteral("campaignPage.recipients"));
             if (!app.waitShown(QStringLiteral("recipientsSourceTitle"), 3000).isEmpty() ||
                 app.isShown(QStringLiteral("recipientsResultView")) || app.isShown(QStringLiteral("placeholderTitle")))
@@ -658,20 +741,20 @@ protected:
         bool shown = false;
         QElapsedTimer timer;
         timer.start();
-        while (!shown && timer.elapsed() < walk::WaitMs) {
+        while (!shown && timer.elapsed() < walk::waitMs()) {
             app.click(QStringLiteral("campaignPage.textA"));
             shown = !app.waitShown(QStringLiteral("textEditorTextView"), 3000).isEmpty();
         }
         QVERIFY(shown);
         QVERIFY(app.type(QStringLiteral("textEditorTextView"), QStringLiteral("Spring is here, ((Email))")));
         QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Spring is here, ((Email))"),
-                                 walk::WaitMs);
+                                 walk::waitMs());
         app.grab(pictures + QStringLiteral("_text_page"));
         // With a text, the links page opens: the message's links, none yet. Leaving a text
         // without an unsubscribe link asks first; the person says it is not a marketing e-mail.
         shown = false;
         timer.restart();
-        while (!shown && timer.elapsed() < walk::WaitMs) {
+        while (!shown && timer.elapsed() < walk::waitMs()) {
             app.click(QStringLiteral("campaignPage.linksA"));
             if (!app.waitShown(QStringLiteral("NoUnsubscribeAlert"), 3000).isEmpty()) {
                 app.click(QStringLiteral("noUnsubscribeChoice"));
@@ -699,7 +782,7 @@ protected:
         bool shown = false;
         QElapsedTimer timer;
         timer.start();
-        while (!shown && timer.elapsed() < walk::WaitMs) {
+        while (!shown && timer.elapsed() < walk::waitMs()) {
             app.click(QStringLiteral("campaignPage.creationModeA"));
             shown = !app.waitShown(QStringLiteral("createWithCodeEditor"), 3000).isEmpty();
         }
@@ -708,7 +791,7 @@ protected:
         QVERIFY(app.click(QStringLiteral("createWithCodeEditor")));
         QVERIFY(!app.waitShown(QStringLiteral("codeEditorWebView")).isEmpty());
         // The editor page and the preview paint once loaded.
-        QTest::qWait(2000);
+        walk::pause(2000);
         app.grab(QStringLiteral("walk_02f_code_editor"));
         QVERIFY(app.click(QStringLiteral("codeEditorStorage")));
         QVERIFY(!app.waitShown(QStringLiteral("StoragePopinController")).isEmpty());
@@ -725,7 +808,7 @@ protected:
         QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));
         QElapsedTimer closing;
         closing.start();
-        while (closing.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("newCampButt")) &&
+        while (closing.elapsed() < walk::waitMs() && !app.isShown(QStringLiteral("newCampButt")) &&
                !app.isShown(QStringLiteral("homeAccountName")))
             QTest::qWait(200);
         app.call({{QStringLiteral("home"), true}});
@@ -836,7 +919,7 @@ protected:
         QString item;
         QElapsedTimer timer;
         timer.start();
-        while (item.isEmpty() && timer.elapsed() < walk::WaitMs) {
+        while (item.isEmpty() && timer.elapsed() < walk::waitMs()) {
             const QJsonArray controls =
                 app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
             for (const QJsonValue& control : controls) {
@@ -865,7 +948,7 @@ protected:
         bool shown = false;
         QElapsedTimer timer;
         timer.start();
-        while (!shown && timer.elapsed() < walk::WaitMs) {
+        while (!shown && timer.elapsed() < walk::waitMs()) {
             shown = app.click(QStringLiteral("crumb.section.1")) &&
                     app.clickControlWith(QStringLiteral("\u201cExtensions\u201d")) &&
                     !app.waitShown(QStringLiteral("ExtensionsViewController"), 5000).isEmpty();
@@ -879,7 +962,7 @@ protected:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs &&
+        while (timer.elapsed() < walk::waitMs() &&
                !app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool())
             QTest::qWait(200);
         QVERIFY2(app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool(),

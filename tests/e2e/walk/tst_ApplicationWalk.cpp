@@ -26,7 +26,7 @@ class ApplicationWalkTest : public WalkFixture
         QElapsedTimer timer;
         timer.start();
         // The rows follow the index's notices.
-        while (!rows.contains(QStringLiteral("Walk spring sale")) && timer.elapsed() < walk::WaitMs) {
+        while (!rows.contains(QStringLiteral("Walk spring sale")) && timer.elapsed() < walk::waitMs()) {
             rows = app.waitShown(QStringLiteral("campaignsTable")).value(QStringLiteral("items")).toArray();
             QTest::qWait(200);
         }

@@ -26,7 +26,7 @@ class BlacklistScreensWalkTest : public WalkFixture
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             if (app.click(button) && app.clickControlWith(entry) && !app.waitShown(shows, 5000).isEmpty())
                 return true;
         }
@@ -36,7 +36,7 @@ class BlacklistScreensWalkTest : public WalkFixture
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             if (app.waitShown(name).value(QStringLiteral("text")).toString().contains(text))
                 return true;
             QTest::qWait(200);
@@ -100,7 +100,7 @@ class BlacklistScreensWalkTest : public WalkFixture
         QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(walk::WaitMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(walk::waitMs(), &loop, &QEventLoop::quit);
         loop.exec();
         // An error answer is JSON too; a reply that never came is empty.
         const QJsonObject answer =
@@ -122,7 +122,7 @@ private slots:
         // "New blacklist" from the menu bar: the name asked, then the blacklists screen.
         QElapsedTimer opening;
         opening.start();
-        while (opening.elapsed() < walk::WaitMs && !app->isShown(QStringLiteral("EditNamePopinController"))) {
+        while (opening.elapsed() < walk::waitMs() && !app->isShown(QStringLiteral("EditNamePopinController"))) {
             app->trigger(QStringLiteral("menu.Menu_NewBlacklist"));
             app->waitShown(QStringLiteral("EditNamePopinController"), 3000);
         }
@@ -163,7 +163,7 @@ private slots:
         QByteArray written;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 4) {
+        while (timer.elapsed() < walk::waitMs() && written.split('\n').size() != 4) {
             QFile file(exported);
             if (file.open(QIODevice::ReadOnly))
                 written = file.readAll();
@@ -193,7 +193,7 @@ private slots:
         bool landed = false;
         QElapsedTimer events;
         events.start();
-        while (!landed && events.elapsed() < 3 * walk::WaitMs) {
+        while (!landed && events.elapsed() < 3 * walk::waitMs()) {
             const QJsonObject answer =
                 postToService(QStringLiteral("standin/events/changes"),
                               {{QStringLiteral("AccountID"), accountID},
@@ -205,7 +205,7 @@ private slots:
                      QJsonDocument(answer).toJson(QJsonDocument::Compact).constData());
             QElapsedTimer shown;
             shown.start();
-            while (!landed && shown.elapsed() < 10'000) {
+            while (!landed && shown.elapsed() < walk::scaled(10'000)) {
                 landed = rowCounts(*app, QStringLiteral("Walk suppliers"), QStringLiteral("4"));
                 if (!landed)
                     QTest::qWait(300);
@@ -225,7 +225,7 @@ private slots:
         bool shown = false;
         QElapsedTimer crumb;
         crumb.start();
-        while (!shown && crumb.elapsed() < walk::WaitMs) {
+        while (!shown && crumb.elapsed() < walk::waitMs()) {
             shown = app->click(QStringLiteral("crumb.section.4")) && app->clickControlWith(blacklists) &&
                     !app->waitShown(QStringLiteral("blacklistsTable"), 5000).isEmpty();
         }
@@ -254,7 +254,8 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("blacklistsTable")).isEmpty());
         QElapsedTimer kept;
         kept.start();
-        while (kept.elapsed() < walk::WaitMs && !rowCounts(*app, QStringLiteral("Walk suppliers"), QStringLiteral("5")))
+        while (kept.elapsed() < walk::waitMs() &&
+               !rowCounts(*app, QStringLiteral("Walk suppliers"), QStringLiteral("5")))
             QTest::qWait(300);
         QVERIFY2(rowCounts(*app, QStringLiteral("Walk suppliers"), QStringLiteral("5")),
                  "the edits of the entries screen open at the sign-out are stored");

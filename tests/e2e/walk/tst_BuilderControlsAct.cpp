@@ -31,7 +31,7 @@ private slots:
             found << sweepAndGrab(
                 *app, QStringLiteral("builder panel %1").arg(panel),
                 [&button](RunningApplication& running) {
-                    return builderPage(running) && running.click(button) && (QTest::qWait(500), true);
+                    return builderPage(running) && running.click(button) && (walk::pause(500), true);
                 },
                 QStringLiteral("builder_panel_%1").arg(panel), swept);
         }

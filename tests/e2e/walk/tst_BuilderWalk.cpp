@@ -142,7 +142,7 @@ private slots:
         QVERIFY(app->backToThePalette());
         QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral(".editBouton"),
                                            QStringLiteral("ModuleButtonEditionViewController"), {}, true));
-        QTest::qWait(500);
+        walk::pause(500);
         QVERIFY(!app->waitShown(QStringLiteral("ModuleButtonEditionViewController")).isEmpty());
         QVERIFY(app->type(QStringLiteral("linkUrlButton"), kButtonLink));
         QVERIFY(app->key(QStringLiteral("Tab")));
@@ -179,7 +179,7 @@ private slots:
         QElapsedTimer asking;
         asking.start();
         bool asked = false;
-        while (!asked && asking.elapsed() < walk::WaitMs) {
+        while (!asked && asking.elapsed() < walk::waitMs()) {
             app->call({{QStringLiteral("clickInPage"), QStringLiteral("builderWebView")},
                        {QStringLiteral("selector"), QStringLiteral("[name=SocialNetworks]")}});
             const QJsonObject pressed =
@@ -200,14 +200,14 @@ private slots:
         // The builder left for the text version, which carries the button's link, then the
         // links page, which lists it for tracking.
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView")));
-        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), kButtonLink.toUtf8()), walk::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), kButtonLink.toUtf8()), walk::waitMs());
         const QByteArray text = campaignFile(QStringLiteral("Content.txt"));
         QVERIFY2(text.contains("Read more") && text.contains(kButtonLink.toUtf8()), text.constData());
         app->grab(QStringLiteral("walk_builder_08_text_version"));
         bool linksShown = false;
         QElapsedTimer opening;
         opening.start();
-        while (!linksShown && opening.elapsed() < walk::WaitMs) {
+        while (!linksShown && opening.elapsed() < walk::waitMs()) {
             app->click(QStringLiteral("campaignPage.linksA"));
             if (!app->waitShown(QStringLiteral("NoUnsubscribeAlert"), 3000).isEmpty()) {
                 app->click(QStringLiteral("noUnsubscribeChoice"));

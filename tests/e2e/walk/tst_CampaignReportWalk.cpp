@@ -94,7 +94,7 @@ private slots:
         QVERIFY(app->click(QStringLiteral("reportSeries0")));
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs &&
+        while (timer.elapsed() < walk::waitMs() &&
                app->waitShown(QStringLiteral("reportSeries0")).value(QStringLiteral("checked")).toBool())
             QTest::qWait(200);
         QVERIFY(!app->waitShown(QStringLiteral("reportSeries0")).value(QStringLiteral("checked")).toBool());

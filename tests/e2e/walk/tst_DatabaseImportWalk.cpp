@@ -63,7 +63,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QString countAfter = countBefore;
-        while (countAfter == countBefore && timer.elapsed() < walk::WaitMs) {
+        while (countAfter == countBefore && timer.elapsed() < walk::waitMs()) {
             QTest::qWait(200);
             countAfter =
                 app->waitShown(QStringLiteral("showUnsubscribersButton")).value(QStringLiteral("text")).toString();
@@ -79,7 +79,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             const QJsonArray controls =
                 app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
             for (const QJsonValue& control : controls) {
@@ -97,7 +97,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (!app.isShown(QStringLiteral("ImportDBPopin")) && timer.elapsed() < walk::WaitMs) {
+        while (!app.isShown(QStringLiteral("ImportDBPopin")) && timer.elapsed() < walk::waitMs()) {
             QVERIFY(app.click(QStringLiteral("importScrollButton")));
             const QString entry = controlContaining(app, QStringLiteral("\u201cFrom a database\u201d"));
             if (!entry.isEmpty())

@@ -15,7 +15,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             const QJsonObject state = app.waitShown(name);
             if (!state.isEmpty() && wanted(state))
                 return true;

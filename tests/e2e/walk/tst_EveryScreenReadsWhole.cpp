@@ -56,7 +56,7 @@ class EveryScreenReadsWholeTest : public PlacesFixture
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 15'000) {
+        while (timer.elapsed() < walk::scaled(15'000)) {
             app.click(button);
             if (!app.waitShown(shown, 3000).isEmpty())
                 return true;
@@ -183,7 +183,7 @@ class EveryScreenReadsWholeTest : public PlacesFixture
               page(QStringLiteral("campaignPage.htmlA"), QStringLiteral("newStructButt")));
         if (!visit(app, QStringLiteral("builder"), [&] {
                 return openUntilShown(app, QStringLiteral("newStructButt"), QStringLiteral("panel1Butt")) &&
-                       (QTest::qWait(1500), true);
+                       (walk::pause(1500), true);
             }))
             return;
         for (const QString& panel :

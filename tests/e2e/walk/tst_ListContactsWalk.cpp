@@ -17,7 +17,7 @@ class ListContactsWalkTest : public WalkFixture
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             if (app.waitShown(name).value(QStringLiteral("text")).toString() == text)
                 return true;
             QTest::qWait(200);
@@ -31,7 +31,7 @@ class ListContactsWalkTest : public WalkFixture
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             const QJsonArray controls =
                 app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
             for (const QJsonValue& control : controls) {
@@ -163,7 +163,7 @@ private slots:
         // A search, answered once the typing pauses.
         QVERIFY(app->type(QStringLiteral("listContactsSearch"), QStringLiteral("bob")));
         QVERIFY(waitText(*app, QStringLiteral("listContactsSearch"), QStringLiteral("bob")));
-        QTest::qWait(1500);
+        walk::pause(1500);
         app->grab(QStringLiteral("walk_listcontacts_09_search"));
 
         // The fields manager, left as it was.
@@ -180,12 +180,12 @@ private slots:
         QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
         app->grab(QStringLiteral("walk_listcontacts_11_export_dialog"));
         QVERIFY(app->click(QStringLiteral("listExportFileDialogAccept")));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exported), walk::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exported), walk::waitMs());
         // The header and one line per contact.
         QByteArray written;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 7) {
+        while (timer.elapsed() < walk::waitMs() && written.split('\n').size() != 7) {
             QFile file(exported);
             if (file.open(QIODevice::ReadOnly))
                 written = file.readAll();

@@ -109,7 +109,7 @@ class MainRoadWalkTest : public WalkFixture
     // On the report's home: its refresh, lit by new activity, clicked until the widget's
     // text holds `text`.
     static bool refreshUntil(RunningApplication& app, const QString& name, const QString& text,
-                             int timeoutMs = walk::WaitMs)
+                             int timeoutMs = walk::waitMs())
     {
         QElapsedTimer timer;
         timer.start();
@@ -130,10 +130,10 @@ class MainRoadWalkTest : public WalkFixture
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             openReport(app);
-            if (QTest::currentTestFailed() ||
-                refreshUntil(app, QStringLiteral("reportHomeSummary"), QStringLiteral("10,000 recipients"), 5000))
+            if (QTest::currentTestFailed() || refreshUntil(app, QStringLiteral("reportHomeSummary"),
+                                                           QStringLiteral("10,000 recipients"), walk::scaled(5000)))
                 return;
             QVERIFY(app.click(QStringLiteral("reportBack")));
             QVERIFY(app.waitGone(QStringLiteral("CampaignReportViewController")));
@@ -160,11 +160,11 @@ class MainRoadWalkTest : public WalkFixture
         render.start(QStringLiteral("pdftoppm"),
                      {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                       QStringLiteral("1"), QStringLiteral("-r"), QStringLiteral("50"), pdf, prefix});
-        if (!render.waitForStarted(walk::WaitMs)) {
+        if (!render.waitForStarted(walk::waitMs())) {
             qWarning("pdftoppm does not start (scripts/bootstrap installs it): %s", qPrintable(render.errorString()));
             return false;
         }
-        if (!render.waitForFinished(walk::WaitMs) || render.exitCode() != 0) {
+        if (!render.waitForFinished(walk::waitMs()) || render.exitCode() != 0) {
             qWarning("pdftoppm cannot draw the PDF: %s", render.readAllStandardError().constData());
             return false;
         }
@@ -434,13 +434,13 @@ private slots:
         QVERIFY(app->click(QStringLiteral("linkConfirmButton")));
         QVERIFY(app->waitGone(QStringLiteral("linkEditorPanel")));
         // The editor paints the link.
-        QTest::qWait(500);
+        walk::pause(500);
         endStep(*app, QStringLiteral("walk_road_04b3_unsubscribe_link"));
 
         // The builder left for the text version, which follows the message.
         QVERIFY(app->click(QStringLiteral("panelsBackButt")));
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView")));
-        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Unsubscribe"), walk::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Unsubscribe"), walk::waitMs());
         // The stored message holds the merge tag and, besides the footer's, the unsubscribe
         // link of the text; the text version, made from it once it was stored, holds them
         // with the modules' text.
@@ -507,9 +507,9 @@ private slots:
         const QStringList finished{"1:FINISH", "3:FINISH", "3:FINISH"};
         QElapsedTimer following;
         following.start();
-        while (states() != finished && following.elapsed() < 2 * walk::WaitMs) {
+        while (states() != finished && following.elapsed() < 2 * walk::waitMs()) {
             QVERIFY(walk::postStandIn(QStringLiteral("standin/routing/clock"), {{"advanceSeconds", 6 * 3600}}));
-            QTest::qWait(1000);
+            walk::pause(1000);
         }
         QVERIFY2(states() == finished, qPrintable(states().join(u',')));
         QCOMPARE(m_service->queryRows("SELECT count(*) FROM routing_splits WHERE ifnull(winner, '') != ''"),
@@ -667,7 +667,7 @@ private slots:
         bool reopened = false;
         QElapsedTimer reopening;
         reopening.start();
-        while (!reopened && reopening.elapsed() < walk::WaitMs) {
+        while (!reopened && reopening.elapsed() < walk::waitMs()) {
             app->call({{QStringLiteral("clickCell"), QStringLiteral("campaignsTable")},
                        {QStringLiteral("text"), CampaignName}});
             reopened = !app->waitShown(QStringLiteral("CampaignReportViewController"), 3000).isEmpty();
@@ -687,7 +687,7 @@ private slots:
         app->call({{QStringLiteral("home"), true}});
         reopened = false;
         reopening.restart();
-        while (!reopened && reopening.elapsed() < walk::WaitMs) {
+        while (!reopened && reopening.elapsed() < walk::waitMs()) {
             app->call({{QStringLiteral("clickCell"), QStringLiteral("homeCampaignsTable")},
                        {QStringLiteral("text"), CampaignName},
                        {QStringLiteral("double"), true}});

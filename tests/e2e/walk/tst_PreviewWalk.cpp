@@ -14,7 +14,7 @@ class PreviewWalkTest : public WalkFixture
 
 private:
     // Waits for the widget's text (a tile's: what it shows) to read `text`.
-    static bool waitText(RunningApplication& app, const QString& name, const QString& text, int ms = walk::WaitMs)
+    static bool waitText(RunningApplication& app, const QString& name, const QString& text, int ms = walk::waitMs())
     {
         QElapsedTimer timer;
         timer.start();
@@ -30,7 +30,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             if (app.waitShown(name, 1000).value(QStringLiteral("enabled")).toBool())
                 return true;
             QTest::qWait(200);
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(app->click(QStringLiteral("previewsRunButton")));
         QVERIFY(waitText(*app, QStringLiteral("previewTile.8"), QStringLiteral("awaited")));
         app->grab(QStringLiteral("walk_preview_02_running"));
-        QVERIFY(waitText(*app, QStringLiteral("previewTile.8"), QStringLiteral("capture"), 3 * walk::WaitMs));
+        QVERIFY(waitText(*app, QStringLiteral("previewTile.8"), QStringLiteral("capture"), 3 * walk::waitMs()));
         QVERIFY(waitText(*app, QStringLiteral("previewTile.10"), QStringLiteral("capture")));
         app->grab(QStringLiteral("walk_preview_03_done"));
 

@@ -28,7 +28,7 @@ private slots:
         bool shown = false;
         QElapsedTimer timer;
         timer.start();
-        while (!shown && timer.elapsed() < walk::WaitMs) {
+        while (!shown && timer.elapsed() < walk::waitMs()) {
             app->click(QStringLiteral("campaignPage.htmlA"));
             shown = !app->waitShown(QStringLiteral("quickHtmlWebView"), 5000).isEmpty();
         }
@@ -36,7 +36,7 @@ private slots:
             app->grab(QStringLiteral("walk_quick_html_not_reached"));
         QVERIFY(shown);
         // The editor paints once its page is in.
-        QTest::qWait(1500);
+        walk::pause(1500);
         app->grab(QStringLiteral("walk_quick_html_editor"));
 
         // Erasing asks first; the person keeps the message.

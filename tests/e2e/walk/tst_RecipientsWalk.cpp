@@ -55,7 +55,7 @@ class RecipientsWalkTest : public WalkFixture
             if (done(text))
                 break;
             QTest::qWait(200);
-        } while (timer.elapsed() < walk::WaitMs);
+        } while (timer.elapsed() < walk::waitMs());
         return text;
     }
     static QString waitTextIs(RunningApplication& app, const QString& name, const QString& expected)
@@ -69,7 +69,7 @@ class RecipientsWalkTest : public WalkFixture
     {
         QElapsedTimer opening;
         opening.start();
-        while (opening.elapsed() < walk::WaitMs) {
+        while (opening.elapsed() < walk::waitMs()) {
             app.click(QStringLiteral("campaignPage.recipients"));
             if (!app.waitShown(shown, 5000).isEmpty())
                 return true;
@@ -108,7 +108,7 @@ private slots:
         bool choosing = false;
         QElapsedTimer menu;
         menu.start();
-        while (!choosing && menu.elapsed() < walk::WaitMs) {
+        while (!choosing && menu.elapsed() < walk::waitMs()) {
             app->click(QStringLiteral("recipientsImportButton"));
             app->waitShown(QStringLiteral("recipientsImportMenu"), 5000);
             app->grab(QStringLiteral("walk_recipients_02_import_menu"));
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(app->type(QStringLiteral("recipientsSearchField"), QStringLiteral("leaving@")));
         QElapsedTimer searching;
         searching.start();
-        while (searching.elapsed() < walk::WaitMs &&
+        while (searching.elapsed() < walk::waitMs() &&
                !app->waitShown(excluded).value(QStringLiteral("checked")).toBool())
             QTest::qWait(200);
         QVERIFY(app->waitShown(excluded).value(QStringLiteral("checked")).toBool());
@@ -186,7 +186,7 @@ private slots:
         bool corrected = false;
         QElapsedTimer correcting;
         correcting.start();
-        while (!corrected && correcting.elapsed() < walk::WaitMs) {
+        while (!corrected && correcting.elapsed() < walk::waitMs()) {
             keyOnRow(*app, QStringLiteral("recipientsExcludedGrid"), QStringLiteral("leaving@example.com"),
                      QStringLiteral("F2"));
             for (const QString& key : {QStringLiteral("End"), QStringLiteral("Backspace"), QStringLiteral("Backspace"),
@@ -207,7 +207,7 @@ private slots:
         bool asked = false;
         QElapsedTimer deleting;
         deleting.start();
-        while (!asked && deleting.elapsed() < walk::WaitMs) {
+        while (!asked && deleting.elapsed() < walk::waitMs()) {
             keyOnRow(*app, QStringLiteral("recipientsExcludedGrid"), QStringLiteral("leaving@example.org"),
                      QStringLiteral("Delete"));
             asked = !app->waitShown(QStringLiteral("ChoicePopinController"), 5000).isEmpty();
@@ -228,7 +228,7 @@ private slots:
         bool reopened = false;
         QElapsedTimer reopening;
         reopening.start();
-        while (!reopened && reopening.elapsed() < walk::WaitMs) {
+        while (!reopened && reopening.elapsed() < walk::waitMs()) {
             // The row is taken once the campaign's save ended.
             app->call({{QStringLiteral("clickCell"), QStringLiteral("campaignsTable")},
                        {QStringLiteral("text"), CampaignName}});
@@ -261,7 +261,7 @@ private slots:
         QList<QByteArray> lines;
         QElapsedTimer exporting;
         exporting.start();
-        while (exporting.elapsed() < walk::WaitMs && lines.size() != 1 + FileRecipients) {
+        while (exporting.elapsed() < walk::waitMs() && lines.size() != 1 + FileRecipients) {
             QFile file(exported);
             if (file.open(QIODevice::ReadOnly))
                 lines = file.readAll().split('\n');
@@ -281,7 +281,7 @@ private slots:
         bool resetAsked = false;
         QElapsedTimer resetting;
         resetting.start();
-        while (!resetAsked && resetting.elapsed() < walk::WaitMs) {
+        while (!resetAsked && resetting.elapsed() < walk::waitMs()) {
             app->click(QStringLiteral("recipientsResetButton"));
             resetAsked = !app->waitShown(QStringLiteral("ChoicePopinController"), 5000).isEmpty();
         }

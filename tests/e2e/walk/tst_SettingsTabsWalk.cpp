@@ -21,7 +21,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             const QJsonObject state = app.waitShown(name);
             if (!state.isEmpty() && wanted(state))
                 return true;
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(app->click(QStringLiteral("contactUpdate")));
         // Saved: the form equals the record again.
         QVERIFY(waitFor(*app, QStringLiteral("contactUpdate"), [](const QJsonObject& s) { return !enabled(s); }));
-        QTest::qWait(500);
+        walk::pause(500);
         QVERIFY(waitFor(*app, QStringLiteral("contactUpdate"), [](const QJsonObject& s) { return !enabled(s); }));
         app->grab(QStringLiteral("walk_settings_tabs_05_contact_saved"));
 
@@ -173,7 +173,7 @@ private slots:
         bool listed = false;
         QElapsedTimer timer;
         timer.start();
-        while (!listed && timer.elapsed() < walk::WaitMs) {
+        while (!listed && timer.elapsed() < walk::waitMs()) {
             listed = app->click(QStringLiteral("invoicesYears")) && app->clickControlWith(QStringLiteral("2024")) &&
                      waitFor(*app, QStringLiteral("invoiceCell0_0"), [](const QJsonObject& s) {
                          return s.value(QStringLiteral("text")).toString() == QStringLiteral("F2024-0117");

@@ -39,7 +39,7 @@ private slots:
         bool shown = false;
         QElapsedTimer timer;
         timer.start();
-        while (!shown && timer.elapsed() < walk::WaitMs) {
+        while (!shown && timer.elapsed() < walk::waitMs()) {
             app->click(QStringLiteral("settingsDomainButton"));
             shown = !app->waitShown(QStringLiteral("trackingDomainDefault"), 5000).isEmpty();
         }

@@ -66,7 +66,7 @@ private slots:
         // The first step of the demo account's shop adds 5,000 credits.
         QElapsedTimer timer;
         timer.start();
-        while (creditsShown(*app) != before + 5000 && timer.elapsed() < walk::WaitMs)
+        while (creditsShown(*app) != before + 5000 && timer.elapsed() < walk::waitMs())
             QTest::qWait(200);
         QCOMPARE(creditsShown(*app), before + 5000);
         app->grab(QStringLiteral("walk_shop_04_new_balance"));

@@ -16,7 +16,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             app.click(button);
             if (!app.waitShown(shown, 3000).isEmpty())
                 return true;
@@ -56,7 +56,7 @@ private slots:
             return;
         QElapsedTimer counted;
         counted.start();
-        while (counted.elapsed() < walk::WaitMs &&
+        while (counted.elapsed() < walk::waitMs() &&
                !textOf(*app, QStringLiteral("recipientsIncludedButton")).startsWith(QStringLiteral("1 ")))
             QTest::qWait(200);
         QVERIFY(!app->call({{QStringLiteral("recipientsPicked"), 200}}).contains(QStringLiteral("error")));

@@ -84,7 +84,7 @@ private slots:
         // The new-template button: the structures, then the second one chosen.
         QVERIFY(app->click(QStringLiteral("addButt")));
         QVERIFY(!app->waitShown(QStringLiteral("structItem1")).isEmpty());
-        QTest::qWait(500);
+        walk::pause(500);
         app->grab(QStringLiteral("walk_templates_05_structures"));
         QVERIFY(
             app->call({{QStringLiteral("hover"), QStringLiteral("structItem1")}}).value(QStringLiteral("ok")).toBool());
@@ -94,7 +94,7 @@ private slots:
         // is nothing to keep, and leaving asks nothing.
         QVERIFY(app->waitEnabled(QStringLiteral("saveButton")));
         // The page paints once its document is in.
-        QTest::qWait(1500);
+        walk::pause(1500);
         app->grab(QStringLiteral("walk_templates_06_modelling"));
 
         // Home asked while the template has no name: the question; cancel stays.
@@ -131,7 +131,7 @@ private slots:
                     .toBool());
         QVERIFY(app->click(QStringLiteral("templateSelect0")));
         QVERIFY(!app->waitShown(QStringLiteral("builderWebView")).isEmpty());
-        QTest::qWait(1500);
+        walk::pause(1500);
         app->grab(QStringLiteral("walk_templates_10_edit_saved"));
         endWithSigterm(*app);
     }
@@ -150,7 +150,7 @@ private slots:
         bool galleryShown = false;
         QElapsedTimer timer;
         timer.start();
-        while (!galleryShown && timer.elapsed() < walk::WaitMs) {
+        while (!galleryShown && timer.elapsed() < walk::waitMs()) {
             if (app->click(QStringLiteral("templatesMenu")))
                 app->clickControlWith(QStringLiteral("Our templates"));
             galleryShown = !app->waitShown(QStringLiteral("templateItem0"), 5000).isEmpty();
@@ -167,13 +167,13 @@ private slots:
         QVERIFY(app->click(QStringLiteral("templateSelect0")));
         QVERIFY(!app->waitShown(QStringLiteral("builderWebView")).isEmpty());
         QVERIFY(!app->waitShown(QStringLiteral("panel1Butt")).isEmpty());
-        QTest::qWait(1500);
+        walk::pause(1500);
         app->grab(QStringLiteral("walk_templates_12_message_from_template"));
         // The template is the message on disk.
         QElapsedTimer stored;
         stored.start();
         while (!filesHolding(QStringLiteral("Content.html"), "What grew this season") &&
-               stored.elapsed() < walk::WaitMs)
+               stored.elapsed() < walk::waitMs())
             QTest::qWait(300);
         QVERIFY(filesHolding(QStringLiteral("Content.html"), "What grew this season"));
         endWithSigterm(*app);
@@ -185,7 +185,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
+        while (timer.elapsed() < walk::waitMs()) {
             if (!filesNamed(name).isEmpty())
                 return true;
             QTest::qWait(300);

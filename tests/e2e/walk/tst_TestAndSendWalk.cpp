@@ -27,7 +27,7 @@ private:
         QElapsedTimer timer;
         timer.start();
         QJsonArray rows;
-        while (rows.isEmpty() && timer.elapsed() < walk::WaitMs) {
+        while (rows.isEmpty() && timer.elapsed() < walk::waitMs()) {
             rows = app.waitShown(table, 1000).value(QStringLiteral("items")).toArray();
             if (rows.isEmpty())
                 QTest::qWait(200);

@@ -17,7 +17,7 @@ class TextPanelsControlsActTest : public ControlSweepFixture
         QString read;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 15'000) {
+        while (timer.elapsed() < walk::scaled(15'000)) {
             read = app.call({{QStringLiteral("pageText"), view}}).value(QStringLiteral("text")).toString();
             if (read.contains(text))
                 break;
