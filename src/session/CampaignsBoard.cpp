@@ -5,9 +5,6 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/SendingEngine.h"
 #include "campaigns/CampaignMetadata.h"
-#include "core/AtomicFile.h"
-#include "core/DispatchQueue.h"
-#include "core/FilePath.h"
 #include "core/Log.h"
 #include "sending/RoutingProgressManager.h"
 #include "storage/CampaignIndex.h"
@@ -20,13 +17,6 @@ namespace {
 constexpr std::uint64_t ContentOnly = 0;
 constexpr std::uint64_t AllParameters = 1;
 const QString RenamingRetainer = QStringLiteral("Renaming");
-
-// The writes of the campaigns' period into the main metadata file, one at a time.
-DispatchQueue& rangeWrites()
-{
-    static DispatchQueue queue(QStringLiteral("Campaigns period writes"));
-    return queue;
-}
 
 std::shared_ptr<RoutingProgressManager> progressOf(const AccountContext& context)
 {
@@ -231,32 +221,13 @@ bool storeRange(const AccountContext& context, const CampaignsRange& range)
 {
     if (!context.mainMetadata)
         return false;
-    MainMetadata& metadata = *context.mainMetadata;
-    metadata.setPreselectedPredefinedDateRangeCampaigns(range.code);
-    metadata.setPreselectedDateRangeStartCampaigns(range.start);
-    metadata.setPreselectedDateRangeEndCampaigns(range.end);
-    // The text is taken now; its write and flush (a second and more on a busy disk) wait
-    // on a queue of their own, in the order the periods were picked.
-    const QString folder = metadata.getMetadaPath();
-    metadata.setPath(folder);
-    Error error;
-    const std::optional<QByteArray> text = metadata.metadataText(&error);
-    if (folder.isEmpty() || !text) {
-        QV_LOG_WARN("The campaigns' period could not be written in the main metadata: %1", error);
-        return false;
-    }
-    rangeWrites().async([folder, text = *text] {
-        QString reason;
-        if (!FilePath::makePath(folder, &reason) ||
-            !AtomicFile::write(FilePath::join(folder, BaseMetadataObject::metadataFileName()), text, &reason))
-            QV_LOG_WARN("The campaigns' period could not be written in the main metadata: %1", reason);
-    });
-    return true;
-}
-
-void finishStoringRanges()
-{
-    rangeWrites().sync([] {});
+    context.mainMetadata->setPreselectedPredefinedDateRangeCampaigns(range.code);
+    context.mainMetadata->setPreselectedDateRangeStartCampaigns(range.start);
+    context.mainMetadata->setPreselectedDateRangeEndCampaigns(range.end);
+    if (context.mainMetadata->saveToMetadata())
+        return true;
+    QV_LOG_WARN("The campaigns' period could not be written in the main metadata");
+    return false;
 }
 
 } // namespace CampaignsBoard

@@ -96,10 +96,7 @@ void cancelSend(const AccountContext& context, const QString& sendID, const QStr
                 std::function<void()> success, std::function<void(const QString& reason)> failure);
 
 CampaignsRange savedRange(const AccountContext& context);
-// Stores the range in the main metadata, whose file is written off the calling thread,
-// in order; false when its text could not be made.
+// Stores the range and writes the metadata file; false when the file was not written.
 bool storeRange(const AccountContext& context, const CampaignsRange& range);
-// Waits until the ranges stored so far are in the file (the end of a session, tests).
-void finishStoringRanges();
 
 } // namespace CampaignsBoard

@@ -224,7 +224,6 @@ private slots:
             range.end = utc(2026, 2, 1, 0);
         }
         QVERIFY(CampaignsBoard::storeRange(*m_account->context, range));
-        CampaignsBoard::finishStoringRanges();
         // A new session reads the metadata file again.
         m_account->context->mainMetadata = MainMetadata::initCurrentMainWithAccountID(AccountID);
         const auto screen = model();
@@ -248,7 +247,6 @@ private slots:
         screen->applyRange(utc(2026, 1, 1, 0), utc(2026, 1, 31, 23, 59), 0);
         screen->applyRange(utc(2026, 1, 1, 0), utc(2026, 1, 31, 23, 59), 11);
         screen.reset();
-        CampaignsBoard::finishStoringRanges();
         m_account->context->mainMetadata = MainMetadata::initCurrentMainWithAccountID(AccountID);
         const CampaignsRange range = CampaignsBoard::savedRange(*m_account->context);
         QCOMPARE(range.code.value_or(-1), 11);
