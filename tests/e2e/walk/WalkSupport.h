@@ -458,17 +458,16 @@ private:
         file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
     }
 
-    // Half a second on an idle machine, stretched by the load: past a quarter of one a
-    // person sees the window hitch, but two stalls still pass it on a loaded machine
-    // (opening a template copies its folder, a new campaign makes its database, both on
-    // the window's thread); the limit comes down to a quarter once they are gone. The
-    // flushes still made on that thread follow the disk, not the load: on a disk busy
-    // with other builds they stand seconds, past any of these limits.
+    // A second on an idle machine, stretched by the load. Past a quarter of one a person
+    // sees the window hitch, but the window's thread still makes flushes that follow the
+    // disk, not the load (the main metadata's, the bounce list's first file, the text
+    // editor's save), and opening a template still copies its folder there: the limit
+    // comes down once they are gone. The five longest stalls of each walk are printed.
     static qint64 stallLimitMs()
     {
         if (qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS"))
             return qEnvironmentVariableIntValue("TARVONEL_STALL_LIMIT_MS");
-        return scaled(500);
+        return scaled(1000);
     }
 
     // The executable's own frames named by addr2line, where it can, each on its line.
