@@ -9,6 +9,7 @@
 #include "campaignmanager/TarvonelModule.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "campaigns/templates/ModelingRowWrites.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
@@ -89,25 +90,40 @@ void BuilderDocumentOperations::pageChanged(const QJsonValue& detail)
         this, [this, text, before] { dropText(text, before); }, Qt::QueuedConnection);
 }
 
-BuilderModuleObjects::Context BuilderDocumentOperations::context() const
+BuilderModules::RowRunner BuilderDocumentOperations::rowRunner() const
 {
-    BuilderModuleObjects::Context context;
-    if (m_modeling) {
-        context.modeling = m_modeling;
-        return context;
+    const QPointer<const BuilderDocumentOperations> self(this);
+    // A change whose rows could not be written is told on the document's screen.
+    const auto told = [self](std::function<void(bool)> done) {
+        return [self, done = std::move(done)](bool written) {
+            if (!written && self && self->m_view)
+                emit self->m_view->rowsNotWritten();
+            if (done)
+                done(written);
+        };
+    };
+    if (ModelingData* modeling = m_modeling) {
+        return [modeling, told](BuilderModules::RowWork work, std::function<void(bool)> done) {
+            ModelingRowWrites::write(
+                modeling,
+                [work = std::move(work)](ModelingData& data) {
+                    BuilderModuleObjects::Context context;
+                    context.modeling = &data;
+                    return !work || work(context);
+                },
+                told(std::move(done)));
+        };
     }
-    const auto& campaign = m_view ? m_view->campaign() : nullptr;
-    const auto& send = m_view ? m_view->send() : nullptr;
+    const auto campaign = m_view ? m_view->campaign() : nullptr;
+    const auto send = m_view && m_view->send() ? rowOf(*m_view->send()) : nullptr;
     if (!campaign || !send)
-        return context;
-    context.campaign = campaign->repository().get();
-    context.sendID = send->ID().toString();
-    context.sendFolder = campaign->sendPath(*send);
-    auto content = send->Type() != 0 ? campaign->sendBhtmlContent() : campaign->sendAhtmlContent();
-    if (!content)
-        content = campaign->htmlContentForSend(*send);
-    context.contentID = content ? content->ID().toString() : QString();
-    return context;
+        return BuilderModules::runInPlace({});
+    return [campaign, send, told](BuilderModules::RowWork work, std::function<void(bool)> done) {
+        BuilderRowWrites::write(
+            campaign, send->ID().toString(),
+            [send, work = std::move(work)](CampaignManager& rows) { return !work || work(rowsOfSend(rows, *send)); },
+            told(std::move(done)));
+    };
 }
 
 void BuilderDocumentOperations::afterChange(std::function<void()> next)
@@ -232,7 +248,7 @@ void BuilderDocumentOperations::duplicateModule(const QString& moduleId, std::fu
     if (!m_view)
         return;
     QPointer<BuilderDocumentOperations> self(this);
-    BuilderModules::duplicate(m_view->bridge(), moduleId, context(), [self, done](const QString& copyHtml) {
+    BuilderModules::duplicate(m_view->bridge(), moduleId, rowRunner(), [self, done](const QString& copyHtml) {
         if (!self)
             return;
         const QString copyId = outerElementId(copyHtml);
@@ -253,7 +269,7 @@ void BuilderDocumentOperations::deleteModule(const QString& moduleId, std::funct
     if (!m_view)
         return;
     QPointer<BuilderDocumentOperations> self(this);
-    BuilderModules::destroy(m_view->bridge(), moduleId, context(), [self, done](bool removed) {
+    BuilderModules::destroy(m_view->bridge(), moduleId, rowRunner(), [self, done](bool removed) {
         if (!self || !self->m_view || !removed) {
             if (done)
                 done(false);

@@ -5,6 +5,7 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/CampaignWizardContentEntity.h"
 #include "campaigns/templates/ModelingData.h"
+#include "campaigns/templates/ModelingRowWrites.h"
 #include "campaigns/templates/TemplateManager.h"
 #include "campaigns/templates/TemplateTemplateContentEntity.h"
 #include "campaigns/templates/WizardSettings.h"
@@ -198,8 +199,13 @@ void BuilderTemplateSaving::renderThenWrite(const Target& target, const QString&
         target.workingDirectory.isEmpty() ? m_modelingData->templateObject->workFolder() : target.workingDirectory;
     const QPointer<BuilderTemplateSaving> self(this);
     m_previews(html, base, [self, target](const QByteArray& full, const QByteArray& thumbnail) {
-        if (self)
-            self->finishSave(target, full, thumbnail);
+        if (!self)
+            return;
+        // The rows and images the panels asked for before are in the working copy first.
+        ModelingRowWrites::afterPending(self->m_modelingData.get(), [self, target, full, thumbnail] {
+            if (self)
+                self->finishSave(target, full, thumbnail);
+        });
     });
 }
 
