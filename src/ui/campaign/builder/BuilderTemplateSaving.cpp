@@ -1,5 +1,6 @@
 #include "BuilderTemplateSaving.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
@@ -154,16 +155,36 @@ bool BuilderTemplateSaving::saveSendAsTemplate(const QString& name, const std::s
     m_modelingData->templateObject->name = name;
     target.folder = m_modelingData->templateObject->metadata->path();
 
-    // The send's design settings and images become the template's.
-    campaign->saveImagesFromHTML(html, *send, 0);
-    WizardSettings settings(m_modelingData->wizardProperties.settings);
-    if (const auto& row = isSendA ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties())
-        settings.initTemplateSettingsFromCampaignSettings(*row);
-    if (campaign->repository())
-        settings.addTemplateImagesFromObjects(campaign->repository()->objectsWhereSendID(send->ID().toString()));
-    m_modelingData->wizardProperties.templateImages = settings.getTemplateImages();
-
-    renderThenWrite(target, html);
+    // The send's design settings and images become the template's. Its images and their
+    // rows are brought in line on the campaign's builder row queue, after the rows of the
+    // changes made before; the template is written once they are read back.
+    auto sendRow = std::dynamic_pointer_cast<CampaignSendEntity>(send->copyWithZone());
+    if (sendRow)
+        sendRow->setID(send->ID());
+    auto objects = std::make_shared<QList<std::shared_ptr<CampaignObjectEntity>>>();
+    const QPointer<BuilderTemplateSaving> self(this);
+    const std::shared_ptr<CampaignWizardContentEntity> campaignSettings =
+        isSendA ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties();
+    BuilderRowWrites::write(
+        campaign, send->ID().toString(),
+        [sendRow, html, objects](CampaignManager& owner) {
+            if (!sendRow)
+                return false;
+            owner.saveImagesFromHTML(html, *sendRow, 0);
+            if (owner.repository())
+                *objects = owner.repository()->objectsWhereSendID(sendRow->ID().toString());
+            return true;
+        },
+        [self, target, html, objects, campaignSettings](bool) {
+            if (!self || !self->m_modelingData)
+                return;
+            WizardSettings settings(self->m_modelingData->wizardProperties.settings);
+            if (campaignSettings)
+                settings.initTemplateSettingsFromCampaignSettings(*campaignSettings);
+            settings.addTemplateImagesFromObjects(*objects);
+            self->m_modelingData->wizardProperties.templateImages = settings.getTemplateImages();
+            self->renderThenWrite(target, html);
+        });
     return true;
 }
 
