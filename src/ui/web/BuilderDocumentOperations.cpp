@@ -19,6 +19,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 const QString kHeaderBlock = QStringLiteral("consultWebCopie");
@@ -52,6 +55,20 @@ std::shared_ptr<CampaignSendEntity> rowOf(const CampaignSendEntity& send)
     if (row)
         row->setID(send.ID());
     return row;
+}
+
+// Begins a change of the view's page and gives what ends it, once (nothing without a view).
+std::function<void()> pageChangeOf(BuilderWebView* view)
+{
+    if (!view)
+        return [] {};
+    view->beginPageChange();
+    auto ended = std::make_shared<bool>(false);
+    return [target = QPointer<BuilderWebView>(view), ended] {
+        if (std::exchange(*ended, true) || !target)
+            return;
+        target->endPageChange();
+    };
 }
 
 } // namespace
@@ -248,7 +265,10 @@ void BuilderDocumentOperations::duplicateModule(const QString& moduleId, std::fu
     if (!m_view)
         return;
     QPointer<BuilderDocumentOperations> self(this);
-    BuilderModules::duplicate(m_view->bridge(), moduleId, rowRunner(), [self, done](const QString& copyHtml) {
+    // The copy reaches the page after its rows: a recording asked meanwhile waits for it.
+    const auto ended = pageChangeOf(m_view);
+    BuilderModules::duplicate(m_view->bridge(), moduleId, rowRunner(), [self, done, ended](const QString& copyHtml) {
+        ended();
         if (!self)
             return;
         const QString copyId = outerElementId(copyHtml);
@@ -269,7 +289,10 @@ void BuilderDocumentOperations::deleteModule(const QString& moduleId, std::funct
     if (!m_view)
         return;
     QPointer<BuilderDocumentOperations> self(this);
-    BuilderModules::destroy(m_view->bridge(), moduleId, rowRunner(), [self, done](bool removed) {
+    // The module leaves the page after its rows: a recording asked meanwhile waits for it.
+    const auto ended = pageChangeOf(m_view);
+    BuilderModules::destroy(m_view->bridge(), moduleId, rowRunner(), [self, done, ended](bool removed) {
+        ended();
         if (!self || !self->m_view || !removed) {
             if (done)
                 done(false);
@@ -341,6 +364,8 @@ void BuilderDocumentOperations::setBlock(bool header, bool visible, const QStrin
     // The new link's row first, on the campaign's queue: the block shows once it is there.
     const HTMLManager::HeaderFooterLink made = header ? HTMLManager::newHeaderLink() : HTMLManager::newFooterLink();
     const QPointer<BuilderDocumentOperations> self(this);
+    // The block shows after its link's row: a recording asked meanwhile waits for it.
+    const auto ended = pageChangeOf(m_view);
     BuilderRowWrites::write(
         campaign, send->ID().toString(),
         [visible, header, tag = made.tag, send](CampaignManager& rows) {
@@ -350,12 +375,16 @@ void BuilderDocumentOperations::setBlock(bool header, bool visible, const QStrin
                                 : "ERROR: inserting Unsubscribe link in base");
             return false;
         },
-        [self, header, visible, colour, made, done](bool written) {
+        [self, header, visible, colour, made, done, ended](bool written) {
             if (!self)
-                return;
+                return ended();
             if (!written && self->m_view)
                 emit self->m_view->rowsNotWritten();
-            self->showBlock(header, visible, colour, visible ? std::optional(made) : std::nullopt, done);
+            self->showBlock(header, visible, colour, visible ? std::optional(made) : std::nullopt, [ended, done] {
+                ended();
+                if (done)
+                    done();
+            });
         });
 }
 

@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const QRegularExpression kElementId(QStringLiteral("^[A-Za-z]{26}$"));
@@ -395,20 +397,38 @@ private slots:
         const qint64 objectsBefore = objects();
         const qint64 linksBefore = f.database().countLink(QString());
 
+        // The document recorded (the builder left) while a change waits for its rows: the
+        // recording is the changed document's, in what it gives and in the stored file.
+        std::optional<QString> recorded;
+        const auto recordNow = [&] {
+            recorded.reset();
+            f.view->recordCleanHTML([&](const QString& html, const Error& failure) {
+                QVERIFY2(!failure, qPrintable(failure.description()));
+                recorded = html;
+            });
+        };
+        const auto storedNow = [&] {
+            QFile stored(f.view->documentPath());
+            return stored.open(QIODevice::ReadOnly) ? QString::fromUtf8(stored.readAll()) : QString();
+        };
+
         // The copy's files and rows are made on the queue: the page waits for them.
         QString copy = QStringLiteral("unset");
         {
             const GuiThreadStatementsFail check;
             HeldDatabaseQueue held(queue);
             m_operations->duplicateModule(source, [&](const QString& id) { copy = id; });
+            recordNow();
             QTest::qWait(200);
             QCOMPARE(copy, QStringLiteral("unset"));
             QCOMPARE(moduleIds(), QStringList{source});
             QVERIFY(!held.outwaited());
             held.release();
-            QTRY_VERIFY_WITH_TIMEOUT(copy != QStringLiteral("unset"), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(copy != QStringLiteral("unset") && recorded, 30000);
         }
         QVERIFY(kElementId.match(copy).hasMatch());
+        QVERIFY2(recorded->contains(copy), "the recording has the copy");
+        QVERIFY2(storedNow().contains(copy), qPrintable(f.view->documentPath()));
         QCOMPARE(moduleIds(), (QStringList{copy, source}));
         const QString copied =
             f.js(QStringLiteral("document.getElementById('%1').getElementsByTagName('img')[0].getAttribute('src')")
@@ -430,14 +450,18 @@ private slots:
                 deleted = ok;
                 answered = true;
             });
+            recordNow();
             QTest::qWait(200);
             QVERIFY(!answered);
             QCOMPARE(moduleIds().size(), 2);
             QVERIFY(!held.outwaited());
             held.release();
-            QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(answered && recorded, 30000);
         }
         QVERIFY(deleted);
+        QVERIFY2(!recorded->contains(copy) && recorded->contains(source), "the recording is without the deleted copy");
+        const QString stored = storedNow();
+        QVERIFY2(!stored.contains(copy) && stored.contains(source), qPrintable(f.view->documentPath()));
         QCOMPARE(moduleIds(), QStringList{source});
         QVERIFY(!QFile::exists(folder + u'/' + copied));
         QVERIFY(QFile::exists(folder + u'/' + kPicture));
