@@ -2,6 +2,7 @@
 
 #include "TemplatePaths.h"
 #include "core/AtomicFile.h"
+#include "core/DispatchQueue.h"
 #include "core/FileManagerAdditions.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
@@ -35,6 +36,15 @@ TemplateFileManager::Properties defaultProperties()
 ModelingData::ModelingData(std::shared_ptr<Template> object)
     : templateObject(std::move(object))
 {
+}
+
+ModelingData::~ModelingData() = default;
+
+DispatchQueue& ModelingData::rowQueue()
+{
+    std::call_once(m_rowQueueMade,
+                   [this] { m_rowQueue = std::make_unique<DispatchQueue>(QStringLiteral("TemplateRows")); });
+    return *m_rowQueue;
 }
 
 ModelingData::ModelingData(std::shared_ptr<Template> object, bool copying, bool fromModeling,

@@ -7,7 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+
+class DispatchQueue;
 
 // The working copy of a template: the template the builder edits, or the one being
 // applied to a campaign send. It ties the template (with its metadata, database and
@@ -15,7 +18,8 @@
 // it is saved. Module panels record and delete images of the work folder through it.
 //
 // Nothing reaches the saved templates until flushFrom succeeds. Use from the main
-// thread.
+// thread; the builder's rows and image files of the working copy are written on its row
+// queue (ModelingRowWrites), never on the GUI thread.
 class ModelingData
 {
 public:
@@ -44,6 +48,9 @@ public:
     // saved template to be, with the builder's default settings.
     ModelingData(std::shared_ptr<Template> templateObject, bool copying, bool fromModeling,
                  const TemplateFileManager::Author& author);
+    ~ModelingData();
+    ModelingData(const ModelingData&) = delete;
+    ModelingData& operator=(const ModelingData&) = delete;
     // A downloaded catalogue template, whose work folder is the downloaded folder.
     static std::unique_ptr<ModelingData> withDownloadedTemplate(const QString& temporaryFolderId,
                                                                 const TemplateFileManager::Author& author);
@@ -84,7 +91,14 @@ public:
     bool destroyImage(const QString& filename, int space);
     QString imageFolderWithSpace(int space) const;
 
+    // The serial queue of the working copy's rows and image files, made on first use.
+    // Used through ModelingRowWrites.
+    DispatchQueue& rowQueue();
+
 private:
     explicit ModelingData(std::shared_ptr<Template> templateObject);
     QString m_accountID;
+    std::once_flag m_rowQueueMade;
+    // Last, so first to go: what is still on it runs with every other member in place.
+    std::unique_ptr<DispatchQueue> m_rowQueue;
 };

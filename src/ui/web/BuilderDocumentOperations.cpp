@@ -9,6 +9,7 @@
 #include "campaignmanager/TarvonelModule.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "campaigns/templates/ModelingRowWrites.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
@@ -17,6 +18,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -51,6 +55,20 @@ std::shared_ptr<CampaignSendEntity> rowOf(const CampaignSendEntity& send)
     if (row)
         row->setID(send.ID());
     return row;
+}
+
+// Begins a change of the view's page and gives what ends it, once (nothing without a view).
+std::function<void()> pageChangeOf(BuilderWebView* view)
+{
+    if (!view)
+        return [] {};
+    view->beginPageChange();
+    auto ended = std::make_shared<bool>(false);
+    return [target = QPointer<BuilderWebView>(view), ended] {
+        if (std::exchange(*ended, true) || !target)
+            return;
+        target->endPageChange();
+    };
 }
 
 } // namespace
@@ -89,25 +107,40 @@ void BuilderDocumentOperations::pageChanged(const QJsonValue& detail)
         this, [this, text, before] { dropText(text, before); }, Qt::QueuedConnection);
 }
 
-BuilderModuleObjects::Context BuilderDocumentOperations::context() const
+BuilderModules::RowRunner BuilderDocumentOperations::rowRunner() const
 {
-    BuilderModuleObjects::Context context;
-    if (m_modeling) {
-        context.modeling = m_modeling;
-        return context;
+    const QPointer<const BuilderDocumentOperations> self(this);
+    // A change whose rows could not be written is told on the document's screen.
+    const auto told = [self](std::function<void(bool)> done) {
+        return [self, done = std::move(done)](bool written) {
+            if (!written && self && self->m_view)
+                emit self->m_view->rowsNotWritten();
+            if (done)
+                done(written);
+        };
+    };
+    if (ModelingData* modeling = m_modeling) {
+        return [modeling, told](BuilderModules::RowWork work, std::function<void(bool)> done) {
+            ModelingRowWrites::write(
+                modeling,
+                [work = std::move(work)](ModelingData& data) {
+                    BuilderModuleObjects::Context context;
+                    context.modeling = &data;
+                    return !work || work(context);
+                },
+                told(std::move(done)));
+        };
     }
-    const auto& campaign = m_view ? m_view->campaign() : nullptr;
-    const auto& send = m_view ? m_view->send() : nullptr;
+    const auto campaign = m_view ? m_view->campaign() : nullptr;
+    const auto send = m_view && m_view->send() ? rowOf(*m_view->send()) : nullptr;
     if (!campaign || !send)
-        return context;
-    context.campaign = campaign->repository().get();
-    context.sendID = send->ID().toString();
-    context.sendFolder = campaign->sendPath(*send);
-    auto content = send->Type() != 0 ? campaign->sendBhtmlContent() : campaign->sendAhtmlContent();
-    if (!content)
-        content = campaign->htmlContentForSend(*send);
-    context.contentID = content ? content->ID().toString() : QString();
-    return context;
+        return BuilderModules::runInPlace({});
+    return [campaign, send, told](BuilderModules::RowWork work, std::function<void(bool)> done) {
+        BuilderRowWrites::write(
+            campaign, send->ID().toString(),
+            [send, work = std::move(work)](CampaignManager& rows) { return !work || work(rowsOfSend(rows, *send)); },
+            told(std::move(done)));
+    };
 }
 
 void BuilderDocumentOperations::afterChange(std::function<void()> next)
@@ -235,7 +268,10 @@ void BuilderDocumentOperations::duplicateModule(const QString& moduleId, std::fu
     if (!m_view)
         return;
     QPointer<BuilderDocumentOperations> self(this);
-    BuilderModules::duplicate(m_view->bridge(), moduleId, context(), [self, done](const QString& copyHtml) {
+    // The copy reaches the page after its rows: a recording asked meanwhile waits for it.
+    const auto ended = pageChangeOf(m_view);
+    BuilderModules::duplicate(m_view->bridge(), moduleId, rowRunner(), [self, done, ended](const QString& copyHtml) {
+        ended();
         if (!self)
             return;
         const QString copyId = outerElementId(copyHtml);
@@ -258,7 +294,10 @@ void BuilderDocumentOperations::deleteModule(const QString& moduleId, std::funct
     if (!m_view)
         return;
     QPointer<BuilderDocumentOperations> self(this);
-    BuilderModules::destroy(m_view->bridge(), moduleId, context(), [self, done](bool removed) {
+    // The module leaves the page after its rows: a recording asked meanwhile waits for it.
+    const auto ended = pageChangeOf(m_view);
+    BuilderModules::destroy(m_view->bridge(), moduleId, rowRunner(), [self, done, ended](bool removed) {
+        ended();
         if (!self || !self->m_view || !removed) {
             if (done)
                 done(false);
@@ -330,6 +369,8 @@ void BuilderDocumentOperations::setBlock(bool header, bool visible, const QStrin
     // The new link's row first, on the campaign's queue: the block shows once it is there.
     const HTMLManager::HeaderFooterLink made = header ? HTMLManager::newHeaderLink() : HTMLManager::newFooterLink();
     const QPointer<BuilderDocumentOperations> self(this);
+    // The block shows after its link's row: a recording asked meanwhile waits for it.
+    const auto ended = pageChangeOf(m_view);
     BuilderRowWrites::write(
         campaign, send->ID().toString(),
         [visible, header, tag = made.tag, send](CampaignManager& rows) {
@@ -339,12 +380,16 @@ void BuilderDocumentOperations::setBlock(bool header, bool visible, const QStrin
                                 : "ERROR: inserting Unsubscribe link in base");
             return false;
         },
-        [self, header, visible, colour, made, done](bool written) {
+        [self, header, visible, colour, made, done, ended](bool written) {
             if (!self)
-                return;
+                return ended();
             if (!written && self->m_view)
                 emit self->m_view->rowsNotWritten();
-            self->showBlock(header, visible, colour, visible ? std::optional(made) : std::nullopt, done);
+            self->showBlock(header, visible, colour, visible ? std::optional(made) : std::nullopt, [ended, done] {
+                ended();
+                if (done)
+                    done();
+            });
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuilderModules.h"
 #include "campaigns/BuilderModuleObjects.h"
 #include "core/LivePointer.h"
 #include "html/HTMLManagerEditor.h"
@@ -90,7 +91,9 @@ signals:
 
 private:
     void pageChanged(const QJsonValue& detail);
-    BuilderModuleObjects::Context context() const;
+    // Where a module's files and rows are done: the campaign's builder row queue, or
+    // the working copy's row queue while a template is modelled.
+    BuilderModules::RowRunner rowRunner() const;
     // The header's or footer's new link gets its row on the campaign's queue, then the
     // block shows; rows of links the block lost go on the same queue.
     void setBlock(bool header, bool visible, const QString& colour, std::function<void()> done);

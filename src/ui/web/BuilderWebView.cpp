@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString kDomain = QStringLiteral("BuilderWebView");
@@ -57,7 +59,35 @@ BuilderWebView::BuilderWebView(QWidget* parent)
     });
 }
 
-BuilderWebView::~BuilderWebView() = default;
+BuilderWebView::~BuilderWebView()
+{
+    // Their changes never reached the page: the waiting recordings are told.
+    for (const auto& [generation, done] : std::exchange(m_waitingRecordings, {})) {
+        if (done)
+            done(QString(),
+                 Error::withDescription(kDomain, 1, QStringLiteral("The builder went before the recording")));
+    }
+}
+
+void BuilderWebView::beginPageChange()
+{
+    ++m_pageChanges;
+}
+
+void BuilderWebView::endPageChange()
+{
+    if (m_pageChanges == 0 || --m_pageChanges > 0)
+        return;
+    for (const auto& [generation, done] : std::exchange(m_waitingRecordings, {})) {
+        if (generation != m_generation) {
+            if (done)
+                done(QString(),
+                     Error::withDescription(kDomain, 1, QStringLiteral("The document changed while it was recorded")));
+            continue;
+        }
+        recordCleanHTML(done);
+    }
+}
 
 void BuilderWebView::setCampaign(std::shared_ptr<CampaignManager> campaign, std::shared_ptr<CampaignSendEntity> send)
 {
@@ -319,6 +349,10 @@ void BuilderWebView::recordCleanHTML(Recorded done)
     };
     if (!m_loaded)
         return fail(QStringLiteral("No builder document is loaded: nothing recorded"));
+    if (m_pageChanges > 0) {
+        m_waitingRecordings.append({m_generation, std::move(done)});
+        return;
+    }
     const LivePointer<BuilderWebView> self(this);
     const int generation = m_generation;
     m_bridge->call(QStringLiteral("builderLinkTags"), {},

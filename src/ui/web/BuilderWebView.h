@@ -80,6 +80,11 @@ public:
     // written (no document loaded, page gone, write refused).
     using Recorded = std::function<void(const QString& html, const Error& error)>;
     void recordCleanHTML(Recorded done);
+    // A change of the document that reaches the page only after its rows are written (a
+    // module duplicated or deleted, a block shown): a recording asked meanwhile waits
+    // until each change begun has ended, so that it records the document as changed.
+    void beginPageChange();
+    void endPageChange();
 
     // Shows the mobile or the desktop style sheet.
     void setCSSmobile(bool mobile, std::function<void()> done = {});
@@ -125,4 +130,7 @@ private:
     bool m_loaded = false;
     bool m_mobile = false;
     std::optional<int> m_baseWidth;
+    int m_pageChanges = 0;
+    // Recordings waiting for the changes under way, with the document they were asked for.
+    QList<std::pair<int, Recorded>> m_waitingRecordings;
 };

@@ -5,6 +5,7 @@
 // reset, and a sent campaign shown read-only.
 #include "BuilderFixtureDocument.h"
 #include "BuilderTestCampaign.h"
+#include "GuiThreadStatementsFail.h"
 #include "HeldDatabaseQueue.h"
 #include "ScreenGrab.h"
 
@@ -516,14 +517,17 @@ private slots:
         registerMessageHtmlPage();
         registerWebViewScreens();
         open(6, QSize(1280, 900));
+        auto check = std::make_unique<GuiThreadStatementsFail>();
+        // The editor's page is built once the campaign's fields are read on its queue.
         press(builderfixture::textId(0), 4);
         QVERIFY(waitState(State::Content));
         auto* content = qobject_cast<ContentEditionPanel*>(m_screen->editionPanel(Edition::Content));
         QVERIFY(content);
         ModuleContentEditionViewController* editor = content->contentPanel();
-        QVERIFY(editor->isEditorAvailable());
         QVERIFY(
             waitUntil([&] { return editor->isEditorReady() && editor->nodeId() == builderfixture::textId(0); }, 30000));
+        QVERIFY(editor->isEditorAvailable());
+        check.reset();
         // The element's text is in the editor before anything is typed.
         const QString original =
             js(QStringLiteral("document.getElementById('%1').textContent").arg(builderfixture::textId(0))).toString();

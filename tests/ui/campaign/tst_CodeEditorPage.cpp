@@ -2,6 +2,8 @@
 // several visits, the send's image files are checked (a missing one opens the storage
 // popin), the editor page reports the user's edits and not its own, the preview
 // follows, and a campaign no longer a draft is masked and never written.
+#include "GuiThreadStatementsFail.h"
+#include "HeldDatabaseQueue.h"
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
 
@@ -162,6 +164,56 @@ private slots:
             QVERIFY2(QFileInfo::exists(file), qPrintable(file));
     }
 
+    // The page reads its message, images and fields, and records the edited message, on
+    // the campaign's queue: it shows them once they come, the window going on meanwhile.
+    void thePageReadsAndRecordsOnTheCampaignsQueue()
+    {
+        f().campaign->sendAhtmlContent()->setEditorUsed(2);
+        QVERIFY(f().campaign->repository()->updateContent(*f().campaign->sendAhtmlContent()));
+        const QString id = addImage(QByteArray());
+        const QString name = QStringLiteral("obj-%1-pic.png").arg(id);
+        const QString sendID = f().campaign->sendA()->ID().toString();
+        for (const qint64 space : {1, 2, 3}) {
+            const QString file = QDir(f().campaign->imageFolderWithSendID(sendID, 2, space)).filePath(name);
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write("PNGDATA") == 7);
+        }
+        store(QStringLiteral("<html><body><p>Sale</p><img src=\"%1\"></body></html>").arg(name));
+        std::unique_ptr<BasicEditorViewController> page;
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(f().campaign->repository()->databaseQueue());
+            page = showPage();
+            QSignalSpy loaded(page.get(), &BasicEditorViewController::contentLoaded);
+            QTRY_VERIFY_WITH_TIMEOUT(f().campaign->messageWrites().isPending(sendID), kWait);
+            QTest::qWait(200);
+            QVERIFY(loaded.isEmpty());
+            QVERIFY(!held.outwaited());
+            held.release();
+            QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, kWait);
+            // The copy is shown by the path it came from; the e-mail heads the fields.
+            QVERIFY2(page->source().contains(QStringLiteral("src=\"/pics/pic.png\"")), qPrintable(page->source()));
+            QVERIFY(!page->fields().isEmpty());
+            QSignalSpy previews(page.get(), &BasicEditorViewController::previewLoaded);
+            QTRY_VERIFY_WITH_TIMEOUT(previews.count() >= 1, kWait);
+
+            QSignalSpy changes(page->editor(), &CodeMirrorView::didChangeContent);
+            page->editor()->webView()->page()->runJavaScript(
+                QStringLiteral("editor.setCursor({line: 0, ch: 0}); editor.replaceSelection('<p>Spring</p>');"));
+            QTRY_VERIFY_WITH_TIMEOUT(changes.count() > 0 && page->source().contains(QStringLiteral("Spring")), kWait);
+            QSignalSpy saved(page->model(), &BasicEditorModel::saved);
+            page->viewWillDisappear();
+            QVERIFY(saved.count() > 0 || saved.wait(kWait));
+        }
+        // Stored by its copy, with its row.
+        QVERIFY2(stored().contains(QStringLiteral("Spring")), qPrintable(stored()));
+        QVERIFY2(stored().contains(QStringLiteral("src=\"%1\"").arg(name)), qPrintable(stored()));
+        const auto rows = f().campaign->repository()->objectsWhereSendID(sendID);
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows.first()->ID().toString(), id);
+    }
+
     void theEmptyPageIsRecognisedInAnyCase()
     {
         QVERIFY(
@@ -265,8 +317,10 @@ private slots:
         page->editor()->insertField(field);
         QTRY_VERIFY_WITH_TIMEOUT(page->source().contains(QStringLiteral("((pr\u00e9nom))")), kWait);
 
-        // Leaving records the edited source.
+        // Leaving records the edited source (on the campaign's queue).
+        QSignalSpy saved(page->model(), &BasicEditorModel::saved);
         page->viewWillDisappear();
+        QVERIFY(saved.count() > 0 || saved.wait(kWait));
         QVERIFY2(stored().contains(QStringLiteral("typed")), qPrintable(stored()));
         QVERIFY(stored().contains(QStringLiteral("pr\u00e9nom")));
     }

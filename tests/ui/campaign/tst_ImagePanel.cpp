@@ -4,6 +4,7 @@
 // refused files and escaped names leave the document and the folders as they were.
 #include "BuilderFixtureDocument.h"
 #include "BuilderTestCampaign.h"
+#include "GuiThreadStatementsFail.h"
 #include "ImagePanelFixture.h"
 #include "ScreenGrab.h"
 
@@ -425,9 +426,13 @@ private slots:
         QVERIFY(f.open(campaign.campaign(), send, campaign.wizardFile()));
         const QString source = f.writePicture(QStringLiteral("shop.jpg"), picture(600, 400), "JPEG");
         f.panel->setFileChooser([source] { return source; });
-        QVERIFY(f.edit(QStringLiteral("z1")));
-        f.panel->askFile();
-        QVERIFY(f.settle());
+        {
+            // The fields and the import's row are read and written on their queue.
+            const GuiThreadStatementsFail check;
+            QVERIFY(f.edit(QStringLiteral("z1")));
+            f.panel->askFile();
+            QVERIFY(f.settle());
+        }
 
         const QString name = f.panel->nakedFilePath();
         const QString id = name.mid(4, 22);
@@ -458,9 +463,13 @@ private slots:
         QVERIFY(f.open());
         const QString source = f.writePicture(QStringLiteral("model.jpg"), picture(600, 400), "JPEG");
         f.panel->setFileChooser([source] { return source; });
-        QVERIFY(f.edit(QStringLiteral("z1")));
-        f.panel->askFile();
-        QVERIFY(f.settle());
+        {
+            // The fields and the import's row are read and written on their queue.
+            const GuiThreadStatementsFail check;
+            QVERIFY(f.edit(QStringLiteral("z1")));
+            f.panel->askFile();
+            QVERIFY(f.settle());
+        }
 
         const QString name = f.panel->nakedFilePath();
         QVERIFY2(name.startsWith(QStringLiteral("obj-")), qPrintable(name));

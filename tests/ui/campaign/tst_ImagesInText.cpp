@@ -6,6 +6,7 @@
 #include "BuilderTestCampaign.h"
 #include "ContentPanelFixture.h"
 #include "EventLoopWait.h"
+#include "GuiThreadStatementsFail.h"
 #include "ScreenGrab.h"
 
 #include "Service.h"
@@ -217,9 +218,13 @@ private slots:
             didCrop = std::move(done);
         });
         QSignalSpy inserted(editor(f), &ContentImageEditor::imageInserted);
-        editor(f)->imgChooseBrowse();
-        QVERIFY(inserted.wait(30000));
-        QVERIFY(settle(f));
+        {
+            // The import's row is written on the campaign's queue before the element.
+            const GuiThreadStatementsFail check;
+            editor(f)->imgChooseBrowse();
+            QVERIFY(inserted.wait(30000));
+            QVERIFY(settle(f));
+        }
         QVERIFY(!editor(f)->isImgEditorShown());
         QCOMPARE(cropOpenedOn, QList<QSize>{QSize(300, 200)});
 

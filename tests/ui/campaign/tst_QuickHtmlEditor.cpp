@@ -233,18 +233,32 @@ private slots:
     {
         const QString stored = page(QStringLiteral("<p>Spring <a href=\"https://shop.example/\">sale</a></p>"));
         writeStandardFile(stored);
-        open();
-        QVERIFY(documentText().contains(QStringLiteral("https://shop.example/")));
-        QCOMPARE(readStandardFile(), stored);
+        {
+            // The page's fields are read on the campaign's queue.
+            const GuiThreadStatementsFail check;
+            open();
+            QVERIFY(documentText().contains(QStringLiteral("https://shop.example/")));
+            QCOMPARE(readStandardFile(), stored);
+            QVERIFY(!m_page->isReadOnly());
+            QTest::qWait(300);
+            grabScreen(m_page->view(), QStringLiteral("quick_html_editor"));
+        }
         QVERIFY(linkRows().isEmpty());
-        QVERIFY(!m_page->isReadOnly());
-        QTest::qWait(300);
-        grabScreen(m_page->view(), QStringLiteral("quick_html_editor"));
-        // Leaving records the message and its links.
-        QSignalSpy done(m_page.get(), &QuickHTMLViewController::recorded);
-        m_page->viewWillDisappear();
-        QVERIFY(done.count() > 0 || done.wait(30000));
-        QCOMPARE(done.first().first().toBool(), true);
+        {
+            // Leaving records the message and its links on the queue, once the database lets it.
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(m_campaign->repository()->databaseQueue());
+            QSignalSpy done(m_page.get(), &QuickHTMLViewController::recorded);
+            m_page->viewWillDisappear();
+            const QString sendID = m_campaign->sendA()->ID().toString();
+            QTRY_VERIFY_WITH_TIMEOUT(m_campaign->messageWrites().isPending(sendID), 30000);
+            QVERIFY(done.isEmpty());
+            QCOMPARE(readStandardFile(), stored);
+            QVERIFY(!held.outwaited());
+            held.release();
+            QVERIFY(done.count() > 0 || done.wait(30000));
+            QCOMPARE(done.first().first().toBool(), true);
+        }
         QCOMPARE(linkRows().size(), 1);
         QCOMPARE(linkRows().first()->URL(), QStringLiteral("https://shop.example/"));
     }
@@ -420,35 +434,45 @@ private slots:
         QImage picture(300, 200, QImage::Format_RGB32);
         picture.fill(QColor(0x33, 0x66, 0x99));
         QVERIFY(picture.save(path, "PNG"));
-        open();
-        setDocument(page(QStringLiteral("<p>Hello</p>")));
-        QVERIFY(builderpage::call(*m_page->bridge(), QStringLiteral("insertImage")).toBool());
-        auto* sheet = waitSheet<HTMLImageWindowController>();
-        QVERIFY(sheet);
-        sheet->importFromFile(path);
-        const QString name = sheet->lastPath();
-        QVERIFY2(name.startsWith(QStringLiteral("obj-")) && name.endsWith(QStringLiteral("-photo.png")),
-                 qPrintable(name));
-        for (int space : {1, 2, 3}) {
-            const QString folder = m_campaign->imageFolderWithSendID(m_campaign->sendA()->ID().toString(), 1, space);
-            QVERIFY2(folder.contains(QStringLiteral("StandardEditor")), qPrintable(folder));
-            QVERIFY2(QFileInfo::exists(folder + u'/' + name), qPrintable(folder));
+        QString name;
+        {
+            // The image's row is read or made, the import's row made and the row saved on
+            // the campaign's queue.
+            const GuiThreadStatementsFail check;
+            open();
+            setDocument(page(QStringLiteral("<p>Hello</p>")));
+            QVERIFY(builderpage::call(*m_page->bridge(), QStringLiteral("insertImage")).toBool());
+            auto* sheet = waitSheet<HTMLImageWindowController>();
+            QVERIFY(sheet);
+            sheet->importFromFile(path);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet->lastPath().isEmpty(), 30000);
+            name = sheet->lastPath();
+            QVERIFY2(name.startsWith(QStringLiteral("obj-")) && name.endsWith(QStringLiteral("-photo.png")),
+                     qPrintable(name));
+            for (int space : {1, 2, 3}) {
+                const QString folder =
+                    m_campaign->imageFolderWithSendID(m_campaign->sendA()->ID().toString(), 1, space);
+                QVERIFY2(folder.contains(QStringLiteral("StandardEditor")), qPrintable(folder));
+                QVERIFY2(QFileInfo::exists(folder + u'/' + name), qPrintable(folder));
+            }
+            QVERIFY(sheet->isFullLayout());
+            QCOMPARE(sheet->widthValue(), 300);
+            QCOMPARE(sheet->heightValue(), 200);
+            sheet->width(150);
+            QCOMPARE(sheet->heightValue(), 100);
+            QCOMPARE(sheet->modifiedImage().size(), QSize(150, 100));
+            sheet->height(50);
+            QCOMPARE(sheet->widthValue(), 75);
+            sheet->width(150);
+            grabScreen(sheet, QStringLiteral("quick_html_image_sheet"));
+            closeAndWait([&] { sheet->okButt(); });
+            const QString html = documentText();
+            QVERIFY2(html.contains(QStringLiteral("src=\"%1\"").arg(name)), qPrintable(html));
+            QVERIFY2(html.contains(QStringLiteral("width=\"150px\"")) &&
+                         html.contains(QStringLiteral("height=\"100px\"")),
+                     qPrintable(html));
+            QVERIFY(rowsWritten());
         }
-        QVERIFY(sheet->isFullLayout());
-        QCOMPARE(sheet->widthValue(), 300);
-        QCOMPARE(sheet->heightValue(), 200);
-        sheet->width(150);
-        QCOMPARE(sheet->heightValue(), 100);
-        QCOMPARE(sheet->modifiedImage().size(), QSize(150, 100));
-        sheet->height(50);
-        QCOMPARE(sheet->widthValue(), 75);
-        sheet->width(150);
-        grabScreen(sheet, QStringLiteral("quick_html_image_sheet"));
-        closeAndWait([&] { sheet->okButt(); });
-        const QString html = documentText();
-        QVERIFY2(html.contains(QStringLiteral("src=\"%1\"").arg(name)), qPrintable(html));
-        QVERIFY2(html.contains(QStringLiteral("width=\"150px\"")) && html.contains(QStringLiteral("height=\"100px\"")),
-                 qPrintable(html));
         const auto objects = m_campaign->repository()->objectsWhereSendID(m_campaign->sendA()->ID().toString());
         const auto stored =
             std::find_if(objects.cbegin(), objects.cend(), [&](const auto& row) { return row->URI() == name; });

@@ -5,6 +5,7 @@
 #include "BuilderTestCampaign.h"
 #include "ContentPanelFixture.h"
 #include "EventLoopWait.h"
+#include "GuiThreadStatementsFail.h"
 #include "ScreenGrab.h"
 
 #include "campaigns/CampaignContentEntities.h"
@@ -199,6 +200,9 @@ private slots:
         f.panel->setImageContext(store, nullptr);
         QVERIFY(openNode(f));
 
+        // The icon's row is written on the campaign's queue, never on the GUI thread.
+        auto check = std::make_unique<GuiThreadStatementsFail>();
+        QSignalSpy copied(editor(f), &ContentShareButtonEditor::iconCopied);
         const QString id = newFacebookButton(f);
         QVERIFY(!id.isEmpty());
         QVERIFY(editor(f)->isSocialBtnEditorShown());
@@ -211,6 +215,9 @@ private slots:
             QStringLiteral("<img [^>]*src=\"(obj-([A-Za-z0-9_-]{22})-facebookColor\\.png)\""));
         // The editor takes its new text back a moment later.
         QTRY_VERIFY2_WITH_TIMEOUT(icon.match(f.editorText()).hasMatch(), qPrintable(f.editorText()), 30000);
+        QVERIFY(copied.count() > 0 || copied.wait(30000));
+        QCOMPARE(copied.first().first().toBool(), true);
+        check.reset();
         const QString html = f.editorText();
         const auto found = icon.match(html);
         QVERIFY2(found.hasMatch(), qPrintable(html));

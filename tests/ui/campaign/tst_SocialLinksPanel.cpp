@@ -374,8 +374,18 @@ private slots:
     void aTemplateModuleWritesImageRowsAndNoLinkRows()
     {
         QVERIFY(open(kNewModule, true));
-        m_panel->initializeNewModule(QStringLiteral("m1"));
-        QVERIFY(settle());
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(m_template->repo->databaseQueue());
+            m_panel->initializeNewModule(QStringLiteral("m1"));
+            // The icons and their rows wait for the working copy's database: none shows before.
+            QTest::qWait(200);
+            QVERIFY(m_panel->model()->isBusy());
+            QCOMPARE(zone().size(), 0);
+            QVERIFY(!held.outwaited());
+            held.release();
+            QVERIFY(settle());
+        }
         const QList<Child> links = zone();
         QCOMPARE(links.size(), 4);
         QList<std::shared_ptr<TemplateImageEntity>> images;
@@ -390,15 +400,29 @@ private slots:
         }
         QCOMPARE(objectRows(), qint64(0));
         QCOMPARE(m_campaign->allRows().size(), 0);
-        // Unticking removes the file and the Image row.
-        m_panel->editElement(QStringLiteral("z1"), false, false);
-        QVERIFY(settle());
-        m_panel->model()->setChecked(0, false);
-        QVERIFY(settle());
+        // Unticking removes the file and the Image row; plain icons replace the coloured
+        // ones with their rows.
+        {
+            const GuiThreadStatementsFail check;
+            m_panel->editElement(QStringLiteral("z1"), false, false);
+            QVERIFY(settle());
+            m_panel->model()->setChecked(0, false);
+            QVERIFY(settle());
+            m_panel->model()->setColored(false);
+            QVERIFY(settle());
+        }
         QVERIFY(!QFile::exists(m_template->workFolder() + u'/' + links[0].src));
         images.clear();
         QVERIFY(m_template->repo->getAllImage(images));
         QCOMPARE(images.size(), 3);
+        const QList<Child> plain = zone();
+        QCOMPARE(plain.size(), 3);
+        for (const Child& child : plain) {
+            QVERIFY2(!child.src.contains(QStringLiteral("Color")), qPrintable(child.src));
+            QVERIFY(QFile::exists(m_template->workFolder() + u'/' + child.src));
+            const auto image = m_template->repo->getFirstImage(QStringLiteral("Filename = ?"), {child.src});
+            QVERIFY2(image, qPrintable(child.src));
+        }
     }
 
     void aModuleLoadsItsChoicesFromItsLastLink_data()

@@ -1,14 +1,48 @@
 #include "BuilderViewFixture.h"
+#include "GuiThreadStatementsFail.h"
+#include "HeldDatabaseQueue.h"
+#include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/TarvonelModule.h"
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/templates/ModelingData.h"
+#include "campaigns/templates/Template.h"
+#include "campaigns/templates/TemplateRepository.h"
+#include "html/LinkMergeTag.h"
 #include "ui/web/BuilderDocumentOperations.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const QRegularExpression kElementId(QStringLiteral("^[A-Za-z]{26}$"));
+
+const QString kPictureRow = QStringLiteral("PictureIdentifier00001");
+const QString kPicture = QStringLiteral("obj-PictureIdentifier00001-a.png");
+const QString kShopLink = QStringLiteral("ShopLinkIdentifier0001");
+
+// A stored document of one module with a picture and a tagged link.
+QByteArray pictureAndLinkDocument()
+{
+    QFile initial(QStringLiteral(":/builder/initial.html"));
+    [&] { QVERIFY(initial.open(QIODevice::ReadOnly)); }();
+    QString html = QString::fromUtf8(initial.readAll());
+    const QString tag = LinkMergeTag::withID(kShopLink, QJsonValue(true), QStringLiteral("https://shop.example/"), 3)
+                            .htmlTagString()
+                            .toHtmlEscaped();
+    const QString module = QStringLiteral("<div class=\"module\" id=\"ModuleIdentifierAbcdefABCDEF\" wizardid=\"Text\">"
+                                          "<table class=\"table_niveau1\"><tr><td class=\"contenuModule\">"
+                                          "<div class=\"editContenu\"><p class=\"contenu\">Sale</p>"
+                                          "<a href=\"https://shop.example/\" qvtag=\"%1\">shop</a>"
+                                          "<img class=\"img_table_x1\" src=\"%2\"></div></td></tr></table></div>")
+                               .arg(tag, kPicture);
+    html.replace(QRegularExpression(QStringLiteral("(<td id=\"content_global\"[^>]*>)")),
+                 QStringLiteral("\\1") + module);
+    return html.toUtf8();
+}
 
 QStringList strings(const QJsonValue& list)
 {
@@ -318,6 +352,122 @@ private slots:
             });
         });
         QVERIFY(!again);
+    }
+
+    void duplicatingAndDeletingLeaveTheFilesAndRowsToTheirQueue_data()
+    {
+        QTest::addColumn<bool>("modelling");
+        QTest::newRow("campaign send") << false;
+        QTest::newRow("template") << true;
+    }
+    void duplicatingAndDeletingLeaveTheFilesAndRowsToTheirQueue()
+    {
+        QFETCH(bool, modelling);
+        std::unique_ptr<ModelingData> data;
+        QString folder = QFileInfo(f.wizardFile()).absolutePath();
+        if (modelling) {
+            auto entry = Template::create({f.campaign->accountID(), {}, {}});
+            entry->templateId = QStringLiteral("tpl-1");
+            data = std::make_unique<ModelingData>(entry, false, false,
+                                                  TemplateFileManager::Author{f.campaign->accountID(), {}, {}});
+            folder = entry->workFolder();
+            m_operations->setModelingData(data.get());
+        } else {
+            CampaignObjectEntity picture;
+            picture.setID(kPictureRow);
+            picture.setSourceType(1);
+            picture.setURI(QStringLiteral("a.png"));
+            picture.setSend_ID(f.send->ID().toString());
+            QVERIFY(f.database().insertObject(picture));
+            CampaignLinkEntity link;
+            link.setID(kShopLink);
+            link.setKind(3);
+            link.setURL(QStringLiteral("https://shop.example/"));
+            link.setContent_ID(f.campaign->htmlContentForSend(*f.send)->ID().toString());
+            QVERIFY(f.database().insertLink(link));
+        }
+        f.writeFile(folder + u'/' + kPicture, "png");
+        f.writeFile(f.wizardFile(), pictureAndLinkDocument());
+        QCOMPARE(f.load(), 1);
+        const QString source = moduleIds().value(0);
+        const auto queue = modelling ? data->templateObject->repo->databaseQueue() : f.database().databaseQueue();
+        const auto objects = [&] {
+            return modelling ? data->templateObject->repo->countImage(QString()) : f.database().countObject(QString());
+        };
+        const qint64 objectsBefore = objects();
+        const qint64 linksBefore = f.database().countLink(QString());
+
+        // The document recorded (the builder left) while a change waits for its rows: the
+        // recording is the changed document's, in what it gives and in the stored file.
+        std::optional<QString> recorded;
+        const auto recordNow = [&] {
+            recorded.reset();
+            f.view->recordCleanHTML([&](const QString& html, const Error& failure) {
+                QVERIFY2(!failure, qPrintable(failure.description()));
+                recorded = html;
+            });
+        };
+        const auto storedNow = [&] {
+            QFile stored(f.view->documentPath());
+            return stored.open(QIODevice::ReadOnly) ? QString::fromUtf8(stored.readAll()) : QString();
+        };
+
+        // The copy's files and rows are made on the queue: the page waits for them.
+        QString copy = QStringLiteral("unset");
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(queue);
+            m_operations->duplicateModule(source, [&](const QString& id) { copy = id; });
+            recordNow();
+            QTest::qWait(200);
+            QCOMPARE(copy, QStringLiteral("unset"));
+            QCOMPARE(moduleIds(), QStringList{source});
+            QVERIFY(!held.outwaited());
+            held.release();
+            QTRY_VERIFY_WITH_TIMEOUT(copy != QStringLiteral("unset") && recorded, 30000);
+        }
+        QVERIFY(kElementId.match(copy).hasMatch());
+        QVERIFY2(recorded->contains(copy), "the recording has the copy");
+        QVERIFY2(storedNow().contains(copy), qPrintable(f.view->documentPath()));
+        QCOMPARE(moduleIds(), (QStringList{copy, source}));
+        const QString copied =
+            f.js(QStringLiteral("document.getElementById('%1').getElementsByTagName('img')[0].getAttribute('src')")
+                     .arg(copy))
+                .toString();
+        QVERIFY(copied != kPicture && copied.endsWith(QStringLiteral("-a.png")));
+        QVERIFY(QFile::exists(folder + u'/' + copied));
+        QCOMPARE(objects(), objectsBefore + 1);
+        // A template's links have no rows; a send's copied link has its own.
+        QCOMPARE(f.database().countLink(QString()), linksBefore + (modelling ? 0 : 1));
+
+        // Deleting the copy takes its files and rows on the queue before the page.
+        bool deleted = false;
+        bool answered = false;
+        {
+            const GuiThreadStatementsFail check;
+            HeldDatabaseQueue held(queue);
+            m_operations->deleteModule(copy, [&](bool ok) {
+                deleted = ok;
+                answered = true;
+            });
+            recordNow();
+            QTest::qWait(200);
+            QVERIFY(!answered);
+            QCOMPARE(moduleIds().size(), 2);
+            QVERIFY(!held.outwaited());
+            held.release();
+            QTRY_VERIFY_WITH_TIMEOUT(answered && recorded, 30000);
+        }
+        QVERIFY(deleted);
+        QVERIFY2(!recorded->contains(copy) && recorded->contains(source), "the recording is without the deleted copy");
+        const QString stored = storedNow();
+        QVERIFY2(!stored.contains(copy) && stored.contains(source), qPrintable(f.view->documentPath()));
+        QCOMPARE(moduleIds(), QStringList{source});
+        QVERIFY(!QFile::exists(folder + u'/' + copied));
+        QVERIFY(QFile::exists(folder + u'/' + kPicture));
+        QCOMPARE(objects(), objectsBefore);
+        QCOMPARE(f.database().countLink(QString()), linksBefore);
+        m_operations->setModelingData(nullptr);
     }
 
     void theInsertionBarMarksTheDropPosition()

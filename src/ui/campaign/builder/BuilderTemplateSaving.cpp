@@ -1,10 +1,12 @@
 #include "BuilderTemplateSaving.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/CampaignWizardContentEntity.h"
 #include "campaigns/templates/ModelingData.h"
+#include "campaigns/templates/ModelingRowWrites.h"
 #include "campaigns/templates/TemplateManager.h"
 #include "campaigns/templates/TemplateTemplateContentEntity.h"
 #include "campaigns/templates/WizardSettings.h"
@@ -153,16 +155,36 @@ bool BuilderTemplateSaving::saveSendAsTemplate(const QString& name, const std::s
     m_modelingData->templateObject->name = name;
     target.folder = m_modelingData->templateObject->metadata->path();
 
-    // The send's design settings and images become the template's.
-    campaign->saveImagesFromHTML(html, *send, 0);
-    WizardSettings settings(m_modelingData->wizardProperties.settings);
-    if (const auto& row = isSendA ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties())
-        settings.initTemplateSettingsFromCampaignSettings(*row);
-    if (campaign->repository())
-        settings.addTemplateImagesFromObjects(campaign->repository()->objectsWhereSendID(send->ID().toString()));
-    m_modelingData->wizardProperties.templateImages = settings.getTemplateImages();
-
-    renderThenWrite(target, html);
+    // The send's design settings and images become the template's. Its images and their
+    // rows are brought in line on the campaign's builder row queue, after the rows of the
+    // changes made before; the template is written once they are read back.
+    auto sendRow = std::dynamic_pointer_cast<CampaignSendEntity>(send->copyWithZone());
+    if (sendRow)
+        sendRow->setID(send->ID());
+    auto objects = std::make_shared<QList<std::shared_ptr<CampaignObjectEntity>>>();
+    const QPointer<BuilderTemplateSaving> self(this);
+    const std::shared_ptr<CampaignWizardContentEntity> campaignSettings =
+        isSendA ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties();
+    BuilderRowWrites::write(
+        campaign, send->ID().toString(),
+        [sendRow, html, objects](CampaignManager& owner) {
+            if (!sendRow)
+                return false;
+            owner.saveImagesFromHTML(html, *sendRow, 0);
+            if (owner.repository())
+                *objects = owner.repository()->objectsWhereSendID(sendRow->ID().toString());
+            return true;
+        },
+        [self, target, html, objects, campaignSettings](bool) {
+            if (!self || !self->m_modelingData)
+                return;
+            WizardSettings settings(self->m_modelingData->wizardProperties.settings);
+            if (campaignSettings)
+                settings.initTemplateSettingsFromCampaignSettings(*campaignSettings);
+            settings.addTemplateImagesFromObjects(*objects);
+            self->m_modelingData->wizardProperties.templateImages = settings.getTemplateImages();
+            self->renderThenWrite(target, html);
+        });
     return true;
 }
 
@@ -198,8 +220,13 @@ void BuilderTemplateSaving::renderThenWrite(const Target& target, const QString&
         target.workingDirectory.isEmpty() ? m_modelingData->templateObject->workFolder() : target.workingDirectory;
     const QPointer<BuilderTemplateSaving> self(this);
     m_previews(html, base, [self, target](const QByteArray& full, const QByteArray& thumbnail) {
-        if (self)
-            self->finishSave(target, full, thumbnail);
+        if (!self)
+            return;
+        // The rows and images the panels asked for before are in the working copy first.
+        ModelingRowWrites::afterPending(self->m_modelingData.get(), [self, target, full, thumbnail] {
+            if (self)
+                self->finishSave(target, full, thumbnail);
+        });
     });
 }
 

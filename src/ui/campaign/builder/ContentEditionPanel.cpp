@@ -2,19 +2,34 @@
 
 #include "BuilderPanelRegistry.h"
 #include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/RecipientFieldChoices.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "image/ImageSpaceStore.h"
 
+#include <QPointer>
 #include <QResizeEvent>
 
 ContentEditionPanel::ContentEditionPanel(const BuilderPanelContext& context, QWidget* parent)
     : BuilderEditionPanel(parent)
 {
     m_content = makeModuleContentPanel(context.webView, nullptr, this, this);
-    if (context.campaign)
-        m_content->setRecipientFields(ModuleContentEditionViewController::recipientFieldsOf(*context.campaign));
     m_content->setLinkContext(context.campaign, context.isSendA, context.store, context.navigator);
     m_content->setImageContext(ImageSpaceStore::forPanel(context), context.navigator);
-    m_content->loadCKwithModeling(context.isModeling);
+    if (!context.campaign) {
+        m_content->loadCKwithModeling(context.isModeling);
+        return;
+    }
+    // The editor's page offers the campaign's fields: it is built once they are read on
+    // the campaign's queue (an element opened meanwhile waits for it).
+    const QPointer<ModuleContentEditionViewController> content(m_content);
+    const bool modeling = context.isModeling;
+    RecipientFieldChoices::read(context.campaign, context.send ? context.send->ID().toString() : QString(),
+                                [content, modeling](const RecipientFieldChoices::Fields& fields) {
+                                    if (!content)
+                                        return;
+                                    content->setRecipientFields(fields);
+                                    content->loadCKwithModeling(modeling);
+                                });
 }
 
 void ContentEditionPanel::editElement(const QString& elementId, bool insideContent, bool theme)

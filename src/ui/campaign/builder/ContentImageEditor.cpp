@@ -486,8 +486,22 @@ void ContentImageEditor::place(const QImage& image, const ImageSpaceStore::Impor
     // The row names the file it came from: a local file by its path.
     const QUrl sourceUrl(source);
     const QString uri = sourceUrl.isLocalFile() ? sourceUrl.toLocalFile() : source;
-    if (!m_store.recordImportRow(entry, type, uri))
-        QV_LOG_WARN("ModuleContentEditionView : no row for the image %1", entry.name);
+    // The row on its queue first; the element follows it (without one, it is said in the log).
+    QPointer<ContentImageEditor> self(this);
+    m_store.recordImportRow(entry, type, uri,
+                            [self, image, entry, type, source, mapPlace, blockWidth, generation](bool written) {
+                                if (!self || generation != self->m_generation)
+                                    return;
+                                if (!written)
+                                    QV_LOG_WARN("ModuleContentEditionView : no row for the image %1", entry.name);
+                                self->insertElement(image, entry, type, source, mapPlace, blockWidth, generation);
+                            });
+}
+
+void ContentImageEditor::insertElement(const QImage& image, const ImageSpaceStore::Import& entry,
+                                       ImageSpaceStore::SourceType type, const QString& source,
+                                       const std::optional<QString>& mapPlace, double blockWidth, int generation)
+{
     const QSize size = ImageGeometry::floatingSize(blockWidth, image.size());
     const BuilderTextImages::Attributes attributes{{QStringLiteral("src"), entry.name},
                                                    {QStringLiteral("width"), QString::number(size.width())},

@@ -123,6 +123,10 @@ private:
                 const std::optional<QString>& mapPlace = std::nullopt);
     void place(const QImage& image, const ImageSpaceStore::Import& entry, ImageSpaceStore::SourceType type,
                const QString& source, const std::optional<QString>& mapPlace, double blockWidth, int generation);
+    // The image's element into the text, once its row is written.
+    void insertElement(const QImage& image, const ImageSpaceStore::Import& entry, ImageSpaceStore::SourceType type,
+                       const QString& source, const std::optional<QString>& mapPlace, double blockWidth,
+                       int generation);
     void crop(const QImage& edited);
     void blockWidth(std::function<void(double)> done);
 

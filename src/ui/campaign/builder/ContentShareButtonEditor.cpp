@@ -257,13 +257,20 @@ QString ContentShareButtonEditor::adoptIcon(const QString& html, const QString& 
     runInBackground([self, store, entry, path = *file, sourceName, source] {
         const bool copied = store.copyIntoDocument(readBounded(path), entry.name);
         runOnMainThreadAsync([self, store, entry, sourceName, source, copied] {
-            if (!copied)
+            if (!copied) {
                 QV_LOG_ERROR("ModuleContentEditionViewController : getDataSocialBtnWithId : FAILURE TO COPY %1 (%2)",
                              source.left(200), QStringLiteral("the copy failed"));
-            else if (!store.recordCopyRow(entry, sourceName))
-                QV_LOG_WARN("ModuleContentEditionViewController : no row for the icon %1", entry.name);
-            if (self)
-                emit self->iconCopied(copied);
+                if (self)
+                    emit self->iconCopied(false);
+                return;
+            }
+            // The icon's row on its queue; the copy is told once it is there.
+            store.recordCopyRow(entry, sourceName, [self, name = entry.name](bool written) {
+                if (!written)
+                    QV_LOG_WARN("ModuleContentEditionViewController : no row for the icon %1", name);
+                if (self)
+                    emit self->iconCopied(true);
+            });
         });
     });
     return BuilderTextShareButtons::setIcon(html, id, entry.name, iconId, entry.id).html;

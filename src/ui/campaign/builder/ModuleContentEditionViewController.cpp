@@ -177,22 +177,11 @@ void ModuleContentEditionViewController::refreshEditorMargins()
     m_container->setContentsMargins(0, m_imageEditor->isImgEditorShown() ? m_imagePanelHeight : 0, 0, bottom);
 }
 
-QList<std::pair<QString, QString>> ModuleContentEditionViewController::recipientFieldsOf(CampaignManager& campaign)
-{
-    QList<std::shared_ptr<CampaignRecipientFieldEntity>> rows =
-        campaign.repository() ? campaign.repository()->recipientFields() : campaign.recipientFields();
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a->Index().value_or(0) < b->Index().value_or(0); });
-    QList<std::pair<QString, QString>> fields;
-    for (const auto& row : std::as_const(rows))
-        fields.append({row->ID().toString(), row->Caption()});
-    return fields;
-}
-
 void ModuleContentEditionViewController::loadCKwithModeling(bool modeling)
 {
     m_isModeling = modeling;
     m_editorReady = false;
+    m_pageAsked = true;
     EditionPage::Inputs inputs;
     inputs.supportFolder = m_supportFolder;
     inputs.imagesFolder = imagesFolder();
@@ -220,7 +209,8 @@ void ModuleContentEditionViewController::loadCKwithModeling(bool modeling)
 
 void ModuleContentEditionViewController::setWithNode(const QString& nodeId)
 {
-    if (!m_editorAvailable)
+    // Before its page is asked for (its fields still being read), the element waits.
+    if (m_pageAsked && !m_editorAvailable)
         return;
     // What was typed in the element open until now (its notice may be on its way) is read
     // before the editor is given the new element's text, and written where it was typed.

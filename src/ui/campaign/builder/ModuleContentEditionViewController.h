@@ -91,8 +91,6 @@ public:
     void setImageContext(const ImageSpaceStore& store, Navigator* navigator);
     // The recipient fields (ID and caption) offered after the e-mail field, in order.
     void setRecipientFields(const QList<std::pair<QString, QString>>& fields) { m_recipientFields = fields; }
-    // The campaign's recipient fields, in their stored order.
-    static QList<std::pair<QString, QString>> recipientFieldsOf(CampaignManager& campaign);
     // The folder the editor archive is unpacked into (ending with "/"); by default the
     // application's support folder.
     void setSupportFolder(const QString& folder) { m_supportFolder = folder; }
@@ -188,6 +186,8 @@ private:
     bool m_loop = false;
     bool m_isModeling = false;
     bool m_editorAvailable = false;
+    // Whether loadCKwithModeling was called: an element opened before it waits for it.
+    bool m_pageAsked = false;
     bool m_editorReady = false;
     // One read of the editor at a time; a change told meanwhile asks for one more.
     bool m_reading = false;

@@ -8,6 +8,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/ModelingData.h"
+#include "campaigns/templates/ModelingRowWrites.h"
 #include "campaigns/templates/TemplateEntities.h"
 #include "campaigns/templates/TemplateRepository.h"
 #include "core/Functions.h"
@@ -124,6 +125,18 @@ void SocialLinksModel::writeRows(BuilderRowWrites::Work work, std::function<void
 {
     const QPointer<SocialLinksModel> self(this);
     BuilderRowWrites::write(m_campaign, m_send->ID().toString(), std::move(work), [self, then](bool written) {
+        if (!self)
+            return;
+        if (!written && self->m_document)
+            emit self->m_document->rowsNotWritten();
+        then(written);
+    });
+}
+
+void SocialLinksModel::writeModelingRows(ModelingRowWrites::Work work, std::function<void(bool)> then)
+{
+    const QPointer<SocialLinksModel> self(this);
+    ModelingRowWrites::write(m_modeling, std::move(work), [self, then](bool written) {
         if (!self)
             return;
         if (!written && self->m_document)
@@ -250,22 +263,43 @@ void SocialLinksModel::addNetwork(const Zone& zone, const SocialNetwork& network
     const QByteArray image = SocialIcons::pngWithSocialNetworkCode(network.code, colored);
     QString qvtag;
     if (m_modeling) {
-        Template& entry = *m_modeling->templateObject;
-        if (entry.repo) {
-            TemplateImageEntity row;
-            row.setID(guid);
-            row.setUpdated(true);
-            row.setUpdatedModified(false);
-            row.setUpdatedOriginal(false);
-            row.setFilename(fileName);
-            const auto& settings = m_modeling->wizardProperties.settings;
-            if (settings)
-                row.setTemplateContent_ID(settings->ID().toString());
-            entry.repo->insertImage(row);
-        }
-        m_modeling->recordImage(image, fileName, ModelingData::WorkFolder);
         qvtag = LinkMergeTag::withID(UUIDShort::UUIDShortString(), 1, network.urlValue, network.officialKind())
                     .htmlTagString();
+        const QJsonArray appended = appendArguments(zone.id, network, qvtag, fileName, guid, size);
+        // The working copy's row and icon first, on its queue: the link shows once they are there.
+        writeModelingRows(
+            [guid, fileName, image](ModelingData& data) {
+                if (const auto& repo = data.templateObject->repo) {
+                    TemplateImageEntity row;
+                    row.setID(guid);
+                    row.setUpdated(true);
+                    row.setUpdatedModified(false);
+                    row.setUpdatedOriginal(false);
+                    row.setFilename(fileName);
+                    if (const auto& settings = data.wizardProperties.settings)
+                        row.setTemplateContent_ID(settings->ID().toString());
+                    if (!repo->insertImage(row))
+                        return false;
+                }
+                if (!data.recordImage(image, fileName, ModelingData::WorkFolder).isEmpty())
+                    return true;
+                BuilderModuleObjects::Context context;
+                context.modeling = &data;
+                BuilderModuleObjects::destroyImage(context, fileName);
+                return false;
+            },
+            [this, appended, done](bool written) {
+                if (!written) {
+                    if (done)
+                        done();
+                    return;
+                }
+                call(QStringLiteral("builderSocialAppend"), appended, [done](bool) {
+                    if (done)
+                        done();
+                });
+            });
+        return;
     } else if (m_campaign && m_send && m_campaign->repository()) {
         CampaignObjectEntity object;
         object.setID(guid);
@@ -373,12 +407,18 @@ void SocialLinksModel::removeNetwork(const Zone& zone, int code, std::function<v
     const auto removeFromPage = [this, zoneId = zone.id, removed, done](bool) {
         call(QStringLiteral("builderSocialRemove"), {zoneId, removed}, [done](bool) { done(); });
     };
-    if (m_modeling || !m_campaign || !m_send) {
-        const BuilderModuleObjects::Context context = objectsContext(m_modeling, m_campaign.get(), m_send.get());
-        for (const Zone::Child& child : std::as_const(gone))
-            BuilderModuleObjects::destroyImage(context, child.src);
-        return removeFromPage(true);
+    if (m_modeling) {
+        return writeModelingRows(
+            [gone](ModelingData& data) {
+                const BuilderModuleObjects::Context context = objectsContext(&data, nullptr, nullptr);
+                for (const Zone::Child& child : gone)
+                    BuilderModuleObjects::destroyImage(context, child.src);
+                return true;
+            },
+            removeFromPage);
     }
+    if (!m_campaign || !m_send)
+        return removeFromPage(true);
     writeRows(
         [send = rowOf(*m_send), gone](CampaignManager& campaign) {
             if (!send)
@@ -453,13 +493,13 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
         if (zone.id.isEmpty())
             return done();
         const bool campaignRows = !m_modeling && m_campaign && m_send;
-        const BuilderModuleObjects::Context modelingContext =
-            m_modeling ? objectsContext(m_modeling, nullptr, nullptr) : BuilderModuleObjects::Context();
         // The campaign's rows and files change on its queue, all of this change's at once;
         // the page follows when they are written.
         using Row =
             std::function<bool(CampaignManager&, const BuilderModuleObjects::Context&, const CampaignSendEntity&)>;
         QList<Row> rows;
+        // The working copy's rows and icons on its own queue, the same way.
+        QList<ModelingRowWrites::Work> modelingRows;
         QList<QJsonArray> updates;
         for (const SocialNetwork& network : std::as_const(m_networks)) {
             const int position = network.checked ? zone.linkOf(network.stem()) : -1;
@@ -486,19 +526,22 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
                 const QString identifier = StringAdditions::getIdFromImageName(newName);
                 const QByteArray image = SocialIcons::pngWithSocialNetworkCode(network.code, m_colored);
                 if (m_modeling) {
-                    BuilderModuleObjects::destroyImage(modelingContext, child.src);
-                    if (const auto& repo = m_modeling->templateObject->repo) {
-                        TemplateImageEntity row;
-                        row.setID(identifier);
-                        row.setUpdated(true);
-                        row.setUpdatedModified(false);
-                        row.setUpdatedOriginal(false);
-                        row.setFilename(newName);
-                        if (const auto& settings = m_modeling->wizardProperties.settings)
-                            row.setTemplateContent_ID(settings->ID().toString());
-                        repo->insertImage(row);
-                    }
-                    m_modeling->recordImage(image, newName, ModelingData::WorkFolder);
+                    modelingRows.append([source = child.src, identifier, newName, image](ModelingData& data) {
+                        BuilderModuleObjects::destroyImage(objectsContext(&data, nullptr, nullptr), source);
+                        if (const auto& repo = data.templateObject->repo) {
+                            TemplateImageEntity row;
+                            row.setID(identifier);
+                            row.setUpdated(true);
+                            row.setUpdatedModified(false);
+                            row.setUpdatedOriginal(false);
+                            row.setFilename(newName);
+                            if (const auto& settings = data.wizardProperties.settings)
+                                row.setTemplateContent_ID(settings->ID().toString());
+                            if (!repo->insertImage(row))
+                                return false;
+                        }
+                        return !data.recordImage(image, newName, ModelingData::WorkFolder).isEmpty();
+                    });
                 } else if (campaignRows) {
                     CampaignObjectEntity object;
                     object.setID(identifier);
@@ -554,6 +597,16 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
                 call(QStringLiteral("builderSocialUpdate"), update);
             call(QStringLiteral("builderSocialRead"), {zoneId, QStringLiteral("false")}, [done](bool) { done(); });
         };
+        if (!modelingRows.isEmpty()) {
+            return writeModelingRows(
+                [modelingRows](ModelingData& data) {
+                    bool written = true;
+                    for (const auto& row : modelingRows)
+                        written = row(data) && written;
+                    return written;
+                },
+                updatePage);
+        }
         if (rows.isEmpty())
             return updatePage(true);
         writeRows(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campaignmanager/BuilderRowWrites.h"
+#include "campaigns/templates/ModelingRowWrites.h"
 #include "html/SocialNetwork.h"
 
 #include <QJsonArray>
@@ -21,7 +22,8 @@ class ModelingData;
 // Link rows of the send, or Image rows of the template being modelled). Changes run one
 // after the other, each on the document as it is when it starts; `idle` is told when
 // none is left. Row lookups bind their values. A campaign's rows and files are written on
-// its builder row queue, never on the GUI thread; a change is over once they are.
+// its builder row queue, a template's on its working copy's row queue, never on the GUI
+// thread; a change is over once they are.
 class SocialLinksModel : public QObject
 {
     Q_OBJECT
@@ -89,6 +91,8 @@ private:
     // The campaign's rows on its builder row queue; `then` back on the GUI thread while
     // the model lives, after the document's screen was told of a failure.
     void writeRows(BuilderRowWrites::Work work, std::function<void(bool written)> then);
+    // The same for the working copy of a template, on its row queue.
+    void writeModelingRows(ModelingRowWrites::Work work, std::function<void(bool written)> then);
     void removeNetwork(const Zone& zone, int code, std::function<void()> done);
     void updateCurrents(bool size, bool color, bool links, std::function<void()> done);
     void call(const QString& function, const QJsonArray& arguments, std::function<void(bool)> done = {});

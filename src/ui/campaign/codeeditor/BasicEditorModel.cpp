@@ -2,6 +2,7 @@
 
 #include "html/InertDocument.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CodeEditorImageSources.h"
 #include "campaigns/CampaignContentEntities.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -27,6 +29,63 @@ QString lastComponent(const QString& uri)
 {
     const QString decoded = QUrl::fromPercentEncoding(uri.toUtf8());
     return decoded.mid(decoded.lastIndexOf(u'/') + 1);
+}
+
+// The queue works on its own copy of a row: the pages edit theirs.
+template <typename Row> std::shared_ptr<Row> codeEditorRowCopy(const std::shared_ptr<Row>& row)
+{
+    auto copy = row ? std::dynamic_pointer_cast<Row>(row->copyWithZone()) : nullptr;
+    if (copy)
+        copy->setID(row->ID());
+    return copy;
+}
+
+QString codeEditorSourceOf(CampaignManager& campaign, const CampaignSendEntity& row,
+                           const CampaignContentEntity& content)
+{
+    const QString stored = campaign.htmlContentWithLoadedLinksForSend(row, content);
+    if (stored.isEmpty())
+        return stored;
+    QString html = HTMLManager::htmlWithCleanedFieldTagsInHtml(stored);
+    html = HTMLManager::htmlWithCleanedLinkTagsInHtml(html);
+    html = HTMLManager::htmlWithCleanedImagesInHtml(html);
+    return CodeEditorImageSources::withOriginalSources(html, CodeEditorImageSources::storedImages(campaign, row));
+}
+
+int codeEditorMissingImagesOf(CampaignManager& campaign, const CampaignSendEntity& row,
+                              const CampaignContentEntity& content)
+{
+    if (!campaign.repository())
+        return 0;
+    const QString sendID = row.ID().toString();
+    const QString folder = campaign.imageFolderWithSendID(sendID, content.EditorUsed().value_or(0));
+    int missing = 0;
+    campaign.repository()->enumerateObjectsWhereSendID(sendID, [&](const QVariantMap& object) {
+        const QString name = QStringLiteral("obj-%1-%2")
+                                 .arg(object.value(QStringLiteral("ID")).toString(),
+                                      lastComponent(object.value(QStringLiteral("URI")).toString()));
+        const QFileInfo file(QDir(folder).filePath(name));
+        if (!file.isFile() || file.size() <= 0)
+            ++missing;
+    });
+    return missing;
+}
+
+// The message recorded from the editor's text; the HTML recorded, or nothing when it was not.
+std::optional<QString> codeEditorRecord(CampaignManager& campaign, const CampaignSendEntity& row,
+                                        const CampaignContentEntity& content, const QString& source)
+{
+    // The sources the person wrote go back to their copies: a written path would
+    // otherwise be taken for a new image, and the copy it names dropped with its row.
+    const QString html = HTMLManager::removeImageRandInHtml(
+        CodeEditorImageSources::withCopiedSources(source, CodeEditorImageSources::storedImages(campaign, row)));
+    Error error;
+    if (!campaign.recordHTMLClassicFileForSend(row, html, content, &error) && error.code != -1100) {
+        QV_LOG_ERROR("[cid:%1|CODE_EDITOR] the message could not be recorded: %2", campaign.indexKey(),
+                     error.description());
+        return std::nullopt;
+    }
+    return html;
 }
 
 } // namespace
@@ -66,13 +125,59 @@ QString BasicEditorModel::sourceForEditing() const
     const auto content = htmlContent();
     if (!campaign || !row || !content)
         return QString();
-    const QString stored = campaign->htmlContentWithLoadedLinksForSend(*row, *content);
-    if (stored.isEmpty())
-        return stored;
-    QString html = HTMLManager::htmlWithCleanedFieldTagsInHtml(stored);
-    html = HTMLManager::htmlWithCleanedLinkTagsInHtml(html);
-    html = HTMLManager::htmlWithCleanedImagesInHtml(html);
-    return CodeEditorImageSources::withOriginalSources(html, CodeEditorImageSources::storedImages(*campaign, *row));
+    return codeEditorSourceOf(*campaign, *row, *content);
+}
+
+void BasicEditorModel::readStored(std::function<void(Stored)> done)
+{
+    const auto campaign = m_campaign.lock();
+    const auto row = codeEditorRowCopy(send());
+    const auto content = codeEditorRowCopy(htmlContent());
+    if (!campaign || !row || !content) {
+        m_images.clear();
+        return done({});
+    }
+    auto stored = std::make_shared<Stored>();
+    const QPointer<BasicEditorModel> self(this);
+    BuilderRowWrites::write(
+        campaign, row->ID().toString(),
+        [stored, row, content](CampaignManager& owner) {
+            stored->source = codeEditorSourceOf(owner, *row, *content);
+            stored->images = CodeEditorImageSources::storedImages(owner, *row);
+            stored->missingImages = codeEditorMissingImagesOf(owner, *row, *content);
+            stored->fields = RecipientFieldChoices::of(owner);
+            return true;
+        },
+        [self, stored, done = std::move(done)](bool) {
+            if (!self)
+                return;
+            self->m_images = stored->images;
+            done(*stored);
+        });
+}
+
+void BasicEditorModel::readImages(std::function<void()> done)
+{
+    const auto campaign = m_campaign.lock();
+    const auto row = codeEditorRowCopy(send());
+    if (!campaign || !row) {
+        m_images.clear();
+        return done();
+    }
+    auto images = std::make_shared<QList<CodeEditorImageSources::StoredImage>>();
+    const QPointer<BasicEditorModel> self(this);
+    BuilderRowWrites::write(
+        campaign, row->ID().toString(),
+        [images, row](CampaignManager& owner) {
+            *images = CodeEditorImageSources::storedImages(owner, *row);
+            return true;
+        },
+        [self, images, done = std::move(done)](bool) {
+            if (!self)
+                return;
+            self->m_images = *images;
+            done();
+        });
 }
 
 bool BasicEditorModel::isEmptyPage(const QString& html)
@@ -105,7 +210,7 @@ QList<CodeEditorImageSources::StoredImage> BasicEditorModel::storedImages() cons
 
 QString BasicEditorModel::withOriginalSources(const QString& html) const
 {
-    return CodeEditorImageSources::withOriginalSources(html, storedImages());
+    return CodeEditorImageSources::withOriginalSources(html, m_images);
 }
 
 QString BasicEditorModel::previewHtml(const QString& source, const QList<CodeEditorImageSources::StoredImage>& images)
@@ -153,20 +258,9 @@ int BasicEditorModel::missingImageCount() const
     const auto campaign = m_campaign.lock();
     const auto row = send();
     const auto content = htmlContent();
-    if (!campaign || !row || !content || !campaign->repository())
+    if (!campaign || !row || !content)
         return 0;
-    const QString sendID = row->ID().toString();
-    const QString folder = campaign->imageFolderWithSendID(sendID, content->EditorUsed().value_or(0));
-    int missing = 0;
-    campaign->repository()->enumerateObjectsWhereSendID(sendID, [&](const QVariantMap& object) {
-        const QString name = QStringLiteral("obj-%1-%2")
-                                 .arg(object.value(QStringLiteral("ID")).toString(),
-                                      lastComponent(object.value(QStringLiteral("URI")).toString()));
-        const QFileInfo file(QDir(folder).filePath(name));
-        if (!file.isFile() || file.size() <= 0)
-            ++missing;
-    });
-    return missing;
+    return codeEditorMissingImagesOf(*campaign, *row, *content);
 }
 
 bool BasicEditorModel::updateValidity(const QString& source)
@@ -192,20 +286,47 @@ bool BasicEditorModel::save(const QString& source)
     const auto content = htmlContent();
     if (!isEditable() || !campaign || !row || !content)
         return false;
-    // The sources the person wrote go back to their copies: a written path would
-    // otherwise be taken for a new image, and the copy it names dropped with its row.
-    const QString html = HTMLManager::removeImageRandInHtml(
-        CodeEditorImageSources::withCopiedSources(source, CodeEditorImageSources::storedImages(*campaign, *row)));
-    Error error;
-    if (!campaign->recordHTMLClassicFileForSend(*row, html, *content, &error) && error.code != -1100) {
-        QV_LOG_ERROR("[cid:%1|CODE_EDITOR] the message could not be recorded: %2", campaign->indexKey(),
-                     error.description());
+    const std::optional<QString> html = codeEditorRecord(*campaign, *row, *content, source);
+    if (!html)
         return false;
+    recorded(*html);
+    return true;
+}
+
+void BasicEditorModel::record(const QString& source, std::function<void(bool)> done)
+{
+    const auto campaign = m_campaign.lock();
+    const auto row = codeEditorRowCopy(send());
+    const auto content = codeEditorRowCopy(htmlContent());
+    if (!isEditable() || !campaign || !row || !content) {
+        if (done)
+            done(false);
+        return;
     }
+    auto html = std::make_shared<std::optional<QString>>();
+    const QPointer<BasicEditorModel> self(this);
+    BuilderRowWrites::write(
+        campaign, row->ID().toString(),
+        [html, row, content, source](CampaignManager& owner) {
+            *html = codeEditorRecord(owner, *row, *content, source);
+            return html->has_value();
+        },
+        [self, html, done = std::move(done)](bool written) {
+            if (self && written)
+                self->recorded(**html);
+            if (done)
+                done(written);
+        });
+}
+
+void BasicEditorModel::recorded(const QString& html)
+{
+    const auto campaign = m_campaign.lock();
+    if (!campaign)
+        return;
     const QString id = campaign->indexKey();
     WebSnapshot::snapshotFromHtml(html, previewBaseUrl(),
                                   CampaignManager::capturePathForCampaign(id, campaign->accountID(), m_isSendA),
                                   CampaignManager::thumbnailPathForCampaign(id, campaign->accountID(), m_isSendA));
     emit saved();
-    return true;
 }

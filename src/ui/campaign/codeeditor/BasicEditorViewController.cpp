@@ -142,9 +142,19 @@ void BasicEditorViewController::viewDidAppear()
 {
     view();
     m_imagesChecked = false;
-    if (m_editor->isReady())
-        setTheContent();
-    setFields();
+    // The message, its images and the fields are read on the campaign's queue; the
+    // editor shows them once they come and it is ready.
+    m_stored.reset();
+    const quint64 read = ++m_storedReads;
+    const QPointer<BasicEditorViewController> self(this);
+    m_model->readStored([self, read](BasicEditorModel::Stored stored) {
+        if (!self || read != self->m_storedReads)
+            return;
+        self->m_stored = std::move(stored);
+        self->setFields();
+        if (self->m_editor->isReady())
+            self->setTheContent();
+    });
     const bool editable = m_model->isEditable();
     for (QPushButton* button :
          {m_fieldsButt.data(), m_orientButt.data(), m_storageButt.data(), m_attachmentButt.data()})
@@ -170,7 +180,9 @@ void BasicEditorViewController::editorReady()
 
 void BasicEditorViewController::setTheContent()
 {
-    m_source = m_model->sourceForEditing();
+    if (!m_stored)
+        return;
+    m_source = m_stored->source;
     m_selectAllNeeded = BasicEditorModel::isEmptyPage(m_source);
     m_editor->setContent(m_source);
     if (m_selectAllNeeded)
@@ -207,7 +219,7 @@ void BasicEditorViewController::loadPreview()
     // the text.
     const int load = m_previewLoads;
     const QPointer<BasicEditorViewController> self(this);
-    runInBackground([self, load, source = m_source, images = m_model->storedImages(), base = m_model->previewBaseUrl(),
+    runInBackground([self, load, source = m_source, images = m_model->images(), base = m_model->previewBaseUrl(),
                      file = m_model->previewFile(load)] {
         const QByteArray html = BasicEditorModel::previewHtml(source, images).toUtf8();
         const bool written = !file.isEmpty() && BasicEditorModel::writePreviewFile(file, html);
@@ -249,7 +261,7 @@ void BasicEditorViewController::checkImages()
     if (m_imagesChecked || !m_model->isEditable())
         return;
     m_imagesChecked = true;
-    if (m_model->missingImageCount() == 0)
+    if (!m_stored || m_stored->missingImages == 0)
         return;
     showStoragePopin();
 }
@@ -257,18 +269,26 @@ void BasicEditorViewController::checkImages()
 void BasicEditorViewController::imageEdited(const QString& id, const QString& uri, const QString& previousUri)
 {
     const QString name = QStringLiteral("obj-%1-%2").arg(id, QUrl::fromPercentEncoding(uri.toUtf8()).section(u'/', -1));
-    // Shown again by the source it now comes from, as the other images are.
-    m_source = m_model->withOriginalSources(
-        HTMLManager::removeImageRandInHtml(HTMLManager::renameImageSourceInHtml(m_source, name, id, previousUri)));
-    m_editor->setContent(m_source);
-    loadPreview();
+    m_source =
+        HTMLManager::removeImageRandInHtml(HTMLManager::renameImageSourceInHtml(m_source, name, id, previousUri));
+    // Shown again by the source it now comes from, as the other images are, once the
+    // image rows are read again on the campaign's queue.
+    const QPointer<BasicEditorViewController> self(this);
+    m_model->readImages([self] {
+        if (!self)
+            return;
+        self->m_source = self->m_model->withOriginalSources(self->m_source);
+        self->m_editor->setContent(self->m_source);
+        self->loadPreview();
+    });
 }
 
 void BasicEditorViewController::save()
 {
     if (!m_loaded)
         return;
-    m_model->save(m_source);
+    // On the campaign's queue: a message that replaces this one waits for it.
+    m_model->record(m_source);
 }
 
 void BasicEditorViewController::viewWillDisappear()
@@ -298,14 +318,12 @@ void BasicEditorViewController::setFields()
     email.setID(emailCaption);
     email.setLength(int(emailCaption.size()));
     m_fields.append(email);
-    if (const auto campaign = this->campaign(); campaign && campaign->repository()) {
-        for (const auto& row : campaign->repository()->recipientFields()) {
-            FieldMergeTag field;
-            field.setCaption(row->Caption());
-            field.setID(row->ID().toString());
-            field.setLength(int(row->Caption().size()));
-            m_fields.append(field);
-        }
+    for (const auto& [id, caption] : m_stored ? m_stored->fields : RecipientFieldChoices::Fields()) {
+        FieldMergeTag field;
+        field.setCaption(caption);
+        field.setID(id);
+        field.setLength(int(caption.size()));
+        m_fields.append(field);
     }
     m_editor->setFields(m_fields);
 }

@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 class PopinContentController;
 
@@ -114,5 +115,8 @@ private:
     bool m_selectAllNeeded = false;
     bool m_imagesChecked = false;
     bool m_loaded = false;
+    // What the page shows, once read on the campaign's queue; the read asked for last.
+    std::optional<BasicEditorModel::Stored> m_stored;
+    quint64 m_storedReads = 0;
     int m_previewLoads = 0;
 };

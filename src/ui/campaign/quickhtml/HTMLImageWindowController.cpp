@@ -427,16 +427,27 @@ void HTMLImageWindowController::refreshButts()
 
 void HTMLImageWindowController::imported(const QImage& image, const QString& sourceName, const QString& uri)
 {
-    const ImageSpaceStore::Import entry = ImageSpaceStore::newImport(sourceName);
-    if (!m_model->recordImport(entry.id, uri)) {
-        QV_LOG_ERROR("HTMLImageWindowController : the image could not be recorded");
-        showError(QStringLiteral("quickhtmlpage_image_import_error"));
+    // One import at a time: its row is written on the campaign's queue, the image shows
+    // once it is there.
+    if (m_importing)
         return;
-    }
-    m_lastPath = entry.name;
-    saveImg(image, 3);
-    showError({});
-    setFullLayout(true);
+    m_importing = true;
+    const ImageSpaceStore::Import entry = ImageSpaceStore::newImport(sourceName);
+    QPointer<HTMLImageWindowController> self(this);
+    m_model->recordImport(entry.id, uri, [self, entry, image](bool recorded) {
+        if (!self)
+            return;
+        self->m_importing = false;
+        if (!recorded) {
+            QV_LOG_ERROR("HTMLImageWindowController : the image could not be recorded");
+            self->showError(QStringLiteral("quickhtmlpage_image_import_error"));
+            return;
+        }
+        self->m_lastPath = entry.name;
+        self->saveImg(image, 3);
+        self->showError({});
+        self->setFullLayout(true);
+    });
 }
 
 void HTMLImageWindowController::importViaFile()

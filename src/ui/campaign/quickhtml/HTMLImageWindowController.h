@@ -119,6 +119,8 @@ private:
     double m_lastRatio = 0;
     bool m_syncing = false;
     bool m_fullLayout = false;
+    // An import's row is being written: another import waits for it.
+    bool m_importing = false;
 
     QStackedWidget* m_pages = nullptr;
     QWidget* m_rightColumn = nullptr;

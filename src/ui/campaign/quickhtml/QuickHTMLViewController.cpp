@@ -155,15 +155,23 @@ void QuickHTMLViewController::loadEditingPage()
     const QString folder = m_model->editorFolder();
     if (!folder.isEmpty())
         QDir().mkpath(folder);
-    QuickHtmlPage::Inputs inputs;
-    inputs.supportFolder = support;
-    inputs.fields = m_model->recipientFields();
-    inputs.readOnly = isReadOnly();
-    auto* page = static_cast<BridgePage*>(m_webView->page());
-    page->setAllowedFolder(folder);
-    page->setApplicationFolder(support);
-    page->setHtml(QuickHtmlPage::fill(QuickHtmlPage::pageTemplate(), inputs),
-                  QUrl::fromLocalFile(folder.isEmpty() ? support : folder + u'/'));
+    // The page offers the campaign's fields: it is built once they are read on the
+    // campaign's queue, the waiting text showing meanwhile.
+    const quint64 load = ++m_pageLoads;
+    QPointer<QuickHTMLViewController> self(this);
+    m_model->recipientFields([self, load, support, folder](QList<std::pair<QString, QString>> fields) {
+        if (!self || load != self->m_pageLoads)
+            return;
+        QuickHtmlPage::Inputs inputs;
+        inputs.supportFolder = support;
+        inputs.fields = std::move(fields);
+        inputs.readOnly = self->isReadOnly();
+        auto* page = static_cast<BridgePage*>(self->m_webView->page());
+        page->setAllowedFolder(folder);
+        page->setApplicationFolder(support);
+        page->setHtml(QuickHtmlPage::fill(QuickHtmlPage::pageTemplate(), inputs),
+                      QUrl::fromLocalFile(folder.isEmpty() ? support : folder + u'/'));
+    });
 }
 
 // --- Page requests ------------------------------------------------------------------------
@@ -238,15 +246,26 @@ void QuickHTMLViewController::recordThen(std::function<void()> done)
     ++m_recordsRunning;
     QPointer<QuickHTMLViewController> self(this);
     m_bridge->call(QStringLiteral("getTheData"), {}, [self, done](const QJsonValue& value, const QString& error) {
-        if (self) {
-            --self->m_recordsRunning;
-            const bool recorded = error.isEmpty() && value.isString() && self->m_model->record(value.toString());
-            emit self->recorded(recorded);
-            if (self->m_contentWanted)
-                self->setTheContent();
+        if (!self) {
+            if (done)
+                done();
+            return;
         }
-        if (done)
-            done();
+        // Written on the campaign's queue; the record is over (and the content shown
+        // again) once it is.
+        const auto finished = [self, done](bool recorded) {
+            if (self) {
+                --self->m_recordsRunning;
+                emit self->recorded(recorded);
+                if (self->m_contentWanted)
+                    self->setTheContent();
+            }
+            if (done)
+                done();
+        };
+        if (!error.isEmpty() || !value.isString())
+            return finished(false);
+        self->m_model->record(value.toString(), finished);
     });
 }
 
@@ -378,11 +397,21 @@ void QuickHTMLViewController::goToImageEditionWithId(const QString& id)
         std::optional<QuickHtmlDocument::ImageElement> image = QuickHtmlDocument::findImage(html, id);
         if (!image)
             return;
-        auto data = std::make_shared<ImageEditorData>(image->data);
-        data->objectObject = self->m_model->objectRowFor(*image);
-        if (!data->objectObject)
+        // The row is read, or made, on the campaign's queue; the sheet opens once it is
+        // there, one at a time.
+        if (self->m_imageRowAsked)
             return;
-        self->openImageSheet(data);
+        self->m_imageRowAsked = true;
+        auto data = std::make_shared<ImageEditorData>(image->data);
+        self->m_model->objectRowFor(*image, [self, data](std::shared_ptr<CampaignObjectEntity> row) {
+            if (!self)
+                return;
+            self->m_imageRowAsked = false;
+            if (!row)
+                return self->tellRowsNotWritten();
+            data->objectObject = std::move(row);
+            self->openImageSheet(data);
+        });
     });
 }
 
@@ -412,7 +441,10 @@ void QuickHTMLViewController::treatImage(const std::shared_ptr<ImageEditorData>&
         if (!cancelled && data->objectObject) {
             data->objectObject->setURI(data->src.value_or(QString()));
             data->objectObject->setXPath(xpath);
-            self->m_model->saveObject(*data->objectObject);
+            self->m_model->saveObject(*data->objectObject, [self](bool saved) {
+                if (!saved && self)
+                    self->tellRowsNotWritten();
+            });
         }
         emit self->documentEdited();
     });

@@ -107,6 +107,10 @@ private:
     quint64 m_documentRevision = 0;
     ReadDocument m_reading;
     ReadDocument m_sheetDocument;
+    // The editor page asked for last: fields read for an older one build nothing.
+    quint64 m_pageLoads = 0;
+    // An image's row is being read or made: its sheet is not asked for again meanwhile.
+    bool m_imageRowAsked = false;
     bool m_instanceReady = false;
     bool m_contentWanted = false;
     bool m_imgIsAdding = false;

@@ -3,6 +3,7 @@
 #include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/QuickHTMLLinkManager.h"
+#include "campaignmanager/RecipientFieldChoices.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
@@ -10,7 +11,6 @@
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "html/HTMLutilsStyles.h"
-#include "ui/campaign/builder/ModuleContentEditionViewController.h"
 
 QuickHtmlEditorModel::QuickHtmlEditorModel(std::shared_ptr<CampaignManager> campaign, bool isSendA)
     : m_campaign(std::move(campaign))
@@ -46,10 +46,10 @@ QString QuickHtmlEditorModel::editorFolder() const
     return owner && edited ? owner->imageFolderWithSendID(edited->ID().toString(), 1, 1) : QString();
 }
 
-QList<std::pair<QString, QString>> QuickHtmlEditorModel::recipientFields() const
+void QuickHtmlEditorModel::recipientFields(std::function<void(RecipientFieldChoices::Fields)> done) const
 {
-    const auto owner = campaign();
-    return owner ? ModuleContentEditionViewController::recipientFieldsOf(*owner) : QList<std::pair<QString, QString>>();
+    const auto edited = send();
+    RecipientFieldChoices::read(campaign(), edited ? edited->ID().toString() : QString(), std::move(done));
 }
 
 QString QuickHtmlEditorModel::storedHtml() const
@@ -61,22 +61,38 @@ QString QuickHtmlEditorModel::storedHtml() const
     return owner->correctHTMLFileForSend(*edited, 1).value_or(QString());
 }
 
-bool QuickHtmlEditorModel::record(const QString& html)
+void QuickHtmlEditorModel::record(const QString& html, std::function<void(bool recorded)> done)
 {
-    if (!canWrite())
-        return false;
-    const auto owner = campaign();
-    const auto edited = send();
-    const auto editedContent = content();
-    Error error;
-    bool recorded = owner->recordHTMLClassicFileForSend(*edited, html, *editedContent, &error);
-    if (!recorded)
-        QV_LOG_ERROR("QuickHTMLViewController : the message could not be recorded: %1", error.description());
-    if (!QuickHTMLLinkManager::careOfLinkWithHTML(html, *editedContent, *owner->repository())) {
-        QV_LOG_ERROR("QuickHTMLViewController : the links of the message could not be stored");
-        recorded = false;
+    if (!canWrite()) {
+        if (done)
+            done(false);
+        return;
     }
-    return recorded;
+    // The queue works on its own copies of the rows: the pages edit theirs.
+    auto edited = std::dynamic_pointer_cast<CampaignSendEntity>(send()->copyWithZone());
+    auto editedContent = std::dynamic_pointer_cast<CampaignContentEntity>(content()->copyWithZone());
+    if (!edited || !editedContent) {
+        if (done)
+            done(false);
+        return;
+    }
+    edited->setID(send()->ID());
+    editedContent->setID(content()->ID());
+    BuilderRowWrites::write(
+        campaign(), edited->ID().toString(),
+        [html, edited, editedContent](CampaignManager& owner) {
+            Error error;
+            bool recorded = owner.recordHTMLClassicFileForSend(*edited, html, *editedContent, &error);
+            if (!recorded)
+                QV_LOG_ERROR("QuickHTMLViewController : the message could not be recorded: %1", error.description());
+            if (!owner.repository() ||
+                !QuickHTMLLinkManager::careOfLinkWithHTML(html, *editedContent, *owner.repository())) {
+                QV_LOG_ERROR("QuickHTMLViewController : the links of the message could not be stored");
+                recorded = false;
+            }
+            return recorded;
+        },
+        std::move(done));
 }
 
 void QuickHtmlEditorModel::linkRowFor(const QuickHtmlDocument::LinkElement& link, LinkRow done)
@@ -92,7 +108,7 @@ void QuickHtmlEditorModel::linkRowFor(const QuickHtmlDocument::LinkElement& link
     BuilderRowWrites::write(
         campaign(), send()->ID().toString(),
         [found, link, contentId = content()->ID().toString()](CampaignManager& owner) {
-            found->fields = ModuleContentEditionViewController::recipientFieldsOf(owner);
+            found->fields = RecipientFieldChoices::of(owner);
             CampaignRepository& db = *owner.repository();
             QList<std::shared_ptr<CampaignLinkEntity>> rows;
             if (!db.linkEntitiesWhereContentID(contentId, rows))
@@ -132,46 +148,73 @@ void QuickHtmlEditorModel::saveLink(const CampaignLinkEntity& row, std::function
         std::move(done));
 }
 
-std::shared_ptr<CampaignObjectEntity> QuickHtmlEditorModel::objectRowFor(const QuickHtmlDocument::ImageElement& image)
+void QuickHtmlEditorModel::objectRowFor(const QuickHtmlDocument::ImageElement& image, ObjectRow done)
 {
     if (!canWrite())
-        return nullptr;
-    CampaignRepository& db = *campaign()->repository();
+        return done(nullptr);
+    auto found = std::make_shared<std::shared_ptr<CampaignObjectEntity>>();
     const QString sendId = send()->ID().toString();
-    const QList<std::shared_ptr<CampaignObjectEntity>> rows = db.objectsWhereSendID(sendId);
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        if ((*it)->XPath() == image.xpath)
-            return *it;
-    }
-    const QString file = HTMLutils::filenameFromPath(image.data.src.value_or(QString()));
-    if (!file.isEmpty()) {
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-            if ((*it)->URI() == file)
-                return *it;
-        }
-    }
-    auto row = std::make_shared<CampaignObjectEntity>();
-    row->setID(UUIDShort::UUIDShortString());
-    row->setStorageType(1);
-    row->setSourceType(1);
-    row->setSend_ID(sendId);
-    return db.insertObject(*row) ? row : nullptr;
+    BuilderRowWrites::write(
+        campaign(), sendId,
+        [found, sendId, xpath = image.xpath,
+         file = HTMLutils::filenameFromPath(image.data.src.value_or(QString()))](CampaignManager& owner) {
+            CampaignRepository& db = *owner.repository();
+            const QList<std::shared_ptr<CampaignObjectEntity>> rows = db.objectsWhereSendID(sendId);
+            for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+                if ((*it)->XPath() == xpath) {
+                    *found = *it;
+                    return true;
+                }
+            }
+            if (!file.isEmpty()) {
+                for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+                    if ((*it)->URI() == file) {
+                        *found = *it;
+                        return true;
+                    }
+                }
+            }
+            auto row = std::make_shared<CampaignObjectEntity>();
+            row->setID(UUIDShort::UUIDShortString());
+            row->setStorageType(1);
+            row->setSourceType(1);
+            row->setSend_ID(sendId);
+            if (!db.insertObject(*row))
+                return false;
+            *found = row;
+            return true;
+        },
+        [found, done](bool) { done(*found); });
 }
 
-bool QuickHtmlEditorModel::saveObject(const CampaignObjectEntity& row)
+void QuickHtmlEditorModel::saveObject(const CampaignObjectEntity& row, std::function<void(bool saved)> done)
 {
-    return canWrite() && campaign()->repository()->updateObject(row);
+    auto copy = std::dynamic_pointer_cast<CampaignObjectEntity>(row.copyWithZone());
+    if (!canWrite() || !copy) {
+        if (done)
+            done(false);
+        return;
+    }
+    copy->setID(row.ID());
+    BuilderRowWrites::write(
+        campaign(), send()->ID().toString(),
+        [copy](CampaignManager& owner) { return owner.repository()->updateObject(*copy); }, std::move(done));
 }
 
-bool QuickHtmlEditorModel::recordImport(const QString& id, const QString& uri)
+void QuickHtmlEditorModel::recordImport(const QString& id, const QString& uri, std::function<void(bool recorded)> done)
 {
-    if (!canWrite())
-        return false;
+    if (!canWrite()) {
+        if (done)
+            done(false);
+        return;
+    }
     CampaignObjectEntity row;
     row.setID(id);
     row.setSourceType(1);
     row.setStorageType(1);
     row.setSend_ID(send()->ID().toString());
     row.setURI(uri);
-    return campaign()->repository()->insertObject(row);
+    BuilderRowWrites::write(
+        campaign(), send()->ID().toString(),
+        [row](CampaignManager& owner) mutable { return owner.repository()->insertObject(row); }, std::move(done));
 }

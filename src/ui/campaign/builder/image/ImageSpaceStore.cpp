@@ -1,10 +1,12 @@
 #include "ImageSpaceStore.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/ModelingData.h"
+#include "campaigns/templates/ModelingRowWrites.h"
 #include "campaigns/templates/Template.h"
 #include "campaigns/templates/TemplateEntities.h"
 #include "campaigns/templates/TemplateRepository.h"
@@ -163,57 +165,92 @@ ImageSpaceStore::Import ImageSpaceStore::newImport(const QString& sourceFileName
     return made;
 }
 
-bool ImageSpaceStore::recordImportRow(const Import& entry, SourceType type, const QString& uri) const
+namespace {
+
+void answerRowAtOnce(const ImageSpaceStore::Written& done, bool written)
 {
-    if (m_campaign) {
-        if (!m_send || !m_campaign->repository())
-            return false;
-        return m_campaign->repository()->insertObjects({QVariantMap{{QStringLiteral("ID"), entry.id},
-                                                                    {QStringLiteral("SourceType"), int(type)},
-                                                                    {QStringLiteral("StorageType"), 0},
-                                                                    {QStringLiteral("URI"), uri},
-                                                                    {QStringLiteral("Send_ID"), m_send->ID()}}});
-    }
-    if (!m_modeling || !m_modeling->templateObject || !m_modeling->templateObject->repo) {
-        QV_LOG_WARN("ImageSpaceStore : no working copy to record the image %1 in", entry.name);
-        return false;
-    }
-    const auto& settings = m_modeling->wizardProperties.settings;
-    return m_modeling->templateObject->repo->insertImages(
-        {QVariantMap{{QStringLiteral("ID"), entry.id},
-                     {QStringLiteral("Filename"), entry.name},
-                     {QStringLiteral("TemplateContent_ID"), settings ? QVariant(settings->ID()) : QVariant()}}});
+    if (done)
+        done(written);
 }
 
-bool ImageSpaceStore::recordCopyRow(const Import& entry, const QString& uri) const
+} // namespace
+
+void ImageSpaceStore::writeRow(std::function<bool(CampaignRepository&)> campaignRow,
+                               std::function<bool(TemplateRepository&, const QVariant&)> templateRow,
+                               const QString& name, Written done) const
 {
     if (m_campaign) {
-        if (!m_send || !m_campaign->repository())
-            return false;
-        CampaignObjectEntity row;
-        row.setID(entry.id);
-        row.setSourceType(int(File));
-        row.setStorageType(0);
-        row.setSend_ID(m_send->ID().toString());
-        row.setURI(uri);
-        row.setUpdated(true);
-        row.setUpdatedModified(false);
-        row.setUpdatedOriginal(false);
-        return m_campaign->repository()->insertObject(row);
+        if (!m_send)
+            return answerRowAtOnce(done, false);
+        BuilderRowWrites::write(
+            m_campaign, m_send->ID().toString(),
+            [campaignRow = std::move(campaignRow)](CampaignManager& campaign) {
+                return campaign.repository() && campaignRow(*campaign.repository());
+            },
+            std::move(done));
+        return;
     }
     if (!m_modeling || !m_modeling->templateObject || !m_modeling->templateObject->repo) {
-        QV_LOG_WARN("ImageSpaceStore : no working copy to record the image %1 in", entry.name);
-        return false;
+        QV_LOG_WARN("ImageSpaceStore : no working copy to record the image %1 in", name);
+        return answerRowAtOnce(done, false);
     }
-    TemplateImageEntity row;
-    row.setID(entry.id);
-    row.setFilename(entry.name);
-    if (const auto& settings = m_modeling->wizardProperties.settings)
-        row.setTemplateContent_ID(settings->ID().toString());
-    row.setUpdated(true);
-    row.setUpdatedModified(false);
-    row.setUpdatedOriginal(false);
-    return m_modeling->templateObject->repo->insertImage(row);
+    ModelingRowWrites::write(
+        m_modeling,
+        [templateRow = std::move(templateRow)](ModelingData& data) {
+            const auto& repo = data.templateObject->repo;
+            const auto& settings = data.wizardProperties.settings;
+            return repo && templateRow(*repo, settings ? QVariant(settings->ID()) : QVariant());
+        },
+        std::move(done));
+}
+
+void ImageSpaceStore::recordImportRow(const Import& entry, SourceType type, const QString& uri, Written done) const
+{
+    const QVariant sendID = m_send ? m_send->ID() : QVariant();
+    writeRow(
+        [entry, type, uri, sendID](CampaignRepository& rows) {
+            return rows.insertObjects({QVariantMap{{QStringLiteral("ID"), entry.id},
+                                                   {QStringLiteral("SourceType"), int(type)},
+                                                   {QStringLiteral("StorageType"), 0},
+                                                   {QStringLiteral("URI"), uri},
+                                                   {QStringLiteral("Send_ID"), sendID}}});
+        },
+        [entry](TemplateRepository& rows, const QVariant& settingsID) {
+            return rows.insertImages({QVariantMap{{QStringLiteral("ID"), entry.id},
+                                                  {QStringLiteral("Filename"), entry.name},
+                                                  {QStringLiteral("TemplateContent_ID"), settingsID}}});
+        },
+        entry.name, std::move(done));
+}
+
+void ImageSpaceStore::recordCopyRow(const Import& entry, const QString& uri, Written done) const
+{
+    const QString sendID = m_send ? m_send->ID().toString() : QString();
+    writeRow(
+        [entry, uri, sendID](CampaignRepository& rows) {
+            CampaignObjectEntity row;
+            row.setID(entry.id);
+            row.setSourceType(int(File));
+            row.setStorageType(0);
+            row.setSend_ID(sendID);
+            row.setURI(uri);
+            row.setUpdated(true);
+            row.setUpdatedModified(false);
+            row.setUpdatedOriginal(false);
+            return rows.insertObject(row);
+        },
+        [entry](TemplateRepository& rows, const QVariant& settingsID) {
+            TemplateImageEntity row;
+            row.setID(entry.id);
+            row.setFilename(entry.name);
+            if (!settingsID.isNull())
+                row.setTemplateContent_ID(settingsID.toString());
+            row.setUpdated(true);
+            row.setUpdatedModified(false);
+            row.setUpdatedOriginal(false);
+            return rows.insertImage(row);
+        },
+        entry.name, std::move(done));
 }
 
 bool ImageSpaceStore::copyIntoDocument(const QByteArray& bytes, const QString& name) const

@@ -3,11 +3,15 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 struct BuilderPanelContext;
 class CampaignManager;
+class CampaignRepository;
+class TemplateRepository;
+class QVariant;
 class CampaignSendEntity;
 class ModelingData;
 
@@ -24,7 +28,7 @@ class ModelingData;
 // A campaign's send stores through its campaign (Object rows); a template being
 // modelled stores into its work folder (Image rows when its working copy is given).
 // Stores touch files only and may run off the GUI thread; rows are written on the
-// thread that owns the campaign or the working copy.
+// campaign's builder row queue or the working copy's row queue, never on the GUI thread.
 class ImageSpaceStore
 {
 public:
@@ -71,12 +75,15 @@ public:
         QString name;
     };
     static Import newImport(const QString& sourceFileName);
+    // Told on the GUI thread whether a row was written.
+    using Written = std::function<void(bool written)>;
     // The row of an import once its files are stored: an Object row of the send (its
-    // URI the source) or an Image row of the template. False when it was not written.
-    bool recordImportRow(const Import& entry, SourceType type, const QString& uri) const;
+    // URI the source) or an Image row of the template, after the rows asked for before.
+    // Begun on the GUI thread.
+    void recordImportRow(const Import& entry, SourceType type, const QString& uri, Written done = {}) const;
     // The row of a file copied into the document's folder alone (space 1), such as a
     // button's icon: a file's row whose originals and modified images are untouched.
-    bool recordCopyRow(const Import& entry, const QString& uri) const;
+    void recordCopyRow(const Import& entry, const QString& uri, Written done = {}) const;
     // Writes the bytes of a picture (checked to decode as one) under the name into the
     // document's folder, as they are. False for a refused name, bytes that are no
     // picture or a failed write.
@@ -84,6 +91,11 @@ public:
 
 private:
     ImageSpaceStore() = default;
+    // The row on the queue of the campaign's send or of the working copy (with its
+    // settings' identifier); `name` says which image in the log.
+    void writeRow(std::function<bool(CampaignRepository&)> campaignRow,
+                  std::function<bool(TemplateRepository&, const QVariant& settingsID)> templateRow, const QString& name,
+                  Written done) const;
 
     std::shared_ptr<CampaignManager> m_campaign;
     std::shared_ptr<CampaignSendEntity> m_send;

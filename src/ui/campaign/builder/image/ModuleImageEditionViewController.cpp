@@ -5,6 +5,8 @@
 #include "ImageGeometry.h"
 #include "ImageImportNotice.h"
 #include "MapImages.h"
+#include "campaignmanager/RecipientFieldChoices.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "core/Dispatch.h"
 #include "core/Functions.h"
 #include "core/Log.h"
@@ -456,11 +458,18 @@ void ModuleImageEditionViewController::editElement(const QString& elementId, boo
 void ModuleImageEditionViewController::viewWillDisplay()
 {
     // The merge tags of the campaign's fields (the e-mail alone while modelling).
-    const QList<FieldMergeTag> fields = EditionPage::fieldsFor(
-        m_context.isModeling || !m_context.campaign,
-        m_context.campaign ? ModuleContentEditionViewController::recipientFieldsOf(*m_context.campaign)
-                           : QList<std::pair<QString, QString>>());
-    m_linkField->startWithCampaign(EditionPage::captions(fields));
+    if (m_context.isModeling || !m_context.campaign) {
+        m_linkField->startWithCampaign(EditionPage::captions(EditionPage::fieldsFor(true, {})));
+        return;
+    }
+    // Read on the campaign's queue; the field's menu follows when they come.
+    QPointer<ModuleImageEditionViewController> self(this);
+    RecipientFieldChoices::read(m_context.campaign, m_context.send ? m_context.send->ID().toString() : QString(),
+                                [self](const RecipientFieldChoices::Fields& fields) {
+                                    if (self)
+                                        self->m_linkField->startWithCampaign(
+                                            EditionPage::captions(EditionPage::fieldsFor(false, fields)));
+                                });
 }
 
 void ModuleImageEditionViewController::loadZone(const QJsonObject& zone)
@@ -659,27 +668,41 @@ void ModuleImageEditionViewController::importImage(const QImage& image, ImageSpa
                       done(false);
                   return;
               }
-              self->m_store.recordImportRow(entry, type, uri);
-              const QJsonObject attributes{{QStringLiteral("sourcetype"), QString::number(int(type))},
-                                           {QStringLiteral("qvsrc"), uri}};
-              self->writeImage(attributes, {}, false, [self, done](const QString&) {
+              // The import's row on its queue, then the element: a row that could not be
+              // written is told, the image stays.
+              self->m_store.recordImportRow(entry, type, uri, [self, type, uri, done](bool written) {
                   if (!self)
                       return;
-                  self->readZone([self, done](const QJsonObject& zone) {
-                      if (!self)
-                          return;
-                      self->m_className = zone.value(QStringLiteral("className")).toString();
-                      self->m_isFloat = ImagePanelStates::isFloatClass(self->m_className);
-                      self->m_widthField->setEnabled(self->m_isFloat);
-                      self->showPreview(self->m_modifiedImage);
-                      self->m_altField->clear();
-                      self->setState(ImagePanelStates::imageState(self->m_isFloat, self->m_className));
-                      self->refreshButts();
-                      if (done)
-                          done(true);
-                  });
+                  if (!written && self->m_context.webView)
+                      emit self->m_context.webView->rowsNotWritten();
+                  self->placeImport(type, uri, done);
               });
           });
+}
+
+void ModuleImageEditionViewController::placeImport(ImageSpaceStore::SourceType type, const QString& uri,
+                                                   std::function<void(bool)> done)
+{
+    QPointer<ModuleImageEditionViewController> self(this);
+    const QJsonObject attributes{{QStringLiteral("sourcetype"), QString::number(int(type))},
+                                 {QStringLiteral("qvsrc"), uri}};
+    writeImage(attributes, {}, false, [self, done](const QString&) {
+        if (!self)
+            return;
+        self->readZone([self, done](const QJsonObject& zone) {
+            if (!self)
+                return;
+            self->m_className = zone.value(QStringLiteral("className")).toString();
+            self->m_isFloat = ImagePanelStates::isFloatClass(self->m_className);
+            self->m_widthField->setEnabled(self->m_isFloat);
+            self->showPreview(self->m_modifiedImage);
+            self->m_altField->clear();
+            self->setState(ImagePanelStates::imageState(self->m_isFloat, self->m_className));
+            self->refreshButts();
+            if (done)
+                done(true);
+        });
+    });
 }
 
 // --- Imports ----------------------------------------------------------------------------

@@ -154,6 +154,8 @@ private:
     // Imports the image: row, files in the three spaces, the element, then the image state.
     void importImage(const QImage& image, ImageSpaceStore::SourceType type, const QString& uri,
                      const QString& sourceName, std::function<void(bool)> done = {});
+    // The imported image's element, once its files and row are there.
+    void placeImport(ImageSpaceStore::SourceType type, const QString& uri, std::function<void(bool)> done);
     // Stores the image (the final image when null) into the space and rewrites the img.
     void store(int space, const QImage& image, bool edit, bool rotation, std::function<void(bool)> done);
     void storeModified(bool rotation);
