@@ -18,6 +18,14 @@ if(LLD_PROGRAM)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Every function and datum in a section of its own, and the linker drops the sections
+# nothing calls: a program takes from a library's object (a unity batch of several
+# sources) only what it uses. The test programs, several hundred of them, each link the
+# application's libraries statically; without this a build tree outgrew the free disk
+# of a small machine.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
+
 # Warnings fail the build of the project's own code (every target of this tree; the
 # system's headers are included with -isystem and stay quiet). A new compiler with new
 # warnings can be let through with -DTARVONEL_WARNINGS_AS_ERRORS=OFF.
