@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
+#include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 
 #include <QFile>
@@ -185,11 +186,19 @@ bool BaseMetadataObject::writeMetadataFile(const QString& filePath, bool flushed
         return false;
     const QByteArray& text = *encoded;
 
-    if (!AtomicFile::write(filePath, text, &reason, flushed ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None)) {
+    // The window's thread never waits on the disk: its files are written and renamed into
+    // place at once (a write that fails, a full disk, still fails here) and flushed on the
+    // flushing thread.
+    const bool flushLater = flushed && laterdiskflush::defersOnThisThread();
+    const AtomicFile::Sync sync = flushed && !flushLater ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None;
+    if (!AtomicFile::write(filePath, text, &reason, sync)) {
         QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1", filePath);
         report(error, failure(WriteFailed, reason));
         return false;
     }
+
+    if (flushLater)
+        laterdiskflush::request(filePath);
 
     if (!after_saveToMetadataFile(filePath)) {
         QV_LOG_ERROR("[METADATA] FAIL TO SAVE DATA IN METADATA");

@@ -1,5 +1,6 @@
 #include "MetadataTestSupport.h"
 #include "StorageTestSupport.h"
+#include "core/LaterDiskFlush.h"
 #include "storage/BaseMetadataObject.h"
 #include "storage/QV_db.h"
 
@@ -7,8 +8,10 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace metadatatest;
@@ -485,3 +488,40 @@ TEST_F(MetadataFiles, CrashDuringAWriteLeavesThePreviousFileReadable)
 }
 
 } // namespace
+
+// The window's thread writes its files at once and leaves their flush to the flushing
+// thread; any other thread flushes its own before the save returns.
+TEST_F(MetadataFiles, TheWindowsThreadLeavesItsFlushesToTheFlushingThread)
+{
+    laterdiskflush::waitForAll(); // the earlier tests' own
+    std::mutex mutex;
+    QList<std::pair<QString, std::thread::id>> flushes;
+    laterdiskflush::setFlushObserver([&](const QString& path, bool flushed) {
+        EXPECT_TRUE(flushed) << path.toStdString();
+        std::lock_guard lock(mutex);
+        flushes.append({path, std::this_thread::get_id()});
+    });
+    ASSERT_TRUE(laterdiskflush::defersOnThisThread());
+
+    for (qint64 value : {1, 2, 3}) {
+        SampleMetadata out = ab();
+        out.setValue(A, value);
+        ASSERT_TRUE(out.saveToMetadataFile(file()));
+        SampleMetadata in = ab();
+        ASSERT_TRUE(in.loadFromMetadataFile(file()));
+        EXPECT_EQ(in.value(A).toLongLong(), value); // the newest text, before any flush
+    }
+    std::thread([&] {
+        SampleMetadata out = ab();
+        out.setValue(A, qint64(4));
+        EXPECT_TRUE(out.saveToMetadataFile(file(QStringLiteral("worker"))));
+    }).join();
+    laterdiskflush::waitForAll();
+    laterdiskflush::setFlushObserver({});
+
+    ASSERT_FALSE(flushes.isEmpty());
+    for (const auto& [path, thread] : flushes) {
+        EXPECT_EQ(path, file());
+        EXPECT_NE(thread, std::this_thread::get_id());
+    }
+}
