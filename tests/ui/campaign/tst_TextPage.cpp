@@ -42,6 +42,9 @@ class TextPageTest : public QObject
         page->view()->show();
         page->viewWillAppear();
         page->viewDidAppear();
+        // The text, and a copy from the HTML version, come from the campaign's queue.
+        if (!f().writesSettled() || page->model()->isOpening())
+            qWarning("the text page's text did not come");
         return page;
     }
 
@@ -56,14 +59,17 @@ class TextPageTest : public QObject
     {
         QVERIFY(f().campaign->saveContent(text, f().campaign->sendA()->ID().toString(), 0, 0));
     }
+    // What is stored once the writes asked for have ended.
     QString storedText() const
     {
+        f().writesSettled();
         return f()
             .campaign->textContentForSendId(f().campaign->sendA()->ID().toString())
             .value_or(QStringLiteral("<none>"));
     }
     QByteArray storedBytes() const
     {
+        f().writesSettled();
         QFile file(f().campaign->textFileForSend(*f().campaign->sendA()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
@@ -145,6 +151,7 @@ private slots:
             const auto asked = question(*page);
             QVERIFY(asked);
             asked->okButt()->click();
+            QVERIFY(f().writesSettled());
             QCOMPARE(page->textView()->toPlainText(), QStringLiteral("Keep me"));
             page->viewWillDisappear();
             QCOMPARE(storedText(), QStringLiteral("Keep me"));
@@ -289,7 +296,8 @@ private slots:
         // Without it, the unsubscribe settings are asked for.
         f().user->setDoNotAskAgainUnsubscribeLink(false);
         choose(page->linksButton(), 19);
-        QVERIFY(std::dynamic_pointer_cast<UnsubscribeLinkPopin>(page->openPopin()));
+        // Once the text's own links are stored.
+        QTRY_VERIFY_WITH_TIMEOUT(std::dynamic_pointer_cast<UnsubscribeLinkPopin>(page->openPopin()), 30000);
     }
 
     void anUnparsableTagIsShownAndKept()

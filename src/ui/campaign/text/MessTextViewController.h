@@ -82,6 +82,9 @@ private:
     void copyFromHTML();
     void contentDidChange();
     void didSettings(const LinkMergeTag& tag, bool forced);
+    void showLinkSettings(MessTextModel::Followup followup, const QString& url);
+    // Fills the page with what `open` read.
+    void showOpened(const MessTextModel::Opened& opened);
     void askRefresh();
     void showPopin(const std::shared_ptr<PopinContentController>& popin);
     void ask(const QString& titleKey, const QString& messageKey, std::function<void()> yes);
