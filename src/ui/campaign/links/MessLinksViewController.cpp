@@ -174,7 +174,11 @@ void MessLinksViewController::setUpAfterLoad()
 void MessLinksViewController::viewDidAppear()
 {
     setIsValid(true);
-    // The rows come from the campaign's queue; the tables show them once they are here.
+    // The rows come from the campaign's queue: the tables show, and their links can be
+    // tested, once they are here.
+    m_htmlTable->hide();
+    m_textTable->hide();
+    m_testButt->setEnabled(false);
     const QPointer<MessLinksViewController> self(this);
     m_links->load([self] {
         if (!self)

@@ -202,8 +202,29 @@ bool MessTextModel::open(std::function<void(const Opened& opened)> done)
             self->m_captions = read->captions;
             self->m_tokens = ContextMenuManager::configTokenListForMail(read->captions);
             done(read->opened);
+            if (self)
+                self->runTextShownWaiters();
         });
     return true;
+}
+
+void MessTextModel::whenTextShown(std::function<void()> then)
+{
+    if (!m_opening && !m_copying) {
+        then();
+        return;
+    }
+    m_textShownWaiters.append(std::move(then));
+}
+
+void MessTextModel::runTextShownWaiters()
+{
+    if (m_opening || m_copying)
+        return;
+    const auto waiters = std::move(m_textShownWaiters);
+    m_textShownWaiters.clear();
+    for (const auto& then : waiters)
+        then();
 }
 
 bool MessTextModel::differsFromHTML(const QString& stored) const
@@ -254,6 +275,8 @@ bool MessTextModel::copyFromHTML(std::function<void(const std::optional<QString>
             self->m_copying = false;
             if (copied->text.isEmpty()) {
                 done(std::nullopt);
+                if (self)
+                    self->runTextShownWaiters();
                 return;
             }
             self->m_fromHTML = copied->text;
@@ -267,6 +290,8 @@ bool MessTextModel::copyFromHTML(std::function<void(const std::optional<QString>
                 }
             }
             done(copied->text);
+            if (self)
+                self->runTextShownWaiters();
         });
     return true;
 }

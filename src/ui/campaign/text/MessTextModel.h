@@ -72,6 +72,9 @@ public:
     // copy is under way.
     bool copyFromHTML(std::function<void(const std::optional<QString>& text)> done);
     bool isCopying() const { return m_copying; }
+    // Runs `then` once the page shows the stored text: at once unless a read or a copy
+    // from the HTML version is under way, else after it (and after the page took it).
+    void whenTextShown(std::function<void()> then);
 
     // Where the text to save comes from (the editor's stored text).
     void setSource(std::function<QString()> source) { m_source = std::move(source); }
@@ -122,6 +125,7 @@ private:
     std::shared_ptr<CampaignContentEntity> htmlContent() const;
     void write(const QString& text, std::function<void(bool written)> done);
     void saveEnded(bool written, std::function<void(bool written)> done);
+    void runTextShownWaiters();
 
     std::weak_ptr<CampaignManager> m_campaign;
     std::weak_ptr<StoreManager> m_store;
@@ -140,4 +144,5 @@ private:
     QString m_fromHTML;
     QStringList m_tokens;
     QStringList m_captions;
+    QList<std::function<void()>> m_textShownWaiters;
 };

@@ -346,8 +346,19 @@ void MessTextViewController::exitForItem(const CampaignWizardMenuItem* item, con
     m_model->flush();
     if (!accepted)
         return;
-    // The text shown is the one being stored: its links answer without the database.
-    if (!item || !m_model->needsUnsubscribeCheck(quint32(item->flag())))
+    // The text shown is the one being stored: its links answer without the database,
+    // once the stored text is on the page.
+    const QPointer<MessTextViewController> self(this);
+    const std::optional<quint32> flag = item ? std::optional<quint32>(quint32(item->flag())) : std::nullopt;
+    m_model->whenTextShown([self, flag, accepted] {
+        if (self)
+            self->checkUnsubscribeThen(flag, accepted);
+    });
+}
+
+void MessTextViewController::checkUnsubscribeThen(std::optional<quint32> destinationFlag, const Callback& accepted)
+{
+    if (!destinationFlag || !m_model->needsUnsubscribeCheck(*destinationFlag))
         return accepted();
     const QPointer<MessTextViewController> self(this);
     showPopin(PopinContentController::create<NoUnsubscribeAlert>(

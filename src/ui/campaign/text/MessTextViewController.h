@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class Button;
 class ChoicePopinController;
@@ -83,6 +84,9 @@ private:
     void contentDidChange();
     void didSettings(const LinkMergeTag& tag, bool forced);
     void showLinkSettings(MessTextModel::Followup followup, const QString& url);
+    // The move to the page of that menu flag (none: no page), after the unsubscribe
+    // alert when the text needs one.
+    void checkUnsubscribeThen(std::optional<quint32> destinationFlag, const Callback& accepted);
     // Fills the page with what `open` read.
     void showOpened(const MessTextModel::Opened& opened);
     void askRefresh();
