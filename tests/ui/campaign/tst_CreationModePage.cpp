@@ -252,6 +252,7 @@ private slots:
         page->startRoad(Road::LocalFile);
         QVERIFY(question(*page));
         question(*page)->ok();
+        QVERIFY(f().writesSettled());
         QCOMPARE(stored(), before);
         // The error is shown.
         auto shown = question(*page);

@@ -69,7 +69,7 @@ bool MessEditModeModel::hasSavedTemplates() const
     return campaign && TemplateManager::templatesCountForAccountID(campaign->accountID()) > 0;
 }
 
-bool MessEditModeModel::writeMessage(qint64 editor, std::optional<QString> html, bool cleanBuilderFile, Done done)
+bool MessEditModeModel::writeMessage(qint64 editor, Produce produce, bool cleanBuilderFile, Done done)
 {
     const auto campaign = m_campaign.lock();
     const auto row = send();
@@ -96,7 +96,14 @@ bool MessEditModeModel::writeMessage(qint64 editor, std::optional<QString> html,
     const QPointer<MessEditModeModel> self(this);
     BuilderRowWrites::write(
         campaign, row->ID().toString(),
-        [sendCopy, contentCopy, editor, html = std::move(html), cleanBuilderFile, error](CampaignManager& owner) {
+        [sendCopy, contentCopy, editor, produce = std::move(produce), cleanBuilderFile, error](CampaignManager& owner) {
+            // A page that cannot be read changes nothing.
+            const std::optional<QString> html = produce ? produce(error.get()) : std::nullopt;
+            if (produce && !html) {
+                if (!*error)
+                    *error = Error(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable);
+                return false;
+            }
             const QVariant before = contentCopy->value(QStringLiteral("EditorUsed"));
             contentCopy->setEditorUsed(editor);
             if (!owner.repository() || !owner.repository()->updateContent(*contentCopy)) {
@@ -143,29 +150,31 @@ bool MessEditModeModel::importLocalFile(const QString& path, Done done)
 {
     if (m_writing || !isEditable())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        done(false, Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
-                                           QStringLiteral("The file %1 cannot be read").arg(path)));
-        return true;
-    }
-    Error error;
-    const std::optional<QString> text = HtmlImportText::decode(file.readAll(), &error);
-    if (!text) {
-        done(false, error);
-        return true;
-    }
-    const QString folder = QFileInfo(path).absolutePath();
-    const HtmlImportCleaner::LocalImageRule inside = HtmlImportCleaner::imagesInside(folder);
-    // The user picked the page: the images beside it come in with it.
-    const auto rule = [inside](const QString& image) {
-        if (!inside(image))
-            return false;
-        CampaignManager::allowPickedImage(image);
-        return true;
-    };
-    const QString html = HtmlImportCleaner::clean(*text, QUrl::fromLocalFile(folder + QLatin1Char('/')), rule);
-    return writeMessage(2, html, false, std::move(done));
+    // Read, decoded and cleaned off the GUI thread.
+    return writeMessage(
+        2,
+        [path](Error* error) -> std::optional<QString> {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                *error = Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
+                                                QStringLiteral("The file %1 cannot be read").arg(path));
+                return std::nullopt;
+            }
+            const std::optional<QString> text = HtmlImportText::decode(file.readAll(), error);
+            if (!text)
+                return std::nullopt;
+            const QString folder = QFileInfo(path).absolutePath();
+            const HtmlImportCleaner::LocalImageRule inside = HtmlImportCleaner::imagesInside(folder);
+            // The user picked the page: the images beside it come in with it.
+            const auto rule = [inside](const QString& image) {
+                if (!inside(image))
+                    return false;
+                CampaignManager::allowPickedImage(image);
+                return true;
+            };
+            return HtmlImportCleaner::clean(*text, QUrl::fromLocalFile(folder + QLatin1Char('/')), rule);
+        },
+        false, std::move(done));
 }
 
 bool MessEditModeModel::importWebPage(const QString& html, const QUrl& baseUrl, Done done)
@@ -177,21 +186,26 @@ bool MessEditModeModel::importWebPage(const QString& html, const QUrl& baseUrl, 
                                            QStringLiteral("The page holds no readable text")));
         return true;
     }
-    return writeMessage(2, HtmlImportCleaner::clean(html, baseUrl, HtmlImportCleaner::noLocalImage), false,
-                        std::move(done));
+    return writeMessage(
+        2,
+        [html, baseUrl](Error*) -> std::optional<QString> {
+            return HtmlImportCleaner::clean(html, baseUrl, HtmlImportCleaner::noLocalImage);
+        },
+        false, std::move(done));
 }
 
 bool MessEditModeModel::pasteHtml(Done done)
 {
-    return writeMessage(2, emptyPage(), false, std::move(done));
+    return writeMessage(
+        2, [](Error*) -> std::optional<QString> { return emptyPage(); }, false, std::move(done));
 }
 
 bool MessEditModeModel::startBuilder(bool replacing, Done done)
 {
-    return writeMessage(0, std::nullopt, replacing, std::move(done));
+    return writeMessage(0, {}, replacing, std::move(done));
 }
 
 bool MessEditModeModel::startCodeEditor(Done done)
 {
-    return writeMessage(2, std::nullopt, false, std::move(done));
+    return writeMessage(2, {}, false, std::move(done));
 }

@@ -56,7 +56,8 @@ public:
 
     // The roads once agreed. Each answers false at once, and nothing follows, when it is
     // refused: a read-only campaign, or another road still writing. Otherwise `done`
-    // follows (at once for a file or page that cannot be read).
+    // follows (at once for an empty fetched page). A file is read and cleaned off the
+    // GUI thread.
     bool importLocalFile(const QString& path, Done done);
     bool importWebPage(const QString& html, const QUrl& baseUrl, Done done);
     bool pasteHtml(Done done);
@@ -72,9 +73,11 @@ public:
     std::shared_ptr<CampaignContentEntity> htmlContent() const;
 
 private:
-    // Writes the editor the send's message now uses, then the HTML when given (the code
-    // editor's), or removes the builder's file when `cleanBuilderFile`; on the queue.
-    bool writeMessage(qint64 editor, std::optional<QString> html, bool cleanBuilderFile, Done done);
+    // Makes the code editor's HTML, on the queue; none (and `error`) when it cannot.
+    using Produce = std::function<std::optional<QString>(Error* error)>;
+    // Writes the editor the send's message now uses, then the HTML when `produce` gives
+    // one, or removes the builder's file when `cleanBuilderFile`; on the queue.
+    bool writeMessage(qint64 editor, Produce produce, bool cleanBuilderFile, Done done);
 
     std::weak_ptr<CampaignManager> m_campaign;
     bool m_isSendA;
