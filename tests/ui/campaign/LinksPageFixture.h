@@ -105,9 +105,24 @@ public:
         return campaign->repository()->insertOrReplaceLinks(maps);
     }
 
-    // The stored row of a link, by its identifier.
+    // Whether the writes of both sends' messages asked for so far (on the campaign's row
+    // queue) have ended, waiting for them at most `timeoutMs`.
+    bool writesSettled(int timeoutMs = 30000) const
+    {
+        const auto pending = [this] {
+            for (const auto& send : {campaign->sendA(), campaign->sendB()}) {
+                if (send && campaign->messageWrites().isPending(send->ID().toString()))
+                    return true;
+            }
+            return false;
+        };
+        return QTest::qWaitFor([&] { return !pending(); }, timeoutMs);
+    }
+
+    // The stored row of a link, by its identifier, once the writes asked for have ended.
     QVariantMap row(const QString& id) const
     {
+        writesSettled();
         for (const bool html : {true, false}) {
             for (const bool sendA : {true, false}) {
                 for (const QVariantMap& stored : campaign->repository()->linksWhereContentID(contentID(html, sendA))) {
@@ -119,9 +134,11 @@ public:
         return {};
     }
 
-    // Every stored row of the campaign, in a stable order, to tell whether anything moved.
+    // Every stored row of the campaign, in a stable order, to tell whether anything moved,
+    // once the writes asked for have ended.
     QList<QVariantMap> allRows() const
     {
+        writesSettled();
         QList<QVariantMap> rows;
         for (const bool html : {true, false}) {
             for (const bool sendA : {true, false})

@@ -49,6 +49,18 @@ class AttachmentsPopinTest : public QObject
         return QTest::qWaitFor([&] { return added.count() + failed.count() > 0; }, 30000) && added.count() == 1;
     }
 
+    // Deletes the row as its button does; true once the delete is done, false when refused.
+    static bool remove(AttachmentPopinController& popin, int row)
+    {
+        QSignalSpy deleted(popin.model(), &AttachmentsModel::deleted);
+        QSignalSpy failed(popin.model(), &AttachmentsModel::failed);
+        auto* button = popin.table()->findChild<QPushButton*>(QStringLiteral("attachmentsDelete%1").arg(row));
+        if (!button)
+            return false;
+        button->click();
+        return QTest::qWaitFor([&] { return deleted.count() + failed.count() > 0; }, 30000) && deleted.count() == 1;
+    }
+
 private slots:
     void init()
     {
@@ -67,7 +79,8 @@ private slots:
         popin->view();
         const QString file = Strings::text(QStringLiteral("UcCampAttachment_File"));
         const QString files = Strings::text(QStringLiteral("UcCampAttachment_Files"));
-        QCOMPARE(popin->countLabel()->text(), QStringLiteral("0 ") + file);
+        // The rows come from the campaign's queue.
+        QTRY_COMPARE_WITH_TIMEOUT(popin->countLabel()->text(), QStringLiteral("0 ") + file, 30000);
 
         const QString terms = this->file(QStringLiteral("terms%20of sale.pdf"), QByteArray(300 * 1024, 't'));
         QVERIFY(add(*popin, terms));
@@ -86,8 +99,8 @@ private slots:
 
         // A copy removed outside the program: its row still goes.
         QVERIFY(QFile::remove(QDir(sendFolder()).filePath(copies.first())));
-        QVERIFY(popin->model()->deleteAttachment(0));
-        QVERIFY(popin->model()->deleteAttachment(0));
+        QVERIFY(remove(*popin, 0));
+        QVERIFY(remove(*popin, 0));
         QCOMPARE(deletes, 2);
         QCOMPARE(storedRows(), 0);
         QVERIFY(QDir(sendFolder()).entryList({QStringLiteral("att-*")}).isEmpty());
@@ -125,9 +138,7 @@ private slots:
         {
             RefusedWrites refused(databasePath, QStringLiteral("Attachment"), "DELETE");
             QVERIFY(refused.armed());
-            auto* remove = popin->table()->findChild<QPushButton*>(QStringLiteral("attachmentsDelete0"));
-            QVERIFY(remove);
-            remove->click();
+            QVERIFY(!remove(*popin, 0));
             QCOMPARE(popin->errorLabel()->text(), Strings::text(QStringLiteral("UcCampAttachment_DeleteFailed")));
             QCOMPARE(storedRows(), 1);
             QCOMPARE(QDir(sendFolder()).entryList({QStringLiteral("att-*")}), copies);
@@ -143,9 +154,31 @@ private slots:
             QCOMPARE(QDir(sendFolder()).entryList({QStringLiteral("att-*")}), copies);
         }
         // Taken again, the delete goes through, row and copy.
-        QVERIFY(popin->model()->deleteAttachment(0));
+        QVERIFY(remove(*popin, 0));
         QCOMPARE(storedRows(), 0);
         QVERIFY(QDir(sendFolder()).entryList({QStringLiteral("att-*")}).isEmpty());
+    }
+
+    // One change at a time: while a file is copied in and its row written, another add
+    // and a delete are refused, and the rows shown are those of the campaign once it ends.
+    void aChangeUnderWayRefusesAnother()
+    {
+        auto popin = AttachmentPopinController::make(f().campaign, true);
+        popin->view();
+        QVERIFY(add(*popin, file(QStringLiteral("terms.pdf"), QByteArray(4096, 't'))));
+        QSignalSpy added(popin->model(), &AttachmentsModel::added);
+        QVERIFY(popin->model()->addAttachment(file(QStringLiteral("big.bin"), QByteArray(8 * 1024 * 1024, 'b'))));
+        QVERIFY(popin->model()->isBusy());
+        QVERIFY(!popin->model()->addAttachment(file(QStringLiteral("other.pdf"), QByteArray(16, 'o'))));
+        QVERIFY(!popin->model()->deleteAttachment(0));
+        QVERIFY(QTest::qWaitFor([&] { return added.count() == 1; }, 30000));
+        QVERIFY(!popin->model()->isBusy());
+        QCOMPARE(storedRows(), 2);
+        QCOMPARE(popin->table()->rowCount(), 2);
+        // Opened again, the popin shows what is stored.
+        auto again = AttachmentPopinController::make(f().campaign, true);
+        again->view();
+        QTRY_COMPARE_WITH_TIMEOUT(again->table()->rowCount(), 2, 30000);
     }
 
     void aCampaignNoLongerADraftAddsNothing()

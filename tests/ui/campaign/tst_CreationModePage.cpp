@@ -3,6 +3,7 @@
 // their replacement question, and the bounds of the web page fetch.
 #include "LinksPageFixture.h"
 #include "RecordingServer.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 
 #include "campaigns/CampaignSendEntities.h"
@@ -207,7 +208,8 @@ private slots:
         page->setFileChooser([folder] { return folder + QStringLiteral("/page.html"); });
         QSignalSpy left(page.get(), &MessEditModeViewController::wentToHtmlPage);
         page->button(Road::LocalFile)->click();
-        QCOMPARE(left.count(), 1);
+        // Written on the campaign's queue, then the page leaves.
+        QTRY_COMPARE_WITH_TIMEOUT(left.count(), 1, 30000);
         QCOMPARE(editorUsed(), 2);
 
         const QString html = stored();
@@ -250,6 +252,7 @@ private slots:
         page->startRoad(Road::LocalFile);
         QVERIFY(question(*page));
         question(*page)->ok();
+        QVERIFY(f().writesSettled());
         QCOMPARE(stored(), before);
         // The error is shown.
         auto shown = question(*page);
@@ -264,6 +267,7 @@ private slots:
         QVERIFY(!grabScreen(page->view(), QStringLiteral("creation_mode_page")).isEmpty());
         page->button(Road::PastedHtml)->click();
         QVERIFY(!question(*page));
+        QVERIFY(f().writesSettled());
         QCOMPARE(editorUsed(), 2);
         const QString normalized = stored().toLower().remove(QRegularExpression(QStringLiteral("\\s")));
         QVERIFY2(normalized.endsWith(QStringLiteral("<body></body></html>")), qPrintable(normalized));
@@ -285,6 +289,7 @@ private slots:
         // "Yes": the builder's file goes, so the HTML page opens the structures gallery.
         page->button(Road::Builder)->click();
         question(*page)->ok();
+        QVERIFY(f().writesSettled());
         QVERIFY(!f().campaign->htmlWizardExist(*f().campaign->sendA()));
         QCOMPARE(editorUsed(), 0);
         QCOMPARE(left.count(), 1);
@@ -299,6 +304,7 @@ private slots:
         auto page = showPage();
         page->button(Road::CodeEditor)->click();
         question(*page)->ok();
+        QVERIFY(f().writesSettled());
         QCOMPARE(stored(), before);
         QCOMPARE(editorUsed(), 2);
     }
@@ -310,7 +316,43 @@ private slots:
         QVERIFY(!page->button(Road::PastedHtml)->isEnabled());
         page->startRoad(Road::PastedHtml);
         QVERIFY(!QFileInfo::exists(standardFile()));
-        QVERIFY(!page->model()->startBuilder(false));
+        QVERIFY(!page->model()->startBuilder(false, [](bool, const Error&) { QFAIL("a refused road answers"); }));
+    }
+
+    // A message whose editor the campaign's file refuses to write stays as it was, and
+    // the person is told, whichever road was taken.
+    void aRefusedWriteKeepsTheMessageAndIsTold_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::newRow("builder") << int(Road::Builder);
+        QTest::newRow("code editor") << int(Road::CodeEditor);
+        QTest::newRow("pasted HTML") << int(Road::PastedHtml);
+    }
+    void aRefusedWriteKeepsTheMessageAndIsTold()
+    {
+        QFETCH(int, road);
+        f().campaign->sendAhtmlContent()->setEditorUsed(1);
+        QVERIFY(f().campaign->repository()->updateContent(*f().campaign->sendAhtmlContent()));
+        QVERIFY(f().campaign->recordHTMLClassicFileForSend(*f().campaign->sendA(), QStringLiteral("<p>Kept</p>"),
+                                                           *f().campaign->sendAhtmlContent()));
+        const QString before = stored();
+        auto page = showPage();
+        QSignalSpy left(page.get(), &MessEditModeViewController::wentToHtmlPage);
+        RefusedWrites refused(f().campaign->repository()->databasePath(), QStringLiteral("Content"), "UPDATE");
+        QVERIFY(refused.armed());
+        page->button(Road(road))->click();
+        question(*page)->ok();
+        QVERIFY(f().writesSettled());
+        QCOMPARE(left.count(), 0);
+        QCOMPARE(stored(), before);
+        QCOMPARE(editorUsed(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(question(*page) && !question(*page)->caption().isEmpty(), 30000);
+        const QString title = question(*page)->title();
+        QVERIFY2(title == Strings::text(QStringLiteral("UcCampMsg_MessageNotWritten")) ||
+                     title == Strings::text(QStringLiteral("UcCampMsg_ImportFailed")),
+                 qPrintable(title));
+        if (road == int(Road::Builder))
+            QVERIFY(!grabScreen(page->view()->window(), QStringLiteral("creation_mode_refused_write")).isEmpty());
     }
 
     void aWebPageIsFetchedWithinItsBounds()
@@ -327,9 +369,11 @@ private slots:
 
         auto popin = PopinContentController::create<WebHTMLImportPopinController>(QStringLiteral("Import"));
         MessEditModeModel model(f().campaign, true);
-        popin->setImported([&model](const QString& html, const QUrl& base, Error* error) {
-            return model.importWebPage(html, base, error);
-        });
+        popin->setImported(
+            [&model](const QString& html, const QUrl& base, const WebHTMLImportPopinController::Answer& answer) {
+                if (!model.importWebPage(html, base, answer))
+                    answer(false, Error());
+            });
         popin->view();
         popin->fetcher()->setTimeout(1500);
 
@@ -353,6 +397,7 @@ private slots:
         popin->textField()->setText(server.baseURL() + QStringLiteral("page.html"));
         popin->tryImport();
         QTRY_COMPARE_WITH_TIMEOUT(fetched.count(), 1, 60000);
+        QVERIFY(f().writesSettled());
         const QString html = stored();
         QVERIFY2(html.contains(QStringLiteral("Caf\u00e9 \u00e9t\u00e9 cr\u00e8me")), qPrintable(html));
         QVERIFY2(html.contains(server.baseURL() + QStringLiteral("img/a.png")), qPrintable(html));

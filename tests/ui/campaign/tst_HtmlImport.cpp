@@ -161,9 +161,11 @@ private slots:
             QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-15\">") +
                 kScriptedHead + "</head><body>" + latin9(kEuroPrice) + kScriptedBody + "</body></html>");
         MessEditModeModel model(f().campaign, true);
-        Error error;
-        QVERIFY2(model.importLocalFile(pageFolder() + QStringLiteral("/page.html"), &error),
-                 qPrintable(error.description()));
+        std::optional<Error> error;
+        QVERIFY(model.importLocalFile(pageFolder() + QStringLiteral("/page.html"),
+                                      [&error](bool, const Error& answered) { error = answered; }));
+        QVERIFY(QTest::qWaitFor([&] { return error.has_value(); }, 30000));
+        QVERIFY2(!*error, qPrintable(error->description()));
         const QString html = stored();
         QVERIFY2(html.contains(kEuroPrice), qPrintable(html));
         expectNothingRuns(html);
@@ -178,14 +180,17 @@ private slots:
                       "text/html; charset=ISO-8859-15");
         auto popin = PopinContentController::create<WebHTMLImportPopinController>(QStringLiteral("Import"));
         MessEditModeModel model(f().campaign, true);
-        popin->setImported([&model](const QString& html, const QUrl& base, Error* error) {
-            return model.importWebPage(html, base, error);
-        });
+        popin->setImported(
+            [&model](const QString& html, const QUrl& base, const WebHTMLImportPopinController::Answer& answer) {
+                if (!model.importWebPage(html, base, answer))
+                    answer(false, Error());
+            });
         popin->view();
         QSignalSpy fetched(popin->fetcher(), &WebPageFetcher::fetched);
         popin->textField()->setText(server.baseURL() + QStringLiteral("page.html"));
         popin->tryImport();
         QTRY_COMPARE_WITH_TIMEOUT(fetched.count(), 1, 60000);
+        QVERIFY(f().writesSettled());
         const QString html = stored();
         QVERIFY2(html.contains(kEuroPrice), qPrintable(html));
         expectNothingRuns(html);

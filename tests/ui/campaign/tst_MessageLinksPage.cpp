@@ -66,6 +66,9 @@ private:
         page->view()->show();
         page->viewWillAppear();
         page->viewDidAppear();
+        // The rows come from the campaign's queue.
+        if (!f().writesSettled() || page->links()->isLoading())
+            qWarning("the links page's rows did not come");
         return page;
     }
 
@@ -454,7 +457,10 @@ private slots:
         auto page = showPage();
         page->htmlLinksTableview()->toggleTracking(0);
         page->htmlLinksTableview()->toggleTracking(1);
-        QVERIFY(!page->links()->save());
+        std::optional<bool> stored;
+        page->links()->save([&stored](bool written) { stored = written; });
+        QVERIFY(QTest::qWaitFor([&] { return stored.has_value(); }, 30000));
+        QVERIFY(!*stored);
         QVERIFY(page->messageLabel()->isVisibleTo(page->view()));
         // Nothing of the transaction is kept.
         QVERIFY(!f().row(QStringLiteral("a")).value(QStringLiteral("TrackingID")).isNull());

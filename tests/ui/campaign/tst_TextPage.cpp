@@ -2,6 +2,7 @@
 // the debounced saves, the unsubscribe check on leaving, and a campaign that is no
 // longer a draft.
 #include "LinksPageFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 
 #include "campaigns/CampaignRecipientFieldEntity.h"
@@ -42,6 +43,9 @@ class TextPageTest : public QObject
         page->view()->show();
         page->viewWillAppear();
         page->viewDidAppear();
+        // The text, and a copy from the HTML version, come from the campaign's queue.
+        if (!f().writesSettled() || page->model()->isOpening())
+            qWarning("the text page's text did not come");
         return page;
     }
 
@@ -56,14 +60,17 @@ class TextPageTest : public QObject
     {
         QVERIFY(f().campaign->saveContent(text, f().campaign->sendA()->ID().toString(), 0, 0));
     }
+    // What is stored once the writes asked for have ended.
     QString storedText() const
     {
+        f().writesSettled();
         return f()
             .campaign->textContentForSendId(f().campaign->sendA()->ID().toString())
             .value_or(QStringLiteral("<none>"));
     }
     QByteArray storedBytes() const
     {
+        f().writesSettled();
         QFile file(f().campaign->textFileForSend(*f().campaign->sendA()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
@@ -145,6 +152,7 @@ private slots:
             const auto asked = question(*page);
             QVERIFY(asked);
             asked->okButt()->click();
+            QVERIFY(f().writesSettled());
             QCOMPARE(page->textView()->toPlainText(), QStringLiteral("Keep me"));
             page->viewWillDisappear();
             QCOMPARE(storedText(), QStringLiteral("Keep me"));
@@ -179,6 +187,49 @@ private slots:
         QTest::keyClick(page->textView(), '!');
         page->viewWillDisappear();
         QCOMPARE(storedText(), QStringLiteral("Hello there!"));
+    }
+
+    // Saves asked for while one is written, and the page closed meanwhile: the last text
+    // typed is the one stored.
+    void textTypedWhileASaveIsWrittenReachesTheDisk()
+    {
+        writeText(QStringLiteral("Hello"));
+        auto page = showPage();
+        page->textView()->moveCursor(QTextCursor::End);
+        // Typed, then left alone past the save delay: its save starts from the page's timer.
+        QTest::keyClicks(page->textView(), QStringLiteral(" one"));
+        QTest::qWait(int(MessTextModel::kSaveDelay.count()) * 2);
+        page->textView()->insertPlainText(QStringLiteral(" two"));
+        page->model()->save();
+        page->textView()->insertPlainText(QStringLiteral(" three"));
+        page->viewWillDisappear();
+        page.reset();
+        QCOMPARE(storedText(), QStringLiteral("Hello one two three"));
+    }
+
+    // A text whose links the campaign's file refuses is told on the page, which keeps
+    // what was typed; the stored text stays the last one written.
+    void aRefusedSaveIsToldAndKeepsTheStoredText()
+    {
+        writeText(QStringLiteral("Hello"));
+        auto page = showPage();
+        QVERIFY(!page->messageLabel()->isVisible());
+        {
+            RefusedWrites refused(f().campaign->repository()->databasePath(), QStringLiteral("Link"), "INSERT");
+            QVERIFY(refused.armed());
+            page->textView()->moveCursor(QTextCursor::End);
+            page->textView()->insertTag(std::make_shared<LinkMergeTag>(
+                LinkMergeTag::withID(QStringLiteral("UnsubTokenIdentifier02"), true, QString(), 19)));
+            QTRY_VERIFY_WITH_TIMEOUT(page->messageLabel()->isVisible(), 30000);
+            QCOMPARE(page->messageLabel()->text(), Strings::text(QStringLiteral("UcCampTextMsg_SaveError")));
+            QCOMPARE(storedText(), QStringLiteral("Hello"));
+            QVERIFY(page->textView()->content().contains(QStringLiteral("UnsubTokenIdentifier02")));
+            QVERIFY(!grabScreen(page->view(), QStringLiteral("text_page_refused_save")).isEmpty());
+        }
+        // Once the disk takes it again, the next save stores the text as shown.
+        page->textView()->insertPlainText(QStringLiteral("."));
+        page->viewWillDisappear();
+        QVERIFY(storedText().contains(QStringLiteral("UnsubTokenIdentifier02")));
     }
 
     void leavingChecksForAnUnsubscribeLink()
@@ -289,7 +340,8 @@ private slots:
         // Without it, the unsubscribe settings are asked for.
         f().user->setDoNotAskAgainUnsubscribeLink(false);
         choose(page->linksButton(), 19);
-        QVERIFY(std::dynamic_pointer_cast<UnsubscribeLinkPopin>(page->openPopin()));
+        // Once the text's own links are stored.
+        QTRY_VERIFY_WITH_TIMEOUT(std::dynamic_pointer_cast<UnsubscribeLinkPopin>(page->openPopin()), 30000);
     }
 
     void anUnparsableTagIsShownAndKept()

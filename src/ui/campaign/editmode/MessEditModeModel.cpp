@@ -2,6 +2,7 @@
 
 #include "HtmlImportCleaner.h"
 #include "HtmlImportText.h"
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
@@ -9,10 +10,12 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/TemplateManager.h"
 #include "core/Log.h"
+#include "core/Strings.h"
 #include "ui/campaign/CampaignWizardRules.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 const QString& MessEditModeModel::emptyPage()
 {
@@ -66,125 +69,143 @@ bool MessEditModeModel::hasSavedTemplates() const
     return campaign && TemplateManager::templatesCountForAccountID(campaign->accountID()) > 0;
 }
 
-bool MessEditModeModel::setEditorUsed(qint64 editor)
-{
-    const auto campaign = m_campaign.lock();
-    const auto content = htmlContent();
-    if (!campaign || !content || !campaign->repository())
-        return false;
-    content->setEditorUsed(editor);
-    if (!campaign->repository()->updateContent(*content)) {
-        QV_LOG_ERROR("[cid:%1|CREATION_MODE] the editor of the message could not be written", campaign->indexKey());
-        return false;
-    }
-    return true;
-}
-
-bool MessEditModeModel::storeCodeEditorHtml(const QString& html, Error* error)
+bool MessEditModeModel::writeMessage(qint64 editor, Produce produce, bool cleanBuilderFile, Done done)
 {
     const auto campaign = m_campaign.lock();
     const auto row = send();
     const auto content = htmlContent();
+    if (m_writing || !isEditable())
+        return false;
     if (!campaign || !row || !content) {
-        if (error)
-            *error = Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
-                                            QStringLiteral("The campaign is not open"));
-        return false;
+        done(false, Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
+                                           QStringLiteral("The campaign is not open")));
+        return true;
     }
-    if (!setEditorUsed(2))
-        return false;
-    Error stored;
-    if (!campaign->recordHTMLClassicFileForSend(*row, html, *content, &stored)) {
-        // The message is written; images that could not be copied are supplied later
-        // through the storage popin, which the code editor opens for them.
-        if (stored.code == -1100) {
-            QV_LOG_WARN("[cid:%1|CREATION_MODE] %2", campaign->indexKey(), stored.description());
-            return true;
-        }
-        if (error)
+    // The queue works on copies: the pages read the rows in memory meanwhile.
+    auto sendCopy = std::dynamic_pointer_cast<CampaignSendEntity>(row->copyWithZone());
+    auto contentCopy = std::dynamic_pointer_cast<CampaignContentEntity>(content->copyWithZone());
+    if (!sendCopy || !contentCopy) {
+        done(false, Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
+                                           QStringLiteral("The campaign is not open")));
+        return true;
+    }
+    sendCopy->setID(row->ID());
+    contentCopy->setID(content->ID());
+    m_writing = true;
+    auto error = std::make_shared<Error>();
+    const QPointer<MessEditModeModel> self(this);
+    BuilderRowWrites::write(
+        campaign, row->ID().toString(),
+        [sendCopy, contentCopy, editor, produce = std::move(produce), cleanBuilderFile, error](CampaignManager& owner) {
+            // A page that cannot be read changes nothing.
+            const std::optional<QString> html = produce ? produce(error.get()) : std::nullopt;
+            if (produce && !html) {
+                if (!*error)
+                    *error = Error(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable);
+                return false;
+            }
+            const QVariant before = contentCopy->value(QStringLiteral("EditorUsed"));
+            contentCopy->setEditorUsed(editor);
+            if (!owner.repository() || !owner.repository()->updateContent(*contentCopy)) {
+                QV_LOG_ERROR("[cid:%1|CREATION_MODE] the editor of the message could not be written", owner.indexKey());
+                // Described on the GUI thread, in the person's language.
+                *error = Error(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable);
+                return false;
+            }
+            if (cleanBuilderFile)
+                owner.cleanHTMLWizardFileForSend(*sendCopy);
+            if (!html)
+                return true;
+            Error stored;
+            if (owner.recordHTMLClassicFileForSend(*sendCopy, *html, *contentCopy, &stored))
+                return true;
+            // The message is written; images that could not be copied are supplied later
+            // through the storage popin, which the code editor opens for them.
+            if (stored.code == -1100) {
+                QV_LOG_WARN("[cid:%1|CREATION_MODE] %2", owner.indexKey(), stored.description());
+                return true;
+            }
+            // The message stays as it was: so does the editor it is made with.
+            contentCopy->setValue(QStringLiteral("EditorUsed"), before);
+            if (!owner.repository()->updateContent(*contentCopy))
+                QV_LOG_ERROR("[cid:%1|CREATION_MODE] the editor of the message could not be put back",
+                             owner.indexKey());
             *error = stored;
-        return false;
-    }
+            return false;
+        },
+        [self, content, editor, error, done = std::move(done)](bool written) {
+            if (self)
+                self->m_writing = false;
+            if (written)
+                content->setEditorUsed(editor);
+            if (!written && !error->userInfo.contains(Error::DescriptionKey))
+                *error = Error::withDescription(error->domain, error->code,
+                                                Strings::text(QStringLiteral("UcCampMsg_MessageNotWrittenText")));
+            done(written, *error);
+        });
     return true;
 }
 
-bool MessEditModeModel::importLocalFile(const QString& path, Error* error)
+bool MessEditModeModel::importLocalFile(const QString& path, Done done)
 {
-    if (!isEditable())
+    if (m_writing || !isEditable())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
-                                            QStringLiteral("The file %1 cannot be read").arg(path));
-        return false;
-    }
-    const std::optional<QString> text = HtmlImportText::decode(file.readAll(), error);
-    if (!text)
-        return false;
-    const QString folder = QFileInfo(path).absolutePath();
-    const HtmlImportCleaner::LocalImageRule inside = HtmlImportCleaner::imagesInside(folder);
-    // The user picked the page: the images beside it come in with it.
-    const auto rule = [inside](const QString& image) {
-        if (!inside(image))
-            return false;
-        CampaignManager::allowPickedImage(image);
-        return true;
-    };
-    const QString html = HtmlImportCleaner::clean(*text, QUrl::fromLocalFile(folder + QLatin1Char('/')), rule);
-    return storeCodeEditorHtml(html, error);
+    // Read, decoded and cleaned off the GUI thread.
+    return writeMessage(
+        2,
+        [path](Error* error) -> std::optional<QString> {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                *error = Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
+                                                QStringLiteral("The file %1 cannot be read").arg(path));
+                return std::nullopt;
+            }
+            const std::optional<QString> text = HtmlImportText::decode(file.readAll(), error);
+            if (!text)
+                return std::nullopt;
+            const QString folder = QFileInfo(path).absolutePath();
+            const HtmlImportCleaner::LocalImageRule inside = HtmlImportCleaner::imagesInside(folder);
+            // The user picked the page: the images beside it come in with it.
+            const auto rule = [inside](const QString& image) {
+                if (!inside(image))
+                    return false;
+                CampaignManager::allowPickedImage(image);
+                return true;
+            };
+            return HtmlImportCleaner::clean(*text, QUrl::fromLocalFile(folder + QLatin1Char('/')), rule);
+        },
+        false, std::move(done));
 }
 
-bool MessEditModeModel::importWebPage(const QString& html, const QUrl& baseUrl, Error* error)
+bool MessEditModeModel::importWebPage(const QString& html, const QUrl& baseUrl, Done done)
 {
-    if (!isEditable())
+    if (m_writing || !isEditable())
         return false;
     if (html.trimmed().isEmpty()) {
-        if (error)
-            *error = Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Undecodable,
-                                            QStringLiteral("The page holds no readable text"));
-        return false;
+        done(false, Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Undecodable,
+                                           QStringLiteral("The page holds no readable text")));
+        return true;
     }
-    return storeCodeEditorHtml(HtmlImportCleaner::clean(html, baseUrl, HtmlImportCleaner::noLocalImage), error);
+    return writeMessage(
+        2,
+        [html, baseUrl](Error*) -> std::optional<QString> {
+            return HtmlImportCleaner::clean(html, baseUrl, HtmlImportCleaner::noLocalImage);
+        },
+        false, std::move(done));
 }
 
-bool MessEditModeModel::pasteHtml(Error* error)
+bool MessEditModeModel::pasteHtml(Done done)
 {
-    if (!isEditable())
-        return false;
-    return storeCodeEditorHtml(emptyPage(), error);
+    return writeMessage(
+        2, [](Error*) -> std::optional<QString> { return emptyPage(); }, false, std::move(done));
 }
 
-void MessEditModeModel::cleanHtml()
+bool MessEditModeModel::startBuilder(bool replacing, Done done)
 {
-    const auto campaign = m_campaign.lock();
-    const auto row = send();
-    const auto content = htmlContent();
-    if (!campaign || !row || !content || !content->EditorUsed())
-        return;
-    switch (*content->EditorUsed()) {
-    case 0:
-        campaign->cleanHTMLWizardFileForSend(*row);
-        break;
-    case 1:
-    case 2:
-        campaign->cleanHTMLStandardFileForSend(*row);
-        break;
-    default:
-        break;
-    }
+    return writeMessage(0, {}, replacing, std::move(done));
 }
 
-bool MessEditModeModel::startBuilder(bool replacing)
+bool MessEditModeModel::startCodeEditor(Done done)
 {
-    if (!isEditable() || !setEditorUsed(0))
-        return false;
-    if (replacing)
-        cleanHtml();
-    return true;
-}
-
-bool MessEditModeModel::startCodeEditor()
-{
-    return isEditable() && setEditorUsed(2);
+    return writeMessage(2, {}, false, std::move(done));
 }

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class CampaignContentEntity;
 class CampaignManager;
@@ -17,7 +19,8 @@ class CampaignSendEntity;
 // fetched page, pasted HTML, the builder, the code editor), the question asked first
 // when the send has a message already, and the editor each road leaves for.
 // A campaign that is no longer a draft is read-only: every road refuses and nothing is
-// written. GUI thread.
+// written. The message is written on the campaign's row queue, one road at a time; the
+// road's continuation runs on the GUI thread. GUI thread.
 class MessEditModeModel : public QObject
 {
     Q_OBJECT
@@ -47,27 +50,36 @@ public:
     // count): the templates menu then offers them.
     bool hasSavedTemplates() const;
 
-    // The roads once agreed. False (and `error`) when nothing was written: the send's
-    // message is then as it was.
-    bool importLocalFile(const QString& path, Error* error = nullptr);
-    bool importWebPage(const QString& html, const QUrl& baseUrl, Error* error = nullptr);
-    bool pasteHtml(Error* error = nullptr);
+    // A road's end, on the GUI thread: whether the message was written, and why not
+    // (the send's message is then as it was).
+    using Done = std::function<void(bool written, const Error& error)>;
+
+    // The roads once agreed. Each answers false at once, and nothing follows, when it is
+    // refused: a read-only campaign, or another road still writing. Otherwise `done`
+    // follows (at once for an empty fetched page). A file is read and cleaned off the
+    // GUI thread.
+    bool importLocalFile(const QString& path, Done done);
+    bool importWebPage(const QString& html, const QUrl& baseUrl, Done done);
+    bool pasteHtml(Done done);
     // A new builder message: with `replacing`, the builder file of the send goes, so
     // that the HTML page starts one from the structures gallery.
-    bool startBuilder(bool replacing);
+    bool startBuilder(bool replacing, Done done);
     // The code editor on the send's current code-editor HTML, kept as it is.
-    bool startCodeEditor();
+    bool startCodeEditor(Done done);
+    // A road is writing the message.
+    bool isWriting() const { return m_writing; }
 
     std::shared_ptr<CampaignSendEntity> send() const;
     std::shared_ptr<CampaignContentEntity> htmlContent() const;
 
 private:
-    bool setEditorUsed(qint64 editor);
-    bool storeCodeEditorHtml(const QString& html, Error* error);
-    // Deletes the file of the editor the content names (0 the builder's, 1 or 2 the
-    // code editor's).
-    void cleanHtml();
+    // Makes the code editor's HTML, on the queue; none (and `error`) when it cannot.
+    using Produce = std::function<std::optional<QString>(Error* error)>;
+    // Writes the editor the send's message now uses, then the HTML when `produce` gives
+    // one, or removes the builder's file when `cleanBuilderFile`; on the queue.
+    bool writeMessage(qint64 editor, Produce produce, bool cleanBuilderFile, Done done);
 
     std::weak_ptr<CampaignManager> m_campaign;
     bool m_isSendA;
+    bool m_writing = false;
 };

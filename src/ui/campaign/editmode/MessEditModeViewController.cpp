@@ -258,7 +258,6 @@ void MessEditModeViewController::startRoad(Road road)
 
 void MessEditModeViewController::goOn(Road road)
 {
-    Error error;
     switch (road) {
     case Road::LocalFile:
         importLocal();
@@ -267,21 +266,28 @@ void MessEditModeViewController::goOn(Road road)
         importWeb();
         return;
     case Road::PastedHtml:
-        if (!m_model->pasteHtml(&error)) {
-            showError(error);
+        m_model->pasteHtml(roadEnd(QStringLiteral("UcCampMsg_ImportFailed")));
+        return;
+    case Road::Builder:
+        m_model->startBuilder(m_model->htmlExists(), roadEnd(QStringLiteral("UcCampMsg_MessageNotWritten")));
+        return;
+    case Road::CodeEditor:
+        m_model->startCodeEditor(roadEnd(QStringLiteral("UcCampMsg_MessageNotWritten")));
+        return;
+    }
+}
+
+MessEditModeModel::Done MessEditModeViewController::roadEnd(const QString& failureTitleKey)
+{
+    return [self = QPointer<MessEditModeViewController>(this), failureTitleKey](bool written, const Error& error) {
+        if (!self)
+            return;
+        if (!written) {
+            self->showError(failureTitleKey, error);
             return;
         }
-        break;
-    case Road::Builder:
-        if (!m_model->startBuilder(m_model->htmlExists()))
-            return;
-        break;
-    case Road::CodeEditor:
-        if (!m_model->startCodeEditor())
-            return;
-        break;
-    }
-    goToHtmlPage();
+        self->goToHtmlPage();
+    };
 }
 
 void MessEditModeViewController::importLocal()
@@ -289,12 +295,7 @@ void MessEditModeViewController::importLocal()
     const QString path = m_fileChooser ? m_fileChooser() : QString();
     if (path.isEmpty())
         return;
-    Error error;
-    if (!m_model->importLocalFile(path, &error)) {
-        showError(error);
-        return;
-    }
-    goToHtmlPage();
+    m_model->importLocalFile(path, roadEnd(QStringLiteral("UcCampMsg_ImportFailed")));
 }
 
 void MessEditModeViewController::importWeb()
@@ -302,21 +303,24 @@ void MessEditModeViewController::importWeb()
     auto popin = PopinContentController::create<WebHTMLImportPopinController>(
         Strings::text(QStringLiteral("UcCampImportWebSource_Title")));
     QPointer<MessEditModeViewController> self(this);
-    popin->setImported([self](const QString& html, const QUrl& baseUrl, Error* error) {
-        if (!self)
-            return false;
-        if (!self->m_model->importWebPage(html, baseUrl, error))
-            return false;
-        // Left on a later turn: the popin closes first.
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self)
-                    self->goToHtmlPage();
-            },
-            Qt::QueuedConnection);
-        return true;
-    });
+    popin->setImported(
+        [self](const QString& html, const QUrl& baseUrl, const WebHTMLImportPopinController::Answer& answer) {
+            const auto stored = [self, answer](bool written, const Error& error) {
+                answer(written, error);
+                if (!written || !self)
+                    return;
+                // Left on a later turn: the popin closes first.
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self] {
+                        if (self)
+                            self->goToHtmlPage();
+                    },
+                    Qt::QueuedConnection);
+            };
+            if (!self || !self->m_model->importWebPage(html, baseUrl, stored))
+                answer(false, Error());
+        });
     showPopin(popin);
 }
 
@@ -334,12 +338,13 @@ void MessEditModeViewController::goToHtmlPage()
     emit wentToHtmlPage();
 }
 
-void MessEditModeViewController::showError(const Error& error)
+void MessEditModeViewController::showError(const QString& titleKey, const Error& error)
 {
+    // A refusal (a road still writing) has nothing to tell.
     if (!error)
         return;
     showPopin(PopinContentController::create<ChoicePopinController>(
-        Strings::text(QStringLiteral("UcCampMsg_ImportFailed")), error.description(),
+        Strings::text(titleKey), error.description(),
         Strings::text(QStringLiteral("UcCampTestEmailOutRecipients_Close")), QString(), -1,
         ChoicePopinController::Delegate(), QVariant(), false, [](ChoicePopinController* popin) { popin->close(); },
         ChoicePopinController::Block(), ChoicePopinController::Block()));

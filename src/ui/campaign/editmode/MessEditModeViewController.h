@@ -78,7 +78,10 @@ private:
     void importLocal();
     void importWeb();
     void goToHtmlPage();
-    void showError(const Error& error);
+    // The continuation of a road: the HTML page once written, else the failure told
+    // under the title's key.
+    MessEditModeModel::Done roadEnd(const QString& failureTitleKey);
+    void showError(const QString& titleKey, const Error& error);
     void showPopin(const std::shared_ptr<PopinContentController>& popin);
     // The templates menu's entries: the account's own templates only when it has some.
     void initModelesButton();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -16,13 +17,23 @@ WebHTMLImportPopinController::WebHTMLImportPopinController(const QString& title)
 {
     connect(m_fetcher, &WebPageFetcher::failed, this, &WebHTMLImportPopinController::failed);
     connect(m_fetcher, &WebPageFetcher::fetched, this, [this](const QString& html, const QUrl& baseUrl) {
-        Error error;
-        if (m_receiver && m_receiver(html, baseUrl, &error)) {
-            setBusy(false);
-            close();
+        if (!m_receiver) {
+            failed(Error());
             return;
         }
-        failed(error);
+        m_storing = true;
+        const QPointer<WebHTMLImportPopinController> self(this);
+        m_receiver(html, baseUrl, [self](bool stored, const Error& error) {
+            if (!self)
+                return;
+            self->m_storing = false;
+            if (!stored) {
+                self->failed(error);
+                return;
+            }
+            self->setBusy(false);
+            self->close();
+        });
     });
 }
 
@@ -94,7 +105,7 @@ void WebHTMLImportPopinController::validate(const QString& text)
 void WebHTMLImportPopinController::tryImport()
 {
     view();
-    if (!isValidAddress(m_textField->text()) || m_fetcher->isFetching())
+    if (!isValidAddress(m_textField->text()) || m_fetcher->isFetching() || m_storing)
         return;
     m_error->clear();
     setBusy(true);

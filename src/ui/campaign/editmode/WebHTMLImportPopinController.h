@@ -22,8 +22,11 @@ class WebHTMLImportPopinController : public PopinContentController
     Q_OBJECT
 
 public:
-    // Takes a fetched page and its base address; false (and `error`) when it was refused.
-    using Receiver = std::function<bool(const QString& html, const QUrl& baseUrl, Error* error)>;
+    // Whether the fetched page was stored, and why not; called once, on the GUI thread.
+    using Answer = std::function<void(bool stored, const Error& error)>;
+    // Takes a fetched page and its base address and answers once it is stored or
+    // refused; the popin stays busy until then.
+    using Receiver = std::function<void(const QString& html, const QUrl& baseUrl, const Answer& answer)>;
 
     explicit WebHTMLImportPopinController(const QString& title);
     ~WebHTMLImportPopinController() override;
@@ -51,6 +54,8 @@ private:
     void setBusy(bool busy);
 
     Receiver m_receiver;
+    // A fetched page is being stored.
+    bool m_storing = false;
     WebPageFetcher* m_fetcher = nullptr;
     QPointer<QLineEdit> m_textField;
     QPointer<QPushButton> m_importButt;

@@ -147,7 +147,9 @@ void LinkChoicePopin::setUpAfterLoad()
     field->tokenField()->setEmailFormat(false);
     field->tokenField()->setEmailLocalPartFormat(false);
     field->tokenField()->setUrlFormat(true);
-    m_webLink->startWithCampaign(MessageHeaderFields::recipientFieldCaptions(m_context.campaign.get()));
+    m_webLink->startWithCampaign(m_context.recipientFieldCaptions
+                                     ? *m_context.recipientFieldCaptions
+                                     : MessageHeaderFields::recipientFieldCaptions(m_context.campaign.get()));
     m_webLink->setStringValue(state().address);
     m_webLink->setDelegate(this);
 

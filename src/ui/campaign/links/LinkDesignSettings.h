@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -36,6 +37,9 @@ struct LinkPopinContext
     // The address of the link the popin was opened for; none from the builder.
     std::optional<QString> defaultURL;
     std::shared_ptr<StoreManager> store;
+    // The campaign's recipient fields as the opening page read them off the GUI thread;
+    // none: the popin reads them itself.
+    std::optional<QStringList> recipientFieldCaptions;
 };
 
 // The builder settings of the popin's send when it was opened from the builder over a

@@ -173,17 +173,25 @@ void MessLinksViewController::setUpAfterLoad()
 
 void MessLinksViewController::viewDidAppear()
 {
-    m_links->load();
-    makeCounts();
-    refreshWithCurrentState();
-    m_toolbar->relayout();
     setIsValid(true);
-    const bool editable = m_links->isEditable();
-    // A campaign that is not a draft can still be looked at, table by table.
-    m_htmlButt->setEnabled(true);
-    m_textButt->setEnabled(true);
-    if (!editable)
-        m_desaboButt->setEnabled(false);
+    // The rows come from the campaign's queue: the tables show, and their links can be
+    // tested, once they are here.
+    m_htmlTable->hide();
+    m_textTable->hide();
+    m_testButt->setEnabled(false);
+    const QPointer<MessLinksViewController> self(this);
+    m_links->load([self] {
+        if (!self)
+            return;
+        self->makeCounts();
+        self->refreshWithCurrentState();
+        self->m_toolbar->relayout();
+        // A campaign that is not a draft can still be looked at, table by table.
+        self->m_htmlButt->setEnabled(true);
+        self->m_textButt->setEnabled(true);
+        if (!self->m_links->isEditable())
+            self->m_desaboButt->setEnabled(false);
+    });
 }
 
 void MessLinksViewController::viewWillDisappear()
@@ -304,6 +312,7 @@ void MessLinksViewController::showSettings(MessageLinksModel::Followup followup,
     context.isSendA = isSendA();
     context.defaultURL = link ? link->url() : QString();
     context.store = store();
+    context.recipientFieldCaptions = m_links->recipientFieldCaptions();
     const QPointer<MessLinksViewController> page(this);
     const auto ok = [page] {
         if (page)
@@ -333,8 +342,11 @@ void MessLinksViewController::settingsDidChange()
     if (const auto current = campaign();
         current && m_links->isEditable() && current->metadata() && !current->metadata()->saveToMetadata())
         showMessage(Strings::text(QStringLiteral("UcCampLink_SaveError")));
-    m_links->load();
-    refreshWithCurrentState();
+    const QPointer<MessLinksViewController> self(this);
+    m_links->load([self] {
+        if (self)
+            self->refreshWithCurrentState();
+    });
 }
 
 void MessLinksViewController::showMessage(const QString& message)

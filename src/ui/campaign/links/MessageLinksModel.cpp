@@ -1,10 +1,13 @@
 #include "MessageLinksModel.h"
 
 #include "LinkRows.h"
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "core/Error.h"
 #include "core/Functions.h"
 #include "core/Log.h"
@@ -13,7 +16,9 @@
 #include "html/Link.h"
 #include "html/LinkTester.h"
 #include "session/AccountSettings.h"
+#include "ui/campaign/header/MessageHeaderFields.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -48,6 +53,13 @@ bool isUsableAddress(const QString& address)
     return !address.isEmpty() && Functions::validateURL(address);
 }
 
+// The send whose message the rows belong to: its writes count as the message's.
+QString linksSendID(const CampaignManager& campaign, bool isSendA)
+{
+    const auto& send = isSendA ? campaign.sendA() : campaign.sendB();
+    return send ? send->ID().toString() : QString();
+}
+
 QString serviceText()
 {
     return Strings::text(QStringLiteral("WebCopyKindEnum_CLOUD"));
@@ -77,29 +89,70 @@ QString MessageLinksModel::contentID(Content content) const
     return LinkRows::contentIDs(*campaign, m_isSendA).at(content == Html ? 0 : 1);
 }
 
-void MessageLinksModel::load()
+void MessageLinksModel::load(std::function<void()> done)
 {
     const auto campaign = m_campaign.lock();
-    for (const Content content : {Html, Text}) {
-        QList<Row>& rows = m_rows[content];
-        rows.clear();
-        const QString id = contentID(content);
-        if (!campaign || !campaign->repository() || id.isEmpty())
-            continue;
-        for (const QVariantMap& stored : campaign->repository()->linksWhereContentID(id)) {
-            Row row;
-            row.link = std::make_shared<Link>();
-            row.link->setUrl(stored.value(QStringLiteral("URL")).toString());
-            row.link->setGuid(stored.value(QStringLiteral("ID")).toString());
-            row.storedKind = stored.value(QStringLiteral("Kind"));
-            row.loadedKind = kindOf(row.storedKind);
-            row.link->setType(row.loadedKind);
-            row.link->setIsSelected(!stored.value(QStringLiteral("TrackingID")).isNull());
-            row.link->setNameOrCategory(stored.value(QStringLiteral("DisplayName")).toString());
-            rows.append(row);
+    // Indexed by Content.
+    std::array<QString, 2> ids;
+    ids[Html] = contentID(Html);
+    ids[Text] = contentID(Text);
+    ++m_loadsUnderWay;
+    auto stored = std::make_shared<std::array<QList<QVariantMap>, 2>>();
+    auto captions = std::make_shared<QStringList>();
+    const QPointer<MessageLinksModel> self(this);
+    const auto landed = [self, stored, captions, done = std::move(done)](bool) {
+        if (!self)
+            return;
+        --self->m_loadsUnderWay;
+        // Fields the campaign holds in memory come first, as the popins read them.
+        const auto owner = self->m_campaign.lock();
+        self->m_captions = owner && !owner->recipientFields().isEmpty()
+                               ? MessageHeaderFields::recipientFieldCaptions(owner.get())
+                               : *captions;
+        for (const Content content : {Html, Text}) {
+            QList<Row>& rows = self->m_rows[content];
+            rows.clear();
+            for (const QVariantMap& read : (*stored)[content]) {
+                Row row;
+                row.link = std::make_shared<Link>();
+                row.link->setUrl(read.value(QStringLiteral("URL")).toString());
+                row.link->setGuid(read.value(QStringLiteral("ID")).toString());
+                row.storedKind = read.value(QStringLiteral("Kind"));
+                row.loadedKind = kindOf(row.storedKind);
+                row.link->setType(row.loadedKind);
+                row.link->setIsSelected(!read.value(QStringLiteral("TrackingID")).isNull());
+                row.link->setNameOrCategory(read.value(QStringLiteral("DisplayName")).toString());
+                rows.append(row);
+            }
+            emit self->rowsChanged(content);
         }
-        emit rowsChanged(content);
+        emit self->loaded();
+        if (done)
+            done();
+    };
+    if (!campaign) {
+        landed(false);
+        return;
     }
+    BuilderRowWrites::write(
+        campaign, linksSendID(*campaign, m_isSendA),
+        [stored, captions, ids](CampaignManager& owner) {
+            if (!owner.repository())
+                return false;
+            // For the settings popins' address field, in their order.
+            auto fields = owner.repository()->recipientFields();
+            std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+                return a->Index().value_or(0) < b->Index().value_or(0);
+            });
+            for (const auto& field : std::as_const(fields))
+                *captions << field->Caption();
+            for (const Content content : {Html, Text}) {
+                if (!ids[content].isEmpty())
+                    (*stored)[content] = owner.repository()->linksWhereContentID(ids[content]);
+            }
+            return true;
+        },
+        landed);
 }
 
 MessageLinksModel::Row* MessageLinksModel::rowAt(Content content, int row)
@@ -204,7 +257,7 @@ MessageLinksModel::Address MessageLinksModel::address(Content content, int row) 
 bool MessageLinksModel::setTracked(Content content, int row, bool tracked)
 {
     Row* found = rowAt(content, row);
-    if (!found || !isEditable())
+    if (!found || !isEditable() || isLoading())
         return false;
     found->link->setIsSelected(tracked);
     return true;
@@ -213,7 +266,7 @@ bool MessageLinksModel::setTracked(Content content, int row, bool tracked)
 bool MessageLinksModel::setName(Content content, int row, const QString& name)
 {
     Row* found = rowAt(content, row);
-    if (!found || !isEditable())
+    if (!found || !isEditable() || isLoading())
         return false;
     found->link->setNameOrCategory(name);
     return true;
@@ -266,7 +319,7 @@ MessageLinksModel::Followup MessageLinksModel::changeKind(Content content, int r
 {
     Row* found = rowAt(content, row);
     const auto campaign = m_campaign.lock();
-    if (!found || !campaign || !isEditable())
+    if (!found || !campaign || !isEditable() || isLoading())
         return Followup::None;
     Link& changed = *found->link;
     changed.setType(kind);
@@ -301,7 +354,7 @@ MessageLinksModel::Followup MessageLinksModel::changeKind(Content content, int r
 MessageLinksModel::Followup MessageLinksModel::settingsFor(Content content, int row)
 {
     const Link* asked = link(content, row);
-    if (!asked)
+    if (!asked || isLoading())
         return Followup::None;
     save();
     if (isUnsubscribe(asked->type()))
@@ -315,7 +368,7 @@ bool MessageLinksModel::changeAddress(Content content, int row, const QString& u
 {
     Row* found = rowAt(content, row);
     const auto campaign = m_campaign.lock();
-    if (!found || !campaign || !isEditable())
+    if (!found || !campaign || !isEditable() || isLoading())
         return false;
     Link& changed = *found->link;
     changed.setUrl(url);
@@ -343,13 +396,15 @@ bool MessageLinksModel::changeAddress(Content content, int row, const QString& u
     return valid;
 }
 
-bool MessageLinksModel::save()
+void MessageLinksModel::save(std::function<void(bool stored)> done)
 {
     const auto campaign = m_campaign.lock();
-    if (!campaign || !isEditable())
-        return true;
-    if (!campaign->repository())
-        return false;
+    // Rows being read are no edit to store.
+    if (!campaign || !isEditable() || isLoading()) {
+        if (done)
+            done(true);
+        return;
+    }
     QList<CampaignRepository::Statement> statements;
     const QString sql = QStringLiteral("UPDATE Link SET URL=?, Kind=?, TrackingID=?, DisplayName=? WHERE ID = ?");
     for (const Content content : {Html, Text}) {
@@ -364,14 +419,31 @@ bool MessageLinksModel::save()
             statements.append({sql, {link.url(), kind, tracking, link.nameOrCategory(), link.guid()}});
         }
     }
-    if (statements.isEmpty())
-        return true;
-    Error error;
-    if (campaign->repository()->executeInOneTransaction(statements, &error))
-        return true;
-    QV_LOG_ERROR("[LINKS] The links could not be stored: %1", error.description());
-    emit saveFailed(Strings::text(QStringLiteral("UcCampLink_SaveError")));
-    return false;
+    if (statements.isEmpty()) {
+        if (done)
+            done(true);
+        return;
+    }
+    auto error = std::make_shared<Error>();
+    const QPointer<MessageLinksModel> self(this);
+    BuilderRowWrites::write(
+        campaign, linksSendID(*campaign, m_isSendA),
+        [statements = std::move(statements), error](CampaignManager& owner) {
+            if (!owner.repository()) {
+                *error = Error::withDescription(QStringLiteral("Links"), 1, QStringLiteral("The campaign is not open"));
+                return false;
+            }
+            return owner.repository()->executeInOneTransaction(statements, error.get());
+        },
+        [self, error, done = std::move(done)](bool stored) {
+            if (!stored) {
+                QV_LOG_ERROR("[LINKS] The links could not be stored: %1", error->description());
+                if (self)
+                    emit self->saveFailed(Strings::text(QStringLiteral("UcCampLink_SaveError")));
+            }
+            if (done)
+                done(stored);
+        });
 }
 
 void MessageLinksModel::testAll(Content content)

@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class CampaignManager;
@@ -16,9 +18,11 @@ class StoreManager;
 // The links of one send's message as its links page edits them: the Link rows of the
 // send's HTML content and of its text content, their kind, tracking, name and address,
 // the campaign-wide unsubscribe and web-copy settings those kinds depend on, and the
-// reachability test of every link. Rows are read and written through the campaign's
-// repository; nothing is ever added or removed. A campaign that is not a draft is
-// read-only: nothing is changed or written. GUI thread only.
+// reachability test of every link. Rows are read and written on the campaign's row
+// queue, in the order asked for, the model told when they are done; nothing is ever
+// added or removed. While rows are read, edits are refused: the rows read would land
+// over them. A campaign that is not a draft is read-only: nothing is changed or
+// written. GUI thread only.
 class MessageLinksModel : public QObject
 {
     Q_OBJECT
@@ -54,8 +58,12 @@ public:
                       const std::shared_ptr<StoreManager>& store = nullptr, QObject* parent = nullptr);
     ~MessageLinksModel() override;
 
-    // Reads both contents' rows again; running tests report to the links read before.
-    void load();
+    // Reads both contents' rows again on the campaign's row queue, after the writes
+    // asked for before; `loaded` (and `done`) once they are in place. Running tests
+    // report to the links read before.
+    void load(std::function<void()> done = {});
+    // Rows are being read: edits wait.
+    bool isLoading() const { return m_loadsUnderWay > 0; }
 
     int count(Content content) const { return int(m_rows[content].size()); }
     // The link of the row; null past the end.
@@ -87,10 +95,10 @@ public:
     // answer is false. Every edit is stored.
     bool changeAddress(Content content, int row, const QString& url);
 
-    // Writes every row of both contents in one transaction; on failure nothing is
-    // written, saveFailed tells why and the answer is false. Nothing is written for a
-    // read-only campaign (true).
-    bool save();
+    // Writes every row of both contents in one transaction on the campaign's row queue;
+    // on failure nothing is written and saveFailed tells why. `done` gets whether the
+    // rows are stored (true at once for a read-only campaign, where nothing is written).
+    void save(std::function<void(bool stored)> done = {});
 
     // Tests every link of the content, a few at a time; each end is told by linkTested.
     void testAll(Content content);
@@ -105,11 +113,15 @@ public:
     static bool unsubscribeSettingsComplete(const CampaignManager& campaign, const QString& address);
     static bool webCopySettingsComplete(const CampaignManager& campaign, const QString& address);
 
+    // The campaign's recipient fields' captions in their order, as last read with the rows.
+    QStringList recipientFieldCaptions() const { return m_captions; }
+
     std::shared_ptr<CampaignManager> campaign() const { return m_campaign.lock(); }
     bool isSendA() const { return m_isSendA; }
 
 signals:
     void rowsChanged(int content);
+    void loaded();
     void linkTestStarted(int content, int row);
     void linkTested(int content, int row);
     void saveFailed(const QString& message);
@@ -134,5 +146,7 @@ private:
     std::weak_ptr<StoreManager> m_store;
     bool m_isSendA = true;
     std::array<QList<Row>, 2> m_rows;
+    int m_loadsUnderWay = 0;
+    QStringList m_captions;
     std::unique_ptr<LinkTester> m_tester;
 };

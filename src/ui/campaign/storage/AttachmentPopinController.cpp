@@ -173,6 +173,8 @@ void AttachmentPopinController::refreshViews()
         remove->setToolTip(Strings::text(QStringLiteral("UcCampAttachment_RemoveAttachment")));
         remove->setEnabled(editable);
         connect(remove, &QPushButton::clicked, this, [this, index] {
+            // A refused row is told by `failed` once the queue has answered.
+            m_error->clear();
             if (!m_model->deleteAttachment(index))
                 m_error->setText(Strings::text(QStringLiteral("UcCampAttachment_DeleteFailed")));
         });

@@ -1,5 +1,6 @@
 #include "AttachmentsModel.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
@@ -24,6 +25,30 @@ namespace {
 const QString kID = QStringLiteral("ID");
 const QString kURI = QStringLiteral("URI");
 const QString kSize = QStringLiteral("size");
+
+QString attachmentCopyPath(const QString& folder, const QVariantMap& row)
+{
+    return QDir(folder).filePath(
+        QStringLiteral("att-%1-%2").arg(row.value(kID).toString(), AttachmentsModel::shownName(row)));
+}
+
+// The send's rows with the size of each stored copy; on the campaign's queue.
+QList<QVariantMap> storedAttachmentRows(CampaignManager& campaign, const QString& sendID, const QString& folder)
+{
+    QList<QVariantMap> rows;
+    if (!campaign.repository())
+        return rows;
+    campaign.repository()->enumerateAttachmentsWhereSendID(sendID, [&](const QVariantMap& row) {
+        QVariantMap record = row;
+        const QFileInfo copy(attachmentCopyPath(folder, row));
+        if (copy.isFile())
+            record.insert(kSize, copy.size());
+        else
+            QV_LOG_ERROR("StorageViewController load error finding file size : %1 is missing", copy.filePath());
+        rows.append(record);
+    });
+    return rows;
+}
 
 } // namespace
 
@@ -61,22 +86,31 @@ QString AttachmentsModel::shownName(const QVariantMap& row)
 
 void AttachmentsModel::load()
 {
-    m_rows.clear();
     const auto campaign = m_campaign.lock();
     const auto sendRow = send();
-    if (campaign && sendRow && campaign->repository()) {
-        const QDir folder(campaign->sendPath(*sendRow));
-        campaign->repository()->enumerateAttachmentsWhereSendID(sendRow->ID().toString(), [&](const QVariantMap& row) {
-            QVariantMap record = row;
-            const QFileInfo copy(
-                folder.filePath(QStringLiteral("att-%1-%2").arg(row.value(kID).toString(), shownName(row))));
-            if (copy.isFile())
-                record.insert(kSize, copy.size());
-            else
-                QV_LOG_ERROR("StorageViewController load error finding file size : %1 is missing", copy.filePath());
-            m_rows.append(record);
-        });
+    if (!campaign || !sendRow) {
+        setRows({});
+        return;
     }
+    const QString sendID = sendRow->ID().toString();
+    const QString folder = campaign->sendPath(*sendRow);
+    auto rows = std::make_shared<QList<QVariantMap>>();
+    const QPointer<AttachmentsModel> self(this);
+    BuilderRowWrites::write(
+        campaign, sendID,
+        [rows, sendID, folder](CampaignManager& owner) {
+            *rows = storedAttachmentRows(owner, sendID, folder);
+            return true;
+        },
+        [self, rows](bool) {
+            if (self)
+                self->setRows(std::move(*rows));
+        });
+}
+
+void AttachmentsModel::setRows(QList<QVariantMap> rows)
+{
+    m_rows = std::move(rows);
     emit changed();
 }
 
@@ -91,7 +125,7 @@ bool AttachmentsModel::addAttachment(const QString& path)
 {
     const auto campaign = m_campaign.lock();
     const auto sendRow = send();
-    if (m_copying || !isEditable() || !campaign || !sendRow)
+    if (isBusy() || !isEditable() || !campaign || !sendRow)
         return false;
     if (path.isEmpty()) {
         QV_LOG_DEBUG("MessAttachmentViewController filePath is nil");
@@ -138,59 +172,98 @@ void AttachmentsModel::cancelCopy()
 void AttachmentsModel::copyEnded(const QString& id, const QString& path, const QString& destination,
                                  const QString& error)
 {
-    m_copying = false;
     m_cancel.reset();
     const auto campaign = m_campaign.lock();
     const auto sendRow = send();
-    if (!error.isEmpty() || !campaign || !sendRow || !campaign->repository()) {
+    if (!error.isEmpty() || !campaign || !sendRow) {
+        m_copying = false;
         QV_LOG_DEBUG("ATTACHMENT COPY FAILED - %1", error);
         emit failed(Error::withDescription(
             QStringLiteral("Attachments"), 1,
             Strings::text(QStringLiteral("UcCampAttachment_CopyFailed")).arg(QFileInfo(path).fileName(), error)));
         return;
     }
-    CampaignAttachmentEntity entity;
-    entity.setID(id);
-    entity.setURI(path);
-    entity.setSend_ID(sendRow->ID().toString());
-    if (!campaign->repository()->insertAttachment(entity)) {
-        QFile::remove(destination);
-        emit failed(Error::withDescription(QStringLiteral("Attachments"), 2,
+    // The copy stays "under way" until its row is written: another add or a delete
+    // meanwhile is refused.
+    const QString sendID = sendRow->ID().toString();
+    const QString folder = campaign->sendPath(*sendRow);
+    auto rows = std::make_shared<QList<QVariantMap>>();
+    const QPointer<AttachmentsModel> self(this);
+    BuilderRowWrites::write(
+        campaign, sendID,
+        [rows, id, path, destination, sendID, folder](CampaignManager& owner) {
+            CampaignAttachmentEntity entity;
+            entity.setID(id);
+            entity.setURI(path);
+            entity.setSend_ID(sendID);
+            const bool inserted = owner.repository() && owner.repository()->insertAttachment(entity);
+            // No row names a copy whose row was refused.
+            if (!inserted)
+                QFile::remove(destination);
+            *rows = storedAttachmentRows(owner, sendID, folder);
+            return inserted;
+        },
+        [self, rows, path](bool inserted) {
+            if (!self)
+                return;
+            self->m_copying = false;
+            self->setRows(std::move(*rows));
+            if (!inserted) {
+                emit self->failed(
+                    Error::withDescription(QStringLiteral("Attachments"), 2,
                                            Strings::text(QStringLiteral("UcCampAttachment_CopyFailed"))
                                                .arg(QFileInfo(path).fileName(), QStringLiteral("database"))));
-        return;
-    }
-    QV_LOG_INFO("1 attachment added");
-    load();
-    emit added();
+                return;
+            }
+            QV_LOG_INFO("1 attachment added");
+            emit self->added();
+        });
 }
 
 bool AttachmentsModel::deleteAttachment(int index)
 {
     const auto campaign = m_campaign.lock();
     const auto sendRow = send();
-    if (!isEditable() || !campaign || !sendRow || !campaign->repository() || index < 0 || index >= m_rows.size())
+    if (isBusy() || !isEditable() || !campaign || !sendRow || index < 0 || index >= m_rows.size())
         return false;
     const QVariantMap row = m_rows[index];
-    const QString copy = QDir(campaign->sendPath(*sendRow))
-                             .filePath(QStringLiteral("att-%1-%2").arg(row.value(kID).toString(), shownName(row)));
-    // The row goes first: a refused row keeps the attachment whole, its file with it,
-    // where removing the file first would leave a row the send cannot attach.
-    CampaignAttachmentEntity entity;
-    entity.setID(row.value(kID).toString());
-    if (!campaign->repository()->deleteAttachment(entity)) {
-        QV_LOG_ERROR("ATTACHMENT DELETE FAILED - the row of %1 was refused, the attachment stays",
-                     row.value(kID).toString());
-        return false;
-    }
-    if (QFileInfo::exists(copy)) {
-        QFile file(copy);
-        // No row names the copy any more: a file left behind is only unused room.
-        if (!file.remove())
-            QV_LOG_WARN("ATTACHMENT COPY LEFT - %1 : %2", copy, file.errorString());
-    }
-    load();
-    emit deleted();
+    const QString sendID = sendRow->ID().toString();
+    const QString folder = campaign->sendPath(*sendRow);
+    m_deleting = true;
+    auto rows = std::make_shared<QList<QVariantMap>>();
+    const QPointer<AttachmentsModel> self(this);
+    BuilderRowWrites::write(
+        campaign, sendID,
+        [rows, row, sendID, folder](CampaignManager& owner) {
+            // The row goes first: a refused row keeps the attachment whole, its file with it,
+            // where removing the file first would leave a row the send cannot attach.
+            CampaignAttachmentEntity entity;
+            entity.setID(row.value(kID).toString());
+            const bool removed = owner.repository() && owner.repository()->deleteAttachment(entity);
+            if (!removed) {
+                QV_LOG_ERROR("ATTACHMENT DELETE FAILED - the row of %1 was refused, the attachment stays",
+                             row.value(kID).toString());
+            } else if (const QString copy = attachmentCopyPath(folder, row); QFileInfo::exists(copy)) {
+                QFile file(copy);
+                // No row names the copy any more: a file left behind is only unused room.
+                if (!file.remove())
+                    QV_LOG_WARN("ATTACHMENT COPY LEFT - %1 : %2", copy, file.errorString());
+            }
+            *rows = storedAttachmentRows(owner, sendID, folder);
+            return removed;
+        },
+        [self, rows](bool removed) {
+            if (!self)
+                return;
+            self->m_deleting = false;
+            self->setRows(std::move(*rows));
+            if (!removed) {
+                emit self->failed(Error::withDescription(
+                    QStringLiteral("Attachments"), 3, Strings::text(QStringLiteral("UcCampAttachment_DeleteFailed"))));
+                return;
+            }
+            emit self->deleted();
+        });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "MessTextModel.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignHtmlTags.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
@@ -23,12 +24,70 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
 QByteArray digest(const QString& text)
 {
     return QCryptographicHash::hash(TextEditorText::cleanTagsInText(text).toUtf8(), QCryptographicHash::Sha1);
+}
+
+// The queue works on its own copy of a row: the page keeps reading its own.
+template <typename Row> std::shared_ptr<Row> textPageRowCopy(const std::shared_ptr<Row>& row)
+{
+    auto copy = row ? std::dynamic_pointer_cast<Row>(row->copyWithZone()) : nullptr;
+    if (copy)
+        copy->setID(row->ID());
+    return copy;
+}
+
+// The text's link tags with their rows' saved addresses, kinds and captions; on the queue.
+QString textWithLoadedLinks(CampaignManager& campaign, const QString& contentID, const QString& text)
+{
+    if (text.isEmpty() || !campaign.repository() || contentID.isEmpty())
+        return text;
+    QHash<QString, QVariantMap> rows;
+    for (const QVariantMap& row : campaign.repository()->linksWhereContentID(contentID))
+        rows.insert(row.value(QStringLiteral("ID")).toString(), row);
+    QString result;
+    // Tags that do not parse stay as they are written.
+    TagTemplate::build(
+        text, [&result](const QString& piece) { result += piece; },
+        [&](const QString& tagText) {
+            const auto link = std::dynamic_pointer_cast<LinkMergeTag>(TagBuilder::buildFromString(tagText));
+            const QVariantMap row = link && link->ID() ? rows.value(*link->ID()) : QVariantMap();
+            if (row.isEmpty()) {
+                result += tagText;
+                return;
+            }
+            LinkMergeTag loaded = *link;
+            loaded.setUrlString(row.value(QStringLiteral("URL")).toString());
+            loaded.setIsFollowed(!row.value(QStringLiteral("TrackingID")).isNull());
+            const QVariant caption = row.value(QStringLiteral("DisplayName"));
+            if (!caption.isNull())
+                loaded.setCaption(caption.toString());
+            const QVariant kind = row.value(QStringLiteral("Kind"));
+            if (!kind.isNull()) {
+                loaded.setKind(kind.toInt());
+                loaded.setType(Link::verboseEnumOfKind(kind.toInt()));
+            }
+            result += loaded.tagString();
+        });
+    return result;
+}
+
+// The HTML version as a text with tags; empty when it is missing, empty or unreadable. On the queue.
+QString textOfHtmlVersion(CampaignManager& campaign, const CampaignSendEntity& send, const CampaignContentEntity& html)
+{
+    if (!campaign.repository())
+        return {};
+    const std::optional<QString> document = campaign.correctHTMLFileForSend(send, html.EditorUsed().value_or(0));
+    if (!document || document->trimmed().isEmpty())
+        return {};
+    return CampaignHtmlTags::convertHTMLToTextWithTags(*document, *campaign.repository(), html).value_or(QString());
 }
 
 } // namespace
@@ -42,10 +101,17 @@ MessTextModel::MessTextModel(const std::shared_ptr<CampaignManager>& campaign, b
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelay);
-    connect(&m_saveTimer, &QTimer::timeout, this, &MessTextModel::save);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] { save(); });
 }
 
-MessTextModel::~MessTextModel() = default;
+MessTextModel::~MessTextModel()
+{
+    // The text typed while the last save was written still reaches the disk.
+    if (m_saveAgain) {
+        m_saveAgain = false;
+        write(m_againText, {});
+    }
+}
 
 std::shared_ptr<CampaignSendEntity> MessTextModel::send() const
 {
@@ -80,102 +146,154 @@ bool MessTextModel::hasBothVersions() const
     return campaign && campaign->metadata() && campaign->metadata()->TextualContentKind() == 2;
 }
 
-QString MessTextModel::withLoadedLinks(const QString& text) const
+bool MessTextModel::open(std::function<void(const Opened& opened)> done)
 {
+    if (m_opening)
+        return false;
     const auto campaign = m_campaign.lock();
-    const auto content = textContent();
-    if (text.isEmpty() || !campaign || !campaign->repository() || !content)
-        return text;
-    QHash<QString, QVariantMap> rows;
-    for (const QVariantMap& row : campaign->repository()->linksWhereContentID(content->ID().toString()))
-        rows.insert(row.value(QStringLiteral("ID")).toString(), row);
-    QString result;
-    // Tags that do not parse stay as they are written.
-    TagTemplate::build(
-        text, [&result](const QString& piece) { result += piece; },
-        [&](const QString& tagText) {
-            const auto link = std::dynamic_pointer_cast<LinkMergeTag>(TagBuilder::buildFromString(tagText));
-            const QVariantMap row = link && link->ID() ? rows.value(*link->ID()) : QVariantMap();
-            if (row.isEmpty()) {
-                result += tagText;
-                return;
-            }
-            LinkMergeTag loaded = *link;
-            loaded.setUrlString(row.value(QStringLiteral("URL")).toString());
-            loaded.setIsFollowed(!row.value(QStringLiteral("TrackingID")).isNull());
-            const QVariant caption = row.value(QStringLiteral("DisplayName"));
-            if (!caption.isNull())
-                loaded.setCaption(caption.toString());
-            const QVariant kind = row.value(QStringLiteral("Kind"));
-            if (!kind.isNull()) {
-                loaded.setKind(kind.toInt());
-                loaded.setType(Link::verboseEnumOfKind(kind.toInt()));
-            }
-            result += loaded.tagString();
-        });
-    return result;
-}
-
-QString MessTextModel::loadText()
-{
+    const auto sendRow = textPageRowCopy(send());
+    const auto text = textPageRowCopy(textContent());
+    const auto html = textPageRowCopy(htmlContent());
     m_readAsLatin1 = false;
-    const auto campaign = m_campaign.lock();
-    const auto sendRow = send();
-    if (!campaign || !sendRow)
-        return {};
-    const std::optional<QString> utf8 = campaign->textContentForSendId(sendRow->ID().toString());
-    if (utf8)
-        return withLoadedLinks(*utf8);
-    QFile file(campaign->textFileForSend(*sendRow));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return {};
-    // Not UTF-8: kept readable, and untouched until the user edits it.
-    m_readAsLatin1 = true;
-    return withLoadedLinks(QString::fromLatin1(file.readAll()));
+    if (!campaign || !sendRow) {
+        m_fromHTML.clear();
+        m_tokens = ContextMenuManager::configTokenListForMail({});
+        done({});
+        return true;
+    }
+    m_opening = true;
+    struct Read
+    {
+        Opened opened;
+        QString fromHTML;
+        QStringList captions;
+    };
+    auto read = std::make_shared<Read>();
+    const QPointer<MessTextModel> self(this);
+    BuilderRowWrites::write(
+        campaign, sendRow->ID().toString(),
+        [read, sendRow, text, html](CampaignManager& owner) {
+            const QString contentID = text ? text->ID().toString() : QString();
+            if (const std::optional<QString> utf8 = owner.textContentForSendId(sendRow->ID().toString())) {
+                read->opened.text = textWithLoadedLinks(owner, contentID, *utf8);
+            } else if (QFile file(owner.textFileForSend(*sendRow)); file.exists() && file.open(QIODevice::ReadOnly)) {
+                // Not UTF-8: kept readable, and untouched until the user edits it.
+                read->opened.readAsLatin1 = true;
+                read->opened.text = textWithLoadedLinks(owner, contentID, QString::fromLatin1(file.readAll()));
+            }
+            if (html)
+                read->fromHTML = textOfHtmlVersion(owner, *sendRow, *html);
+            if (owner.repository()) {
+                auto fields = owner.repository()->recipientFields();
+                std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+                    return a->Index().value_or(0) < b->Index().value_or(0);
+                });
+                for (const auto& field : std::as_const(fields))
+                    read->captions << field->Caption();
+            }
+            return true;
+        },
+        [self, read, done = std::move(done)](bool) {
+            if (!self)
+                return;
+            self->m_opening = false;
+            self->m_readAsLatin1 = read->opened.readAsLatin1;
+            self->m_fromHTML = read->fromHTML;
+            self->m_captions = read->captions;
+            self->m_tokens = ContextMenuManager::configTokenListForMail(read->captions);
+            done(read->opened);
+            if (self)
+                self->runTextShownWaiters();
+        });
+    return true;
 }
 
-QString MessTextModel::htmlAsText() const
+void MessTextModel::whenTextShown(std::function<void()> then)
 {
-    const auto campaign = m_campaign.lock();
-    const auto sendRow = send();
-    const auto html = htmlContent();
-    if (!campaign || !sendRow || !html || !campaign->repository())
-        return {};
-    const std::optional<QString> document = campaign->correctHTMLFileForSend(*sendRow, html->EditorUsed().value_or(0));
-    if (!document || document->trimmed().isEmpty())
-        return {};
-    return CampaignHtmlTags::convertHTMLToTextWithTags(*document, *campaign->repository(), *html).value_or(QString());
+    if (!m_opening && !m_copying) {
+        then();
+        return;
+    }
+    m_textShownWaiters.append(std::move(then));
+}
+
+void MessTextModel::runTextShownWaiters()
+{
+    if (m_opening || m_copying)
+        return;
+    const auto waiters = std::move(m_textShownWaiters);
+    m_textShownWaiters.clear();
+    for (const auto& then : waiters)
+        then();
 }
 
 bool MessTextModel::differsFromHTML(const QString& stored) const
 {
-    const QString fromHTML = htmlAsText();
-    if (fromHTML.isEmpty())
+    if (m_fromHTML.isEmpty())
         return false;
-    return digest(fromHTML) != digest(stored);
+    return digest(m_fromHTML) != digest(stored);
 }
 
-std::optional<QString> MessTextModel::copyFromHTML()
+bool MessTextModel::copyFromHTML(std::function<void(const std::optional<QString>& text)> done)
 {
-    const QString text = htmlAsText();
-    if (text.isEmpty())
-        return std::nullopt;
-    m_saveTimer.stop();
-    m_readAsLatin1 = false;
+    if (m_copying)
+        return false;
     const auto campaign = m_campaign.lock();
-    const auto sendRow = send();
-    const auto content = textContent();
-    if (isEditable() && campaign && sendRow && content && campaign->repository()) {
-        campaign->repository()->deleteLinksWhereContentID(content->ID().toString());
-        Error error;
-        if (campaign->recordTextFileForSend(*sendRow, text, *content, &error)) {
-            ++m_saveCount;
-            emit saved();
-        } else {
-            emit saveFailed(Strings::text(QStringLiteral("UcCampTextMsg_SaveError")));
-        }
+    const auto sendRow = textPageRowCopy(send());
+    const auto text = textPageRowCopy(textContent());
+    const auto html = textPageRowCopy(htmlContent());
+    if (!campaign || !sendRow || !html) {
+        done(std::nullopt);
+        return true;
     }
-    return text;
+    m_saveTimer.stop();
+    m_copying = true;
+    const bool editable = isEditable() && text;
+    struct Copied
+    {
+        QString text;
+        bool written = false;
+    };
+    auto copied = std::make_shared<Copied>();
+    const QPointer<MessTextModel> self(this);
+    BuilderRowWrites::write(
+        campaign, sendRow->ID().toString(),
+        [copied, sendRow, text, html, editable](CampaignManager& owner) {
+            copied->text = textOfHtmlVersion(owner, *sendRow, *html);
+            if (copied->text.isEmpty() || !editable || !owner.repository())
+                return true;
+            owner.repository()->deleteLinksWhereContentID(text->ID().toString());
+            Error error;
+            copied->written = owner.recordTextFileForSend(*sendRow, copied->text, *text, &error);
+            if (!copied->written)
+                QV_LOG_ERROR("The text version could not be stored: %1", error.description());
+            return copied->written;
+        },
+        [self, copied, editable, done = std::move(done)](bool) {
+            if (!self)
+                return;
+            self->m_copying = false;
+            if (copied->text.isEmpty()) {
+                done(std::nullopt);
+                if (self)
+                    self->runTextShownWaiters();
+                return;
+            }
+            self->m_fromHTML = copied->text;
+            self->m_readAsLatin1 = false;
+            if (editable) {
+                if (copied->written) {
+                    ++self->m_saveCount;
+                    emit self->saved();
+                } else {
+                    emit self->saveFailed(Strings::text(QStringLiteral("UcCampTextMsg_SaveError")));
+                }
+            }
+            done(copied->text);
+            if (self)
+                self->runTextShownWaiters();
+        });
+    return true;
 }
 
 void MessTextModel::textChanged()
@@ -193,34 +311,75 @@ void MessTextModel::flush()
     save();
 }
 
-bool MessTextModel::save()
+void MessTextModel::save(std::function<void(bool written)> done)
 {
     m_saveTimer.stop();
-    const auto campaign = m_campaign.lock();
-    const auto sendRow = send();
-    const auto content = textContent();
-    if (!isEditable() || !m_source || !campaign || !sendRow || !content || m_readAsLatin1)
-        return true;
-    Error error;
-    if (!campaign->recordTextFileForSend(*sendRow, m_source(), *content, &error)) {
-        QV_LOG_ERROR("The text version could not be stored: %1", error.description());
-        emit saveFailed(Strings::text(QStringLiteral("UcCampTextMsg_SaveError")));
-        return false;
+    if (!isEditable() || !m_source || !send() || !textContent() || m_readAsLatin1) {
+        if (done)
+            done(true);
+        return;
     }
-    ++m_saveCount;
-    emit saved();
-    return true;
+    // One write at a time: a save asked for meanwhile writes the text as it is now once
+    // the one under way has landed.
+    if (m_savesUnderWay > 0) {
+        m_againText = m_source();
+        m_saveAgain = true;
+        if (done)
+            m_saveAgainDone.append(std::move(done));
+        return;
+    }
+    write(m_source(), std::move(done));
 }
 
-QStringList MessTextModel::personalisationTokens() const
+void MessTextModel::write(const QString& text, std::function<void(bool written)> done)
 {
-    QStringList captions;
     const auto campaign = m_campaign.lock();
-    if (campaign && campaign->repository()) {
-        for (const auto& field : campaign->repository()->recipientFields())
-            captions << field->Caption();
+    const auto sendRow = textPageRowCopy(send());
+    const auto content = textPageRowCopy(textContent());
+    if (!campaign || !sendRow || !content) {
+        if (done)
+            done(false);
+        return;
     }
-    return ContextMenuManager::configTokenListForMail(captions);
+    ++m_savesUnderWay;
+    const QPointer<MessTextModel> self(this);
+    BuilderRowWrites::write(
+        campaign, sendRow->ID().toString(),
+        [sendRow, content, text](CampaignManager& owner) {
+            Error error;
+            if (owner.recordTextFileForSend(*sendRow, text, *content, &error))
+                return true;
+            QV_LOG_ERROR("The text version could not be stored: %1", error.description());
+            return false;
+        },
+        [self, done = std::move(done)](bool written) {
+            if (self)
+                self->saveEnded(written, std::move(done));
+            else if (done)
+                done(written);
+        });
+}
+
+void MessTextModel::saveEnded(bool written, std::function<void(bool written)> done)
+{
+    --m_savesUnderWay;
+    if (written) {
+        ++m_saveCount;
+        emit saved();
+    } else {
+        emit saveFailed(Strings::text(QStringLiteral("UcCampTextMsg_SaveError")));
+    }
+    if (done)
+        done(written);
+    if (!m_saveAgain)
+        return;
+    m_saveAgain = false;
+    auto waiting = std::move(m_saveAgainDone);
+    m_saveAgainDone.clear();
+    write(m_againText, [waiting = std::move(waiting)](bool again) {
+        for (const auto& then : waiting)
+            then(again);
+    });
 }
 
 bool MessTextModel::isExemptDestination(quint32 flag, bool isSendA)
@@ -248,16 +407,22 @@ bool MessTextModel::needsUnsubscribeCheck(quint32 destinationFlag) const
 
 bool MessTextModel::hasUnsubscribeLink() const
 {
-    const auto campaign = m_campaign.lock();
-    const auto content = textContent();
-    if (!campaign || !campaign->repository() || !content)
-        return false;
-    for (const QVariantMap& row : campaign->repository()->linksWhereContentID(content->ID().toString())) {
-        const QVariant kind = row.value(QStringLiteral("Kind"));
-        if (!kind.isNull() && (kind.toInt() == 18 || kind.toInt() == 19))
-            return true;
-    }
-    return false;
+    return m_source && textHoldsUnsubscribeLink(m_source());
+}
+
+bool MessTextModel::textHoldsUnsubscribeLink(const QString& text)
+{
+    bool found = false;
+    TagTemplate::build(
+        text, [](const QString&) {},
+        [&found](const QString& tagText) {
+            if (found)
+                return;
+            const auto link = std::dynamic_pointer_cast<LinkMergeTag>(TagBuilder::buildFromString(tagText));
+            const int kind = link ? link->kind().value_or(0) : 0;
+            found = kind == 18 || kind == 19;
+        });
+    return found;
 }
 
 void MessTextModel::setUnsubscribeLinkNeeded(bool needed)

@@ -271,7 +271,6 @@ void MessTextViewController::viewDidAppear()
 {
     view();
     setHeaderText();
-    reloadTokens();
     // The copy from the HTML version is offered only when there is one, first in the bar.
     if (m_model->hasBothVersions()) {
         m_toolbar->insertControl(m_copyButt, 0);
@@ -280,12 +279,27 @@ void MessTextViewController::viewDidAppear()
         m_toolbar->removeControl(m_copyButt);
         m_copyButt->hide();
     }
+    // Nothing to edit until the stored text is here.
+    m_textView->setReadOnly(true);
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_copyButt.data()), static_cast<QWidget*>(m_deleteButt.data()),
+          static_cast<QWidget*>(m_personalizationButton.data()), static_cast<QWidget*>(m_linksButton.data())})
+        control->setEnabled(false);
+    layoutPage();
+    const QPointer<MessTextViewController> self(this);
+    m_model->open([self](const MessTextModel::Opened& opened) {
+        if (self)
+            self->showOpened(opened);
+    });
+}
 
+void MessTextViewController::showOpened(const MessTextModel::Opened& opened)
+{
+    reloadTokens();
     m_loading = true;
-    const QString text = m_model->loadText();
-    m_textView->setContent(text);
+    m_textView->setContent(opened.text);
     m_loading = false;
-    if (m_model->readAsLatin1())
+    if (opened.readAsLatin1)
         showMessage(Strings::text(QStringLiteral("UcCampTextMsg_Latin1Read")));
     else
         m_messageLabel->hide();
@@ -301,7 +315,7 @@ void MessTextViewController::viewDidAppear()
     m_disabledView->setVisible(!editable);
     m_disabledView->raise();
 
-    if (!text.isEmpty())
+    if (!opened.text.isEmpty())
         askRefresh();
     else
         importFromHTML();
@@ -332,7 +346,19 @@ void MessTextViewController::exitForItem(const CampaignWizardMenuItem* item, con
     m_model->flush();
     if (!accepted)
         return;
-    if (!item || !m_model->needsUnsubscribeCheck(quint32(item->flag())))
+    // The text shown is the one being stored: its links answer without the database,
+    // once the stored text is on the page.
+    const QPointer<MessTextViewController> self(this);
+    const std::optional<quint32> flag = item ? std::optional<quint32>(quint32(item->flag())) : std::nullopt;
+    m_model->whenTextShown([self, flag, accepted] {
+        if (self)
+            self->checkUnsubscribeThen(flag, accepted);
+    });
+}
+
+void MessTextViewController::checkUnsubscribeThen(std::optional<quint32> destinationFlag, const Callback& accepted)
+{
+    if (!destinationFlag || !m_model->needsUnsubscribeCheck(*destinationFlag))
         return accepted();
     const QPointer<MessTextViewController> self(this);
     showPopin(PopinContentController::create<NoUnsubscribeAlert>(
@@ -367,14 +393,16 @@ void MessTextViewController::importFromHTML()
 
 void MessTextViewController::copyFromHTML()
 {
-    // No HTML text: the shown text stays.
-    const std::optional<QString> text = m_model->copyFromHTML();
-    if (!text)
-        return;
-    m_loading = true;
-    m_textView->setContent(*text);
-    m_loading = false;
-    contentDidChange();
+    const QPointer<MessTextViewController> self(this);
+    m_model->copyFromHTML([self](const std::optional<QString>& text) {
+        // No HTML text: the shown text stays.
+        if (!self || !text)
+            return;
+        self->m_loading = true;
+        self->m_textView->setContent(*text);
+        self->m_loading = false;
+        self->contentDidChange();
+    });
 }
 
 void MessTextViewController::displayFinaleString()
@@ -439,12 +467,21 @@ void MessTextViewController::didSettings(const LinkMergeTag& tag, bool forced)
     if (followup == MessTextModel::Followup::None || !m_model->isEditable())
         return;
     // The popin changes the stored links: the text's own are stored first.
-    m_model->save();
+    const QPointer<MessTextViewController> self(this);
+    m_model->save([self, followup, url = tag.URLString()](bool written) {
+        if (self && written)
+            self->showLinkSettings(followup, url);
+    });
+}
+
+void MessTextViewController::showLinkSettings(MessTextModel::Followup followup, const QString& url)
+{
     LinkPopinContext context;
     context.campaign = campaign();
     context.isSendA = isSendA();
-    context.defaultURL = tag.URLString();
+    context.defaultURL = url;
     context.store = store();
+    context.recipientFieldCaptions = m_model->recipientFieldCaptions();
     const QPointer<MessTextViewController> self(this);
     const auto ok = [self] {
         if (!self)
@@ -453,9 +490,13 @@ void MessTextViewController::didSettings(const LinkMergeTag& tag, bool forced)
         if (current && current->metadata() && !current->metadata()->saveToMetadata())
             self->showMessage(Strings::text(QStringLiteral("UcCampTextMsg_SaveError")));
         // The links now hold the chosen addresses.
-        self->m_loading = true;
-        self->m_textView->setContent(self->m_model->loadText());
-        self->m_loading = false;
+        self->m_model->open([self](const MessTextModel::Opened& opened) {
+            if (!self)
+                return;
+            self->m_loading = true;
+            self->m_textView->setContent(opened.text);
+            self->m_loading = false;
+        });
     };
     if (followup == MessTextModel::Followup::UnsubscribeSettings) {
         showPopin(PopinContentController::create<UnsubscribeLinkPopin>(

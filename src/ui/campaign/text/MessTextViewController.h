@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class Button;
 class ChoicePopinController;
@@ -82,6 +83,12 @@ private:
     void copyFromHTML();
     void contentDidChange();
     void didSettings(const LinkMergeTag& tag, bool forced);
+    void showLinkSettings(MessTextModel::Followup followup, const QString& url);
+    // The move to the page of that menu flag (none: no page), after the unsubscribe
+    // alert when the text needs one.
+    void checkUnsubscribeThen(std::optional<quint32> destinationFlag, const Callback& accepted);
+    // Fills the page with what `open` read.
+    void showOpened(const MessTextModel::Opened& opened);
     void askRefresh();
     void showPopin(const std::shared_ptr<PopinContentController>& popin);
     void ask(const QString& titleKey, const QString& messageKey, std::function<void()> yes);
