@@ -1004,7 +1004,10 @@ private:
         if (address.isEmpty())
             return false;
         if ((m_given & 1u << std::size_t(Property::Email)) != 0 && !m_severalAddresses) {
-            const QByteArrayView kept = trimmed(unescaped(valueOf(Property::Email), m_scratch));
+            QByteArrayView kept = valueOf(Property::Email);
+            if (Q_UNLIKELY(holdsBackslash(kept)))
+                kept = unescaped(kept, m_scratch);
+            kept = trimmed(kept);
             m_severalAddresses = address.size() != kept.size() || address.compare(kept, Qt::CaseInsensitive) != 0;
         }
         return true;
@@ -1383,16 +1386,42 @@ private:
     Q_ALWAYS_INLINE bool handle(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
     {
         *keeps = false;
-        if (Q_LIKELY(std::bit_cast<std::uint32_t>(m_state) == kPlainState) && !line.isEmpty() &&
-            static_cast<unsigned char>(line.front()) > ' ') {
+        const std::uint32_t state = std::bit_cast<std::uint32_t>(m_state);
+        if (Q_LIKELY(state == kPlainState) && !line.isEmpty() && static_cast<unsigned char>(line.front()) > ' ') {
             const PropertyLine layout = propertyLine(line);
             // A line named BEGIN or END may end the card, and an agent's starts one.
             if (Q_LIKELY((kWholeLineProperties >> unsigned(layout.property) & 1) == 0)) {
                 takeProperty(line, layout, lineStart, inPiece, keeps);
                 return true;
             }
+            // The card's usual last line.
+            if (layout.property == Property::End && named(line, kEnd))
+                return endCard();
+        } else if (state == 0 && named(line, kBegin)) {
+            // The usual first line of a card, after the last one's end.
+            startCard();
+            return true;
         }
         return handleWhole(line, lineStart, inPiece, keeps);
+    }
+
+    void startCard()
+    {
+        m_state = State{true, false, false, false};
+        m_agentDepth = 0;
+        m_card.begin();
+    }
+
+    // The card's last line has come, after no open soft line break nor agent.
+    bool endCard()
+    {
+        m_state.inCard = false;
+        m_state.agentNext = false;
+        if (m_card.malformed) {
+            ++m_malformed;
+            return true;
+        }
+        return m_onPerson(m_card.finish());
     }
 
     // The lines of these are looked at whole.
@@ -1448,12 +1477,7 @@ private:
                 }
                 ++m_malformed; // a card that never ended
             }
-            m_state.qpOpen = false;
-            m_agentDepth = 0;
-            m_state.inAgent = false;
-            m_state.agentNext = false;
-            m_card.begin();
-            m_state.inCard = true;
+            startCard();
             return true;
         }
         if (!m_state.inCard)
@@ -1470,12 +1494,7 @@ private:
                 bool kept = false;
                 takeQuotedPrintable(m_card.lines.size(), true, &kept);
             }
-            m_state.inCard = false;
-            if (m_card.malformed) {
-                ++m_malformed;
-                return true;
-            }
-            return m_onPerson(m_card.finish());
+            return endCard();
         }
         if (Q_UNLIKELY(m_state.qpOpen)) {
             // A soft line break: this line goes on with the value.
