@@ -496,24 +496,26 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 {
     constexpr qsizetype kLongest = 5;
     // Each name by its shape: in lower case and the bytes it takes, as words read from
-    // memory, with its property plus one as `code`. One table, so that a name costs one
-    // look-up. A shape no name has stays all zeros (code 0: Other): the table holds no
-    // member default, which GCC 12 wrote as zeros past the first entry set, so that every
-    // other name read as EMAIL.
+    // memory, with its property. One table, so that a name costs one look-up. Every
+    // entry is written here, none left to a member default: GCC 12 once wrote such
+    // defaults as zeros past the first entry set, so that every other name read as EMAIL.
     struct Word
     {
         std::uint64_t lower;
         std::uint64_t mask;
-        std::uint8_t code;
+        Property property;
     };
     static constexpr std::array<Word, (kLongest + 1)* 32> kByShape = [] {
         std::array<Word, (kLongest + 1) * 32> shapes{};
+        // A shape no name has matches no bytes: none read through an empty mask is 1.
+        for (Word& word : shapes)
+            word = Word{1, 0, Property::Other};
         for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
             const Name& known = kPropertyNames[p];
             Word& word = shapes[std::size_t(known.size * 32 + (known.chars[0] & 0x1F))];
-            if (word.code != 0)
+            if (word.mask != 0)
                 throw "two names of one length start with the same letter";
-            word.code = std::uint8_t(p + 1);
+            word = Word{0, 0, Property(p)};
             for (qsizetype i = 0; i < known.size; ++i) {
                 const int shift =
                     8 * int(std::endian::native == std::endian::little ? i : qsizetype(sizeof(std::uint64_t)) - 1 - i);
@@ -523,16 +525,15 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
         }
         return shapes;
     }();
-    static_assert(std::size(kPropertyNames) < 255 && std::size_t(Property::Other) == std::size(kPropertyNames));
+    static_assert(std::size_t(Property::Other) == std::size(kPropertyNames));
     const qsizetype size = name.size();
     if (size == 0 || size > kLongest)
         return Property::Other;
     const Word& word = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, name.data(), sizeof bytes);
-    // A shape no name has matches any bytes through its empty mask, and its code says Other.
     const bool same = ((bytes | 0x2020202020202020u) & word.mask) == word.lower;
-    return same && word.code != 0 ? Property(word.code - 1) : Property::Other;
+    return same ? word.property : Property::Other;
 }
 
 // Whether the parameters hold "pref", whatever its case: each "p" of a block is looked
