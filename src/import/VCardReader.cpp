@@ -1172,7 +1172,7 @@ private:
     // The lines from `at` read where they lie, up to the first that cannot be (cut by
     // the piece's end, too near it for the block reads, folded, or followed by a blank
     // line when that may end a quoted-printable value): where that one starts. Line ends
-    // are found in blocks of 32 bytes, each block read once for all the lines that end
+    // are found in blocks of 64 bytes, each block read once for all the lines that end
     // in it.
     qsizetype readInPlace(const char* chars, qsizetype at, qsizetype size)
     {
@@ -1186,7 +1186,7 @@ private:
         if (base + kReach > size)
             return at;
         // The possible line ends of the block at `base`, at or after the present line.
-        std::uint32_t bits = lineStops(chars + base);
+        std::uint64_t bits = lineStops(chars + base);
         for (;;) {
             while (bits == 0) {
                 base += kLineBlock;
@@ -1225,7 +1225,7 @@ private:
             }
             at = next;
             if (at - base < kLineBlock) {
-                bits &= ~std::uint32_t(0) << (at - base);
+                bits &= ~std::uint64_t(0) << (at - base);
             } else {
                 base = at;
                 if (base + kReach > size)
@@ -1235,20 +1235,22 @@ private:
         }
     }
 
-    // Lines are looked for in blocks of two reads: most lines are short, so that one block
-    // often holds a line's end and the next one's, and there are half as many steps
-    // between blocks.
-    static constexpr qsizetype kLineBlock = 2 * linestops::kBlock;
+    // Lines are looked for in blocks of four reads: most lines are short, so that one
+    // block often holds the ends of several lines, and there are few steps between
+    // blocks.
+    static constexpr qsizetype kLineBlock = 4 * linestops::kBlock;
     // A block is read where it and the room after it lie in the piece: the values of the
     // lines that end in it have their room.
     static constexpr qsizetype kReach = kLineBlock + kRoom;
 
     // One bit per byte of the block at `chars` that ends a line: a CR or an LF (a NUL or
     // another control character is a character of its line).
-    static std::uint32_t lineStops(const char* chars)
+    static std::uint64_t lineStops(const char* chars)
     {
-        return std::uint32_t(bytesEither(chars, '\n', '\r')) |
-               std::uint32_t(bytesEither(chars + linestops::kBlock, '\n', '\r')) << 16;
+        return std::uint64_t(bytesEither(chars, '\n', '\r')) |
+               std::uint64_t(bytesEither(chars + linestops::kBlock, '\n', '\r')) << 16 |
+               std::uint64_t(bytesEither(chars + 2 * linestops::kBlock, '\n', '\r')) << 32 |
+               std::uint64_t(bytesEither(chars + 3 * linestops::kBlock, '\n', '\r')) << 48;
     }
 
     // Whether a line that starts with this byte is read in place: not a line end (a blank
