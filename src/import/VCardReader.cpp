@@ -73,16 +73,16 @@ public:
         m_bytes[std::size_t(m_size++)] = c;
     }
     void truncate(qsizetype size) { m_size = qMin(m_size, size); }
-    qsizetype size() const { return m_size; }
-    QByteArrayView view() const { return QByteArrayView(m_bytes.data(), m_size); }
-
-private:
+    // Makes room for `more` bytes after the present ones.
     void reserve(qsizetype more)
     {
         if (m_size + more + kRoom > qsizetype(m_bytes.size()))
             m_bytes.resize(std::size_t(2 * (m_size + more) + kRoom));
     }
+    qsizetype size() const { return m_size; }
+    QByteArrayView view() const { return QByteArrayView(m_bytes.data(), m_size); }
 
+private:
     std::vector<char> m_bytes;
     qsizetype m_size = 0;
 };
@@ -422,7 +422,9 @@ enum class Property
     // "item1.BEGIN:VCARD": a card's first or last line written with a group.
     Begin,
     End,
-    Other
+    Other,
+    // A line that is no property.
+    None
 };
 
 // An upper-case ASCII name of at most sixteen characters, held in sixteen bytes so that
@@ -494,24 +496,26 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 {
     constexpr qsizetype kLongest = 5;
     // Each name by its shape: in lower case and the bytes it takes, as words read from
-    // memory, with its property plus one as `code`. One table, so that a name costs one
-    // look-up. A shape no name has stays all zeros (code 0: Other): the table holds no
-    // member default, which GCC 12 wrote as zeros past the first entry set, so that every
-    // other name read as EMAIL.
+    // memory, with its property. One table, so that a name costs one look-up. Every
+    // entry is written here, none left to a member default: GCC 12 once wrote such
+    // defaults as zeros past the first entry set, so that every other name read as EMAIL.
     struct Word
     {
         std::uint64_t lower;
         std::uint64_t mask;
-        std::uint8_t code;
+        Property property;
     };
     static constexpr std::array<Word, (kLongest + 1)* 32> kByShape = [] {
         std::array<Word, (kLongest + 1) * 32> shapes{};
+        // A shape no name has matches no bytes: none read through an empty mask is 1.
+        for (Word& word : shapes)
+            word = Word{1, 0, Property::Other};
         for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
             const Name& known = kPropertyNames[p];
             Word& word = shapes[std::size_t(known.size * 32 + (known.chars[0] & 0x1F))];
-            if (word.code != 0)
+            if (word.mask != 0)
                 throw "two names of one length start with the same letter";
-            word.code = std::uint8_t(p + 1);
+            word = Word{0, 0, Property(p)};
             for (qsizetype i = 0; i < known.size; ++i) {
                 const int shift =
                     8 * int(std::endian::native == std::endian::little ? i : qsizetype(sizeof(std::uint64_t)) - 1 - i);
@@ -521,16 +525,15 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
         }
         return shapes;
     }();
-    static_assert(std::size(kPropertyNames) < 255 && std::size_t(Property::Other) == std::size(kPropertyNames));
+    static_assert(std::size_t(Property::Other) == std::size(kPropertyNames));
     const qsizetype size = name.size();
     if (size == 0 || size > kLongest)
         return Property::Other;
     const Word& word = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, name.data(), sizeof bytes);
-    // A shape no name has matches any bytes through its empty mask, and its code says Other.
     const bool same = ((bytes | 0x2020202020202020u) & word.mask) == word.lower;
-    return same && word.code != 0 ? Property(word.code - 1) : Property::Other;
+    return same ? word.property : Property::Other;
 }
 
 // Whether the parameters hold "pref", whatever its case: each "p" of a block is looked
@@ -591,7 +594,7 @@ struct PropertyLine
 {
     qsizetype nameEnd = 0;
     qsizetype colon = -1;
-    Property property = Property::Other;
+    Property property = Property::None;
 };
 
 // Where the ":" that ends the parameters lies, looked for from `from` (a quote there or
@@ -816,175 +819,97 @@ std::optional<TelephoneUri> telephoneUri(QByteArrayView value)
 }
 
 // The card being read. The lines that hold its values stay in `lines` until the card
-// ends, so that its values are views into them (or into `m_unescaped` for those whose
-// escapes were undone): nothing is decoded or copied per value, and reading a book
-// allocates nothing per card once the longest cards have been seen. Lines that hold no
-// value are dropped as soon as they are read.
+// ends, so that its values are views into them: nothing is copied per value, and
+// reading a book allocates nothing per card once the longest cards have been seen.
+// Lines that hold no value are dropped as soon as they are read.
 //
-// A property given several times gives one value, by one rule for all: the first one
-// marked preferred (PREF=1, a bare PREF, or "pref" among the TYPE values), else the
+// A line only chooses which value of its property the card keeps, as it is written: the
+// values are trimmed, split and their escapes undone once the card ends, for the one
+// value of each property kept, in one pass whose steps come in the same order for every
+// card. A property given several times gives one value, by one rule for all: the first
+// one marked preferred (PREF=1, a bare PREF, or "pref" among the TYPE values), else the
 // first one.
 class Card
 {
 public:
     void begin()
     {
-        m_present = 0;
-        m_held = 0;
-        m_birthday = QDate();
+        m_given = 0;
         m_severalAddresses = false;
-        m_email = {};
-        m_phone = {};
-        m_address = {};
-        m_name = {};
-        m_birthdayValue = {};
-        m_title = {};
-        m_organization = {};
-        m_fullName = {};
+        for (Primary& primary : m_primaries)
+            primary.seen = false;
         m_notPerson = false;
-        m_unescaped.clear();
         lines.clear();
         malformed = false;
     }
 
     // Takes a property line laid out as `layout` says: the last of `lines` (at
-    // `lineStart`), or with `inPiece` a line of the piece being read, whose values stay
-    // views into it until `rehome`. `keeps` tells whether the card's values need the line.
+    // `lineStart`), or with `inPiece` a line of the piece being read, whose value stays
+    // a view into it until `rehome`. `keeps` tells whether the card needs the line.
     Q_ALWAYS_INLINE void take(QByteArrayView line, const PropertyLine& layout, qsizetype lineStart, bool inPiece,
                               bool* keeps)
     {
         *keeps = false;
-        if (layout.property >= Property::Agent)
+        if (Q_UNLIKELY(layout.property >= Property::Kind)) {
+            if (layout.property == Property::Kind)
+                takeKind(line.sliced(layout.colon + 1));
             return;
+        }
         const QByteArrayView parameters = line.sliced(layout.nameEnd, layout.colon - layout.nameEnd);
         const QByteArrayView value = line.sliced(layout.colon + 1);
-        // Where the value lies in `lines`; -1 in the piece. A part of it lies as far from
-        // there as from the value's start.
-        const qsizetype valueAt = inPiece ? qsizetype(-1) : lineStart + layout.colon + 1;
-        const Place place{value.data(), valueAt};
-        switch (layout.property) {
-        case Property::Email: {
-            // A blank address is none: it is neither kept nor told as one left out.
-            const QByteArrayView address = trimmed(value);
-            if (address.isEmpty())
-                break;
-            if (m_email.seen && !m_severalAddresses) {
-                const QByteArrayView kept = view(Text::Email);
-                m_severalAddresses = address.size() != kept.size() || address.compare(kept, Qt::CaseInsensitive) != 0;
-            }
-            if (m_email.wants(parameters, inPiece)) {
-                *keeps = true;
-                keepText(Text::Email, value, place.of(value), true);
-            }
-            break;
-        }
-        case Property::Phone:
-            if (m_phone.wants(parameters, inPiece)) {
-                *keeps = true;
-                // Most telephones are text: a URI starts with its scheme, "tel:".
-                if (const char lead = value.isEmpty() ? ' ' : char(value.front() | 0x20);
-                    Q_UNLIKELY(lead <= ' ' || lead == 't')) {
-                    if (const std::optional<TelephoneUri> uri = telephoneUri(value)) {
-                        keepTelephone(*uri, place);
-                        break;
-                    }
-                }
-                keepText(Text::Phone, value, place.of(value), true);
-            }
-            break;
-        case Property::Name:
-            if (m_name.wants(parameters, inPiece)) {
-                *keeps = true;
-                bool escapes = false;
-                const auto parts = components<2>(value, &escapes);
-                keepText(Text::LastName, parts[0], place.of(parts[0]), false, escapes);
-                keepText(Text::FirstName, parts[1], place.of(parts[1]), false, escapes);
-            }
-            break;
-        case Property::Birthday:
-            if (m_birthdayValue.wants(parameters, inPiece)) {
-                *keeps = true;
-                keepText(Text::Birthday, value, place.of(value), true);
-                m_birthday = dateOf(view(Text::Birthday));
-            }
-            break;
-        case Property::Title:
-            if (m_title.wants(parameters, inPiece)) {
-                *keeps = true;
-                keepText(Text::JobTitle, value, place.of(value));
-            }
-            break;
-        case Property::Organization:
-            if (m_organization.wants(parameters, inPiece)) {
-                *keeps = true;
-                bool escapes = false;
-                const QByteArrayView first = components<1>(value, &escapes)[0];
-                keepText(Text::Organization, first, place.of(first), false, escapes);
-            }
-            break;
-        case Property::Address:
-            if (m_address.wants(parameters, inPiece)) {
-                *keeps = true;
-                // Post office box, extended address, street, city, region, ZIP, country.
-                // Kept as street, city, country, ZIP.
-                bool escapes = false;
-                const auto parts = components<7>(value, &escapes);
-                keepText(Text::Street, parts[2], place.of(parts[2]), false, escapes);
-                keepText(Text::City, parts[3], place.of(parts[3]), false, escapes);
-                keepText(Text::Country, parts[6], place.of(parts[6]), false, escapes);
-                keepText(Text::Zip, parts[5], place.of(parts[5]), false, escapes);
-            }
-            break;
-        case Property::FullName:
-            if (m_fullName.wants(parameters, inPiece)) {
-                *keeps = true;
-                keepText(Text::FullName, value, place.of(value), true);
-            }
-            break;
-        case Property::Kind: {
-            // A card of an organisation, a group or a place names no person.
-            const QByteArrayView kind = trimmed(value);
-            m_notPerson = !kind.isEmpty() && kind.compare(QByteArrayView("individual"), Qt::CaseInsensitive) != 0;
-            break;
-        }
-        default:
-            break;
-        }
+        const std::size_t k = std::size_t(layout.property);
+        if (layout.property == Property::Email && !takesAddress(value))
+            return;
+        if (!m_primaries[k].wants(parameters, inPiece))
+            return;
+        *keeps = true;
+        m_given |= 1u << k;
+        m_values[k] = {value, inPiece ? qsizetype(-1) : lineStart + layout.colon + 1};
     }
 
     // The person read, valid until the lines change.
     const VCardPerson& finish()
     {
-        m_person.email = pieceView(Text::Email);
+        m_unescaped.clear();
+        m_roomMade = false;
+        const QByteArrayView email = valueOf(Property::Email);
+        m_person.email = text(email, true, true);
         m_person.severalAddresses = m_severalAddresses;
-        m_person.firstName = pieceView(Text::FirstName);
-        m_person.lastName = pieceView(Text::LastName);
-        m_person.birthdayText = pieceView(Text::Birthday);
-        m_person.birthday = m_birthday;
-        m_person.jobTitle = pieceView(Text::JobTitle);
-        m_person.organization = pieceView(Text::Organization);
-        m_person.phone = pieceView(Text::Phone);
+
+        bool escapes = false;
+        const auto names = components<2>(valueOf(Property::Name), &escapes);
+        m_person.lastName = text(names[0], false, escapes);
+        m_person.firstName = text(names[1], false, escapes);
+
+        m_person.birthdayText = text(valueOf(Property::Birthday), true, true);
+        m_person.birthday = m_person.birthdayText.isNull() ? QDate() : dateOf(m_person.birthdayText);
+
+        m_person.jobTitle = text(valueOf(Property::Title), false, true);
+        const QByteArrayView organization = components<1>(valueOf(Property::Organization), &escapes)[0];
+        m_person.organization = text(organization, false, escapes);
+
         m_person.address.reset();
-        if (m_address.seen) {
-            m_person.address.emplace(std::array<QByteArrayView, 4>{pieceView(Text::Street), pieceView(Text::City),
-                                                                   pieceView(Text::Country), pieceView(Text::Zip)});
+        if ((m_given & (1u << std::size_t(Property::Address))) != 0) {
+            // Post office box, extended address, street, city, region, ZIP, country.
+            // Kept as street, city, country, ZIP.
+            const auto parts = components<7>(valueOf(Property::Address), &escapes);
+            m_person.address.emplace(
+                std::array<QByteArrayView, 4>{text(parts[2], false, escapes), text(parts[3], false, escapes),
+                                              text(parts[6], false, escapes), text(parts[5], false, escapes)});
         }
-        // Most cards hold none: only values of lines the splitter read, or with escapes.
-        for (unsigned held = m_held; held != 0; held &= held - 1) {
-            const auto which = Text(qCountTrailingZeroBits(held));
-            if (which != Text::FullName)
-                personText(which) = view(which);
-        }
+
+        m_person.phone = telephone(valueOf(Property::Phone));
+
         // Without a name in N (vCard 4 asks only for FN), the formatted name gives it,
         // unless it names no person: an organisation (the card's kind, or the same text
         // as its organisation) or an address.
         if (Q_UNLIKELY(m_person.firstName.isEmpty() && m_person.lastName.isEmpty())) {
-            const QByteArrayView fullName = view(Text::FullName);
+            const QByteArrayView fullName = text(valueOf(Property::FullName), true, true);
             if (!fullName.isEmpty() && !m_notPerson && fullName != trimmed(m_person.organization) &&
                 !fullName.contains('@')) {
-                const auto names = namesOfFullName(fullName);
-                m_person.firstName = names.first;
-                m_person.lastName = names.second;
+                const auto fromFullName = namesOfFullName(fullName);
+                m_person.firstName = fromFullName.first;
+                m_person.lastName = fromFullName.second;
             }
         }
         return m_person;
@@ -994,15 +919,14 @@ public:
     // while a line is held at the end of `lines`.
     void rehome()
     {
-        for (Primary* primary :
-             {&m_email, &m_phone, &m_address, &m_name, &m_birthdayValue, &m_title, &m_organization, &m_fullName})
-            primary->settle();
-        for (unsigned inPiece = m_present & ~m_held; inPiece != 0; inPiece &= inPiece - 1) {
-            const std::size_t k = qCountTrailingZeroBits(inPiece);
-            const QByteArrayView value = m_views[k];
-            m_spans[k] = {lines.size(), value.size(), false};
-            m_held |= 1u << k;
-            lines.append(value);
+        for (Primary& primary : m_primaries)
+            primary.settle();
+        for (unsigned given = m_given; given != 0; given &= given - 1) {
+            Value& value = m_values[std::size_t(qCountTrailingZeroBits(given))];
+            if (value.at < 0) {
+                value.at = lines.size();
+                lines.append(value.inPiece);
+            }
         }
     }
 
@@ -1011,6 +935,9 @@ public:
     bool malformed = false;
 
 private:
+    // The properties whose values the card keeps: those before Kind.
+    static constexpr std::size_t kKept = std::size_t(Property::Kind);
+
     // A property given several times: the first value marked preferred wins, else the
     // first. Whether the first is marked is asked only once a second comes, as most
     // cards give each property once: until then its parameters are kept, while they lie
@@ -1052,163 +979,120 @@ private:
         }
     };
 
-    enum class Text
+    // The value kept of a property as written: in the piece, or at `at` in `lines`
+    // (offsets, as the lines may move while the card is read).
+    struct Value
     {
-        Email,
-        FirstName,
-        LastName,
-        Birthday,
-        JobTitle,
-        Organization,
-        Phone,
-        Street,
-        City,
-        Country,
-        Zip,
-        FullName,
-        Count
+        QByteArrayView inPiece;
+        qsizetype at = -1;
     };
 
-    // Where a value lies in `lines`, or in `m_unescaped` once its escapes are undone:
-    // offsets, not views, as either may move while the card is read.
-    struct Span
+    // The value kept of the property, as written; null when the card gives none.
+    QByteArrayView valueOf(Property property) const
     {
-        qsizetype at = 0;
-        qsizetype size = 0;
-        bool unescaped = false;
-    };
-
-    // Where the parts of a value lie: at the same distance from `valueAt` in `lines` as
-    // from `value` in the line; -1 for a value in the piece.
-    struct Place
-    {
-        const char* value;
-        qsizetype valueAt;
-        Q_ALWAYS_INLINE qsizetype of(QByteArrayView part) const
-        {
-            return valueAt < 0 ? qsizetype(-1) : valueAt + (part.data() - value);
-        }
-    };
-
-    // Keeps where the text's value lies: at `at` in `lines` (-1: in the piece), its
-    // escapes undone (`escapes` false: it is known to hold none), trimmed on demand. A
-    // component past the value's last (null) is empty.
-    Q_ALWAYS_INLINE void keepText(Text which, QByteArrayView value, qsizetype at, bool trim = false,
-                                  bool escapes = true)
-    {
-        const std::size_t k = std::size_t(which);
-        const unsigned bit = 1u << k;
-        if (value.isNull()) {
-            m_present &= ~bit;
-            m_held &= ~bit;
-            return;
-        }
-        m_present |= bit;
-        bool unescapedHere = false;
-        if (escapes && holdsBackslash(value)) {
-            at = m_unescaped.size();
-            unescapedHere = true;
-            m_unescaped.append(unescaped(value, m_scratch));
-            value = m_unescaped.view().sliced(at);
-        }
-        const bool held = at >= 0;
-        if (trim) {
-            const QByteArrayView kept = trimmed(value);
-            at += kept.data() - value.data();
-            value = kept;
-        }
-        if (held) {
-            m_spans[k] = {at, value.size(), unescapedHere};
-            m_held |= bit;
-        } else {
-            m_views[k] = value;
-            // Most cards hold no value: then nothing is written.
-            if (m_held != 0)
-                m_held &= ~bit;
-        }
+        const std::size_t k = std::size_t(property);
+        if ((m_given & (1u << k)) == 0)
+            return {};
+        const Value& value = m_values[k];
+        return value.at < 0 ? value.inPiece : lines.view().sliced(value.at, value.inPiece.size());
     }
 
-    // The number of a telephone URI, and its extension after " ext. " when it has one.
-    Q_NEVER_INLINE void keepTelephone(const TelephoneUri& uri, const Place& place)
+    // Whether an EMAIL value is an address: a blank one is none, neither kept nor told as
+    // one left out. Tells another address than the one kept.
+    Q_ALWAYS_INLINE bool takesAddress(QByteArrayView value)
     {
-        if (uri.extension.isEmpty()) {
-            keepText(Text::Phone, uri.number, place.of(uri.number), true);
-            return;
+        const QByteArrayView address = trimmed(value);
+        if (address.isEmpty())
+            return false;
+        if ((m_given & 1u << std::size_t(Property::Email)) != 0 && !m_severalAddresses) {
+            QByteArrayView kept = valueOf(Property::Email);
+            if (Q_UNLIKELY(holdsBackslash(kept)))
+                kept = unescaped(kept, m_scratch);
+            kept = trimmed(kept);
+            m_severalAddresses = address.size() != kept.size() || address.compare(kept, Qt::CaseInsensitive) != 0;
         }
-        const std::size_t k = std::size_t(Text::Phone);
+        return true;
+    }
+
+    // A card of an organisation, a group or a place names no person.
+    Q_NEVER_INLINE void takeKind(QByteArrayView value)
+    {
+        const QByteArrayView kind = trimmed(value);
+        m_notPerson = !kind.isEmpty() && kind.compare(QByteArrayView("individual"), Qt::CaseInsensitive) != 0;
+    }
+
+    // The text of a value (or of a component, null past the value's last): its escapes
+    // undone (`escapes` false: it is known to hold none), trimmed on demand.
+    Q_ALWAYS_INLINE QByteArrayView text(QByteArrayView value, bool trim, bool escapes)
+    {
+        if (value.isNull())
+            return value;
+        if (escapes && Q_UNLIKELY(holdsBackslash(value)))
+            value = unescapedText(value);
+        return trim ? trimmed(value) : value;
+    }
+
+    Q_NEVER_INLINE QByteArrayView unescapedText(QByteArrayView value)
+    {
+        makeRoom();
         const qsizetype at = m_unescaped.size();
-        m_unescaped.append(trimmed(uri.number));
+        m_unescaped.append(unescaped(value, m_scratch));
+        return m_unescaped.view().sliced(at);
+    }
+
+    // Undone escapes and telephone extensions are written after one another, never
+    // longer than the values they come from by more than the extension's words: the
+    // room for all of them is made before the first, so that the views into it stay
+    // valid.
+    void makeRoom()
+    {
+        if (m_roomMade)
+            return;
+        m_roomMade = true;
+        qsizetype room = 16;
+        for (unsigned given = m_given; given != 0; given &= given - 1)
+            room += valueOf(Property(qCountTrailingZeroBits(given))).size() + 8;
+        m_unescaped.reserve(room);
+    }
+
+    // The text of a TEL value: a telephone URI gives its number, and its extension after
+    // " ext. " when it has one.
+    Q_ALWAYS_INLINE QByteArrayView telephone(QByteArrayView value)
+    {
+        // Most telephones are text: a URI starts with its scheme, "tel:".
+        if (const char lead = value.isEmpty() ? ' ' : char(value.front() | 0x20);
+            Q_UNLIKELY(lead <= ' ' || lead == 't'))
+            return telephoneOfUri(value);
+        return text(value, true, true);
+    }
+    Q_NEVER_INLINE QByteArrayView telephoneOfUri(QByteArrayView value)
+    {
+        if (value.isNull())
+            return value;
+        const std::optional<TelephoneUri> uri = telephoneUri(value);
+        if (!uri)
+            return text(value, true, true);
+        if (uri->extension.isEmpty())
+            return text(uri->number, true, true);
+        makeRoom();
+        const qsizetype at = m_unescaped.size();
+        m_unescaped.append(trimmed(uri->number));
         m_unescaped.append(QByteArrayView(" ext. "));
-        m_unescaped.append(trimmed(uri.extension));
-        m_spans[k] = {at, m_unescaped.size() - at, true};
-        m_held |= 1u << k;
-        m_present |= 1u << k;
-    }
-
-    // The text's value when it lies in the piece; null when it lies elsewhere or the card
-    // does not give it.
-    QByteArrayView pieceView(Text which) const
-    {
-        const std::size_t k = std::size_t(which);
-        return (m_present & ~m_held & (1u << k)) != 0 ? m_views[k] : QByteArrayView();
-    }
-
-    QByteArrayView view(Text which) const
-    {
-        const std::size_t k = std::size_t(which);
-        if ((m_held & (1u << k)) == 0)
-            return pieceView(which);
-        const Span& span = m_spans[k];
-        const RoomyBytes& bytes = span.unescaped ? m_unescaped : lines;
-        return bytes.view().sliced(span.at, span.size);
-    }
-
-    // The person's field for the text.
-    QByteArrayView& personText(Text which)
-    {
-        switch (which) {
-        case Text::Email:
-            return m_person.email;
-        case Text::FirstName:
-            return m_person.firstName;
-        case Text::LastName:
-            return m_person.lastName;
-        case Text::Birthday:
-            return m_person.birthdayText;
-        case Text::JobTitle:
-            return m_person.jobTitle;
-        case Text::Organization:
-            return m_person.organization;
-        case Text::Phone:
-            return m_person.phone;
-        default:
-            return (*m_person.address)[std::size_t(which) - std::size_t(Text::Street)];
-        }
+        m_unescaped.append(trimmed(uri->extension));
+        return m_unescaped.view().sliced(at);
     }
 
     VCardPerson m_person;
-    // The values that lie in the piece being read, for the texts whose bit `m_present`
-    // holds and `m_held` does not: set only when a value is found, never cleared as a
-    // whole.
-    std::array<QByteArrayView, std::size_t(Text::Count)> m_views;
-    // Those that lie in `lines` or `m_unescaped` instead, one bit per text held there.
-    std::array<Span, std::size_t(Text::Count)> m_spans;
-    unsigned m_present = 0;
-    unsigned m_held = 0;
-    QDate m_birthday;
-    Primary m_email;
+    // One bit per property whose value `m_values` keeps.
+    unsigned m_given = 0;
+    std::array<Value, kKept> m_values;
+    std::array<Primary, kKept> m_primaries;
     // Another address than the one kept came (the same one again, whatever its case, is
     // none).
     bool m_severalAddresses = false;
-    Primary m_phone;
-    Primary m_address;
-    Primary m_name;
-    Primary m_birthdayValue;
-    Primary m_title;
-    Primary m_organization;
-    Primary m_fullName;
     bool m_notPerson = false;
     RoomyBytes m_unescaped;
+    bool m_roomMade = false;
     RoomyBytes m_scratch;
 };
 
@@ -1276,7 +1160,7 @@ public:
         }
         if (m_holding && !takeHeld())
             return;
-        if (m_inCard)
+        if (m_state.inCard)
             ++m_malformed;
     }
 
@@ -1288,7 +1172,7 @@ private:
     // The lines from `at` read where they lie, up to the first that cannot be (cut by
     // the piece's end, too near it for the block reads, folded, or followed by a blank
     // line when that may end a quoted-printable value): where that one starts. Line ends
-    // are found in blocks of 32 bytes, each block read once for all the lines that end
+    // are found in blocks of 64 bytes, each block read once for all the lines that end
     // in it.
     qsizetype readInPlace(const char* chars, qsizetype at, qsizetype size)
     {
@@ -1302,7 +1186,7 @@ private:
         if (base + kReach > size)
             return at;
         // The possible line ends of the block at `base`, at or after the present line.
-        std::uint32_t bits = lineStops(chars + base);
+        std::uint64_t bits = lineStops(chars + base);
         for (;;) {
             while (bits == 0) {
                 base += kLineBlock;
@@ -1322,7 +1206,7 @@ private:
                 // Blank lines: passed over, unless the line before them opens or goes on
                 // with a quoted-printable value, which they may end. Those are cut one
                 // by one.
-                if (m_qpOpen || mayOpenQuotedPrintable(QByteArrayView(chars + at, end - at)))
+                if (m_state.qpOpen || mayOpenQuotedPrintable(QByteArrayView(chars + at, end - at)))
                     return stop(at);
                 while (chars[next] == '\r' || chars[next] == '\n') {
                     if (++next == size)
@@ -1341,7 +1225,7 @@ private:
             }
             at = next;
             if (at - base < kLineBlock) {
-                bits &= ~std::uint32_t(0) << (at - base);
+                bits &= ~std::uint64_t(0) << (at - base);
             } else {
                 base = at;
                 if (base + kReach > size)
@@ -1351,20 +1235,22 @@ private:
         }
     }
 
-    // Lines are looked for in blocks of two reads: most lines are short, so that one block
-    // often holds a line's end and the next one's, and there are half as many steps
-    // between blocks.
-    static constexpr qsizetype kLineBlock = 2 * linestops::kBlock;
+    // Lines are looked for in blocks of four reads: most lines are short, so that one
+    // block often holds the ends of several lines, and there are few steps between
+    // blocks.
+    static constexpr qsizetype kLineBlock = 4 * linestops::kBlock;
     // A block is read where it and the room after it lie in the piece: the values of the
     // lines that end in it have their room.
     static constexpr qsizetype kReach = kLineBlock + kRoom;
 
     // One bit per byte of the block at `chars` that ends a line: a CR or an LF (a NUL or
     // another control character is a character of its line).
-    static std::uint32_t lineStops(const char* chars)
+    static std::uint64_t lineStops(const char* chars)
     {
-        return std::uint32_t(bytesEither(chars, '\n', '\r')) |
-               std::uint32_t(bytesEither(chars + linestops::kBlock, '\n', '\r')) << 16;
+        return std::uint64_t(bytesEither(chars, '\n', '\r')) |
+               std::uint64_t(bytesEither(chars + linestops::kBlock, '\n', '\r')) << 16 |
+               std::uint64_t(bytesEither(chars + 2 * linestops::kBlock, '\n', '\r')) << 32 |
+               std::uint64_t(bytesEither(chars + 3 * linestops::kBlock, '\n', '\r')) << 48;
     }
 
     // Whether a line that starts with this byte is read in place: not a line end (a blank
@@ -1459,7 +1345,7 @@ private:
     void endBlankLine()
     {
         m_blankAfterHeld = false;
-        if (m_qpOpen && m_inCard && m_agentDepth == 0) {
+        if (m_state.qpOpen && m_state.inCard && m_agentDepth == 0) {
             bool kept = false;
             takeQuotedPrintable(m_card.lines.size(), true, &kept);
         }
@@ -1496,10 +1382,72 @@ private:
 
     // A whole line: a card's start or end, or a line of the card. False when the
     // consumer asks to stop. Inlined in the line loops, as are the calls it makes for
-    // each line: a call per line cost about as much as the line's own work.
+    // most lines: a call per line cost about as much as the line's own work. Most lines
+    // are a property of a card, after no soft line break nor agent, that starts at the
+    // line's start: laid out once, they are taken at once. Any other line (a card's
+    // first or last among them) is looked at whole, once.
     Q_ALWAYS_INLINE bool handle(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
     {
         *keeps = false;
+        const std::uint32_t state = std::bit_cast<std::uint32_t>(m_state);
+        if (Q_LIKELY(state == kPlainState) && !line.isEmpty() && static_cast<unsigned char>(line.front()) > ' ') {
+            const PropertyLine layout = propertyLine(line);
+            // A line named BEGIN or END may end the card, and an agent's starts one.
+            if (Q_LIKELY((kWholeLineProperties >> unsigned(layout.property) & 1) == 0)) {
+                takeProperty(line, layout, lineStart, inPiece, keeps);
+                return true;
+            }
+            // The card's usual last line.
+            if (layout.property == Property::End && named(line, kEnd))
+                return endCard();
+        } else if (state == 0 && named(line, kBegin)) {
+            // The usual first line of a card, after the last one's end.
+            startCard();
+            return true;
+        }
+        return handleWhole(line, lineStart, inPiece, keeps);
+    }
+
+    void startCard()
+    {
+        m_state = State{true, false, false, false};
+        m_agentDepth = 0;
+        m_card.begin();
+    }
+
+    // The card's last line has come, after no open soft line break nor agent.
+    bool endCard()
+    {
+        m_state.inCard = false;
+        m_state.agentNext = false;
+        if (m_card.malformed) {
+            ++m_malformed;
+            return true;
+        }
+        return m_onPerson(m_card.finish());
+    }
+
+    // The lines of these are looked at whole.
+    static constexpr unsigned kWholeLineProperties = 1u << unsigned(Property::Agent) | 1u << unsigned(Property::Begin) |
+                                                     1u << unsigned(Property::End) | 1u << unsigned(Property::None);
+
+    // A property line of the card: a quoted-printable value is read to its end first.
+    Q_ALWAYS_INLINE void takeProperty(QByteArrayView line, const PropertyLine& layout, qsizetype lineStart,
+                                      bool inPiece, bool* keeps)
+    {
+        if (Q_UNLIKELY(layout.colon > layout.nameEnd &&
+                       isQuotedPrintable(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd)))) {
+            m_qpColon = layout.colon;
+            m_qp = line.toByteArray();
+            continueQuotedPrintable(lineStart, inPiece, keeps);
+            return;
+        }
+        m_card.take(line, layout, lineStart, inPiece, keeps);
+    }
+
+    // Any line, looked at whole.
+    Q_NEVER_INLINE bool handleWhole(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
+    {
         // Most lines start with a printable character; white space before it is passed.
         qsizetype first = 0;
         if (Q_UNLIKELY(line.isEmpty() || static_cast<unsigned char>(line.front()) <= ' ')) {
@@ -1515,51 +1463,43 @@ private:
         else if (lead == 'e' && isMarker(line, kEnd))
             marker = Marker::End;
         PropertyLine layout;
-        const bool laidOut = marker == Marker::None && !m_qpOpen && first < line.size();
+        const bool laidOut = marker == Marker::None && !m_state.qpOpen && first < line.size();
         if (laidOut) {
             layout = propertyLine(line);
             if (Q_UNLIKELY(layout.property == Property::Begin || layout.property == Property::End))
                 marker = groupedMarker(line, layout);
         }
         if (marker == Marker::Begin) {
-            if (m_inCard) {
-                if (m_agentDepth > 0 || m_agentNext) {
+            if (m_state.inCard) {
+                if (m_agentDepth > 0 || m_state.agentNext) {
                     // The card of an agent, held inside the card.
                     ++m_agentDepth;
-                    m_agentNext = false;
+                    m_state.inAgent = true;
+                    m_state.agentNext = false;
                     return true;
                 }
                 ++m_malformed; // a card that never ended
             }
-            m_qpOpen = false;
-            m_agentDepth = 0;
-            m_agentNext = false;
-            m_card.begin();
-            m_inCard = true;
+            startCard();
             return true;
         }
-        if (!m_inCard)
+        if (!m_state.inCard)
             return true; // text between cards
         if (Q_UNLIKELY(m_agentDepth > 0)) {
             if (marker == Marker::End)
-                --m_agentDepth;
+                m_state.inAgent = --m_agentDepth > 0;
             return true;
         }
-        m_agentNext = false;
+        m_state.agentNext = false;
         if (marker == Marker::End) {
             // A value whose last line wrongly ends with a soft break ends with its card.
-            if (Q_UNLIKELY(m_qpOpen)) {
+            if (Q_UNLIKELY(m_state.qpOpen)) {
                 bool kept = false;
                 takeQuotedPrintable(m_card.lines.size(), true, &kept);
             }
-            m_inCard = false;
-            if (m_card.malformed) {
-                ++m_malformed;
-                return true;
-            }
-            return m_onPerson(m_card.finish());
+            return endCard();
         }
-        if (Q_UNLIKELY(m_qpOpen)) {
+        if (Q_UNLIKELY(m_state.qpOpen)) {
             // A soft line break: this line goes on with the value.
             m_qp.append(line.toByteArray());
             continueQuotedPrintable(lineStart, inPiece, keeps);
@@ -1577,19 +1517,14 @@ private:
             // after its first line.
             const QByteArrayView value = trimmed(line.sliced(layout.colon + 1));
             if (value.isEmpty())
-                m_agentNext = true;
-            else if (named(value, kBegin))
+                m_state.agentNext = true;
+            else if (named(value, kBegin)) {
                 m_agentDepth = 1;
+                m_state.inAgent = true;
+            }
             return true;
         }
-        if (Q_UNLIKELY(layout.colon > layout.nameEnd &&
-                       isQuotedPrintable(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd)))) {
-            m_qpColon = layout.colon;
-            m_qp = line.toByteArray();
-            continueQuotedPrintable(lineStart, inPiece, keeps);
-            return true;
-        }
-        m_card.take(line, layout, lineStart, inPiece, keeps);
+        takeProperty(line, layout, lineStart, inPiece, keeps);
         return true;
     }
 
@@ -1597,8 +1532,8 @@ private:
     // (the value goes on in the next line), otherwise the property is whole.
     void continueQuotedPrintable(qsizetype lineStart, bool inPiece, bool* keeps)
     {
-        m_qpOpen = m_qp.endsWith('=');
-        if (m_qpOpen)
+        m_state.qpOpen = m_qp.endsWith('=');
+        if (m_state.qpOpen)
             m_qp.chop(1);
         else
             takeQuotedPrintable(lineStart, inPiece, keeps);
@@ -1609,7 +1544,7 @@ private:
     // that is not text in its character set refuses the property alone.
     void takeQuotedPrintable(qsizetype lineStart, bool inPiece, bool* keeps)
     {
-        m_qpOpen = false;
+        m_state.qpOpen = false;
         const QByteArrayView line(m_qp);
         const QByteArrayView parameters = line.first(m_qpColon);
         const QByteArray value =
@@ -1635,7 +1570,19 @@ private:
 
     const VCardReader::PersonConsumer& m_onPerson;
     Card m_card;
-    bool m_inCard = false;
+    // Where the reading stands, read as one word on each line: in a card, within a
+    // quoted-printable value, before or within an agent's card.
+    struct State
+    {
+        bool inCard = false;
+        bool qpOpen = false;
+        bool agentNext = false;
+        bool inAgent = false;
+    };
+    static_assert(sizeof(State) == sizeof(std::uint32_t));
+    // A card's own lines, one after another.
+    static constexpr std::uint32_t kPlainState = std::bit_cast<std::uint32_t>(State{true, false, false, false});
+    State m_state;
     // Whether lines are cut here from here on (one may be cut by the piece's end).
     bool m_split = false;
     // Whether the last line cut is held at the end of the card's lines.
@@ -1649,7 +1596,6 @@ private:
     QByteArray m_cut;
     // The cards of agents being passed over, and whether one starts at the next line.
     int m_agentDepth = 0;
-    bool m_agentNext = false;
     bool m_stopped = false;
     qint64 m_malformed = 0;
     qint64 m_malformedProperties = 0;
@@ -1657,7 +1603,6 @@ private:
     // and where its parameters end.
     QByteArray m_qp;
     qsizetype m_qpColon = 0;
-    bool m_qpOpen = false;
     qint64 m_bytes = 0;
 };
 
