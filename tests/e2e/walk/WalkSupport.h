@@ -458,16 +458,13 @@ private:
         file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
     }
 
-    // A second on an idle machine, stretched by the load. Past a quarter of one a person
-    // sees the window hitch, but the window's thread still makes flushes that follow the
-    // disk, not the load (the main metadata's, the bounce list's first file, the text
-    // editor's save), and opening a template still copies its folder there: the limit
-    // comes down once they are gone. The five longest stalls of each walk are printed.
+    // A quarter of a second on an idle machine, stretched by the load: past that a person
+    // sees the window hitch. The five longest stalls of each walk are printed.
     static qint64 stallLimitMs()
     {
         if (qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS"))
             return qEnvironmentVariableIntValue("TARVONEL_STALL_LIMIT_MS");
-        return scaled(1000);
+        return scaled(250);
     }
 
     // The executable's own frames named by addr2line, where it can, each on its line.
