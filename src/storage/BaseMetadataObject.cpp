@@ -101,9 +101,18 @@ bool BaseMetadataObject::loadFromMetadataFile(const QString& filePath)
         return false;
     }
     const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError || !MetadataCodec::isValidUtf8(text)) {
-        QV_LOG_ERROR("[METADATA] ERROR (1) READ METADATA FILE %1: %2", filePath,
-                     file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("not UTF-8 text"));
+    if (file.error() != QFileDevice::NoError) {
+        QV_LOG_ERROR("[METADATA] ERROR (1) READ METADATA FILE %1: %2", filePath, file.errorString());
+        return false;
+    }
+    return loadFromMetadataText(text, filePath);
+}
+
+bool BaseMetadataObject::loadFromMetadataText(const QByteArray& text, const QString& filePath)
+{
+    clear();
+    if (!MetadataCodec::isValidUtf8(text)) {
+        QV_LOG_ERROR("[METADATA] ERROR (1) READ METADATA FILE %1: %2", filePath, QStringLiteral("not UTF-8 text"));
         return false;
     }
 
@@ -185,7 +194,7 @@ bool BaseMetadataObject::writeMetadataFile(const QString& filePath, bool flushed
         return false;
     const QByteArray& text = *encoded;
 
-    if (!AtomicFile::write(filePath, text, &reason, flushed ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None)) {
+    if (!writeMetadataText(filePath, text, flushed, &reason)) {
         QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1", filePath);
         report(error, failure(WriteFailed, reason));
         return false;
@@ -198,6 +207,12 @@ bool BaseMetadataObject::writeMetadataFile(const QString& filePath, bool flushed
         return false;
     }
     return true;
+}
+
+bool BaseMetadataObject::writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed,
+                                           QString* reason)
+{
+    return AtomicFile::write(filePath, text, reason, flushed ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None);
 }
 
 void BaseMetadataObject::resetAuthorship()
