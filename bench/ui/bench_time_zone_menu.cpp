@@ -3,9 +3,9 @@
 // its key), and, apart, the titles' dictionary alone.
 #include "OffscreenBench.h"
 
-#include "ui/settings/general/TimeZoneChoices.h"
 #include "ui/kit/AttributedString.h"
 #include "ui/kit/FontManager.h"
+#include "ui/settings/general/TimeZoneChoices.h"
 #include "ui/widgets/ScrollButton.h"
 
 #include <benchmark/benchmark.h>

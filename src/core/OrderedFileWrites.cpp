@@ -22,7 +22,7 @@ struct OrderedFileWrites::State
 // Writes the file when `generation` is still its latest text; a later text on its way
 // stands for this one. The entry is dropped once its text is on disk (or refused).
 bool OrderedFileWrites::writeIfLatest(State& state, const QString& path, quint64 generation, AtomicFile::Sync sync,
-                   QString* reason)
+                                      QString* reason)
 {
     QByteArray text;
     {

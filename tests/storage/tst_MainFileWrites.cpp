@@ -84,8 +84,7 @@ TEST_F(MainFileWrites, ALocalSaveIsNeverOverwrittenByAnEarlierOne)
         const QString file = local->localFile();
         const std::optional<QByteArray> later = MainLocal::fileWrites().pendingText(file);
         ASSERT_TRUE(later);
-        EXPECT_EQ(MainLocal::initCurrentMainWithAccountID(QStringLiteral("acc1"))->LastSynchronizeDate(),
-                  synchronized);
+        EXPECT_EQ(MainLocal::initCurrentMainWithAccountID(QStringLiteral("acc1"))->LastSynchronizeDate(), synchronized);
         local->setCloudSyncNeeded(false);
         bool saved = false;
         std::thread now([&] { saved = local->saveToLocal(); });
