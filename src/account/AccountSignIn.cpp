@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QStringDecoder>
 
@@ -27,6 +29,43 @@
 namespace {
 
 const QString StorePrefix = QStringLiteral("store.");
+
+// The records queued for their files and not yet written, by path: a read answers them
+// without waiting for the disk. Only the latest record of a file is written.
+struct PendingStoredRecords
+{
+    struct Entry
+    {
+        Store store;
+        quint64 generation = 0;
+    };
+    std::mutex mutex;
+    QHash<QString, Entry> byPath;
+    quint64 nextGeneration = 0;
+};
+
+PendingStoredRecords& pendingStoredRecords()
+{
+    static PendingStoredRecords pending;
+    return pending;
+}
+
+std::optional<Store> pendingStoredRecord(const QString& path)
+{
+    PendingStoredRecords& pending = pendingStoredRecords();
+    std::lock_guard lock(pending.mutex);
+    const auto found = pending.byPath.constFind(path);
+    if (found == pending.byPath.cend())
+        return std::nullopt;
+    return found->store;
+}
+
+QStringList pendingStoredRecordPaths()
+{
+    PendingStoredRecords& pending = pendingStoredRecords();
+    std::lock_guard lock(pending.mutex);
+    return pending.byPath.keys();
+}
 
 QString jsonText(const AccountSignIn::JSON& json)
 {
@@ -51,7 +90,18 @@ template <typename Predicate> std::optional<Store> firstStoredMatching(const QSt
                      folder, QStringLiteral("permission denied"));
         return std::nullopt;
     }
-    const QStringList names = dir.entryList({StorePrefix + u'*'}, QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList names = dir.entryList({StorePrefix + u'*'}, QDir::Files | QDir::Hidden, QDir::Name);
+    // A record still on its way to a new file is stored all the same.
+    bool added = false;
+    for (const QString& path : pendingStoredRecordPaths()) {
+        const QFileInfo info(path);
+        if (QDir(info.absolutePath()) == dir && !names.contains(info.fileName())) {
+            names.append(info.fileName());
+            added = true;
+        }
+    }
+    if (added)
+        names.sort();
     for (const QString& name : names) {
         std::optional<Store> store = AccountSignIn::_loadWithPath(dir.filePath(name));
         if (store && accepts(*store))
@@ -127,7 +177,9 @@ Store AccountSignIn::withLogin(const Login& login, const QString& username, cons
     store.username = username;
     store.credentials = credentials;
     store.uhash = hash;
-    save(store);
+    // Written off the calling thread (the sign-in's answer on the GUI thread); reads
+    // answer the record meanwhile.
+    saveLater(store);
     return store;
 }
 
@@ -141,35 +193,15 @@ QString AccountSignIn::storeFilePathForLoginId(const QString& loginId)
     return pattern.arg(loginId);
 }
 
-namespace {
-
-DispatchQueue& storedRecordWrites()
+DispatchQueue& AccountSignIn::storedRecordWrites()
 {
     static DispatchQueue queue(QStringLiteral("Stored sign-in writes"));
     return queue;
 }
 
-} // namespace
+namespace {
 
-void AccountSignIn::saveLater(const Store& store, std::function<void(bool saved)> done)
-{
-    // The records land while the application object is still there.
-    static std::once_flag finishing;
-    if (QCoreApplication::instance())
-        std::call_once(finishing, [] { qAddPostRoutine(AccountSignIn::finishSaves); });
-    storedRecordWrites().async([store, done = std::move(done)] {
-        const bool saved = save(store);
-        if (done)
-            runOnMainThreadAsync([done, saved] { done(saved); });
-    });
-}
-
-void AccountSignIn::finishSaves()
-{
-    storedRecordWrites().sync([] {});
-}
-
-bool AccountSignIn::save(const Store& record)
+bool writeStoredRecord(const Store& record)
 {
     const QString folder = SettingsManager::storeFolderPath();
     if (folder.isEmpty() || !FilePath::makePath(folder)) {
@@ -177,7 +209,7 @@ bool AccountSignIn::save(const Store& record)
         QV_LOG_ERROR("%1", QStringLiteral("cannot create the folder \"%1\"").arg(folder));
         return false;
     }
-    const QString path = storeFilePathForLoginId(record.login.uid);
+    const QString path = AccountSignIn::storeFilePathForLoginId(record.login.uid);
     if (path.isEmpty()) {
         QV_LOG_ERROR("Unable to save store to : %1", QStringLiteral("store.%1").arg(record.login.uid));
         return false;
@@ -192,6 +224,69 @@ bool AccountSignIn::save(const Store& record)
         return false;
     }
     return true;
+}
+
+// The record's turn on the queue: written when it is still the latest of its file (a
+// later one stands for it, written in its own turn).
+bool writeStoredRecordIfLatest(const Store& store, const QString& path, quint64 generation)
+{
+    if (path.isEmpty())
+        return writeStoredRecord(store);
+    PendingStoredRecords& pending = pendingStoredRecords();
+    {
+        std::lock_guard lock(pending.mutex);
+        const auto found = pending.byPath.constFind(path);
+        if (found == pending.byPath.cend() || found->generation != generation)
+            return true;
+    }
+    const bool saved = writeStoredRecord(store);
+    std::lock_guard lock(pending.mutex);
+    const auto found = pending.byPath.find(path);
+    if (found != pending.byPath.end() && found->generation == generation)
+        pending.byPath.erase(found);
+    return saved;
+}
+
+// Marks the record as the latest of its file; the generation its write answers to.
+quint64 markPending(const QString& path, const Store& store)
+{
+    if (path.isEmpty())
+        return 0;
+    PendingStoredRecords& pending = pendingStoredRecords();
+    std::lock_guard lock(pending.mutex);
+    const quint64 generation = ++pending.nextGeneration;
+    pending.byPath.insert(path, {store, generation});
+    return generation;
+}
+
+} // namespace
+
+bool AccountSignIn::save(const Store& store)
+{
+    // In turn with the records queued before, so that none of them lands over this one.
+    const QString path = storeFilePathForLoginId(store.login.uid);
+    const quint64 generation = markPending(path, store);
+    return storedRecordWrites().syncResult([&] { return writeStoredRecordIfLatest(store, path, generation); });
+}
+
+void AccountSignIn::saveLater(const Store& store, std::function<void(bool saved)> done)
+{
+    // The records land while the application object is still there.
+    static std::once_flag finishing;
+    if (QCoreApplication::instance())
+        std::call_once(finishing, [] { qAddPostRoutine(AccountSignIn::finishSaves); });
+    const QString path = storeFilePathForLoginId(store.login.uid);
+    const quint64 generation = markPending(path, store);
+    storedRecordWrites().async([store, path, generation, done = std::move(done)] {
+        const bool saved = writeStoredRecordIfLatest(store, path, generation);
+        if (done)
+            runOnMainThreadAsync([done, saved] { done(saved); });
+    });
+}
+
+void AccountSignIn::finishSaves()
+{
+    storedRecordWrites().sync([] {});
 }
 
 void AccountSignIn::signInWithUsername(const QString& username, const QString& password, Success success,
@@ -307,7 +402,8 @@ bool AccountSignIn::someStoreExists()
     const QString folder = SettingsManager::storeFolderPath();
     if (folder.isEmpty())
         return false;
-    return !QDir(folder).entryList({StorePrefix + u'*'}, QDir::Files | QDir::Hidden).isEmpty();
+    return !pendingStoredRecordPaths().isEmpty() ||
+           !QDir(folder).entryList({StorePrefix + u'*'}, QDir::Files | QDir::Hidden).isEmpty();
 }
 
 std::optional<Store> AccountSignIn::loadWithLoginId(const QString& loginId)
@@ -337,8 +433,12 @@ std::optional<Store> AccountSignIn::loadWithUsernameAndPassword(const QString& u
 
 std::optional<Store> AccountSignIn::_loadWithPath(const QString& path)
 {
-    // A record on its way to the file is read as written.
-    finishSaves();
+    // A record on its way to the file is read as it will be written, without waiting.
+    if (const std::optional<Store> pending = pendingStoredRecord(path)) {
+        // As the file will read it.
+        std::optional<Store> store = Store::fromJson(pending->toJsonObject());
+        return store && store->licenseId ? store : std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class DispatchQueue;
+
 // Sign-in before any account is open: with a password, or with the stored hash and
 // credentials; the offline check against the stored sign-in files; sign-up and password
 // reset. A successful sign-in answers the login's record, which the session layer
@@ -36,17 +38,22 @@ public:
     using SignUpFailure = std::function<void(const JSON& answer, int status)>;
 
     // The valid stored record of the login (keeping its account record) or a new one,
-    // with the four values set, saved.
+    // with the four values set, queued for its file (saveLater).
     static Store withLogin(const Login& login, const QString& username, const std::optional<QString>& hash,
                            const std::optional<QString>& credentials);
-    // Writes the record to its login's file, atomically. False (logged) when it could not.
+    // Writes the record to its login's file, atomically, after the records queued before
+    // (none of them lands over it). False (logged) when it could not.
     static bool save(const Store& store);
     // The same on the stored records' own queue, so that the caller (a screen's answer)
     // does not wait for the disk; `done` hears on the GUI thread whether it was written.
-    // The records are read once the writes queued before have landed.
+    // Meanwhile the reads answer the record as it will be written; `save` waits for it.
     static void saveLater(const Store& store, std::function<void(bool saved)> done = {});
-    // Waits until every queued write has landed (a read, the end of the application).
+    // Waits until every queued write has landed (the end of the application, tests). A
+    // read needs not: a record on its way is answered as it will be written.
     static void finishSaves();
+    // The queue the records are written on: work queued there runs after the writes asked
+    // before.
+    static DispatchQueue& storedRecordWrites();
 
     // Sign-in with a typed password. Online answers arrive on the main thread; a
     // failure at once (code 1) or an offline answer comes before this returns.

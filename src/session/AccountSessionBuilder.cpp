@@ -87,7 +87,8 @@ template <typename Hold> EventsAccount eventsAccountOf(const StoreManager& manag
         const std::shared_ptr<StoreManager> manager = reach(hold);
         if (const std::shared_ptr<MainLocal> local = manager ? manager->mainLocal() : nullptr) {
             local->setLastSynchronizeDate(QDateTime::currentDateTimeUtc());
-            local->saveToLocal();
+            // Told when the socket opens, on the GUI thread: the file is written off it.
+            local->saveToLocalLater();
         }
     };
     account.removeCampaignStatistics = [hold](const QString& campaignID) {

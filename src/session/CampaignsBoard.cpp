@@ -224,10 +224,13 @@ bool storeRange(const AccountContext& context, const CampaignsRange& range)
     context.mainMetadata->setPreselectedPredefinedDateRangeCampaigns(range.code);
     context.mainMetadata->setPreselectedDateRangeStartCampaigns(range.start);
     context.mainMetadata->setPreselectedDateRangeEndCampaigns(range.end);
-    if (context.mainMetadata->saveToMetadata())
-        return true;
-    QV_LOG_WARN("The campaigns' period could not be written in the main metadata");
-    return false;
+    // Applied when the campaigns show, on the GUI thread: written off it, in turn with the
+    // file's other saves.
+    context.mainMetadata->saveToMetadataLater([](bool saved) {
+        if (!saved)
+            QV_LOG_WARN("The campaigns' period could not be written in the main metadata");
+    });
+    return true;
 }
 
 } // namespace CampaignsBoard

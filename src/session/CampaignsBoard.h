@@ -96,7 +96,8 @@ void cancelSend(const AccountContext& context, const QString& sendID, const QStr
                 std::function<void()> success, std::function<void(const QString& reason)> failure);
 
 CampaignsRange savedRange(const AccountContext& context);
-// Stores the range and writes the metadata file; false when the file was not written.
+// Stores the range and queues its write in the main metadata file (a failure is logged);
+// false without the metadata.
 bool storeRange(const AccountContext& context, const CampaignsRange& range);
 
 } // namespace CampaignsBoard

@@ -63,7 +63,8 @@ void StoreManager::refreshAccount(std::function<void()> success, std::function<v
                 store.license = license;
                 store.licenseId = license->uid;
             });
-            self->save();
+            // Off the GUI thread, which this answer runs on; a read answers it meanwhile.
+            self->saveLater();
             self->setSessionObject(&SessionObjects::domains, Domain::listFromJson(license->account->domains));
             if (const std::shared_ptr<SessionShell> shell = Session::shell())
                 shell->accountRefreshed();

@@ -254,7 +254,9 @@ bool StoreManager::loginToLicense(const std::optional<License>& license)
         store.license = chosen;
     });
     QV_LOG_INFO("[lid:%1-aid:%2|STOREMANAGER_LICENSE] License & Account selected", chosen->uid, account);
-    save();
+    // The account opens on the GUI thread right after the sign-in: the record is written
+    // off it, and read as it will be written meanwhile.
+    saveLater();
 
     builder->build(self, *chosen);
     return true;

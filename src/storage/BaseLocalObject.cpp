@@ -69,7 +69,7 @@ bool BaseLocalObject::saveToLocal()
     return saveToLocalFile(FilePath::join(folder, localFileName()));
 }
 
-bool BaseLocalObject::saveToLocalFile(const QString& filePath)
+std::optional<QByteArray> BaseLocalObject::localText() const
 {
     const QHash<QString, int> types = getDictionaryTypeFields();
     QVariantList array;
@@ -77,14 +77,27 @@ bool BaseLocalObject::saveToLocalFile(const QString& filePath)
         const int type = types.value(field, int(MetadataFieldType::Bool));
         array.append(fileEntryForField(field, entryForField(field, type, FileFlavour::Local)));
     }
-    QString reason;
     Error encoding;
     const std::optional<QByteArray> bytes = MetadataCodec::packArray(array, &encoding);
     if (!bytes) {
-        QV_LOG_DEBUG("ERROR ENCODE LOCAL FILE %1: %2", filePath, encoding.description());
-        return false;
+        QV_LOG_DEBUG("ERROR ENCODE LOCAL FILE %1: %2", path(), encoding.description());
+        return std::nullopt;
     }
-    if (!AtomicFile::write(filePath, MetadataCodec::encodeBase64(*bytes), &reason)) {
+    return MetadataCodec::encodeBase64(*bytes);
+}
+
+bool BaseLocalObject::writeLocalText(const QString& filePath, const QByteArray& text, QString* reason)
+{
+    return AtomicFile::write(filePath, text, reason);
+}
+
+bool BaseLocalObject::saveToLocalFile(const QString& filePath)
+{
+    const std::optional<QByteArray> text = localText();
+    if (!text)
+        return false;
+    QString reason;
+    if (!writeLocalText(filePath, *text, &reason)) {
         QV_LOG_DEBUG("ERROR WRITE TO FILE %1", filePath);
         return false;
     }
@@ -103,9 +116,18 @@ bool BaseLocalObject::loadFromLocalFile(const QString& filePath)
         return false;
     }
     const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError || !MetadataCodec::isValidUtf8(text)) {
-        QV_LOG_DEBUG("ERROR (1) READ LOCAL FILE %1: %2", filePath,
-                     file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("not UTF-8 text"));
+    if (file.error() != QFileDevice::NoError) {
+        QV_LOG_DEBUG("ERROR (1) READ LOCAL FILE %1: %2", filePath, file.errorString());
+        return false;
+    }
+    return loadFromLocalText(text, filePath);
+}
+
+bool BaseLocalObject::loadFromLocalText(const QByteArray& text, const QString& filePath)
+{
+    clear();
+    if (!MetadataCodec::isValidUtf8(text)) {
+        QV_LOG_DEBUG("ERROR (1) READ LOCAL FILE %1: %2", filePath, QStringLiteral("not UTF-8 text"));
         return false;
     }
 

@@ -40,11 +40,18 @@ public:
     // Resets the object, then reads the file; `path` is not changed. False for a
     // missing or unreadable file or an empty array (the object keeps its reset values).
     bool loadFromLocalFile(const QString& filePath);
+    // The same from a file's text (`source` names it in the log).
+    bool loadFromLocalText(const QByteArray& text, const QString& source);
+    // The file's text for the fields as they are; none (logged) when it cannot be made.
+    std::optional<QByteArray> localText() const;
     // Sets `path` and loads the object's file; false without resetting when the folder
     // or the file does not exist.
     bool loadFromLocal();
 
 protected:
+    // Puts the file's text in place (AtomicFile); a family of files whose saves share one
+    // queue writes it there.
+    virtual bool writeLocalText(const QString& filePath, const QByteArray& text, QString* reason);
     // The entry written for a field, given the one its type gives; subclasses protect
     // values here that must not reach the file as they are.
     virtual QVariant fileEntryForField(const QString& field, const QVariant& entry) const;

@@ -102,9 +102,18 @@ bool BaseMetadataObject::loadFromMetadataFile(const QString& filePath)
         return false;
     }
     const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError || !MetadataCodec::isValidUtf8(text)) {
-        QV_LOG_ERROR("[METADATA] ERROR (1) READ METADATA FILE %1: %2", filePath,
-                     file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("not UTF-8 text"));
+    if (file.error() != QFileDevice::NoError) {
+        QV_LOG_ERROR("[METADATA] ERROR (1) READ METADATA FILE %1: %2", filePath, file.errorString());
+        return false;
+    }
+    return loadFromMetadataText(text, filePath);
+}
+
+bool BaseMetadataObject::loadFromMetadataText(const QByteArray& text, const QString& filePath)
+{
+    clear();
+    if (!MetadataCodec::isValidUtf8(text)) {
+        QV_LOG_ERROR("[METADATA] ERROR (1) READ METADATA FILE %1: %2", filePath, QStringLiteral("not UTF-8 text"));
         return false;
     }
 
@@ -186,19 +195,11 @@ bool BaseMetadataObject::writeMetadataFile(const QString& filePath, bool flushed
         return false;
     const QByteArray& text = *encoded;
 
-    // The window's thread never waits on the disk: its files are written and renamed into
-    // place at once (a write that fails, a full disk, still fails here) and flushed on the
-    // flushing thread.
-    const bool flushLater = flushed && laterdiskflush::defersOnThisThread();
-    const AtomicFile::Sync sync = flushed && !flushLater ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None;
-    if (!AtomicFile::write(filePath, text, &reason, sync)) {
+    if (!writeMetadataText(filePath, text, flushed, &reason)) {
         QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1", filePath);
         report(error, failure(WriteFailed, reason));
         return false;
     }
-
-    if (flushLater)
-        laterdiskflush::request(filePath);
 
     if (!after_saveToMetadataFile(filePath)) {
         QV_LOG_ERROR("[METADATA] FAIL TO SAVE DATA IN METADATA");
@@ -206,6 +207,21 @@ bool BaseMetadataObject::writeMetadataFile(const QString& filePath, bool flushed
                                              QStringLiteral("Error during after save to metadata file")));
         return false;
     }
+    return true;
+}
+
+bool BaseMetadataObject::writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed,
+                                           QString* reason)
+{
+    // The window's thread never waits on the disk: its files are written and renamed into
+    // place at once (a write that fails, a full disk, still fails here) and flushed on the
+    // flushing thread.
+    const bool flushLater = flushed && laterdiskflush::defersOnThisThread();
+    const AtomicFile::Sync sync = flushed && !flushLater ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None;
+    if (!AtomicFile::write(filePath, text, reason, sync))
+        return false;
+    if (flushLater)
+        laterdiskflush::request(filePath);
     return true;
 }
 

@@ -63,6 +63,8 @@ public:
     // one holding an empty array; the object then holds its reset values. `path` is not
     // changed.
     bool loadFromMetadataFile(const QString& filePath);
+    // The same from a file's text (`source` names it in the log).
+    bool loadFromMetadataText(const QByteArray& text, const QString& source);
 
     // Saves into the object's folder, created when missing; `path` is set to it.
     bool saveToMetadata() { return saveToMetadataWithError(nullptr); }
@@ -77,6 +79,9 @@ public:
     std::optional<QByteArray> metadataText(Error* error = nullptr) const;
 
 protected:
+    // Puts the file's text in place (AtomicFile); a family of files whose saves share one
+    // queue writes it there.
+    virtual bool writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason);
     // Part of the reset of objects the account makes (campaigns, templates): both
     // authors the account, both dates now, SynchronizationKind 0.
     void resetAuthorship();

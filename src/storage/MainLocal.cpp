@@ -1,8 +1,13 @@
 #include "MainLocal.h"
 
 #include "LocalSecretCipher.h"
+#include "core/Dispatch.h"
+#include "core/FilePath.h"
+#include "core/LaterDiskFlush.h"
 #include "core/Log.h"
+#include "core/OrderedFileWrites.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <utility>
@@ -123,7 +128,9 @@ std::shared_ptr<MainLocal> MainLocal::initCurrentMainWithAccountID(const QString
     auto local = std::make_shared<MainLocal>(accountID);
     local->setPath(local->localPath());
     const QString file = local->localFile();
-    if (!local->loadFromLocalFile(file)) {
+    // A text still on its way to the file is the latest.
+    const std::optional<QByteArray> pending = file.isEmpty() ? std::nullopt : fileWrites().pendingText(file);
+    if (!(pending ? local->loadFromLocalText(*pending, file) : local->loadFromLocalFile(file))) {
         if (!file.isEmpty() && QFileInfo::exists(file))
             moveDamagedFileAside(file, QStringLiteral("local"));
         local->saveToLocal();
@@ -206,4 +213,47 @@ void MainLocal::didLoadFromFile()
             return plain ? std::optional<QVariant>(*plain) : std::nullopt;
         });
     setDatabaseImportParam(opened);
+}
+
+OrderedFileWrites& MainLocal::fileWrites()
+{
+    static OrderedFileWrites* writes = [] {
+        auto* made = new OrderedFileWrites(QStringLiteral("Main local writes"));
+        // The last values land while the application object is still there.
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { MainLocal::fileWrites().finish(); });
+        return made;
+    }();
+    return *writes;
+}
+
+bool MainLocal::writeLocalText(const QString& filePath, const QByteArray& text, QString* reason)
+{
+    // On the window's thread the flush is left to the flushing thread (LaterDiskFlush).
+    const bool flushLater = laterdiskflush::defersOnThisThread();
+    const AtomicFile::Sync sync = flushLater ? AtomicFile::Sync::None : AtomicFile::Sync::ToDisk;
+    if (!fileWrites().writeNow(filePath, text, reason, sync))
+        return false;
+    if (flushLater)
+        laterdiskflush::request(filePath);
+    return true;
+}
+
+void MainLocal::saveToLocalLater(std::function<void(bool saved)> done)
+{
+    const QString folder = localPath();
+    setPath(folder);
+    const std::optional<QByteArray> text = folder.isEmpty() ? std::nullopt : localText();
+    if (!text) {
+        if (done)
+            runOnMainThreadAsync([done] { done(false); });
+        return;
+    }
+    const QString file = FilePath::join(folder, localFileName());
+    fileWrites().writeLater(file, *text, [file, done](bool written, const QString& reason) {
+        if (!written)
+            QV_LOG_DEBUG("ERROR WRITE TO FILE %1: %2", file, reason);
+        if (done)
+            done(written);
+    });
 }

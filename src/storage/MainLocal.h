@@ -4,7 +4,10 @@
 
 #include <QMap>
 
+#include <functional>
 #include <memory>
+
+class OrderedFileWrites;
 
 // The account's main ".local" file, in its Main folder: state that belongs to this
 // machine, chiefly when activity data were last brought up to date and the last
@@ -13,6 +16,9 @@
 // Database passwords never reach the file in the clear: they are stored protected
 // (LocalSecretCipher) and opened again when the file is read. A password written in
 // the clear by an older version is protected at the next opening.
+//
+// Every write of the file, at once or later, goes through one queue in the order asked
+// (OrderedFileWrites), so a save's values are never overwritten by an earlier one's.
 class MainLocal : public BaseLocalObject
 {
 public:
@@ -41,6 +47,13 @@ public:
     // The base reset, then CloudSyncNeeded and CorrectLocalData true.
     void clear() override;
 
+    // Saves the values as they are now without waiting for the disk: the text is taken at
+    // once, written on the files' queue after the saves asked before. `done`, when given,
+    // hears on the GUI thread whether it was written.
+    void saveToLocalLater(std::function<void(bool saved)> done = {});
+    // The queue of the main local files' writes.
+    static OrderedFileWrites& fileWrites();
+
     QV_METADATA_DATE(CloudSyncDate)
     QV_METADATA_BOOL(CloudSyncError)
     QV_METADATA_BOOL(CloudSyncNeeded)
@@ -67,6 +80,7 @@ public:
     void setDatabaseImportParameters(qint64 driver, const DatabaseImportParameters& parameters);
 
 protected:
+    bool writeLocalText(const QString& filePath, const QByteArray& text, QString* reason) override;
     QVariant fileEntryForField(const QString& field, const QVariant& entry) const override;
     void didLoadFromFile() override;
 

@@ -1,8 +1,14 @@
 #include "MainMetadata.h"
 
+#include "core/AtomicFile.h"
 #include "core/Clock.h"
+#include "core/Dispatch.h"
 #include "core/FilePath.h"
+#include "core/LaterDiskFlush.h"
+#include "core/Log.h"
+#include "core/OrderedFileWrites.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <utility>
@@ -82,7 +88,9 @@ std::shared_ptr<MainMetadata> MainMetadata::initCurrentMainWithAccountID(const Q
     auto metadata = std::make_shared<MainMetadata>(accountID);
     metadata->setPath(metadata->getMetadaPath());
     const QString file = metadata->getMetadaFile();
-    if (!metadata->loadFromMetadataFile(file)) {
+    // A text still on its way to the file is the account's latest.
+    const std::optional<QByteArray> pending = file.isEmpty() ? std::nullopt : fileWrites().pendingText(file);
+    if (!(pending ? metadata->loadFromMetadataText(*pending, file) : metadata->loadFromMetadataFile(file))) {
         // The failed load has reset the object: what is written now is the defaults.
         if (!file.isEmpty() && QFileInfo::exists(file))
             moveDamagedFileAside(file, QStringLiteral("metadata"));
@@ -110,4 +118,49 @@ void MainMetadata::clear()
     setModificationAuthor_ID(accountID());
     setCreationDate(Clock::now());
     setMinimumVersionRequired(1);
+}
+
+OrderedFileWrites& MainMetadata::fileWrites()
+{
+    static OrderedFileWrites* writes = [] {
+        auto* made = new OrderedFileWrites(QStringLiteral("Main metadata writes"));
+        // The last values land while the application object is still there.
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { MainMetadata::fileWrites().finish(); });
+        return made;
+    }();
+    return *writes;
+}
+
+bool MainMetadata::writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason)
+{
+    // On the window's thread the flush is left to the flushing thread (LaterDiskFlush).
+    const bool flushLater = flushed && laterdiskflush::defersOnThisThread();
+    const AtomicFile::Sync sync = flushed && !flushLater ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None;
+    if (!fileWrites().writeNow(filePath, text, reason, sync))
+        return false;
+    if (flushLater)
+        laterdiskflush::request(filePath);
+    return true;
+}
+
+void MainMetadata::saveToMetadataLater(std::function<void(bool saved)> done)
+{
+    const QString folder = getMetadaPath();
+    setPath(folder);
+    Error error;
+    const std::optional<QByteArray> text = folder.isEmpty() ? std::nullopt : metadataText(&error);
+    if (!text) {
+        QV_LOG_ERROR("[METADATA] The main metadata could not be saved: %1", error);
+        if (done)
+            runOnMainThreadAsync([done] { done(false); });
+        return;
+    }
+    const QString file = FilePath::join(folder, metadataFileName());
+    fileWrites().writeLater(file, *text, [file, done](bool written, const QString& reason) {
+        if (!written)
+            QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1: %2", file, reason);
+        if (done)
+            done(written);
+    });
 }

@@ -2,12 +2,18 @@
 
 #include "BaseMetadataObject.h"
 
+#include <functional>
 #include <memory>
+
+class OrderedFileWrites;
 
 // The account's main ".metadata" file, in its Main folder: account-wide preferences,
 // above all the defaults that new campaigns take (domains, unsubscribe and web-copy
 // links), remembered dialog answers and the date ranges last chosen on the campaigns
 // and report screens. Many fields are kept only so that the file layout stays whole.
+//
+// Every write of the file, at once or later, goes through one queue in the order asked
+// (OrderedFileWrites), so a save's values are never overwritten by an earlier one's.
 class MainMetadata : public BaseMetadataObject
 {
 public:
@@ -25,6 +31,13 @@ public:
     // The base reset; the authors are the account, the creation date now and the
     // minimum version 1.
     void clear() override;
+
+    // Saves the values as they are now without waiting for the disk: the text is taken at
+    // once, written on the files' queue after the saves asked before. `done`, when given,
+    // hears on the GUI thread whether it was written.
+    void saveToMetadataLater(std::function<void(bool saved)> done = {});
+    // The queue of the main metadata files' writes.
+    static OrderedFileWrites& fileWrites();
 
     QV_METADATA_OPTIONAL_BOOL(AddEmailCorrectionOnChanged)
     QV_METADATA_DATE(AnnualCreditsExpirationDate)
@@ -75,4 +88,7 @@ public:
     QV_METADATA_TEXT(PrestaShopZKID)
     QV_METADATA_OPTIONAL_BOOL(NotToSyncInCloud)
     QV_METADATA_OPTIONAL_INTEGER(MinimumVersionRequired)
+
+protected:
+    bool writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason) override;
 };

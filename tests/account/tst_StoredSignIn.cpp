@@ -1,10 +1,15 @@
 #include "AccountTestSupport.h"
 #include "LogCapture.h"
 
+#include "HeldDispatchQueue.h"
 #include "account/StoreFileCipher.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace accounttest;
 
@@ -178,4 +183,70 @@ TEST_F(StoredSignIn, MatchingIgnoresCaseAndDiacriticsOfTheUserNameOnly)
         EXPECT_EQ(AccountSignIn::loadWithUsername(c.username, c.hash, c.credentials).has_value(), c.matches)
             << c.username.toStdString();
     }
+}
+
+// A record queued for its file while the disk is slow (the sign-in's own save) is read at
+// once as it will be written, by its login and by its user name, even before its file exists.
+TEST_F(StoredSignIn, ARecordOnItsWayIsReadWithoutWaitingForTheDisk)
+{
+    const Store first = storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"));
+    ASSERT_TRUE(StoreManager(first).save());
+    Store changed = first;
+    changed.login.token = QStringLiteral("SESSION-TOKEN-LATER");
+    const Store newcomer =
+        storeFor(QStringLiteral("user-2"), QStringLiteral("lic-1"), QStringLiteral("zoe@example.com"),
+                 QStringLiteral("$2b$10$0123456789012345678901uHashHashHashHashHashHashHashZo"),
+                 QStringLiteral("CREDENTIALS-OF-ZOE"));
+    {
+        HeldDispatchQueue hold(AccountSignIn::storedRecordWrites());
+        AccountSignIn::saveLater(changed);
+        AccountSignIn::saveLater(newcomer);
+        auto reads = std::async(std::launch::async, [&] {
+            return std::pair{AccountSignIn::loadWithLoginId(QStringLiteral("user-1")),
+                             AccountSignIn::loadWithUsername(*newcomer.username, newcomer.uhash, newcomer.credentials)};
+        });
+        ASSERT_EQ(reads.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+            << "the read waited for the disk";
+        const auto [byLogin, byName] = reads.get();
+        ASSERT_TRUE(byLogin);
+        EXPECT_EQ(*byLogin, changed);
+        ASSERT_TRUE(byName);
+        EXPECT_EQ(*byName, newcomer);
+        EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("user-2"))));
+    }
+    AccountSignIn::finishSaves();
+    EXPECT_EQ(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")), changed);
+    EXPECT_EQ(AccountSignIn::loadWithLoginId(QStringLiteral("user-2")), newcomer);
+}
+
+// A record saved at once while an earlier one is still queued for the same file is the
+// one the file keeps: the earlier never lands over it.
+TEST_F(StoredSignIn, ARecordSavedAtOnceIsNeverOverwrittenByAnEarlierOne)
+{
+    const Store first = storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"));
+    ASSERT_TRUE(StoreManager(first).save());
+    Store queued = first;
+    queued.login.token = QStringLiteral("SESSION-TOKEN-QUEUED");
+    Store latest = first;
+    latest.login.token = QStringLiteral("SESSION-TOKEN-LATEST");
+    {
+        HeldDispatchQueue hold(AccountSignIn::storedRecordWrites());
+        AccountSignIn::saveLater(queued);
+        bool saved = false;
+        std::thread now([&] { saved = AccountSignIn::save(latest); });
+        // Bounded: the save at once has taken its turn when the reads answer its record.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (AccountSignIn::loadWithLoginId(QStringLiteral("user-1")) != latest &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hold.release();
+        now.join();
+        EXPECT_TRUE(saved);
+    }
+    AccountSignIn::finishSaves();
+    const auto decoded = QByteArray::fromBase64Encoding(contentOf(pathOf(QStringLiteral("user-1"))));
+    ASSERT_TRUE(decoded);
+    const std::optional<QByteArray> json = StoreFileCipher::open(decoded.decoded, nullptr);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(Store::fromJson(*json), latest);
 }

@@ -102,7 +102,9 @@ TEST_F(SignInEndToEnd, ASignedInUserStaysSignedInWhenTheServiceIsGone)
     const QString loginId = online.manager->store().login.uid;
     openFirstAccount(*online.manager);
 
-    // The stored sign-in file: protected on disk, decodable by the application.
+    // The stored sign-in file, once its queued writes have landed: protected on disk,
+    // decodable by the application.
+    AccountSignIn::finishSaves();
     const QString path = SettingsManager::storeFilePath().arg(loginId);
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;

@@ -1,6 +1,7 @@
 #include "NamedFileDialog.h"
 
 #include "FileDialogTexts.h"
+#include "QtDialogSettings.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -33,6 +34,7 @@ QString startFolder()
 void open(QFileDialog* dialog, const QString& name, std::function<void(const QString&)> chosen,
           std::function<void()> cancelled)
 {
+    QtDialogSettings::keepOffTheDisk();
     dialog->setObjectName(name);
     FileDialogTexts::installOn(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -59,6 +61,7 @@ void open(QFileDialog* dialog, const QString& name, std::function<void(const QSt
 
 QStringList chooseExistingFiles(QWidget* parent, const QString& caption, const QString& filter, bool several)
 {
+    QtDialogSettings::keepOffTheDisk();
     QFileDialog dialog(parent, caption, startFolder(), filter);
     FileDialogTexts::installOn(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -78,6 +81,7 @@ QString chooseExistingFile(QWidget* parent, const QString& caption, const QStrin
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& current)
 {
+    QtDialogSettings::keepOffTheDisk();
     QFileDialog dialog(parent, caption, current.isEmpty() ? startFolder() : current);
     FileDialogTexts::installOn(&dialog);
     dialog.setFileMode(QFileDialog::Directory);

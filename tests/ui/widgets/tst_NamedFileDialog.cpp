@@ -3,8 +3,10 @@
 #include "ui/widgets/NamedFileDialog.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +64,22 @@ private slots:
         NamedFileDialog::open(third, QStringLiteral("thirdDialog"), [](const QString&) {});
         QCOMPARE(opened(third), QDir(m_home.path()).canonicalPath());
         third->close();
+    }
+
+    // A dialog destroyed writes no settings file of Qt's (its flush stopped the window for
+    // close to a second on a busy disk): only the folder it opens in is kept, here.
+    void aDialogClosedWritesNoSettingsFile()
+    {
+        const QString config = m_home.path() + QStringLiteral("/.config");
+        auto* dialog = new QFileDialog(nullptr, QStringLiteral("Import"));
+        NamedFileDialog::open(dialog, QStringLiteral("closedDialog"), [](const QString&) {});
+        QPointer<QFileDialog> watched(dialog);
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watched.isNull());
+        QDirIterator files(config, {QStringLiteral("QtProject.conf")}, QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
     }
 };
 
