@@ -252,16 +252,9 @@ bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Er
         layout.columns.append(fields.last().value(QStringLiteral("ID")).toString());
         layout.fieldOfColumn.append(c == m_nameColumn ? addressrows::FileLayout::kNameOfAddress : int(c));
     }
-    bool wrote = false;
+    // Fields that cannot be made leave the notice unended: it ends as failed with the import.
     const bool ok = importsupport::writeWithNewFields(
-        target, fields,
-        [&] {
-            wrote = true;
-            return write(target, layout, notice, counts, error);
-        },
-        error);
-    if (!wrote)
-        notice.end(false);
+        target, fields, [&] { return write(target, layout, notice, counts, error); }, error);
     QV_LOG_VERBOSE("Import CSV execute in %1s", double(timer.elapsed()) / 1000.0);
     return ok;
 }

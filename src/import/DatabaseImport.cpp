@@ -99,16 +99,9 @@ bool DatabaseImport::importRows(ImportTarget& target, addressrows::Counts* count
         layout.columns.append(fields.last().value(QStringLiteral("ID")).toString());
         layout.fieldOfColumn.append(int(c));
     }
-    bool wrote = false;
+    // Fields that cannot be made leave the notice unended: it ends as failed with the import.
     const bool ok = importsupport::writeWithNewFields(
-        target, fields,
-        [&] {
-            wrote = true;
-            return write(target, layout, notice, counts, error);
-        },
-        error);
-    if (!wrote)
-        notice.end(false);
+        target, fields, [&] { return write(target, layout, notice, counts, error); }, error);
     return ok;
 }
 

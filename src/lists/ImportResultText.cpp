@@ -1,6 +1,6 @@
 #include "ImportResultText.h"
 
-#include "core/NumberString.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 
 namespace importresult {
@@ -39,27 +39,24 @@ bool isQuote(csvtext::Refusal reason)
 
 } // namespace
 
-QString number(qint64 value)
-{
-    return NumberString::stringWithThousandAndDecimalFormat(double(value));
-}
-
 QString refusalText(const addressrows::Counts::Refused& refused)
 {
     // Cards that never end have no place of their own: they are counted.
     if (refused.reason == csvtext::Refusal::UnendedCard)
-        return Strings::text(reasonKey(refused.reason)).arg(number(refused.line));
+        return Strings::text(reasonKey(refused.reason)).arg(InterfaceNumbers::count(refused.line));
     // A quote's refusal is its own line's, with the line its quote ran to; any other
     // refusal of a record over several lines covers them all.
     if (isQuote(refused.reason))
         return Strings::text(QStringLiteral("UcImportRefusal_Line"))
-            .arg(number(refused.line),
-                 Strings::text(reasonKey(refused.reason)).arg(number(std::max(refused.line, refused.lastLine))));
+            .arg(InterfaceNumbers::count(refused.line),
+                 Strings::text(reasonKey(refused.reason))
+                     .arg(InterfaceNumbers::count(std::max(refused.line, refused.lastLine))));
     if (refused.lastLine > refused.line)
         return Strings::text(QStringLiteral("UcImportRefusal_Lines"))
-            .arg(number(refused.line), number(refused.lastLine), Strings::text(reasonKey(refused.reason)));
+            .arg(InterfaceNumbers::count(refused.line), InterfaceNumbers::count(refused.lastLine),
+                 Strings::text(reasonKey(refused.reason)));
     return Strings::text(QStringLiteral("UcImportRefusal_Line"))
-        .arg(number(refused.line), Strings::text(reasonKey(refused.reason)));
+        .arg(InterfaceNumbers::count(refused.line), Strings::text(reasonKey(refused.reason)));
 }
 
 QString details(const addressrows::Counts& counts)
@@ -67,13 +64,14 @@ QString details(const addressrows::Counts& counts)
     QStringList parts;
     if (counts.severalAddresses > 0) {
         const addressrows::Counts::LeftOut& first = counts.leftOut.value(0);
-        parts.append(
-            Strings::text(QStringLiteral("UcImportResult_SeveralAddresses"))
-                .arg(number(counts.severalAddresses), number(first.line), first.addresses.join(QStringLiteral(", "))));
+        parts.append(Strings::text(QStringLiteral("UcImportResult_SeveralAddresses"))
+                         .arg(InterfaceNumbers::count(counts.severalAddresses), InterfaceNumbers::count(first.line),
+                              first.addresses.join(QStringLiteral(", "))));
     }
     if (counts.cardsWithSeveralAddresses > 0) {
-        parts.append(Strings::text(QStringLiteral("UcImportResult_CardsWithSeveralAddresses"))
-                         .arg(number(counts.cardsWithSeveralAddresses), counts.firstKeptOfSeveralAddresses));
+        parts.append(
+            Strings::text(QStringLiteral("UcImportResult_CardsWithSeveralAddresses"))
+                .arg(InterfaceNumbers::count(counts.cardsWithSeveralAddresses), counts.firstKeptOfSeveralAddresses));
     }
     if (counts.refusals.isEmpty())
         return parts.join(u' ');
@@ -96,7 +94,8 @@ QString details(const addressrows::Counts& counts)
 QString summary(const addressrows::Counts& counts)
 {
     const QString text = Strings::text(QStringLiteral("UcImportResult_Counts"))
-                             .arg(number(counts.written), number(counts.refused), number(counts.blank));
+                             .arg(InterfaceNumbers::count(counts.written), InterfaceNumbers::count(counts.refused),
+                                  InterfaceNumbers::count(counts.blank));
     const QString more = details(counts);
     return more.isEmpty() ? text : text + u' ' + more;
 }

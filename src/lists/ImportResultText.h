@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AddressRowsImport.h"
+#include "core/InterfaceNumbers.h"
 
 #include <QString>
 
@@ -12,8 +13,12 @@ namespace importresult {
 // How many refused lines the text names; the log names more.
 constexpr int kNamedInText = 5;
 
-// One number as the interface writes it ("12,345" / "12 345").
-QString number(qint64 value);
+// One number as the interface writes it ("12,345" / "12 345"): InterfaceNumbers::count,
+// under the name the blacklists' import still calls.
+inline QString number(qint64 value)
+{
+    return InterfaceNumbers::count(value);
+}
 // "line 4: no valid address", "line 2: a quote … runs to line 9 …", "lines 5 to 7: …".
 QString refusalText(const addressrows::Counts::Refused& refused);
 // The three counts, then the first refused lines.

@@ -13,6 +13,7 @@
 #include "ui/import/ImportPopinRequests.h"
 #include "ui/recipients/RecipientsResultView.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/PopinManager.h"
 
 #include <QAction>
 #include <QFile>
@@ -279,6 +280,110 @@ private slots:
         QCOMPARE(captions.size(), 2);
         QCOMPARE(captionsOf(campaign->recipientFields()), captions);
         QCOMPARE(campaign->repository()->countRecipient(QString()), 2);
+    }
+
+    // What a file or an address book left out is told over the grids, in the words and
+    // counts of a list's import, before the analysis is offered; a source taken whole
+    // goes straight to the analysis.
+    void whatAnImportLeftOutIsToldBeforeTheAnalysis_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("caption");
+        const QByteArray twoAddresses = "BEGIN:VCARD\nVERSION:3.0\nN:Doe;Jane;;;\nEMAIL:Jane@Example.com\n"
+                                        "EMAIL:jane.doe@work.example\nEND:VCARD\n"
+                                        "BEGIN:VCARD\nVERSION:3.0\nN:Roe;Rick;;;\nEMAIL:rick@example.com\nEND:VCARD\n";
+        QTest::newRow("a card of two addresses")
+            << "en"
+            << "people.vcf" << twoAddresses << 2 << "Import done, with addresses left out"
+            << "Contacts imported: 2, lines refused: 0, blank lines: 0. Cards holding several addresses: 1, one kept "
+               "for each (the preferred one, else the first), the others left out (first: jane@example.com kept).";
+        QTest::newRow("a card of two addresses, in French")
+            << "fr"
+            << "people.vcf" << twoAddresses << 2
+            << "Import termin\u00e9, avec des adresses laiss\u00e9es de c\u00f4t\u00e9"
+            << "Contacts import\u00e9s\u00a0: 2, lignes refus\u00e9es\u00a0: 0, lignes vides\u00a0: 0. Fiches "
+               "contenant plusieurs adresses\u00a0: 1, une seule retenue pour chacune (la pr\u00e9f\u00e9r\u00e9e, "
+               "sinon la premi\u00e8re), les autres laiss\u00e9es de c\u00f4t\u00e9 (premi\u00e8re\u00a0: "
+               "jane@example.com retenue).";
+        QTest::newRow("cards never closed")
+            << "en"
+            << "people.vcf"
+            << QByteArray("BEGIN:VCARD\nEMAIL:a@example.com\nEND:VCARD\nBEGIN:VCARD\nEMAIL:b@example.com\n"
+                          "BEGIN:VCARD\nEMAIL:c@example.com\nEND:VCARD\nBEGIN:VCARD\nEMAIL:d@example.com\n")
+            << 2 << "Import done, with lines refused"
+            << "Contacts imported: 2, lines refused: 2, blank lines: 0. Refused: 2 cards that no END:VCARD line "
+               "closes.";
+        QTest::newRow("a file's address holding a control character")
+            << "en"
+            << "people.csv"
+            << QByteArray("email;city\na@example.com;Paris\n\nb@exam\x01ple.com;Lyon\nc@example.com;Nice\n") << 2
+            << "Import done, with lines refused"
+            << "Contacts imported: 2, lines refused: 1, blank lines: 1. Refused: line 4 (a control character in the "
+               "address).";
+        QTest::newRow("a file taken whole")
+            << "en"
+            << "people.csv" << QByteArray("email;city\na@example.com;Paris\nb@example.com;Lyon\n") << 2 << QString()
+            << QString();
+    }
+    void whatAnImportLeftOutIsToldBeforeTheAnalysis()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(int, imported);
+        QFETCH(QString, title);
+        QFETCH(QString, caption);
+        const QString previous = Strings::language();
+        Strings::setLanguage(language);
+        const auto restore = qScopeGuard([&] { Strings::setLanguage(previous); });
+        const QString path = writeFile(file, content);
+        QVERIFY(!path.isEmpty());
+        const auto campaign = m_fixture.openCampaign();
+        QVERIFY(campaign);
+        const auto page = m_fixture.page(campaign);
+        // At the smallest window a person has, popins over the page as over the main window.
+        page->view()->resize(1024, 768);
+        QWidget* host = page->view();
+        PopinManager::instance().setMainWindowHooks({[host] { return host; }, [] {}, [] {}});
+        const auto unhook = qScopeGuard([] { PopinManager::instance().setMainWindowHooks({}); });
+        RecipientsResultView* result = page->resultView();
+        // The account asks for the analysis after an import.
+        RecipientsResultView::Prompts prompts;
+        prompts.offersAnalysis = [] { return true; };
+        result->setPrompts(prompts);
+        if (file.endsWith(QStringLiteral(".vcf"))) {
+            ImportRecipientsViewController::setAddressBookChooser([path] { return path; });
+            page->sourceView()
+                ->importMenu()
+                ->findChild<QAction*>(QStringLiteral("recipientsSource.addressBook"))
+                ->trigger();
+        } else {
+            page->sourceView()->importFile(path);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page->isShowingResult(), kWaitMs);
+        QCOMPARE(campaign->recipientObjects().size(), imported);
+        if (title.isEmpty()) {
+            QVERIFY(!page->importResultPopin());
+            QTRY_VERIFY_WITH_TIMEOUT(result->analysePopin(), kWaitMs);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page->importResultPopin(), kWaitMs);
+        ChoicePopinController* popin = page->importResultPopin();
+        QCOMPARE(popin->title(), title);
+        QCOMPARE(popin->caption(), caption);
+        // Told first: the analysis waits for the answer.
+        QVERIFY(!result->analysePopin());
+        grabScreen(host, QStringLiteral("recipients_import_result_%1_%2")
+                             .arg(language, QString::fromLatin1(QTest::currentDataTag())
+                                                .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                                .remove(QLatin1Char(','))
+                                                .remove(QLatin1Char('\''))));
+        popin->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(result->analysePopin(), kWaitMs);
     }
 
     void aCsvFileFillsAnEmptyCampaignThenTheNextImportAsksFirst()

@@ -2,6 +2,7 @@
 
 #include "ImportRecipientsViewController.h"
 #include "RecipientsDatabaseRoad.h"
+#include "RecipientsImporter.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
@@ -16,6 +17,7 @@
 #include "session/UserInterfaceSettings.h"
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/import/ImportResultPopin.h"
 #include "ui/recipients/RecipientsAddressCorrection.h"
 #include "ui/recipients/RecipientsResultView.h"
 #include "ui/screen/Notification.h"
@@ -52,15 +54,18 @@ QWidget* CampaignRecipientsViewController::loadView()
     m_stack->addWidget(m_source);
     m_stack->addWidget(m_result);
     m_stack->setCurrentWidget(m_source);
-    m_source->setHandOver([this] {
+    m_source->setHandOver([this](const addressrows::Counts& counts) {
         recipientsChanged();
-        // After an import the analysis of the recipients is offered, over the result.
-        changeDestiView(false, [this] { m_result->showPopUpAnalyse(); });
+        // After an import what it left out is told, then the analysis of the recipients
+        // is offered, over the result.
+        changeDestiView(false, [this, counts] { offerAfterImport(counts); });
     });
-    // Exports show their progress in the task area of the account's window.
+    // Imports and exports show their progress in the task area of the account's window.
     if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
-        if (const auto& context = screen->accountContext())
+        if (const auto& context = screen->accountContext()) {
             m_result->setTaskNotifications(context->taskNotifications);
+            m_source->setTaskNotifications(context->taskNotifications);
+        }
     m_result->setChangeHandler([this] { recipientsChanged(); });
     m_result->setResetHandler([this] { changeDestiView(true); });
     if (const auto store = this->store()) {
@@ -153,27 +158,28 @@ void CampaignRecipientsViewController::manualEntry()
 
 void CampaignRecipientsViewController::readStoredFieldsThen(std::function<void()> then)
 {
-    std::shared_ptr<CampaignManager> campaign = this->campaign();
-    std::shared_ptr<CampaignRepository> repository = campaign ? campaign->repository() : nullptr;
-    if (!repository) {
-        then();
-        return;
-    }
     // The fields stored in the campaign database, read off the GUI thread; the campaign
     // takes them, and the result view shows them, once they are there.
     const std::weak_ptr<bool> alive = m_alive;
-    runInBackground(
-        [alive, campaign = std::move(campaign), repository = std::move(repository), then = std::move(then)]() mutable {
-            auto fields = repository->recipientFields();
-            // Let go of on the GUI thread, as they were taken.
-            runOnMainThreadAsync([alive, campaign = std::move(campaign), repository = std::move(repository),
-                                  fields = std::move(fields), then = std::move(then)]() mutable {
-                if (alive.expired())
-                    return;
-                campaign->recipientFields() = std::move(fields);
-                then();
-            });
-        });
+    recipientsimport::takeStoredFieldsThen(campaign(), std::nullopt, [alive, then = std::move(then)] {
+        if (!alive.expired())
+            then();
+    });
+}
+
+void CampaignRecipientsViewController::offerAfterImport(const addressrows::Counts& counts)
+{
+    if (!counts.leftSomethingOut()) {
+        m_result->showPopUpAnalyse();
+        return;
+    }
+    const std::weak_ptr<bool> alive = m_alive;
+    m_importResultPopin = ImportResultPopin::make(counts, [this, alive](ChoicePopinController*) {
+        if (!alive.expired())
+            m_result->showPopUpAnalyse();
+    });
+    m_importResultPopin->setObjectName(QStringLiteral("recipientsImportResultPopin"));
+    PopinContentSupport::display(m_importResultPopin);
 }
 
 void CampaignRecipientsViewController::recipientsChanged()

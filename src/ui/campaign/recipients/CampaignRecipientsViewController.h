@@ -3,7 +3,12 @@
 #include "ui/campaign/CampaignRightViewController.h"
 
 #include <functional>
+#include <memory>
 
+namespace addressrows {
+struct Counts;
+}
+class ChoicePopinController;
 class ImportRecipientsViewController;
 class QStackedWidget;
 class RecipientsResultView;
@@ -38,6 +43,9 @@ public:
     void manualEntry();
     // The percentage last reported while loading (tests).
     int lastReportedPercent() const { return m_lastPercent; }
+    // What the last import left out, told over the grids before the analysis is offered
+    // (null when it took every line whole).
+    ChoicePopinController* importResultPopin() const { return m_importResultPopin.get(); }
 
 protected:
     QWidget* loadView() override;
@@ -48,10 +56,13 @@ private:
     void recipientsChanged();
     bool campaignHasRecipients() const;
     void readStoredFieldsThen(std::function<void()> then);
+    // After an import: what it left out, then the analysis.
+    void offerAfterImport(const addressrows::Counts& counts);
 
     QStackedWidget* m_stack = nullptr;
     ImportRecipientsViewController* m_source = nullptr;
     RecipientsResultView* m_result = nullptr;
+    std::shared_ptr<ChoicePopinController> m_importResultPopin;
     int m_lastPercent = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

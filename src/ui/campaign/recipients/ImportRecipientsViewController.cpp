@@ -435,6 +435,7 @@ void ImportRecipientsViewController::importFile(const QString& path)
     }
     auto reader = std::make_shared<CSVImport>();
     reader->setSourceFile(path);
+    reader->setTaskNotifications(m_notices);
     startImport(readerRoad(m_campaign, listimport::readerOf(reader)));
 }
 
@@ -454,6 +455,7 @@ void ImportRecipientsViewController::importAddressBook(const QString& path)
 {
     auto reader = std::make_shared<AddressBookImport>();
     reader->setSourceFile(path);
+    reader->setTaskNotifications(m_notices);
     startImport(readerRoad(m_campaign, listimport::readerOf(reader)));
 }
 
@@ -484,6 +486,7 @@ void ImportRecipientsViewController::importPastedText(const QString& text)
         return;
     auto reader = std::make_shared<CSVImport>();
     reader->setPasteContent(text);
+    reader->setTaskNotifications(m_notices);
     startImport(readerRoad(m_campaign, listimport::readerOf(reader)));
 }
 
@@ -604,8 +607,9 @@ void ImportRecipientsViewController::runImport(bool replace, std::function<recip
         runOnMainThreadAsync([this, alive, weak, replace, outcome, failed] {
             if (alive.expired())
                 return;
-            lockView(false);
             const auto campaign = weak.lock();
+            if (!campaign || !outcome->ok)
+                lockView(false);
             if (!campaign)
                 return;
             if (!outcome->ok) {
@@ -616,8 +620,18 @@ void ImportRecipientsViewController::runImport(bool replace, std::function<recip
                 return;
             }
             recipientsimport::apply(*campaign, *outcome, replace);
-            if (m_handOver)
-                m_handOver();
+            // The page stays locked until the stored fields are settled off the GUI
+            // thread: a replace deletes those of the recipients it removed.
+            std::optional<QStringList> kept;
+            if (replace)
+                kept = outcome->newFieldIDs;
+            recipientsimport::takeStoredFieldsThen(campaign, std::move(kept), [this, alive, outcome] {
+                if (alive.expired())
+                    return;
+                lockView(false);
+                if (m_handOver)
+                    m_handOver(outcome->counts);
+            });
         });
     });
 }

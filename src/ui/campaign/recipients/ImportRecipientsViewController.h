@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecipientsImporter.h"
+#include "core/TaskNotification.h"
 
 #include <QHash>
 #include <QWidget>
@@ -64,8 +65,13 @@ public:
                                    QWidget* parent = nullptr);
     ~ImportRecipientsViewController() override;
 
-    // An import ended with recipients: the page shows the result view.
-    void setHandOver(std::function<void()> handOver) { m_handOver = std::move(handOver); }
+    // An import ended with recipients: the page shows the result view, and what became of
+    // the source's lines when something was left out.
+    using HandOver = std::function<void(const addressrows::Counts& counts)>;
+    void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
+    // The task area where a file's, a paste's or an address book's import shows its
+    // progress and its end.
+    void setTaskNotifications(TaskNotificationFactory notices) { m_notices = std::move(notices); }
     // The page's way back to the result view (shown once the campaign has recipients).
     void setBackHandler(std::function<void()> back) { m_back = std::move(back); }
     void setShowBackView(bool show);
@@ -132,7 +138,8 @@ private:
 
     std::weak_ptr<CampaignManager> m_campaign;
     Navigator* m_navigator = nullptr;
-    std::function<void()> m_handOver;
+    HandOver m_handOver;
+    TaskNotificationFactory m_notices;
     std::function<void()> m_back;
     std::function<void()> m_manualEntry;
     DatabaseStarter m_databaseStarter;

@@ -36,15 +36,18 @@ public:
             return false;
         DatabaseImport import(*m_table);
         import.setExistingFieldCount(m_existingFields);
-        return import.importRows(target, nullptr, error);
+        m_counts = {};
+        return import.importRows(target, &m_counts, error);
     }
     bool importSelected(ImportTarget& target, const ColumnSelection& selection, Error* error) override
     {
         if (!open(error))
             return false;
         DatabaseImport import(*m_table);
-        return import.importRows(target, selection, nullptr, error);
+        m_counts = {};
+        return import.importRows(target, selection, &m_counts, error);
     }
+    addressrows::Counts lastCounts() const override { return m_counts; }
 
 private:
     bool open(Error* error)
@@ -58,6 +61,7 @@ private:
     QString m_name;
     int m_existingFields = 0;
     std::unique_ptr<DatabaseTable> m_table;
+    addressrows::Counts m_counts;
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
 #include "core/Strings.h"
 #include "import/CSVImport.h"
 #include "import/ImportRecipientsImportList.h"
@@ -102,7 +104,9 @@ std::shared_ptr<CampaignRecipientFieldEntity> fieldOf(const MappingField& mapped
 Outcome readNew(CampaignManager& campaign, listimport::Reader& reader)
 {
     return readInto(campaign, [&](CampaignRepository&, CampaignRecipientsTarget& target, Outcome& outcome) {
-        return reader.importNew(target, &outcome.error);
+        const bool read = reader.importNew(target, &outcome.error);
+        outcome.counts = reader.lastCounts();
+        return read;
     });
 }
 
@@ -161,8 +165,10 @@ Outcome readMapped(CampaignManager& campaign, listimport::Reader& reader, const 
         }
         // A refused import takes its fields away again, rows and columns: the campaign
         // keeps the fields it had.
-        return importsupport::writeWithNewFields(
+        const bool read = importsupport::writeWithNewFields(
             target, created, [&] { return reader.importSelected(target, selection, &outcome.error); }, &outcome.error);
+        outcome.counts = reader.lastCounts();
+        return read;
     });
 }
 
@@ -235,7 +241,6 @@ void apply(CampaignManager& campaign, Outcome& outcome, bool replace)
 {
     if (!outcome.ok)
         return;
-    const auto repository = campaign.repository();
     if (replace) {
         for (auto& record : campaign.recipientObjects())
             if (!record->isNewRecipient())
@@ -245,13 +250,6 @@ void apply(CampaignManager& campaign, Outcome& outcome, bool replace)
             if (!record->isNewExcludedRecipient())
                 campaign.recipientExcludeObjectsToRemove().append(std::move(record));
         campaign.recipientExcludeObjects().clear();
-        // The fields of the recipients replaced go with them; the read's own stay.
-        if (repository) {
-            const QSet<QString> kept(outcome.newFieldIDs.cbegin(), outcome.newFieldIDs.cend());
-            for (const auto& field : repository->recipientFields())
-                if (!kept.contains(field->ID().toString()))
-                    repository->deleteRecipientField(*field);
-        }
     }
     // Into an empty list (a replace, a first import) the records' own list is taken
     // whole rather than copied into a new one.
@@ -260,9 +258,42 @@ void apply(CampaignManager& campaign, Outcome& outcome, bool replace)
     else
         campaign.recipientObjects().append(std::move(outcome.records));
     outcome.records.clear();
-    if (repository)
-        campaign.recipientFields() = repository->recipientFields();
     campaign.setIsRecipientsChanged(true);
+}
+
+Fields storedFields(CampaignManager& campaign, const std::optional<QStringList>& kept)
+{
+    const auto repository = campaign.repository();
+    if (!repository)
+        return {};
+    if (kept) {
+        // The fields of the recipients replaced go with them; the read's own stay.
+        const QSet<QString> keep(kept->cbegin(), kept->cend());
+        for (const auto& field : repository->recipientFields())
+            if (!keep.contains(field->ID().toString()) && !repository->deleteRecipientField(*field))
+                QV_LOG_ERROR("[Recipients] The field %1 of the recipients replaced stays", field->ID().toString());
+    }
+    return repository->recipientFields();
+}
+
+void takeStoredFieldsThen(std::shared_ptr<CampaignManager> campaign, std::optional<QStringList> kept,
+                          std::function<void()> done)
+{
+    if (!campaign || !campaign->repository()) {
+        if (done)
+            done();
+        return;
+    }
+    runInBackground([campaign = std::move(campaign), kept = std::move(kept), done = std::move(done)]() mutable {
+        Fields fields = storedFields(*campaign, kept);
+        // The campaign is let go of on the GUI thread, as it was taken.
+        runOnMainThreadAsync(
+            [campaign = std::move(campaign), fields = std::move(fields), done = std::move(done)]() mutable {
+                campaign->recipientFields() = std::move(fields);
+                if (done)
+                    done();
+            });
+    });
 }
 
 bool hasRecipients(CampaignManager& campaign, bool countOnly)
