@@ -19,13 +19,18 @@
 #include "GuiGapProbe.h"
 #include "OffscreenBench.h"
 
+#include "core/Dispatch.h"
+#include "ui/lists/ContactsGridMove.h"
 #include "ui/lists/ListsListTableModel.h"
 #include "ui/lists/ListsListTableView.h"
 #include "ui/lists/ListsListViewController.h"
 
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <memory>
 
 #include <malloc.h>
 
@@ -146,6 +151,60 @@ BENCHMARK(MovingScatteredContacts)
     ->Args({1'000'000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Leaving the list while the analysis's move of every 7th contact is on its way: the
+// GUI thread's time of handing the moves over (ListsListViewController::leaveContactMoves,
+// what leaving the list runs), and, apart, the time of making them as the save does.
+//
+//   bench_list_grid_moves --benchmark_filter=LeavingDuringAMove
+//
+// Goal: the hand-over under 50 ms of the GUI thread's time on a 1,000,000-contact list
+// (leave_ms); make_ms is what the save's thread spends on the moves.
+void LeavingDuringAMove(benchmark::State& state)
+{
+    const qint64 count = state.range(0);
+    const auto columns = fields();
+    double leaveMs = 0;
+    double makeMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = std::make_unique<ListsListViewController>(nullptr, ListsListViewController::ShowPopin());
+        ListsListTableModel::Contacts contacts = makeContacts(columns, count);
+        for (qint64 i = 0; i < count; ++i)
+            contacts.at(i)->setObject(i, QStringLiteral("Index"));
+        screen->setContacts(columns, contacts);
+        ListsListTableModel::Contacts setAside;
+        for (qint64 i = Every - 1; i < count; i += Every)
+            setAside.append(contacts.at(i));
+        QApplication::processEvents();
+        malloc_trim(0);
+        screen->excludeContacts(setAside);
+        state.ResumeTiming();
+
+        QElapsedTimer leaving;
+        leaving.start();
+        ContactsGridMove::Left left = screen->leaveContactMoves();
+        leaveMs = std::max(leaveMs, double(leaving.nsecsElapsed()) / 1e6);
+
+        state.PauseTiming();
+        QElapsedTimer making;
+        making.start();
+        left.make();
+        makeMs = std::max(makeMs, double(making.nsecsElapsed()) / 1e6);
+        if (left.exclude.allContent.size() != setAside.size() ||
+            left.include.allContent.size() + left.exclude.allContent.size() != count) {
+            state.SkipWithError("the moves lost or doubled contacts");
+            return;
+        }
+        // The dropped worker ends before the next case.
+        screen.reset();
+        backgroundPool()->waitForDone();
+        state.ResumeTiming();
+    }
+    state.counters["leave_ms"] = leaveMs;
+    state.counters["make_ms"] = makeMs;
+}
+BENCHMARK(LeavingDuringAMove)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -97,7 +97,15 @@ void LeavingAList(benchmark::State& state)
     double saveMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto screen = std::static_pointer_cast<ListsListControllerViewController>(lists->listScreenFor(list));
+        // The list's database is opened off the GUI thread, then its screen made.
+        std::shared_ptr<Screen> opened;
+        bool refused = false;
+        lists->openListScreen(list, [&opened, &refused](const std::shared_ptr<Screen>& made) {
+            opened = made;
+            refused = !made;
+        });
+        spinUntil([&] { return opened || refused; });
+        auto screen = std::static_pointer_cast<ListsListControllerViewController>(opened);
         if (!screen) {
             state.SkipWithError("the list did not open");
             return;

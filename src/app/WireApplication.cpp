@@ -159,10 +159,18 @@ void wireLists(TarvonelWindowController* window)
             lists->setNeedRefresh();
             const auto& context = window->accountContext();
             const auto list = context ? ListManager::getListMetadataWithID(*listID, context->accountID) : nullptr;
-            if (const auto listScreen = list ? lists->listScreenFor(list) : nullptr)
-                window->stackViewController(listScreen, true, {lists});
-            else
-                window->stackViewController(lists, true, {});
+            const QPointer<TarvonelWindowController> shown(window);
+            const std::weak_ptr<ListsViewController> weakLists = lists;
+            // The list's screen comes once its database is open; a refused one leaves the lists.
+            lists->openListScreen(list, [shown, weakLists](const std::shared_ptr<Screen>& listScreen) {
+                const auto lists = weakLists.lock();
+                if (!shown || !lists)
+                    return;
+                if (listScreen)
+                    shown->stackViewController(listScreen, true, {lists});
+                else
+                    shown->stackViewController(lists, true, {});
+            });
             return;
         }
         const QPointer<TarvonelWindowController> shown(window);

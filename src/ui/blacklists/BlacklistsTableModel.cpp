@@ -2,6 +2,7 @@
 
 #include "api/APIClient.h"
 #include "core/DateManager.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
@@ -10,6 +11,8 @@
 #include "lists/BlacklistMetadata.h"
 #include "session/AccountContext.h"
 #include "session/AccountSettings.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -61,36 +64,63 @@ QString BlacklistsTableModel::defaultBlacklistID()
     return UUIDShort::defaultUUIDShortString();
 }
 
-QList<BlacklistsRow> BlacklistsTableModel::allRows() const
+namespace {
+
+// Every row as stored; reads the bounce list's database (any thread but the GUI's).
+QList<BlacklistsRow> storedBlacklistRows(const QString& accountID)
 {
     QList<BlacklistsRow> rows;
-    if (!m_context)
-        return rows;
-    rows.append({BlacklistManager::getBounceListMetadata(m_context->accountID), nullptr});
-    for (const auto& blacklist : BlacklistManager::getAllBlacklistMetadataForAccountID(m_context->accountID))
+    rows.append({BlacklistManager::getBounceListMetadata(accountID), nullptr});
+    for (const auto& blacklist : BlacklistManager::getAllBlacklistMetadataForAccountID(accountID))
         rows.append({nullptr, blacklist});
     return rows;
 }
 
+} // namespace
+
 void BlacklistsTableModel::load()
 {
-    QList<BlacklistsRow> rows = allRows();
-    if (!rows.isEmpty())
-        std::stable_sort(rows.begin() + 1, rows.end(), [](const BlacklistsRow& a, const BlacklistsRow& b) {
-            return QString::compare(a.displayName(), b.displayName(), Qt::CaseSensitive) < 0;
-        });
-    m_rows = rows;
-    emit rowsChanged();
+    read(std::nullopt);
 }
 
 void BlacklistsTableModel::loadWithSearch(const QString& text)
 {
-    QList<BlacklistsRow> rows = allRows();
-    if (!text.isEmpty())
-        rows.removeIf(
-            [&text](const BlacklistsRow& row) { return !row.displayName().contains(text, Qt::CaseInsensitive); });
-    m_rows = rows;
-    emit rowsChanged();
+    read(text);
+}
+
+void BlacklistsTableModel::read(std::optional<QString> search)
+{
+    const quint64 request = ++m_lastRead;
+    if (!m_context) {
+        m_loading = false;
+        m_rows.clear();
+        emit rowsChanged();
+        return;
+    }
+    m_loading = true;
+    const QPointer<BlacklistsTableModel> self(this);
+    runInBackground([self, request, accountID = m_context->accountID, search = std::move(search)] {
+        QList<BlacklistsRow> rows = storedBlacklistRows(accountID);
+        const qsizetype blacklists = rows.size() - 1;
+        if (!search) {
+            std::stable_sort(rows.begin() + 1, rows.end(), [](const BlacklistsRow& a, const BlacklistsRow& b) {
+                return QString::compare(a.displayName(), b.displayName(), Qt::CaseSensitive) < 0;
+            });
+        } else if (!search->isEmpty()) {
+            rows.removeIf([&search](const BlacklistsRow& row) {
+                return !row.displayName().contains(*search, Qt::CaseInsensitive);
+            });
+        }
+        runOnMainThreadAsync([self, request, blacklists, rows = std::move(rows)] {
+            // A later load is on its way: its rows are the ones to show.
+            if (!self || request != self->m_lastRead)
+                return;
+            self->m_loading = false;
+            self->m_storedBlacklists = blacklists;
+            self->m_rows = rows;
+            emit self->rowsChanged();
+        });
+    });
 }
 
 int BlacklistsTableModel::appendBlacklist(const std::shared_ptr<BlacklistMetadata>& blacklist)
@@ -98,6 +128,7 @@ int BlacklistsTableModel::appendBlacklist(const std::shared_ptr<BlacklistMetadat
     BlacklistsRow row;
     row.blacklist = blacklist;
     m_rows.append(row);
+    ++m_storedBlacklists;
     emit rowsChanged();
     return int(m_rows.size()) - 1;
 }
@@ -159,9 +190,8 @@ BlacklistsRowView BlacklistsTableModel::rowView(int index)
     view.bounceList = row.isBounceList();
     view.locked = isLocked(index);
     const bool api = apiActivated();
-    // More than two rows means more than one blacklist; with fewer the store tells.
-    const bool single =
-        m_rows.size() <= 2 && m_context && BlacklistManager::isOneBlacklistForAccountID(m_context->accountID);
+    // Counted when the rows were read: a search may show fewer.
+    const bool single = m_storedBlacklists == 1;
 
     // The default lists always show their localised names.
     if (row.bounceList) {
@@ -251,6 +281,7 @@ bool BlacklistsTableModel::remove(int index)
     const int row = rowOfID(blacklist->getID());
     if (row >= 0)
         m_rows.removeAt(row);
+    m_storedBlacklists = std::max<qsizetype>(0, m_storedBlacklists - 1);
     emit rowsChanged();
     return true;
 }

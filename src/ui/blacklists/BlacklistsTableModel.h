@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 struct AccountContext;
 class BlacklistMetadata;
@@ -61,11 +62,16 @@ public:
     explicit BlacklistsTableModel(std::shared_ptr<const AccountContext> context, QObject* parent = nullptr);
     ~BlacklistsTableModel() override;
 
-    // The bounce list, then the blacklists by name (letter case counts).
+    // The bounce list, then the blacklists by name (letter case counts). Read off the
+    // GUI thread (the bounce list's count reads its database and may write its
+    // metadata): the rows change, and rowsChanged is emitted, once they come; the
+    // latest load wins.
     void load();
     // The bounce list and the blacklists in the store's order, kept when their stored
-    // name holds the text (letter case ignored); all of them for an empty text.
+    // name holds the text (letter case ignored); all of them for an empty text. As load.
     void loadWithSearch(const QString& text);
+    // A load has not come yet.
+    bool isLoading() const { return m_loading; }
     // A blacklist just made, at the end of the rows; answers its row.
     int appendBlacklist(const std::shared_ptr<BlacklistMetadata>& blacklist);
     // By the column's key; the action column sorts nothing.
@@ -98,8 +104,13 @@ signals:
     void rowsChanged();
 
 private:
-    QList<BlacklistsRow> allRows() const;
+    // By name when `search` is null, else filtered by it.
+    void read(std::optional<QString> search);
 
     std::shared_ptr<const AccountContext> m_context;
     QList<BlacklistsRow> m_rows;
+    // The blacklists the store held at the last load, whatever the search shows.
+    qsizetype m_storedBlacklists = 0;
+    quint64 m_lastRead = 0;
+    bool m_loading = false;
 };

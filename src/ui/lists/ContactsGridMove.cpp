@@ -30,19 +30,42 @@ void ContactsGridMove::move(ListsListTableModel* from, const Contacts& contacts,
     startNext();
 }
 
-void ContactsGridMove::settle()
+ContactsGridMove::Left ContactsGridMove::leave()
 {
+    Left left;
+    if (!m_include || !m_exclude)
+        return left;
+    left.include = m_include->rowsForMove();
+    left.exclude = m_exclude->rowsForMove();
     if (!m_running)
-        return;
-    // The worker's answer, when it comes, is for a move already made.
+        return left;
+    // The worker's answer, when it comes, is for a move handed over.
     ++m_token;
-    if (m_current) {
-        m_waiting.prepend(std::move(*m_current));
-        m_current.reset();
-    }
-    while (!m_waiting.isEmpty())
-        makeAtOnce(m_waiting.takeFirst());
+    if (m_current)
+        left.moves.append({m_current->from == m_include, std::move(m_current->contacts)});
+    m_current.reset();
+    for (Request& request : m_waiting)
+        left.moves.append({request.from == m_include, std::move(request.contacts)});
+    m_waiting.clear();
+    // Held for good: the worker may still read the contacts, and the save reads them next.
+    m_include->holdRowIndexes(true);
+    m_exclude->holdRowIndexes(true);
     end();
+    return left;
+}
+
+void ContactsGridMove::Left::make()
+{
+    for (const auto& [fromInclude, contacts] : std::as_const(moves)) {
+        if (contacts.isEmpty())
+            continue;
+        ListsListTableModel::MoveRows& from = fromInclude ? include : exclude;
+        ListsListTableModel::MoveRows& to = fromInclude ? exclude : include;
+        GridMovePlan plan = GridMovePlan::make(from, to, contacts, !fromInclude);
+        from = std::move(plan.from.rows);
+        to = std::move(plan.to.rows);
+    }
+    moves.clear();
 }
 
 void ContactsGridMove::startNext()
@@ -73,13 +96,22 @@ void ContactsGridMove::holdIndexes(bool hold)
         return;
     m_holding = hold;
     for (ListsListTableModel* grid : {m_include.data(), m_exclude.data()}) {
-        if (!grid)
-            continue;
-        // No "Index" is left to write once held.
-        if (hold)
-            grid->settleRowIndexes();
-        grid->holdRowIndexes(hold);
+        if (grid)
+            grid->holdRowIndexes(hold);
     }
+}
+
+void ContactsGridMove::settleAndHoldIndexes()
+{
+    // A move taken while held (the one before, or a grid changed meanwhile) left rows to
+    // number: they are numbered before the next worker reads the contacts, and no "Index"
+    // is written until it is done.
+    holdIndexes(false);
+    for (ListsListTableModel* grid : {m_include.data(), m_exclude.data()}) {
+        if (grid)
+            grid->settleRowIndexes();
+    }
+    holdIndexes(true);
 }
 
 void ContactsGridMove::makeAtOnce(Request request)
@@ -102,7 +134,7 @@ void ContactsGridMove::work(Request request)
     ListsListTableModel::MoveRows toRows = to->rowsForMove();
     // Ordering the coming contacts reads their values and the other grid's.
     if (!toRows.orderKey.isEmpty())
-        holdIndexes(true);
+        settleAndHoldIndexes();
     const quint64 fromGeneration = request.from->rowsGeneration();
     const quint64 toGeneration = to->rowsGeneration();
     const bool toIsInclude = to->isIncludeGrid();
@@ -125,6 +157,9 @@ void ContactsGridMove::work(Request request)
                 letGo();
                 return;
             }
+            // The worker is done with the contacts: what the move's end sets off (a
+            // filtering, a search) may number the rows again.
+            self->holdIndexes(false);
             Request request = std::move(*self->m_current);
             self->m_current.reset();
             if (!self->take(request, *plan, fromGeneration, toGeneration)) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct GridMovePlan;
 
@@ -37,9 +38,21 @@ public:
     // The contacts of `from` (either grid) go to the other grid.
     void move(ListsListTableModel* from, const Contacts& contacts, Done done = {});
     bool isMoving() const { return m_running; }
-    // Makes the moves running and waiting at once, on the main thread (the grids are
-    // about to be read as they are: the list is being left).
-    void settle();
+    // The grids' rows with the moves running and waiting when the list is left, which no
+    // longer reach the grids (their `done` is not told): `make` works them out, on any
+    // thread (the save's), never on the main one.
+    struct Left
+    {
+        ListsListTableModel::MoveRows include;
+        ListsListTableModel::MoveRows exclude;
+        // Each move's contacts, and whether they leave the include grid.
+        QList<std::pair<bool, Contacts>> moves;
+        // Makes the moves over `include` and `exclude`, in their order.
+        void make();
+    };
+    // Drops the moves from the grids and hands them over. A worker may still read the
+    // contacts: the grids write no "Index" into them any more.
+    Left leave();
 
 signals:
     // A move began, or the last one waiting ended; while moving, the contacts' values are
@@ -65,6 +78,7 @@ private:
     bool take(const Request& request, GridMovePlan& plan, quint64 fromGeneration, quint64 toGeneration);
     // While a worker reads the contacts' values, no "Index" is written into them.
     void holdIndexes(bool hold);
+    void settleAndHoldIndexes();
 
     // Siblings of the mover under the screen, which may go first.
     QPointer<ListsListTableModel> m_include;

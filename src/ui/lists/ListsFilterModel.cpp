@@ -1,8 +1,11 @@
 #include "ListsFilterModel.h"
 
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
+
+#include <QPointer>
 
 ListsFilterModel::ListsFilterModel(const QString& accountID, const QString& author, std::function<QString()> listID,
                                    QObject* parent)
@@ -29,8 +32,36 @@ std::unique_ptr<ListRepository> ListsFilterModel::openRepository() const
 
 void ListsFilterModel::loadFilters()
 {
-    m_filters = openRepository()->allFilterUsingBlock();
     m_currentFilter.reset();
+    m_loadingFilters = true;
+    const quint64 load = ++m_filtersLoad;
+    const quint64 changes = m_filtersChanges;
+    const QPointer<ListsFilterModel> self(this);
+    runInBackground([self, load, changes, listID = m_listID ? m_listID() : QString(), accountID = m_accountID] {
+        QList<Filter> filters = ListRepository(listID, accountID).allFilterUsingBlock();
+        runOnMainThreadAsync([self, load, changes, filters = std::move(filters)] {
+            if (!self || load != self->m_filtersLoad)
+                return;
+            // A filter saved or removed since may be missing from what was read.
+            if (changes != self->m_filtersChanges) {
+                const Filter current = self->m_currentFilter;
+                self->loadFilters();
+                self->m_currentFilter = current;
+                return;
+            }
+            self->m_loadingFilters = false;
+            // The current filter, saved meanwhile, stays the object the panel edits.
+            QList<Filter> read = filters;
+            if (self->m_currentFilter) {
+                for (Filter& filter : read) {
+                    if (filter->ID() == self->m_currentFilter->ID())
+                        filter = self->m_currentFilter;
+                }
+            }
+            self->m_filters = std::move(read);
+            emit self->filtersChanged();
+        });
+    });
 }
 
 QStringList ListsFilterModel::filterNames() const
@@ -74,6 +105,7 @@ bool ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria)
             m_currentFilter.reset();
         return false;
     }
+    ++m_filtersChanges;
     if (added) {
         m_filters.append(m_currentFilter);
         emit filtersChanged();
@@ -89,6 +121,7 @@ void ListsFilterModel::removeCurrentFilter()
     auto repository = openRepository();
     if (!repository->deleteFilter(*m_currentFilter) || !repository->deleteAllFilterCriterionWithFilterID(filterID))
         QV_LOG_ERROR("FILTER REMOVAL FAILED : %1", filterID);
+    ++m_filtersChanges;
     m_filters.removeAll(m_currentFilter);
     m_currentFilter.reset();
     emit filtersChanged();

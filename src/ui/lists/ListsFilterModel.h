@@ -36,8 +36,11 @@ public:
     // the main thread: the grid filters off it and keeps only the latest request's rows.
     void setRecount(std::function<Criteria()> criteria, std::function<void(const Criteria&)> recount);
 
-    // Reads the list's saved filters; none is current.
+    // Reads the list's saved filters off the GUI thread; none is current. They are in,
+    // and filtersChanged is emitted, once read; a filter saved or removed meanwhile has
+    // them read again after it.
     void loadFilters();
+    bool isLoadingFilters() const { return m_loadingFilters; }
     const QList<Filter>& filters() const { return m_filters; }
     QStringList filterNames() const;
     Filter currentFilter() const { return m_currentFilter; }
@@ -75,5 +78,10 @@ private:
     std::function<void(const Criteria&)> m_recount;
     QList<Filter> m_filters;
     Filter m_currentFilter;
+    // Counts the loads asked for and the saved filters' changes: a load's answer is
+    // taken only when neither moved since it was asked.
+    quint64 m_filtersLoad = 0;
+    quint64 m_filtersChanges = 0;
+    bool m_loadingFilters = false;
     ClockTimer m_recountTimer;
 };

@@ -38,9 +38,9 @@ ListsListControllerViewController::ListsListControllerViewController(Navigator& 
     , m_saveList(std::move(saveList))
     , m_model(std::make_shared<OpenedListModel>(m_list, m_repository))
 {
-    if (m_repository)
-        m_fields = m_repository->allContactFields();
     connect(m_model.get(), &OpenedListModel::loaded, this, [this] {
+        // The fields come with the contacts, read off the GUI thread.
+        m_fields = m_model->contactFields();
         setLockScreen(false);
         fillContacts();
     });
@@ -125,15 +125,13 @@ QWidget* ListsListControllerViewController::loadView()
     // The edits handed to the save were taken when the list was left; an import ending
     // after that has stored contacts they do not hold, and a replacement dropped theirs.
     m_contacts->setImportStoredHandler(
-        [model = m_model, repository = m_repository, left = m_left](bool replaced, const auto& stored) {
-            if (*left && repository)
-                model->importEndedAfterLeaving(replaced, stored, repository->allContactFields());
+        [model = m_model, left = m_left](bool replaced, const auto& stored, const auto& fields) {
+            if (*left)
+                model->importEndedAfterLeaving(replaced, stored, fields);
         });
-    // The targeting panel offers the fields the list has now.
-    connect(m_contacts, &ListsListViewController::contactFieldsChanged, this, [this] {
-        if (m_repository)
-            m_fields = m_repository->allContactFields();
-    });
+    // The targeting panel offers the fields the list has now: the grids'.
+    connect(m_contacts, &ListsListViewController::contactFieldsChanged, this,
+            [this] { m_fields = m_contacts->includeModel()->contactFields(); });
     wireCorrections();
     // The bar starts folded, and the panel with it: its menu button's first click unfolds it.
     m_filter->setFilterMenuOpen(false);
@@ -329,16 +327,29 @@ void ListsListControllerViewController::leave()
     // The grids' edits are what the save writes. They are handed over as they are: the
     // save merges them on its own thread, so that leaving a large list never stalls here.
     if (m_contacts && m_contactsFilled) {
-        // A move between the grids still on its way ends first: the save gets its result.
-        m_contacts->settleContactMoves();
+        // A move between the grids still on its way is made with the save's merge, off
+        // the main thread: the save gets its result.
+        ContactsGridMove::Left moves = m_contacts->leaveContactMoves();
         m_contacts->includeTableView()->filter()->cancel();
         const ListsListTableModel* include = m_contacts->includeModel();
-        // The save reads the contacts on its own thread.
+        // The save reads the contacts on its own thread (the grids write nothing into
+        // them once moves were handed over).
         include->settleRowIndexes();
         m_contacts->excludeModel()->settleRowIndexes();
+        OpenedListModel::PendingEdits pending;
+        if (!moves.moves.isEmpty()) {
+            pending = [moves = std::move(moves), keep = m_keepSetAside](auto& contacts, auto& removed,
+                                                                        auto& keptSetAside) mutable {
+                moves.make();
+                contacts = moves.include.allContent;
+                removed = moves.include.toRemove;
+                keptSetAside = keep ? moves.exclude.allContent : ListsListTableModel::Contacts();
+            };
+        }
         m_model->setEdits(include->tableAllContent(), include->contactsToRemove(),
                           m_keepSetAside ? m_contacts->excludeModel()->tableAllContent()
-                                         : ListsListTableModel::Contacts());
+                                         : ListsListTableModel::Contacts(),
+                          std::move(pending));
         m_model->attachGrid(nullptr);
     }
     // A list that could not be read has nothing of this visit to save.

@@ -371,6 +371,9 @@ void ListsListTableModel::takeMovedRows(MoveRows rows, const std::vector<int>& r
 
 void ListsListTableModel::settleRowIndexes() const
 {
+    // A worker reads the contacts: the numbering waits for its release.
+    if (m_indexesHeld > 0)
+        return;
     // Numbering changes no shown text (a row still to be numbered shows its row): the
     // views are told all the same, as for every slice.
     const_cast<ListsListTableModel*>(this)->numberRowsAndTell(m_content.size());

@@ -139,12 +139,13 @@ public:
     // contacts that stay keep being so. From `firstChanged` on, the rows are renumbered.
     void takeMovedRows(MoveRows rows, const std::vector<int>& rowOf, qsizetype firstChanged);
     // While held (a worker reads the contacts' values), no "Index" is written by the
-    // numbering of the rows; it goes on once released.
+    // numbering of the rows, settleRowIndexes included; it goes on once released.
     void holdRowIndexes(bool hold);
+    bool areRowIndexesHeld() const { return m_indexesHeld > 0; }
 
     // "Index" of each shown contact from the row on equals its row: at once for a few
     // rows, in slices on the next turns of the event loop for many (settleRowIndexes
-    // ends them at once; what reads "Index" calls it first).
+    // ends them at once, unless held; what reads "Index" calls it first).
     void updateRowsIndexesBeginAtRow(qsizetype row);
     void settleRowIndexes() const;
     // Orders the shown rows by the column's sort value (stable; plain text comparison);

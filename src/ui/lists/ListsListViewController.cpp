@@ -24,6 +24,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QPushButton* switchButton(const QString& name, QWidget* parent)
@@ -127,6 +129,8 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     connect(m_gridMove, &ContactsGridMove::movingChanged, this, [this](bool moving) {
         m_include->setMoving(moving);
         m_exclude->setMoving(moving);
+        if (!moving && m_searchAfterMove)
+            runResearch(*std::exchange(m_searchAfterMove, std::nullopt));
     });
     // Contacts put back in the list move there off the main thread.
     excludeModel()->setReincludeMover([this](const Contacts& contacts) {
@@ -216,9 +220,9 @@ bool ListsListViewController::isMovingContacts() const
     return m_gridMove->isMoving();
 }
 
-void ListsListViewController::settleContactMoves()
+ContactsGridMove::Left ListsListViewController::leaveContactMoves()
 {
-    m_gridMove->settle();
+    return m_gridMove->leave();
 }
 
 ListsListTableView* ListsListViewController::currentTableView() const
@@ -311,6 +315,12 @@ void ListsListViewController::runResearch(SearchStep step)
     if (step == SearchStep::Top && m_searchNotFound && text.size() > m_previousSearch.size() &&
         text.startsWith(m_previousSearch)) {
         finishResearch(text, false);
+        return;
+    }
+    if (m_gridMove->isMoving()) {
+        // A step from the top makes the steps asked for before it pointless.
+        if (!m_searchAfterMove || step == SearchStep::Top || *m_searchAfterMove != SearchStep::Top)
+            m_searchAfterMove = step;
         return;
     }
     ++m_searching;

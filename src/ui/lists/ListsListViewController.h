@@ -7,6 +7,7 @@
 #include "ui/import/GenerateGenderPopinController.h"
 #include "ui/import/ManualCorrectionPopinController.h"
 #include "ui/lists/ColumnManagerListPopinController.h"
+#include "ui/lists/ContactsGridMove.h"
 #include "ui/lists/ManagerAnalyseListPopinController.h"
 
 #include <QHash>
@@ -15,11 +16,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace addressrows {
 struct Counts;
 }
-class ContactsGridMove;
 class ListFilterCriterionEntity;
 class DomainCheckList;
 class ListsAnalyseList;
@@ -65,6 +66,7 @@ class ListsListViewController : public QWidget,
 
 public:
     using Contacts = ListsListTableModel::Contacts;
+    using Fields = ListsListTableModel::Fields;
     using Criteria = QList<std::shared_ptr<ListFilterCriterionEntity>>;
     using ShowPopin = std::function<void(const std::shared_ptr<PopinContentController>&)>;
     // Asks the user for a file (the proposed name for a file to write); `chosen` gets
@@ -141,8 +143,9 @@ public:
     // The contacts leave the list at its next save and show in the exclude grid (an
     // analysis's end); `done` once both grids and the counts show it.
     void excludeContacts(const Contacts& rejected, std::function<void()> done = {});
-    // Ends the moves between the grids at once: the grids are read as they are next.
-    void settleContactMoves();
+    // The list is left: the moves between the grids still on their way are handed over,
+    // with both grids' rows, to be made off the main thread (ContactsGridMove::leave).
+    ContactsGridMove::Left leaveContactMoves();
 
     // What the screen needs of its list and account.
     void setListMetadata(std::shared_ptr<ListMetadata> list) { m_list = std::move(list); }
@@ -155,9 +158,9 @@ public:
     }
     // Told when an import starts and ends changing the grids.
     void setImportLockHandler(std::function<void(bool)> changed) { m_importLockChanged = std::move(changed); }
-    // Told of the contacts a successful import stored, and whether it replaced the list,
-    // before its lock goes; also when the screen is gone by then.
-    using ImportStored = std::function<void(bool replaced, const Contacts& stored)>;
+    // Told of the contacts a successful import stored, whether it replaced the list, and
+    // the list's fields after it, before its lock goes; also when the screen is gone by then.
+    using ImportStored = std::function<void(bool replaced, const Contacts& stored, const Fields& fields)>;
     void setImportStoredHandler(ImportStored stored) { m_importStored = std::move(stored); }
     void setImportFileChooser(FileChooser chooser) { m_importFileChooser = std::move(chooser); }
     // Where the address book entry asks for a vCard file (when no address book file is set).
@@ -246,7 +249,9 @@ public:
     void research(const QString& text);
     void researchNext();
     void researchPrevious();
-    bool isSearching() const { return m_searching > 0; }
+    // A search asked for while contacts move between the grids waits for the move: the
+    // move's worker reads the contacts that a search's numbering of the rows would write.
+    bool isSearching() const { return m_searching > 0 || m_searchAfterMove.has_value(); }
     // The last search found nothing: the field shows red, and a longer text that extends
     // it is not searched.
     bool searchNotFound() const { return m_searchNotFound; }
@@ -316,7 +321,8 @@ private:
     void showMapping(const std::shared_ptr<listimport::Reader>& reader);
     void runImport(ImportMode mode, const std::shared_ptr<listimport::Reader>& reader,
                    const QList<listimport::MappedColumn>& mapping);
-    void finishImport(ImportMode mode, const listimport::Outcome& outcome);
+    // `fields`: the list's fields after the import, read with it.
+    void finishImport(ImportMode mode, const listimport::Outcome& outcome, const Fields& fields);
     void showImportFailure(const QString& reason);
     // The counts of an import that refused lines, then the analysis offer.
     void showImportResult(const addressrows::Counts& counts);
@@ -381,6 +387,8 @@ private:
     ListsListTableView* m_exclude = nullptr;
     quint64 m_searchGeneration = 0;
     int m_searching = 0;
+    // The latest search asked for while a move runs, run once the move ends.
+    std::optional<SearchStep> m_searchAfterMove;
     bool m_searchNotFound = false;
     QString m_previousSearch;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

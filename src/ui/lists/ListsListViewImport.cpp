@@ -300,18 +300,22 @@ void ListsListViewController::runImport(ImportMode mode, const std::shared_ptr<l
             if (const auto fresh = ListManager::getListMetadataWithID(listID, accountID))
                 ListManager::settleCount(*fresh);
         }
-        runOnMainThreadAsync([this, alive, mode, outcome = std::move(outcome), lockChanged, stored] {
-            if (outcome.ok && stored)
-                stored(mode == ImportMode::Replace, outcome.contacts);
-            if (*alive)
-                finishImport(mode, outcome);
-            else if (lockChanged)
-                lockChanged(false); // the list was left meanwhile: its save may go on
-        });
+        Fields fields;
+        if (outcome.ok)
+            fields = repository->allContactFields();
+        runOnMainThreadAsync(
+            [this, alive, mode, outcome = std::move(outcome), fields = std::move(fields), lockChanged, stored] {
+                if (outcome.ok && stored)
+                    stored(mode == ImportMode::Replace, outcome.contacts, fields);
+                if (*alive)
+                    finishImport(mode, outcome, fields);
+                else if (lockChanged)
+                    lockChanged(false); // the list was left meanwhile: its save may go on
+            });
     });
 }
 
-void ListsListViewController::finishImport(ImportMode mode, const listimport::Outcome& outcome)
+void ListsListViewController::finishImport(ImportMode mode, const listimport::Outcome& outcome, const Fields& fields)
 {
     if (outcome.ok) {
         if (mode == ImportMode::Complete) {
@@ -325,7 +329,7 @@ void ListsListViewController::finishImport(ImportMode mode, const listimport::Ou
                 m_showExcludeGrid = false;
                 openIncludeTableView();
             }
-            applyFields(m_repository->allContactFields(), {}, {});
+            applyFields(fields, {}, {});
         }
         includeModel()->addContacts(outcome.contacts);
         m_include->updateWidthColumns();

@@ -388,10 +388,14 @@ void ListsViewController::createListNamed(const QString& name, OpenList open,
             list->setDisplayName(name);
             if (!list->saveToMetadataWithError(&error))
                 list.reset();
-            else
-                ListRepository(list->getID(), accountID).countContacts(); // the database, made now
         }
-        runOnMainThreadAsync([self, list, error, open, asking] {
+        // The database, made now; the list's screen works over it.
+        std::shared_ptr<ListRepository> repository;
+        if (list) {
+            repository = std::make_shared<ListRepository>(list->getID(), accountID);
+            repository->countContacts();
+        }
+        runOnMainThreadAsync([self, list, repository, error, open, asking] {
             if (!self)
                 return;
             const std::shared_ptr<EditNamePopinController> popin = asking.lock();
@@ -408,7 +412,7 @@ void ListsViewController::createListNamed(const QString& name, OpenList open,
                 popin->close();
             self->m_openNewList = {};
             self->m_model->addList(list);
-            const std::shared_ptr<Screen> screen = self->listScreenFor(list);
+            const std::shared_ptr<Screen> screen = self->listScreenFor(list, repository);
             if (!screen)
                 return;
             if (open)
@@ -420,28 +424,59 @@ void ListsViewController::createListNamed(const QString& name, OpenList open,
     });
 }
 
-std::shared_ptr<Screen> ListsViewController::listScreenFor(const std::shared_ptr<ListMetadata>& list)
+void ListsViewController::openListScreen(const std::shared_ptr<ListMetadata>& list, OpenList ready)
+{
+    const auto refuse = [&ready] {
+        if (ready)
+            ready(nullptr);
+    };
+    if (!list || !navigator() || m_openingList)
+        return refuse();
+    // A list still being saved holds edits the save has not written yet.
+    if (ListManager::islockListMetadataID(list->getID())) {
+        tell(text("UcListMain_LockedList").arg(list->DisplayName()));
+        return refuse();
+    }
+    m_openingList = true;
+    const QPointer<ListsViewController> self(this);
+    // Opening the database runs its statements (and a migration) off the GUI thread.
+    runInBackground([self, list, ready = std::move(ready)] {
+        auto repository = std::make_shared<ListRepository>(list->getID(), list->accountID());
+        runOnMainThreadAsync([self, list, repository = std::move(repository), ready] {
+            if (!self)
+                return;
+            self->m_openingList = false;
+            const std::shared_ptr<Screen> screen = self->listScreenFor(list, repository);
+            if (ready)
+                ready(screen);
+        });
+    });
+}
+
+std::shared_ptr<Screen> ListsViewController::listScreenFor(const std::shared_ptr<ListMetadata>& list,
+                                                           std::shared_ptr<ListRepository> repository)
 {
     if (!list || !navigator())
         return nullptr;
-    // A list still being saved holds edits the save has not written yet.
     if (ListManager::islockListMetadataID(list->getID())) {
         tell(text("UcListMain_LockedList").arg(list->DisplayName()));
         return nullptr;
     }
     const QPointer<ListsViewController> self(this);
-    return std::make_shared<ListsListControllerViewController>(
-        *navigator(), m_context, list, std::make_shared<ListRepository>(list->getID(), list->accountID()),
-        [self](const std::shared_ptr<OpenedListModel>& opened) {
-            if (self)
-                self->saveList(opened);
-        });
+    return std::make_shared<ListsListControllerViewController>(*navigator(), m_context, list, std::move(repository),
+                                                               [self](const std::shared_ptr<OpenedListModel>& opened) {
+                                                                   if (self)
+                                                                       self->saveList(opened);
+                                                               });
 }
 
 void ListsViewController::goToListViewController(const std::shared_ptr<ListMetadata>& list)
 {
-    if (const std::shared_ptr<Screen> screen = listScreenFor(list))
-        navigator()->push(screen, true);
+    const QPointer<ListsViewController> self(this);
+    openListScreen(list, [self](const std::shared_ptr<Screen>& screen) {
+        if (self && screen && self->navigator())
+            self->navigator()->push(screen, true);
+    });
 }
 
 void ListsViewController::saveList(const std::shared_ptr<OpenedListModel>& list)

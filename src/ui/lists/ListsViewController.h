@@ -15,6 +15,7 @@
 
 struct AccountContext;
 class ListMetadata;
+class ListRepository;
 class ListSaveQueue;
 class ListsTableModel;
 class OpenedListModel;
@@ -57,8 +58,16 @@ public:
     // Makes the list in the background, then opens it.
     // `asking`, when given, is the name popin that waits: told of a failure, closed once made.
     void createListNamed(const QString& name, OpenList open = {}, std::weak_ptr<EditNamePopinController> asking = {});
-    // The opened list's screen; none (and the user told) when the list is being saved.
-    std::shared_ptr<Screen> listScreenFor(const std::shared_ptr<ListMetadata>& list);
+    // Opens the list's database off the GUI thread, then hands the list's screen to
+    // `ready` on it. Refused at once (`ready` gets none) while the list is being saved
+    // (the user told) or while another list is opening.
+    void openListScreen(const std::shared_ptr<ListMetadata>& list, OpenList ready);
+    bool isOpeningList() const { return m_openingList; }
+    // The screen of a list over its database, opened already; none (and the user told)
+    // when the list is being saved.
+    std::shared_ptr<Screen> listScreenFor(const std::shared_ptr<ListMetadata>& list,
+                                          std::shared_ptr<ListRepository> repository);
+    // Pushes the list's screen once its database is open.
     void goToListViewController(const std::shared_ptr<ListMetadata>& list);
     // Queues the list the user left for saving.
     void saveList(const std::shared_ptr<OpenedListModel>& list);
@@ -108,6 +117,8 @@ private:
     QPointer<QLabel> m_noContactView;
     std::weak_ptr<PopinContentController> m_lastPopin;
     OpenList m_openNewList;
+    // A list's database is being opened: a second opening waits for none and is refused.
+    bool m_openingList = false;
     bool m_couldRefresh = false;
     bool m_needRefresh = false;
 };

@@ -131,13 +131,12 @@ QList<std::shared_ptr<ListContactEntity>> OpenedListModel::contacts()
     return m_contacts;
 }
 
-void OpenedListModel::setEdits(const QList<std::shared_ptr<ListContactEntity>>& contacts,
-                               const QList<std::shared_ptr<ListContactEntity>>& removed,
-                               const QList<std::shared_ptr<ListContactEntity>>& keptSetAside)
+void OpenedListModel::setEdits(const Contacts& contacts, const Contacts& removed, const Contacts& keptSetAside,
+                               PendingEdits pending)
 {
     std::lock_guard lock(m_mutex);
     mergeLeftGrids();
-    m_left = LeftGrids{contacts, removed, keptSetAside, {}};
+    m_left = LeftGrids{contacts, removed, keptSetAside, {}, std::move(pending)};
 }
 
 void OpenedListModel::mergeLeftGrids()
@@ -146,6 +145,8 @@ void OpenedListModel::mergeLeftGrids()
         return;
     LeftGrids left = std::move(*m_left);
     m_left.reset();
+    if (left.pending)
+        left.pending(left.contacts, left.removed, left.keptSetAside);
     // Sets, not list look-ups: a list left after an analysis may set aside hundreds of
     // thousands of its contacts.
     QSet<const ListContactEntity*> kept;

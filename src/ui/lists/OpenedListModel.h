@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,9 +49,14 @@ public:
     // thread, before the save is queued). Taken as they are, without a pass over them:
     // the save merges them off the main thread, the set-aside ones as copies back in the
     // list (State 0) and no longer removed.
-    void setEdits(const QList<std::shared_ptr<ListContactEntity>>& contacts,
-                  const QList<std::shared_ptr<ListContactEntity>>& removed,
-                  const QList<std::shared_ptr<ListContactEntity>>& keptSetAside = {});
+    //
+    // `pending`, when given, works out the three lists where they are merged, off the
+    // main thread (moves between the grids still on their way when the list was left);
+    // until then the ones given stand for them.
+    using Contacts = QList<std::shared_ptr<ListContactEntity>>;
+    using PendingEdits = std::function<void(Contacts& contacts, Contacts& removed, Contacts& keptSetAside)>;
+    void setEdits(const Contacts& contacts, const Contacts& removed, const Contacts& keptSetAside = {},
+                  PendingEdits pending = {});
 
     // An import that ended after the list was left (main thread, before its lock goes):
     // the contacts it stored join the edits, already saved; a replacement emptied the
@@ -83,6 +89,7 @@ private:
         QList<std::shared_ptr<ListContactEntity>> keptSetAside;
         // Stored by an import that ended after the list was left.
         QList<std::shared_ptr<ListContactEntity>> stored;
+        PendingEdits pending;
     };
     // Under m_mutex.
     void mergeLeftGrids();

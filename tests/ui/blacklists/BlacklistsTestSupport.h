@@ -10,8 +10,10 @@
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
 #include "session/AccountContext.h"
+#include "ui/blacklists/BlacklistsTableModel.h"
 
 #include <QDateTime>
+#include <QTest>
 #include <QTimeZone>
 
 #include <memory>
@@ -76,6 +78,12 @@ inline std::shared_ptr<BlacklistMetadata> defaultBlacklist()
             return blacklist;
     }
     return nullptr;
+}
+
+// The table's rows are read off the GUI thread: true once the last load asked for has come.
+inline bool loaded(const BlacklistsTableModel& model)
+{
+    return QTest::qWaitFor([&model] { return !model.isLoading(); }, 20000);
 }
 
 } // namespace blacklisttest

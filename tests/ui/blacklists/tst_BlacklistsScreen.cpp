@@ -72,6 +72,7 @@ private slots:
         m_screen = std::make_shared<BlacklistsViewController>(*m_navigator, m_context);
         m_screen->view()->resize(1000, 420);
         m_screen->viewWillAppear();
+        QVERIFY(loaded(m_screen->model()));
         m_screen->view()->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen->view()));
     }
@@ -107,6 +108,7 @@ private slots:
 
         // A search hides rows: their names are free.
         m_screen->searchField()->setText(QStringLiteral("part"));
+        QVERIFY(loaded(m_screen->model()));
         QCOMPARE(names(), QStringList{QStringLiteral("Partners")});
         m_screen->actionAddListUnsubscribe();
         auto filtered = std::dynamic_pointer_cast<EditNamePopinController>(m_navigator->popins.last());
@@ -121,6 +123,7 @@ private slots:
         QCOMPARE(m_screen->model().rowCount(), 2);
         QVERIFY(BlacklistMetadata::createWithAccountID(AccountID, QStringLiteral("From events")));
         m_screen->setNeedRefresh();
+        QVERIFY(loaded(m_screen->model()));
         QCOMPARE(m_screen->model().rowCount(), 3);
 
         m_screen->viewWillDisappear();
@@ -129,6 +132,7 @@ private slots:
         QCOMPARE(m_screen->model().rowCount(), 3);
         QVERIFY(m_screen->needRefresh());
         m_screen->viewWillAppear();
+        QVERIFY(loaded(m_screen->model()));
         QCOMPARE(m_screen->model().rowCount(), 4);
         QVERIFY(!m_screen->needRefresh());
     }
@@ -141,6 +145,7 @@ private slots:
         QVERIFY(seed(blacklist->getID(), {QStringLiteral("a@one.fr"), QStringLiteral("b@one.fr")},
                      {QStringLiteral("c@two.fr")}));
         m_screen->model().load();
+        QVERIFY(loaded(m_screen->model()));
         auto entries = openEntries(blacklist->getID());
         QVERIFY(entries);
         BlacklistEntriesGridModel* unsubscribers = entries->model()->unsubscriberTableView();
@@ -191,6 +196,7 @@ private slots:
         QVERIFY(screen->needRefresh());
         screen->view();
         screen->viewWillAppear();
+        QVERIFY(loaded(screen->model()));
         screen->goToBlackListViewController(screen->model().rowOfID(defaultBlacklist()->getID()));
         auto entries = std::dynamic_pointer_cast<Entries>(m_navigator->currentScreen());
         QVERIFY(entries);

@@ -62,6 +62,7 @@ private slots:
     {
         BlacklistsTableModel model(m_context);
         model.load();
+        QVERIFY(loaded(model));
         // A new account: its bounce list and the default blacklist, made for it.
         QCOMPARE(model.rowCount(), 2);
         QVERIFY(model.row(0).isBounceList());
@@ -74,6 +75,7 @@ private slots:
         create(QStringLiteral("Alpha"));
         create(QStringLiteral("beta"));
         model.load();
+        QVERIFY(loaded(model));
         // Letter case counts: capitals before small letters.
         QCOMPARE(names(model).mid(1), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Default blacklist"),
                                                    QStringLiteral("beta"), QStringLiteral("zeta")}));
@@ -87,6 +89,7 @@ private slots:
         QVERIFY(seed(big->getID(), {QStringLiteral("a@b.fr"), QStringLiteral("c@d.fr")}, {QStringLiteral("e@f.fr")}));
         BlacklistsTableModel model(m_context);
         model.load();
+        QVERIFY(loaded(model));
         model.row(0).bounceList->setCount(2);
 
         model.orderColumn(BlacklistsTableModel::EmailsColumn, true);
@@ -102,11 +105,15 @@ private slots:
         QCOMPARE(names(model), before);
 
         model.loadWithSearch(QStringLiteral("BI"));
+
+        QVERIFY(loaded(model));
         QCOMPARE(names(model), QStringList{QStringLiteral("Big")});
         model.loadWithSearch(QStringLiteral("bounce"));
+        QVERIFY(loaded(model));
         QCOMPARE(model.rowCount(), 1);
         QVERIFY(model.row(0).isBounceList());
         model.loadWithSearch(QString());
+        QVERIFY(loaded(model));
         QCOMPARE(model.rowCount(), 3);
     }
 
@@ -118,6 +125,7 @@ private slots:
         BlacklistManager::lockBlacklistMetadataID(busy->getID());
         BlacklistsTableModel model(m_context);
         model.load();
+        QVERIFY(loaded(model));
         struct Expected
         {
             QString name;
@@ -161,6 +169,7 @@ private slots:
         const auto only = create(QStringLiteral("Only one"));
         BlacklistsTableModel model(m_context);
         model.load();
+        QVERIFY(loaded(model));
         QCOMPARE(model.rowCount(), 2);
         const BlacklistsRowView view = model.rowView(1);
         QCOMPARE(view.name, QStringLiteral("Only one"));
@@ -176,6 +185,7 @@ private slots:
         create(QStringLiteral("Press"));
         BlacklistsTableModel model(m_context);
         model.load();
+        QVERIFY(loaded(model));
         const int row =
             model.rowOfID(BlacklistManager::getAllBlacklistMetadataForAccountID(AccountID).constFirst()->getID());
         int partners = -1;
@@ -200,6 +210,7 @@ private slots:
         const auto other = create(QStringLiteral("Partners"));
         BlacklistsTableModel model(m_context);
         model.load();
+        QVERIFY(loaded(model));
         const int defaultRow = model.rowOfID(BlacklistsTableModel::defaultBlacklistID());
         QVERIFY(!model.remove(defaultRow));
         QVERIFY(!model.remove(0));
@@ -266,6 +277,7 @@ private slots:
         QVERIFY(other->saveToMetadata());
         BlacklistsTableModel model(m_context);
         model.load();
+        QVERIFY(loaded(model));
         const QStringList links = model.registrationLinks(model.rowOfID(other->getID()));
         QCOMPARE(links.size(), 2);
         QVERIFY(links[0].endsWith(
@@ -290,6 +302,7 @@ private slots:
         QWidget* view = screen->view();
         view->resize(1000, 420);
         screen->viewWillAppear();
+        QVERIFY(loaded(screen->model()));
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         BlacklistsTableModel& model = screen->model();

@@ -44,7 +44,7 @@ class tst_BouncesScreen : public QObject
     {
         m_host->model().load();
         // The bounce list's row comes first.
-        if (!m_host->model().row(0).isBounceList())
+        if (!loaded(m_host->model()) || !m_host->model().row(0).isBounceList())
             return nullptr;
         m_host->goToBlackListViewController(0);
         auto screen = std::dynamic_pointer_cast<BlacklistsBouncesViewController>(m_navigator->currentScreen());

@@ -318,6 +318,7 @@ private slots:
         auto host = std::make_shared<BlacklistsViewController>(*m_navigator, m_context);
         host->view();
         host->viewWillAppear();
+        QVERIFY(loaded(host->model()));
         const int row = host->model().rowOfID(blacklist->getID());
         host->goToBlackListViewController(row);
         QCOMPARE(m_navigator->stack.size(), 1);

@@ -8,6 +8,7 @@
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 #include "session/AccountContext.h"
+#include "ui/lists/ListsFilterModel.h"
 #include "ui/lists/ListsFilterViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinMainViewContoller.h"
@@ -63,6 +64,9 @@ private:
         panel->setGeometry(0, 0, 900, 40);
         panel->setUpAfterLoad();
         panel->show();
+        // The saved filters are read off the GUI thread.
+        if (!QTest::qWaitFor([&panel] { return !panel->model()->isLoadingFilters(); }, 20000))
+            return nullptr;
         return panel;
     }
     ListRepository repository() const { return ListRepository(m_host.list, kAccount); }

@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QThreadPool>
 
 using namespace gridtest;
@@ -314,31 +315,90 @@ private slots:
         QVERIFY(numbered(*include));
     }
 
-    // Leaving the list while a large move is on its way: the move is made at once, so
-    // that the save reads its result, and its late answer from the worker changes nothing.
-    void aMoveOnItsWayIsMadeAtOnceWhenTheGridsAreRead()
+    // While a move into an ordered grid is worked out, its worker reads the contacts'
+    // values: a search asked meanwhile, with rows left to number by a deletion, writes
+    // none of them, and runs once the move has ended.
+    void aSearchDuringAMoveWaitsForItAndWritesNoContact()
     {
         const Fields fields = twoFields();
         const Contacts all = makeContacts(fields, 40'000);
         Screen screen(nullptr, {});
         screen.setContacts(fields, all);
+        Model* include = screen.includeModel();
+        Model* exclude = screen.excludeModel();
+        QVERIFY(moveInto(screen, everyNth(all, 5, 2)));
+        exclude->orderColumn(exclude->indexContactFieldWithID(fields.at(0)->ID().toString()), true);
+        bool done = false;
+        screen.excludeContacts(everyNth(include->tableContent(), 7, 3), [&done] { done = true; });
+        QVERIFY(screen.isMovingContacts());
+        include->deleteRows({0});
+        const auto indexes = [include] {
+            QList<qlonglong> read;
+            for (const auto& contact : include->tableContent())
+                read.append(contact->objectForKey(QStringLiteral("Index")).toLongLong());
+            return read;
+        };
+        const QList<qlonglong> before = indexes();
+        QSignalSpy finished(&screen, &Screen::researchFinished);
+        screen.searchField()->setText(QStringLiteral("nantes"));
+        screen.research(QString());
+        // The move's answer comes through the event loop: it is still being worked out.
+        QVERIFY(screen.isMovingContacts());
+        QVERIFY(screen.isSearching());
+        QCOMPARE(indexes(), before);
+
+        QVERIFY(
+            QTest::qWaitFor([&] { return done && !screen.isMovingContacts() && !screen.isSearching(); }, kMoveWaitMs));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(numbered(*include));
+        QVERIFY(numbered(*exclude));
+    }
+
+    // Leaving the list while a large move is on its way: the move no longer reaches the
+    // grids, on the main thread or later; it is handed over with their rows, and made
+    // from them on another thread (as the save does) it is the whole move.
+    void aMoveOnItsWayIsHandedOverWhenTheListIsLeft_data()
+    {
+        QTest::addColumn<bool>("orderExcluded");
+        QTest::newRow("unordered") << false;
+        QTest::newRow("into an ordered grid") << true;
+    }
+    void aMoveOnItsWayIsHandedOverWhenTheListIsLeft()
+    {
+        QFETCH(bool, orderExcluded);
+        const Fields fields = twoFields();
+        const Contacts all = makeContacts(fields, 40'000);
+        Screen screen(nullptr, {});
+        screen.setContacts(fields, all);
+        if (orderExcluded)
+            screen.excludeModel()->orderColumn(
+                screen.excludeModel()->indexContactFieldWithID(fields.at(0)->ID().toString()), true);
         const Contacts rejected = everyNth(all, 7, 5);
+        const Contacts back = everyNth(rejected, 3, 0);
         int ends = 0;
         screen.excludeContacts(rejected, [&ends] { ++ends; });
         QVERIFY(screen.isMovingContacts());
-        screen.settleContactMoves();
+        // Put back as soon as they are set aside: a move waiting behind the first.
+        screen.excludeModel()->reincludeContacts(back);
+        ContactsGridMove::Left left = screen.leaveContactMoves();
         QVERIFY(!screen.isMovingContacts());
-        QCOMPARE(ends, 1);
-        QCOMPARE(screen.includeModel()->tableAllContent(), without(all, rejected));
-        QCOMPARE(screen.excludeModel()->tableAllContent(), rejected);
-        // The worker's answer comes and is dropped.
+        QCOMPARE(left.moves.size(), qsizetype(2));
+        QCOMPARE(screen.includeModel()->tableAllContent(), all);
+        QCOMPARE(screen.excludeModel()->countContacts(), 0);
+
+        runInBackground([&left] { left.make(); });
+        // The worker's answer comes too, and is dropped.
         backgroundPool()->waitForDone();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QCOMPARE(ends, 1);
-        QCOMPARE(screen.includeModel()->tableAllContent(), without(all, rejected));
-        QCOMPARE(screen.excludeModel()->tableAllContent(), rejected);
-        QCOMPARE(screen.includeModel()->contactsToRemove(), rejected);
+        QCOMPARE(ends, 0);
+        QCOMPARE(screen.includeModel()->tableAllContent(), all);
+        QCOMPARE(screen.excludeModel()->countContacts(), 0);
+        QCOMPARE(left.include.allContent, without(all, rejected) + back);
+        QCOMPARE(left.exclude.allContent, without(rejected, back));
+        QCOMPARE(left.include.toRemove, without(rejected, back));
+        QVERIFY(left.moves.isEmpty());
     }
 };
 

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 using namespace liststest;
 using Answer = SetAsideQuestionPopinController::Answer;
@@ -97,6 +98,17 @@ class tst_ListLeaving : public QObject
     std::unique_ptr<QWidget> m_window;
     FakeNavigator m_navigator;
 
+    // The list's screen, once its database is open off the GUI thread; none when refused.
+    static std::shared_ptr<ListsListControllerViewController> openedScreen(ListsViewController& lists,
+                                                                           const std::shared_ptr<ListMetadata>& list)
+    {
+        const auto handed = std::make_shared<std::optional<std::shared_ptr<Screen>>>();
+        lists.openListScreen(list, [handed](const std::shared_ptr<Screen>& screen) { *handed = screen; });
+        if (!QTest::qWaitFor([&handed] { return handed->has_value(); }, 20000))
+            return nullptr;
+        return std::static_pointer_cast<ListsListControllerViewController>(**handed);
+    }
+
 private slots:
     void init()
     {
@@ -133,7 +145,7 @@ private slots:
             kAccount, [gate]() -> std::shared_ptr<TaskNotification> { return std::make_shared<HeldNotice>(gate); });
         auto lists = std::make_shared<ListsViewController>(m_navigator, makeContext(), queue);
         const auto list = makeList(QStringLiteral("Customers"), 40);
-        auto screen = std::static_pointer_cast<ListsListControllerViewController>(lists->listScreenFor(list));
+        auto screen = openedScreen(*lists, list);
         QVERIFY(screen);
         QWidget* view = screen->view();
         view->setParent(m_window.get());
@@ -185,7 +197,7 @@ private slots:
         ticker.start(1);
         QTRY_VERIFY(turns >= 5);
         QVERIFY(lists->isSavingList());
-        QVERIFY(!lists->listScreenFor(list));
+        QVERIFY(!openedScreen(*lists, list));
 
         gate->release();
         QTRY_VERIFY_WITH_TIMEOUT(!lists->isSavingList(), 20000);
@@ -213,6 +225,50 @@ private slots:
                      QString::number(stored));
     }
 
+    // Leaving a large list while contacts move between its grids: the move is not made
+    // on the GUI thread as it is left, and the save still writes its result (the moved
+    // contacts, set aside with no question asked, out of the list).
+    void leavingDuringALargeMoveSavesItsResult()
+    {
+        const auto queue = std::make_shared<ListSaveQueue>(kAccount);
+        auto lists = std::make_shared<ListsViewController>(m_navigator, makeContext(), queue);
+        const int count = 21'000;
+        const auto list = makeList(QStringLiteral("Customers"), count);
+        auto screen = openedScreen(*lists, list);
+        QVERIFY(screen);
+        QWidget* view = screen->view();
+        view->setParent(m_window.get());
+        view->setGeometry(0, 0, 1000, 600);
+        view->show();
+        screen->viewWillAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
+        ListsListViewController* contacts = screen->contactsView();
+        const ListsListTableModel::Contacts all = contacts->includeModel()->tableAllContent();
+        ListsListTableModel::Contacts rejected;
+        for (qsizetype i = 3; i < all.size(); i += 7)
+            rejected.append(all.at(i));
+        contacts->excludeContacts(rejected);
+        QVERIFY(contacts->isMovingContacts());
+
+        bool left = false;
+        screen->viewCouldDisappear([&left] { left = true; }, {});
+        QVERIFY(left);
+        screen->viewWillDisappear();
+        QCOMPARE(contacts->includeModel()->countContacts(), all.size());
+        QCOMPARE(contacts->excludeModel()->countContacts(), 0);
+        view->hide();
+        screen.reset();
+
+        QTRY_VERIFY_WITH_TIMEOUT(!lists->isSavingList(), 60000);
+        ListRepository repository(list->getID(), kAccount);
+        QCOMPARE(repository.countContacts(), qint64(count - rejected.size()));
+        for (const int i : {3, 10, 17, count - 1}) {
+            const auto contact = repository.contactWithEmailAddress(EmailAddress(
+                QStringLiteral("person%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("shop.example")));
+            QCOMPARE(bool(contact), i % 7 != 3);
+        }
+    }
+
     // A list whose file cannot be read never opens as an empty list: the person is told
     // and taken back, leaving saves nothing, and the list is whole once its file reads.
     void aListThatCannotBeReadIsToldAndNeverSaved()
@@ -222,7 +278,7 @@ private slots:
         const auto list = makeList(QStringLiteral("Customers"), 40);
         DamagedFile damaged(ListRepository(list->getID(), kAccount).databasePath());
         QVERIFY(damaged.damaged());
-        auto screen = std::static_pointer_cast<ListsListControllerViewController>(lists->listScreenFor(list));
+        auto screen = openedScreen(*lists, list);
         QVERIFY(screen);
         QWidget* view = screen->view();
         view->setParent(m_window.get());
@@ -262,7 +318,7 @@ private slots:
         const auto list = makeList(QStringLiteral("Customers"), 40);
         QVERIFY(list);
         QVERIFY(disk.fill());
-        auto screen = std::static_pointer_cast<ListsListControllerViewController>(table->listScreenFor(list));
+        auto screen = openedScreen(*table, list);
         QVERIFY(screen);
         screen->view()->setParent(m_window.get());
         screen->view()->show();

@@ -124,6 +124,7 @@ void tst_ListsFilterModel::aRefusedSaveLeavesTheStoredFiltersAsTheyWere()
     QVERIFY(list);
     ListsFilterModel model(liststest::kAccount, QStringLiteral("Atelier"), [id = list->getID()] { return id; });
     model.loadFilters();
+    QVERIFY(QTest::qWaitFor([&model] { return !model.isLoadingFilters(); }, 20000));
     const auto criterion = [](const QString& operand) {
         auto made = std::make_shared<ListFilterCriterionEntity>();
         made->setPrimaryOperand(operand);

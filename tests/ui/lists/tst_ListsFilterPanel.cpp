@@ -101,6 +101,9 @@ private:
         panel->setGeometry(0, 0, 900, 40);
         panel->setUpAfterLoad();
         panel->show();
+        // The saved filters are read off the GUI thread.
+        if (!QTest::qWaitFor([&panel] { return !panel->model()->isLoadingFilters(); }, 20000))
+            return nullptr;
         return panel;
     }
     QString fieldID(int i) const { return m_host->fields.at(i)->ID().toString(); }

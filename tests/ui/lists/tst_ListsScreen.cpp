@@ -104,6 +104,21 @@ private slots:
         QCOMPARE(popin->value(), QStringLiteral("Customers"));
     }
 
+    // A list opened twice in a row (a double click) shows once, its contacts read.
+    void aListOpenedTwiceInARowShowsOnce()
+    {
+        const auto list = makeList(QStringLiteral("Customers"), 3);
+        m_screen->model()->load();
+        m_screen->goToListViewController(list);
+        m_screen->goToListViewController(list);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_navigator->stack.isEmpty(), 20000);
+        QCOMPARE(m_navigator->stack.size(), 1);
+        auto container = std::dynamic_pointer_cast<ListsListControllerViewController>(m_navigator->stack.last());
+        QVERIFY(container);
+        QTRY_VERIFY_WITH_TIMEOUT(container->model()->isLoaded(), 20000);
+        QCOMPARE(container->model()->contactCount(), 3);
+    }
+
     void aLeftListIsSavedWithItsCountsWhileItsRowShowsBusy()
     {
         const auto list =
@@ -135,6 +150,7 @@ private slots:
         const QDateTime before = ListManager::getListMetadataWithID(list->getID(), kAccount)->ModificationDate();
 
         m_screen->goToListViewController(list);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_navigator->stack.isEmpty(), 20000);
         auto container = std::dynamic_pointer_cast<ListsListControllerViewController>(m_navigator->stack.last());
         QVERIFY(container);
         QTRY_VERIFY_WITH_TIMEOUT(container->model()->isLoaded(), 20000);
