@@ -462,6 +462,8 @@ private slots:
         const auto told = std::dynamic_pointer_cast<ChoicePopinController>(m_navigator.popins.first());
         QVERIFY(told);
         QCOMPARE(told->caption(), Strings::text(textKey));
+        QVERIFY(
+            !grabScreen(told->view(), QStringLiteral("modeling_opening_full_disk_%1").arg(structure + 2)).isEmpty());
         QVERIFY(!builder());
         QCOMPARE(temporaryTemplateEntries(), QStringList{QStringLiteral("filler")});
         if (structure == -2) {
