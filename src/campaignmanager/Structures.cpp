@@ -274,7 +274,7 @@ bool loadStructIntoFolder(const Struct* structure, const QString& folder, Campai
 ModelingData::StructureLoader structureLoader(std::optional<Struct> structure)
 {
     return [structure = std::move(structure)](const QString& workFolder) {
-        loadStructIntoFolder(structure ? &*structure : nullptr, workFolder, nullptr, nullptr);
+        return loadStructIntoFolder(structure ? &*structure : nullptr, workFolder, nullptr, nullptr);
     };
 }
 

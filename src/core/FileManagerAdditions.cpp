@@ -46,21 +46,34 @@ bool copyEntry(const QString& source, const QString& destination)
 
 namespace FileManagerAdditions {
 
-void copyFolder(const QString& source, const QString& destination, bool recursively)
+bool copyFolder(const QString& source, const QString& destination, bool recursively)
 {
     QStringList entries;
     QString error;
     if (!FilePath::listEntries(source, &entries, &error)) {
         QV_LOG_ERROR("Folder copy failed. Error : %1", error);
-        return;
+        return false;
     }
+    bool complete = true;
     for (const QString& entry : std::as_const(entries)) {
         const QString from = FilePath::join(source, entry);
         const QString to = FilePath::join(destination, entry);
+        if (copyEntry(from, to))
+            continue;
         // A folder copied just now is complete; one that was already there is merged.
-        if (!copyEntry(from, to) && recursively && FilePath::isFolder(from) && FilePath::isFolder(to))
-            copyFolder(from, to, true);
+        if (recursively && FilePath::isFolder(from) && FilePath::isFolder(to)) {
+            complete = copyFolder(from, to, true) && complete;
+            continue;
+        }
+        // An entry the destination already had stays; one it still lacks was not copied.
+        struct stat existing
+        {};
+        if (::lstat(QFile::encodeName(to).constData(), &existing) != 0) {
+            QV_LOG_ERROR("Folder copy failed. Error : %1", QStringLiteral("cannot copy %1 to %2").arg(from, to));
+            complete = false;
+        }
     }
+    return complete;
 }
 
 void removeFolderContent(const QString& folder)

@@ -1,3 +1,4 @@
+#include "SmallFileSystem.h"
 #include "TemplateTestSupport.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/templates/ModelingData.h"
@@ -106,6 +107,49 @@ TEST_F(WorkingCopy, EditingASavedTemplateWorksOnACopyWithItsSettings)
     EXPECT_EQ(saved->metadata->DisplayName(), QStringLiteral("Spring"));
 }
 
+TEST_F(WorkingCopy, ASavedTemplateIsCopiedFirstThenTakenByItsWorkingCopy)
+{
+    auto saved = savedTemplate();
+    const auto copy = ModelingData::copySavedTemplate(saved->originFolder, saved->workFolder(), kAccount);
+    ASSERT_TRUE(copy && copy->repo && copy->settings);
+    EXPECT_EQ(QFileInfo(copy->repo->path()).absoluteFilePath(), QFileInfo(saved->workFolder()).absoluteFilePath());
+    EXPECT_EQ(copy->settings->DeskWidth(), 640);
+    EXPECT_TRUE(QFile::exists(saved->workFolder() + u'/' + kImage));
+    const auto editing = ModelingData::withSavedTemplateCopy(saved, *copy, kAuthor);
+    ASSERT_TRUE(editing);
+    EXPECT_EQ(editing->templateObject->repo, copy->repo);
+    EXPECT_EQ(editing->wizardProperties.settings, copy->settings);
+    EXPECT_EQ(saved->metadata->DisplayName(), QStringLiteral("Spring"));
+}
+
+// A work folder that cannot be written whole (a full disk) goes: no half copy, no half
+// new template, and the saved template is as it was.
+TEST_F(WorkingCopy, AWorkFolderOnAFullDiskIsNotLeftHalfMade)
+{
+    auto saved = savedTemplate();
+    const QStringList stored = tree(saved->originFolder);
+    const QString temporary = FileSystem::tempTemplatesDirectory(kAccount);
+    SmallFileSystem disk(256 * 1024, temporary);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.reason());
+    ASSERT_TRUE(disk.fill());
+    const QStringList onlyTheFiller{QStringLiteral("filler")};
+
+    EXPECT_FALSE(ModelingData::copySavedTemplate(saved->originFolder, saved->workFolder(), kAccount));
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), onlyTheFiller);
+
+    EXPECT_FALSE(ModelingData::withStructure(
+        std::nullopt,
+        [](const QString& folder) {
+            QFile file(folder + QStringLiteral("/Content.html"));
+            return file.open(QIODevice::WriteOnly) && file.write(QByteArray(64 * 1024, 'x')) == 64 * 1024 &&
+                   file.flush();
+        },
+        kAuthor));
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), onlyTheFiller);
+    EXPECT_EQ(tree(saved->originFolder), stored);
+}
+
 TEST_F(WorkingCopy, ImagesAreRecordedDownTheSpacesAndDestroyedInOne)
 {
     auto entry = Template::create(account());
@@ -152,6 +196,7 @@ TEST_F(WorkingCopy, ANewTemplateStartsFromItsStructureOrTheDefaults)
         [&](const QString& folder) {
             filled = folder;
             writeFile(folder + QStringLiteral("/Content.html"), "<html></html>");
+            return true;
         },
         kAuthor);
     EXPECT_EQ(filled, empty->templateObject->workFolder());

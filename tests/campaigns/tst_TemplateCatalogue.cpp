@@ -120,8 +120,9 @@ TEST_F(CatalogueTemplate, SavedTemplatePicturesComeFromItsFolder)
     auto saved = Template::withMetadata(metadata);
     EXPECT_EQ(saved->templateId, QStringLiteral("tpl"));
     EXPECT_EQ(saved->name, QStringLiteral("Mine"));
-    ASSERT_TRUE(saved->repo);
-    EXPECT_EQ(saved->repo->path(), metadata->path());
+    // Listed without its database: nothing is opened, nor made in its folder.
+    EXPECT_FALSE(saved->repo);
+    EXPECT_FALSE(QFile::exists(metadata->path() + QStringLiteral("/Template.db")));
     EXPECT_TRUE(saved->templateThumbnail().isEmpty());
 
     writeFile(metadata->path() + QStringLiteral("/Full.png"), "first");

@@ -132,7 +132,7 @@ TEST_F(TemplateFiles, LoadingCopiesTheFolderAndRenewsLinkIdentifiersConsistently
 
     const QString destination = m_home.path() + QStringLiteral("/dest");
     writeFile(destination + QStringLiteral("/stale.txt"), "old");
-    TemplateFileManager::loadTemplate(*entry, destination);
+    EXPECT_TRUE(TemplateFileManager::loadTemplate(*entry, destination));
 
     EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/stale.txt")));
     EXPECT_TRUE(QFileInfo::exists(destination + QStringLiteral("/OriginalImages/obj-a.png")));

@@ -24,6 +24,12 @@ std::shared_ptr<TemplateTemplateContentEntity> firstContent(TemplateRepository* 
     return repo ? repo->getFirstTemplateContent(QString()) : nullptr;
 }
 
+// Whether the database could be opened with its schema (not on a full disk, say).
+bool templateDatabaseOpened(const TemplateRepository* repo)
+{
+    return repo && !repo->openError();
+}
+
 TemplateFileManager::Properties defaultProperties()
 {
     auto settings = std::make_shared<TemplateTemplateContentEntity>();
@@ -82,7 +88,45 @@ std::unique_ptr<ModelingData> ModelingData::withDownloadedTemplate(const QString
     data->m_accountID = author.accountID;
     data->initMetadata(author);
     entry->repo = TemplateRepository::initTemporaryWithID(temporaryFolderId, entry->workFolder(), author.accountID);
+    if (!templateDatabaseOpened(entry->repo.get()))
+        return nullptr;
     data->wizardProperties.settings = firstContent(entry->repo.get());
+    return data;
+}
+
+std::optional<ModelingData::SavedTemplateCopy> ModelingData::copySavedTemplate(const QString& templateFolder,
+                                                                               const QString& workFolder,
+                                                                               const QString& accountID)
+{
+    if (workFolder.isEmpty())
+        return std::nullopt;
+    SavedTemplateCopy copy;
+    if (TemplateFileManager::copyTemplateFolder(templateFolder, workFolder)) {
+        copy.repo = TemplateRepository::withPath(workFolder, accountID);
+        if (templateDatabaseOpened(copy.repo.get())) {
+            copy.settings = firstContent(copy.repo.get());
+            return copy;
+        }
+    }
+    // Nothing half made is left: the copy goes with its database.
+    copy.repo.reset();
+    FilePath::removeFolderTree(workFolder);
+    return std::nullopt;
+}
+
+std::unique_ptr<ModelingData> ModelingData::withSavedTemplateCopy(std::shared_ptr<Template> templateObject,
+                                                                  SavedTemplateCopy copy,
+                                                                  const TemplateFileManager::Author& author)
+{
+    std::unique_ptr<ModelingData> data(new ModelingData(std::move(templateObject)));
+    data->m_accountID = author.accountID;
+    Template& entry = *data->templateObject;
+    if (entry.account.accountID.isEmpty())
+        entry.account = author;
+    data->initMetadata(author);
+    entry.metadata->setDisplayName(entry.name);
+    entry.repo = std::move(copy.repo);
+    data->wizardProperties.settings = std::move(copy.settings);
     return data;
 }
 
@@ -95,13 +139,22 @@ std::unique_ptr<ModelingData> ModelingData::withStructure(const std::optional<Js
     entry->templateKind = Template::Saved;
     entry->setTemporaryFolderId(UUIDShort::UUIDShortString());
     const QString work = entry->workFolder();
+    if (work.isEmpty())
+        return nullptr;
     FileManagerAdditions::removeFolderContent(work);
-    if (loadStructure)
-        loadStructure(work);
+    const bool loaded = !loadStructure || loadStructure(work);
     std::unique_ptr<ModelingData> data(new ModelingData(entry));
     data->m_accountID = author.accountID;
     data->initMetadata(author);
-    entry->repo = TemplateRepository::initTemporaryWithID(entry->temporaryFolderId(), work, author.accountID);
+    if (loaded)
+        entry->repo = TemplateRepository::initTemporaryWithID(entry->temporaryFolderId(), work, author.accountID);
+    if (!loaded || !templateDatabaseOpened(entry->repo.get())) {
+        // Nothing half made is left: the work folder goes with its database.
+        data.reset();
+        entry->repo.reset();
+        FilePath::removeFolderTree(work);
+        return nullptr;
+    }
     auto settings = std::make_shared<TemplateTemplateContentEntity>();
     if (structureSettings)
         settings->withWizardProperties(structureSettings);

@@ -51,15 +51,34 @@ public:
     ~ModelingData();
     ModelingData(const ModelingData&) = delete;
     ModelingData& operator=(const ModelingData&) = delete;
-    // A downloaded catalogue template, whose work folder is the downloaded folder.
+    // A downloaded catalogue template, whose work folder is the downloaded folder; none
+    // when its database cannot be opened. Any thread: the template is its own.
     static std::unique_ptr<ModelingData> withDownloadedTemplate(const QString& temporaryFolderId,
                                                                 const TemplateFileManager::Author& author);
 
+    // A saved template worked on in a copy, in two steps. First, on any thread but the
+    // GUI's: its folder copied into the work folder and the copy's database opened with
+    // the settings of its first content row; none, the work folder removed, when the
+    // copy or its database could not be made whole (a full disk). Then, on the main
+    // thread, the working copy of the template over it (no statement).
+    struct SavedTemplateCopy
+    {
+        std::shared_ptr<TemplateRepository> repo;
+        std::shared_ptr<TemplateTemplateContentEntity> settings;
+    };
+    static std::optional<SavedTemplateCopy> copySavedTemplate(const QString& templateFolder, const QString& workFolder,
+                                                              const QString& accountID);
+    static std::unique_ptr<ModelingData> withSavedTemplateCopy(std::shared_ptr<Template> templateObject,
+                                                               SavedTemplateCopy copy,
+                                                               const TemplateFileManager::Author& author);
+
     // A new template from a builder structure (or from none): `loadStructure` fills the
     // new work folder with the structure's document and images, or with the empty
-    // starting document; the settings are the structure's (none: the builder's
-    // defaults) over a new settings row.
-    using StructureLoader = std::function<void(const QString& workFolder)>;
+    // starting document, and answers whether it wrote them all; the settings are the
+    // structure's (none: the builder's defaults) over a new settings row. None, the work
+    // folder removed, when the folder or its database could not be written (a full
+    // disk). Any thread: the template is its own.
+    using StructureLoader = std::function<bool(const QString& workFolder)>;
     static std::unique_ptr<ModelingData> withStructure(const std::optional<JsonWizardProperties>& structureSettings,
                                                        const StructureLoader& loadStructure,
                                                        const TemplateFileManager::Author& author);

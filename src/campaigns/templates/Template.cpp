@@ -60,8 +60,6 @@ std::shared_ptr<Template> Template::withMetadata(std::shared_ptr<TemplateMetadat
     result->templateId = FilePath::lastComponent(metadata->path());
     result->originFolder = metadata->path();
     result->name = metadata->DisplayName();
-    result->repo = std::shared_ptr<TemplateRepository>(
-        TemplateRepository::withPath(metadata->path(), metadata->accountID()).release());
     result->metadata = std::move(metadata);
     return result;
 }

@@ -55,8 +55,9 @@ public:
 
     static std::shared_ptr<Template> create(TemplateAccount account);
     // A saved template: identifier and origin folder from the metadata's folder, name
-    // from its DisplayName, and its database opened in that folder; its account is the
-    // metadata's.
+    // from its DisplayName; its account is the metadata's. Its database is not opened:
+    // a gallery lists templates on the GUI thread, and whoever works on one (its working
+    // copy, a campaign taking it in) opens the database it needs off that thread.
     static std::shared_ptr<Template> withMetadata(std::shared_ptr<TemplateMetadata> metadata);
 
     // Remembers the data root of the picture caches; until then they are not used.

@@ -116,7 +116,8 @@ bool saveTemplate(Template& templateObject, const QString& workingDirectory, con
 
     // 7. The document: everything when the images were not listed, else the HTML only.
     if (properties.templateImages.isEmpty()) {
-        FileManagerAdditions::copyFolder(workingDirectory, folder, true);
+        if (!FileManagerAdditions::copyFolder(workingDirectory, folder, true))
+            result = false;
     } else {
         const QString html = QStringLiteral("Content.html");
         if (!copyFile(FilePath::join(workingDirectory, html), FilePath::join(folder, html), &lastFailure)) {
@@ -127,49 +128,64 @@ bool saveTemplate(Template& templateObject, const QString& workingDirectory, con
     return result;
 }
 
-void loadTemplate(Template& templateObject, const QString& destinationPath)
+bool loadTemplate(Template& templateObject, const QString& destinationPath)
 {
     const QString source =
         templateObject.templateKind == Template::Gallery ? templateObject.workFolder() : templateObject.originFolder;
     QV_LOG_DEBUG("loadTemplate -> template name =    %1", templateObject.name);
+    return copyTemplateFolder(source, destinationPath);
+}
+
+bool copyTemplateFolder(const QString& source, const QString& destinationPath)
+{
     QV_LOG_DEBUG("loadTemplate -> template path =    %1", source);
     QV_LOG_DEBUG("loadTemplate -> destination path = %1", destinationPath);
-    if (source.isEmpty() || QDir::cleanPath(source) == QDir::cleanPath(destinationPath)) {
+    if (source.isEmpty()) {
+        QV_LOG_ERROR("ModelingData withModele err = %1", QStringLiteral("the template has no folder"));
+        return false;
+    }
+    if (QDir::cleanPath(source) == QDir::cleanPath(destinationPath)) {
         // Emptying the destination would then empty the source.
         QV_LOG_DEBUG("ModelingData withModele err = %1", QStringLiteral("the source is the destination"));
-        return;
+        return true;
     }
 
     FileManagerAdditions::removeFolderContent(destinationPath);
     QString failure;
+    bool complete = true;
     for (const QString& images : {kOriginalImages, kModifiedImages}) {
-        if (!FilePath::makePath(FilePath::join(destinationPath, images), &failure))
+        if (!FilePath::makePath(FilePath::join(destinationPath, images), &failure)) {
             QV_LOG_DEBUG("ModelingData withModele err = %1", failure);
+            complete = false;
+        }
     }
-    FileManagerAdditions::copyFolder(source, destinationPath, true);
+    complete = FileManagerAdditions::copyFolder(source, destinationPath, true) && complete;
 
     QHash<QString, QString> renewed;
     for (const QString& file :
          {QStringLiteral("Content.html"), QStringLiteral("Wizard/Content.html"), QStringLiteral("Content.txt")}) {
         const QString path = FilePath::join(destinationPath, file);
         if (QFileInfo::exists(path))
-            replaceIdsAtPath(path, renewed);
+            complete = replaceIdsAtPath(path, renewed) && complete;
     }
+    return complete;
 }
 
-void replaceIdsAtPath(const QString& path, QHash<QString, QString>& renewed)
+bool replaceIdsAtPath(const QString& path, QHash<QString, QString>& renewed)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     const QString original = QString::fromUtf8(file.readAll());
     file.close();
     const QString text = TemplateLinkIds::renew(original, renewed);
     if (text == original)
-        return;
+        return true;
     QString reason;
-    if (!AtomicFile::write(path, text.toUtf8(), &reason))
-        QV_LOG_ERROR("TemplateFileManager : replaceIds : %1", reason);
+    if (AtomicFile::write(path, text.toUtf8(), &reason))
+        return true;
+    QV_LOG_ERROR("TemplateFileManager : replaceIds : %1", reason);
+    return false;
 }
 
 } // namespace TemplateFileManager

@@ -35,13 +35,16 @@ bool saveTemplate(Template& templateObject, const QString& workingDirectory, con
 
 // Empties the destination and copies the template's folder into it (the work folder
 // of a catalogue template, the saved folder otherwise), then renews the link
-// identifiers of its content files.
-void loadTemplate(Template& templateObject, const QString& destinationPath);
+// identifiers of its content files. False when a file could not be copied or renewed
+// (a full disk): the destination is then partial.
+bool loadTemplate(Template& templateObject, const QString& destinationPath);
+// The same from a template folder; any thread.
+bool copyTemplateFolder(const QString& source, const QString& destinationPath);
 
 // Gives every link tag of the file ([[{"link":{…"ID":…}}]], in its stored or attribute
 // form) a new identifier; the same old identifier gets the same new one in every file
 // sharing `renewed`. Field and system tags are left as they are. The file is replaced
-// atomically, and only when something changed.
-void replaceIdsAtPath(const QString& path, QHash<QString, QString>& renewed);
+// atomically, and only when something changed; false when it could not be rewritten.
+bool replaceIdsAtPath(const QString& path, QHash<QString, QString>& renewed);
 
 } // namespace TemplateFileManager

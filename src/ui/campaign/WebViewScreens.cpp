@@ -95,7 +95,9 @@ void registerWebViewScreens()
     registerBuilderPanels();
     ModelingScreens::registerOpeners(
         [](Navigator& navigator, const std::shared_ptr<const AccountContext>& context,
-           const std::shared_ptr<Template>& entry) { ModelingBuilderOpener::openTemplate(navigator, context, entry); },
+           const std::shared_ptr<Template>& entry, const QObject* requester, ModelingScreens::OpeningSettled settled) {
+            ModelingBuilderOpener::openTemplate(navigator, context, entry, requester, std::move(settled));
+        },
         [](Navigator& navigator, const std::shared_ptr<const AccountContext>& context) -> std::shared_ptr<Screen> {
             return std::make_shared<StructuresViewController>(navigator, context);
         });

@@ -5,10 +5,12 @@
 #include "BuilderTestCampaign.h"
 #include "FakeNavigator.h"
 #include "ScreenGrab.h"
+#include "SmallFileSystem.h"
 
 #include "campaigns/templates/ModelingData.h"
 #include "campaigns/templates/Template.h"
 #include "campaigns/templates/TemplateManager.h"
+#include "core/FileSystem.h"
 #include "core/Strings.h"
 #include "graphics/ImageData.h"
 #include "session/AccountContext.h"
@@ -19,12 +21,14 @@
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/templates/TemplateItem.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/web/BuilderWebView.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,8 +87,10 @@ private:
             gallery->askForNew();
         else
             gallery->selectStruct(structure);
+        // The new template's folder is written in the background; the builder then
+        // takes the gallery's place.
+        QTRY_VERIFY_WITH_TIMEOUT(builder(), kWait);
         QCOMPARE(m_navigator.stack.size(), 1);
-        QVERIFY(builder());
         QVERIFY(builder()->isModeling());
         QCOMPARE(builder()->htmlKind(), structure < 0 ? 0 : 2);
         show();
@@ -119,6 +125,34 @@ private:
         QSignalSpy saved(builder()->templateSaving(), &BuilderTemplateSaving::saved);
         builder()->saveMenuChosen(key);
         return (!saved.isEmpty() || saved.wait(kWait)) && saved.first().first().toBool();
+    }
+
+    // A saved template of the account named "Spring", made through the builder.
+    QString savedTemplate()
+    {
+        openFromStructure(1);
+        m_names = {QStringLiteral("Spring")};
+        if (!chooseSave(BlocksmithViewController::kSaveKey))
+            return QString();
+        m_navigator.stack.clear();
+        return templateFolders().value(0);
+    }
+    // The templates section's gallery of saved templates, shown.
+    std::shared_ptr<TemplatesViewController> savedTemplatesGallery()
+    {
+        auto gallery = std::make_shared<TemplatesViewController>(m_navigator, m_context);
+        gallery->model().setMode(TemplateGalleryModel::UserTemplates);
+        m_navigator.push(gallery);
+        gallery->view()->resize(1000, 700);
+        gallery->view()->show();
+        gallery->viewWillAppear();
+        gallery->viewDidAppear();
+        return gallery;
+    }
+    QStringList temporaryTemplateEntries() const
+    {
+        return QDir(FileSystem::tempTemplatesDirectory(m_context->accountID))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
 private slots:
@@ -340,7 +374,7 @@ private slots:
         QTest::mouseMove(gallery->items().first(), QPoint(40, 40));
         QTRY_VERIFY(gallery->items().first()->selectButt()->isVisible());
         QTest::mouseClick(gallery->items().first()->selectButt(), Qt::LeftButton);
-        QCOMPARE(m_navigator.stack.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_navigator.stack.size(), 2, kWait);
         QVERIFY(builder());
         QVERIFY(builder()->isModeling());
         QCOMPARE(builder()->templateName(), QStringLiteral("Spring"));
@@ -349,6 +383,93 @@ private slots:
         QVERIFY(builder()->webView()->documentPath() != folder + QStringLiteral("/Content.html"));
         QVERIFY(chooseSave(BlocksmithViewController::kSaveKey));
         QCOMPARE(templateFolders(), QStringList{folder});
+    }
+
+    // A second choice while the template's copy is made is refused: one builder comes.
+    void aTemplateOpensOnceWhileItsCopyIsMade()
+    {
+        QVERIFY(!savedTemplate().isEmpty());
+        const auto gallery = savedTemplatesGallery();
+        QTRY_COMPARE(gallery->items().size(), 1);
+        gallery->askEdition(0);
+        QVERIFY(gallery->isLoadingTemplate());
+        QVERIFY(!gallery->scrollCollectionView()->isEnabled());
+        QVERIFY(!gallery->addButt()->isEnabled());
+        QVERIFY(!grabScreen(gallery->view(), QStringLiteral("modeling_template_opening")).isEmpty());
+        gallery->askEdition(0);
+        QTRY_VERIFY_WITH_TIMEOUT(builder(), kWait);
+        QTRY_VERIFY(!gallery->isLoadingTemplate());
+        QVERIFY(gallery->scrollCollectionView()->isEnabled());
+        // Nothing more comes: a second builder would be pushed over the first.
+        QTest::qWait(200);
+        QCOMPARE(m_navigator.stack.size(), 2);
+        QCOMPARE(builder()->templateName(), QStringLiteral("Spring"));
+    }
+
+    // Onto a full disk, neither the copy of a saved template nor a new template's folder
+    // can be written: the person is told, no builder comes, nothing half made is left,
+    // and the stored template is as it was.
+    void openingOntoAFullDiskIsToldAndLeavesNothing_data()
+    {
+        QTest::addColumn<int>("structure"); // -2: a saved template of the gallery
+        QTest::addColumn<QString>("textKey");
+        QTest::newRow("a saved template") << -2 << QStringLiteral("UcCampModelsHtml_OpeningFailed_Text");
+        QTest::newRow("a new template of a structure")
+            << 1 << QStringLiteral("UcCampModelsHtml_NewTemplateFailed_Text");
+        QTest::newRow("a new empty template") << -1 << QStringLiteral("UcCampModelsHtml_NewTemplateFailed_Text");
+    }
+    void openingOntoAFullDiskIsToldAndLeavesNothing()
+    {
+        QFETCH(int, structure);
+        QFETCH(QString, textKey);
+        QString folder;
+        QByteArray stored;
+        if (structure == -2) {
+            folder = savedTemplate();
+            QVERIFY(!folder.isEmpty());
+            stored = contentOf(folder);
+            QVERIFY(!stored.isEmpty());
+        }
+        SmallFileSystem disk(256 * 1024, FileSystem::tempTemplatesDirectory(m_context->accountID));
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        QVERIFY(disk.fill());
+
+        std::shared_ptr<TemplatesViewController> gallery;
+        std::shared_ptr<StructuresViewController> structures;
+        if (structure == -2) {
+            gallery = savedTemplatesGallery();
+            QTRY_COMPARE(gallery->items().size(), 1);
+            gallery->askEdition(0);
+            QTRY_VERIFY_WITH_TIMEOUT(!gallery->isLoadingTemplate(), kWait);
+            QVERIFY(gallery->scrollCollectionView()->isEnabled());
+        } else {
+            structures = std::make_shared<StructuresViewController>(m_navigator, m_context);
+            m_navigator.push(structures);
+            structures->view()->resize(1000, 700);
+            structures->viewWillAppear();
+            structures->viewDidAppear();
+            if (structure < 0)
+                structures->askForNew();
+            else
+                structures->selectStruct(structure);
+            QVERIFY(structures->isDeploying());
+            QVERIFY(!structures->newStructButt()->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!structures->isDeploying(), kWait);
+            QVERIFY(structures->newStructButt()->isEnabled());
+        }
+        QCOMPARE(m_navigator.popins.size(), 1);
+        const auto told = std::dynamic_pointer_cast<ChoicePopinController>(m_navigator.popins.first());
+        QVERIFY(told);
+        QCOMPARE(told->caption(), Strings::text(textKey));
+        QVERIFY(
+            !grabScreen(told->view(), QStringLiteral("modeling_opening_full_disk_%1").arg(structure + 2)).isEmpty());
+        QVERIFY(!builder());
+        QCOMPARE(temporaryTemplateEntries(), QStringList{QStringLiteral("filler")});
+        if (structure == -2) {
+            QCOMPARE(templateFolders(), QStringList{folder});
+            QCOMPARE(contentOf(folder), stored);
+        }
     }
 };
 

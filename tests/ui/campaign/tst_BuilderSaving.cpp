@@ -5,6 +5,7 @@
 // backup, which comes back when the write fails.
 #include "BuilderFixtureDocument.h"
 #include "BuilderTestCampaign.h"
+#include "GuiThreadStatementsAllowed.h"
 #include "ScreenGrab.h"
 #include "TemplateGalleryTestSupport.h"
 
@@ -300,6 +301,8 @@ private slots:
         m_screen->exitForItem(&textPage, [&] {
             accepted = true;
             storedWhenGone = m_fixture->readWizardFile();
+            // The test's own read, at the moment the user goes.
+            const GuiThreadStatementsAllowed reading;
             repository->linkEntitiesWhereContentID(contentID, linksWhenGone);
         });
         QVERIFY(waitUntil([&] { return accepted; }, kWait));

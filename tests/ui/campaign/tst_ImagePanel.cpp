@@ -455,8 +455,8 @@ private slots:
         TemporaryHome home;
         const TemplateFileManager::Author author{QStringLiteral("acc-1"), QStringLiteral("login-7"), {}};
         const std::unique_ptr<ModelingData> modeling = ModelingData::withStructure(
-            std::nullopt, [](const QString& folder) { QDir().mkpath(folder + QStringLiteral("/ModifiedImages")); },
-            author);
+            std::nullopt,
+            [](const QString& folder) { return QDir().mkpath(folder + QStringLiteral("/ModifiedImages")); }, author);
         QVERIFY(modeling && modeling->templateObject && modeling->templateObject->repo);
         Fixture f;
         f.modeling = modeling.get();

@@ -352,7 +352,8 @@ private slots:
         QVERIFY(preview->backButt()->isHidden());
         preview->step(TemplatePreviewViewController::Step::First);
         preview->selectButt()->click();
-        QCOMPARE(m_navigator.stack.size(), 1);
+        // The template's copy is made in the background; the builder then comes.
+        QTRY_COMPARE(m_navigator.stack.size(), 1);
         const auto builder = std::dynamic_pointer_cast<BlocksmithViewController>(m_navigator.stack.last());
         QVERIFY(builder);
         QVERIFY(builder->isModeling());

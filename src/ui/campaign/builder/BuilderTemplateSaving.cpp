@@ -10,6 +10,7 @@
 #include "campaigns/templates/TemplateManager.h"
 #include "campaigns/templates/TemplateTemplateContentEntity.h"
 #include "campaigns/templates/WizardSettings.h"
+#include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -48,49 +51,17 @@ void renderPreviews(const QString& html, const QString& folder,
     });
 }
 
-} // namespace
-
-BuilderTemplateSaving::BuilderTemplateSaving(TemplateFileManager::Author author, QObject* parent)
-    : QObject(parent)
-    , m_author(std::move(author))
-    , m_writer([](ModelingData& data, const QString& folder, const TemplateFileManager::Author& by) {
-        return data.flushFrom(folder, by);
-    })
-    , m_previews(renderPreviews)
+QString templateBackupFolder(const QString& accountID, const QString& folder)
 {
-    refreshExistingTemplateNames();
-}
-
-BuilderTemplateSaving::~BuilderTemplateSaving() = default;
-
-void BuilderTemplateSaving::refreshExistingTemplateNames()
-{
-    m_existingNames.clear();
-    QV_LOG_DEBUG("Existing templates :");
-    for (const auto& metadata : TemplateManager::getAllTemplateMetadataForAccountID(m_author.accountID)) {
-        QV_LOG_DEBUG("%1", metadata->DisplayName());
-        m_existingNames.append(metadata->DisplayName());
-    }
-}
-
-std::optional<QString> BuilderTemplateSaving::folderOfTemplateNamed(const QString& name) const
-{
-    for (const auto& metadata : TemplateManager::getAllTemplateMetadataForAccountID(m_author.accountID)) {
-        if (metadata->DisplayName().compare(name, Qt::CaseInsensitive) == 0 && !metadata->path().isEmpty())
-            return metadata->path();
-    }
-    return std::nullopt;
-}
-
-QString BuilderTemplateSaving::backupFolderOf(const QString& folder) const
-{
-    const QString temporary = FileSystem::tempTemplatesDirectory(m_author.accountID);
+    const QString temporary = FileSystem::tempTemplatesDirectory(accountID);
     return temporary.isEmpty() ? QString() : FilePath::join(temporary, u'.' + QFileInfo(folder).fileName());
 }
 
-std::optional<QString> BuilderTemplateSaving::backupTemplate(const QString& folder, bool restore) const
+// Moves the folder to its backup folder (restore false), or back; the destination, none
+// after an error (logged). Runs on any thread.
+std::optional<QString> moveTemplateBackup(const QString& accountID, const QString& folder, bool restore)
 {
-    const QString backup = backupFolderOf(folder);
+    const QString backup = templateBackupFolder(accountID, folder);
     if (folder.isEmpty() || backup.isEmpty()) {
         QV_LOG_ERROR("BlocksmithViewController : backupTemplate : Error = %1", QStringLiteral("no backup folder"));
         return std::nullopt;
@@ -108,6 +79,61 @@ std::optional<QString> BuilderTemplateSaving::backupTemplate(const QString& fold
         return std::nullopt;
     }
     return destination;
+}
+
+// A working copy let go of off the GUI thread: its row queue ends and its database
+// closes there.
+void releaseModelingDataInBackground(std::unique_ptr<ModelingData> data)
+{
+    if (data)
+        runInBackground([held = std::shared_ptr<ModelingData>(std::move(data))] {});
+}
+
+QStringList savedTemplateNames(const QString& accountID)
+{
+    QStringList names;
+    for (const auto& metadata : TemplateManager::getAllTemplateMetadataForAccountID(accountID))
+        names.append(metadata->DisplayName());
+    return names;
+}
+
+} // namespace
+
+BuilderTemplateSaving::BuilderTemplateSaving(TemplateFileManager::Author author, QObject* parent)
+    : QObject(parent)
+    , m_author(std::move(author))
+    , m_writer([](ModelingData& data, const QString& folder, const TemplateFileManager::Author& by) {
+        return data.flushFrom(folder, by);
+    })
+    , m_previews(renderPreviews)
+{
+    refreshExistingTemplateNames();
+}
+
+BuilderTemplateSaving::~BuilderTemplateSaving() = default;
+
+void BuilderTemplateSaving::refreshExistingTemplateNames()
+{
+    m_existingNames = savedTemplateNames(m_author.accountID);
+}
+
+std::optional<QString> BuilderTemplateSaving::folderOfTemplateNamed(const QString& name) const
+{
+    for (const auto& metadata : TemplateManager::getAllTemplateMetadataForAccountID(m_author.accountID)) {
+        if (metadata->DisplayName().compare(name, Qt::CaseInsensitive) == 0 && !metadata->path().isEmpty())
+            return metadata->path();
+    }
+    return std::nullopt;
+}
+
+QString BuilderTemplateSaving::backupFolderOf(const QString& folder) const
+{
+    return templateBackupFolder(m_author.accountID, folder);
+}
+
+std::optional<QString> BuilderTemplateSaving::backupTemplate(const QString& folder, bool restore) const
+{
+    return moveTemplateBackup(m_author.accountID, folder, restore);
 }
 
 void BuilderTemplateSaving::setModelingData(std::unique_ptr<ModelingData> data)
@@ -151,23 +177,24 @@ bool BuilderTemplateSaving::saveSendAsTemplate(const QString& name, const std::s
     templateObject->templateId = replacedFolder ? QFileInfo(*replacedFolder).fileName() : UUIDShort::UUIDShortString();
     templateObject->name = name;
     templateObject->templateKind = Template::Saved;
-    m_modelingData = std::make_unique<ModelingData>(templateObject, false, false, m_author);
-    m_modelingData->templateObject->name = name;
-    target.folder = m_modelingData->templateObject->metadata->path();
 
     // The send's design settings and images become the template's. Its images and their
     // rows are brought in line on the campaign's builder row queue, after the rows of the
-    // changes made before; the template is written once they are read back.
+    // changes made before; the template's working copy (which opens its database) is made
+    // there too, and the template is written once they are read back.
     auto sendRow = std::dynamic_pointer_cast<CampaignSendEntity>(send->copyWithZone());
     if (sendRow)
         sendRow->setID(send->ID());
     auto objects = std::make_shared<QList<std::shared_ptr<CampaignObjectEntity>>>();
+    auto made = std::make_shared<std::unique_ptr<ModelingData>>();
     const QPointer<BuilderTemplateSaving> self(this);
     const std::shared_ptr<CampaignWizardContentEntity> campaignSettings =
         isSendA ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties();
     BuilderRowWrites::write(
         campaign, send->ID().toString(),
-        [sendRow, html, objects](CampaignManager& owner) {
+        [sendRow, html, objects, made, templateObject, author = m_author](CampaignManager& owner) {
+            *made = std::make_unique<ModelingData>(templateObject, false, false, author);
+            (*made)->templateObject->name = templateObject->name;
             if (!sendRow)
                 return false;
             owner.saveImagesFromHTML(html, *sendRow, 0);
@@ -175,9 +202,13 @@ bool BuilderTemplateSaving::saveSendAsTemplate(const QString& name, const std::s
                 *objects = owner.repository()->objectsWhereSendID(sendRow->ID().toString());
             return true;
         },
-        [self, target, html, objects, campaignSettings](bool) {
-            if (!self || !self->m_modelingData)
-                return;
+        [self, target, html, objects, made, campaignSettings](bool) mutable {
+            if (!self)
+                return releaseModelingDataInBackground(std::move(*made));
+            if (!*made)
+                return self->finishSave(target, false, self->m_existingNames);
+            releaseModelingDataInBackground(std::exchange(self->m_modelingData, std::move(*made)));
+            target.folder = self->m_modelingData->templateObject->metadata->path();
             WizardSettings settings(self->m_modelingData->wizardProperties.settings);
             if (campaignSettings)
                 settings.initTemplateSettingsFromCampaignSettings(*campaignSettings);
@@ -209,7 +240,6 @@ bool BuilderTemplateSaving::saveModel(const QString& name, bool eraseOld, const 
         return true;
     entry.name = name;
     entry.templateKind = Template::Saved;
-    entry.saveImagesFromHTML(html);
     renderThenWrite(target, html);
     return true;
 }
@@ -219,40 +249,58 @@ void BuilderTemplateSaving::renderThenWrite(const Target& target, const QString&
     const QString base =
         target.workingDirectory.isEmpty() ? m_modelingData->templateObject->workFolder() : target.workingDirectory;
     const QPointer<BuilderTemplateSaving> self(this);
-    m_previews(html, base, [self, target](const QByteArray& full, const QByteArray& thumbnail) {
-        if (!self)
-            return;
-        // The rows and images the panels asked for before are in the working copy first.
-        ModelingRowWrites::afterPending(self->m_modelingData.get(), [self, target, full, thumbnail] {
-            if (self)
-                self->finishSave(target, full, thumbnail);
-        });
+    m_previews(html, base, [self, target, html](const QByteArray& full, const QByteArray& thumbnail) {
+        if (self)
+            self->writeOnRowQueue(target, html, full, thumbnail);
     });
 }
 
-void BuilderTemplateSaving::finishSave(const Target& target, const QByteArray& full, const QByteArray& thumbnail)
+void BuilderTemplateSaving::writeOnRowQueue(const Target& target, const QString& html, const QByteArray& full,
+                                            const QByteArray& thumbnail)
 {
-    m_modelingData->bigImage = full;
-    m_modelingData->thumbImage = thumbnail;
-    const bool success = m_writer(*m_modelingData, target.workingDirectory, m_author);
-    if (success) {
-        QV_LOG_INFO("BlocksmithViewController : Finished saving template ok : %1", target.name);
-        if (target.backup && !QDir(*target.backup).removeRecursively())
-            QV_LOG_ERROR("BlocksmithViewController : the backup %1 could not be deleted", *target.backup);
-    } else {
-        // Never a half-written template: what the write left goes, the replaced one
-        // (set aside before the write) comes back.
-        // A message's template has its database in the folder that goes; a modelled
-        // one keeps its own in its work folder.
-        if (!target.workingDirectory.isEmpty())
-            m_modelingData->templateObject->repo.reset();
-        if (QFileInfo::exists(target.folder) && !QDir(target.folder).removeRecursively())
-            QV_LOG_ERROR("BlocksmithViewController : the failed template %1 could not be removed", target.folder);
-        if (target.backup)
-            backupTemplate(target.folder, true);
-        QV_LOG_INFO("BlocksmithViewController : Saving template failed : %1", target.name);
-    }
+    // On the working copy's row queue, after the rows and images the panels asked for
+    // before: the template's database and folders are written off the GUI thread.
+    auto names = std::make_shared<QStringList>();
+    const bool modelled = target.workingDirectory.isEmpty();
+    const QPointer<BuilderTemplateSaving> self(this);
+    ModelingRowWrites::write(
+        m_modelingData.get(),
+        [writer = m_writer, author = m_author, target, html, full, thumbnail, modelled, names](ModelingData& data) {
+            if (modelled)
+                data.templateObject->saveImagesFromHTML(html);
+            data.bigImage = full;
+            data.thumbImage = thumbnail;
+            const bool success = writer(data, target.workingDirectory, author);
+            if (success) {
+                QV_LOG_INFO("BlocksmithViewController : Finished saving template ok : %1", target.name);
+                if (target.backup && !QDir(*target.backup).removeRecursively())
+                    QV_LOG_ERROR("BlocksmithViewController : the backup %1 could not be deleted", *target.backup);
+            } else {
+                // Never a half-written template: what the write left goes, the replaced one
+                // (set aside before the write) comes back.
+                // A message's template has its database in the folder that goes; a modelled
+                // one keeps its own in its work folder.
+                if (!modelled)
+                    data.templateObject->repo.reset();
+                if (QFileInfo::exists(target.folder) && !QDir(target.folder).removeRecursively())
+                    QV_LOG_ERROR("BlocksmithViewController : the failed template %1 could not be removed",
+                                 target.folder);
+                if (target.backup)
+                    moveTemplateBackup(author.accountID, target.folder, true);
+                QV_LOG_INFO("BlocksmithViewController : Saving template failed : %1", target.name);
+            }
+            *names = savedTemplateNames(author.accountID);
+            return success;
+        },
+        [self, target, names](bool success) {
+            if (self)
+                self->finishSave(target, success, *names);
+        });
+}
+
+void BuilderTemplateSaving::finishSave(const Target& target, bool success, const QStringList& names)
+{
     m_saving = false;
-    refreshExistingTemplateNames();
+    m_existingNames = names;
     emit saved(success, target.name);
 }

@@ -21,13 +21,15 @@ class ModelingData;
 // moved aside before the write, deleted after a good one, moved back after a failed
 // one. A replacing save whose backup cannot be made writes nothing; a failed write of a
 // new template leaves no folder behind. GUI thread only; the previews are rendered off
-// screen, so a save ends later (saved).
+// screen and the template's database and files are written on the working copy's row
+// queue, so a save ends later (saved).
 class BuilderTemplateSaving : public QObject
 {
     Q_OBJECT
 
 public:
     // Writes the working copy's template from the folder; false when the write failed.
+    // Runs on the working copy's row queue.
     using Writer = std::function<bool(ModelingData& data, const QString& workingDirectory,
                                       const TemplateFileManager::Author& author)>;
     // Renders the message and answers its two pictures as PNG bytes (empty: none).
@@ -96,7 +98,9 @@ private:
     // Moves the replaced template aside; false (logged, the save over) when that fails.
     bool setAside(Target& target);
     void renderThenWrite(const Target& target, const QString& html);
-    void finishSave(const Target& target, const QByteArray& full, const QByteArray& thumbnail);
+    void writeOnRowQueue(const Target& target, const QString& html, const QByteArray& full,
+                         const QByteArray& thumbnail);
+    void finishSave(const Target& target, bool success, const QStringList& names);
 
     TemplateFileManager::Author m_author;
     QStringList m_existingNames;

@@ -265,15 +265,29 @@ void StructuresViewController::selectStruct(int index)
     if (index < 0 || index >= m_model.structures().size())
         return;
     if (m_context && m_navigator)
-        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, &m_model.structures().at(index));
+        return openModel(&m_model.structures().at(index));
     deploy(&m_model.structures().at(index));
 }
 
 void StructuresViewController::askForNew()
 {
     if (m_context && m_navigator)
-        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, nullptr);
+        return openModel(nullptr);
     deploy(nullptr);
+}
+
+void StructuresViewController::openModel(const Struct* structure)
+{
+    // The new template's folder is written off the GUI thread: the gallery takes no
+    // other choice meanwhile.
+    if (m_deploying)
+        return;
+    setDeploying(true);
+    const QPointer<StructuresViewController> self(this);
+    ModelingBuilderOpener::openStructure(*m_navigator, m_context, structure, this, [self](bool) {
+        if (self)
+            self->setDeploying(false);
+    });
 }
 
 void StructuresViewController::deploy(const Struct* structure)
@@ -439,8 +453,17 @@ void StructPreviewViewController::deployStruct()
     if (m_current < 0 || m_current >= m_structures.size())
         return;
     // Modelling: as the gallery's own choice, the builder in the preview's place.
-    if (m_context && m_navigator)
-        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, &m_structures.at(m_current));
+    if (m_context && m_navigator) {
+        if (m_deploying)
+            return;
+        setDeploying(true);
+        const QPointer<StructPreviewViewController> self(this);
+        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, &m_structures.at(m_current), this,
+                                                    [self](bool) {
+                                                        if (self)
+                                                            self->setDeploying(false);
+                                                    });
+    }
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     if (!campaign || m_deploying)
         return;

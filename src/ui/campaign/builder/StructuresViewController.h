@@ -88,6 +88,8 @@ private:
     // Each item coming into view for the first time gets its thumbnail.
     void loadStructs();
     void deploy(const Struct* structure);
+    // Modelling: the builder on a new template of the structure (none: empty).
+    void openModel(const Struct* structure);
     void setDeploying(bool deploying);
 
     // Modelling mode: the main window's navigator and the account.

@@ -27,12 +27,14 @@ void registerOpeners(TemplateOpener openTemplate, NewModelScreen newModelScreen)
 }
 
 void openTemplate(Navigator& navigator, const std::shared_ptr<const AccountContext>& context,
-                  const std::shared_ptr<Template>& entry)
+                  const std::shared_ptr<Template>& entry, const QObject* requester, OpeningSettled settled)
 {
     if (!templateOpener())
         WebViewsModule::load();
     if (templateOpener())
-        templateOpener()(navigator, context, entry);
+        templateOpener()(navigator, context, entry, requester, std::move(settled));
+    else if (settled)
+        settled(false);
 }
 
 std::shared_ptr<Screen> newModelScreen(Navigator& navigator, const std::shared_ptr<const AccountContext>& context)

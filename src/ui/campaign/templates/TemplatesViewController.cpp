@@ -359,21 +359,37 @@ void TemplatesViewController::askEdition(int index)
 void TemplatesViewController::editTemplate(const std::shared_ptr<Template>& entry)
 {
     Navigator* target = shownOn();
-    if (!entry || !target || isInCampaign())
+    if (!entry || !target || isInCampaign() || m_loadingTemplate)
         return;
     if (entry->templateKind == Template::Saved)
-        return ModelingScreens::openTemplate(*target, m_context, entry);
-    const std::shared_ptr<const AccountContext> context = m_context;
-    m_download = TemplateDownloadFlow::start(*target, entry, true,
-                                             [target, context](const std::shared_ptr<Template>& downloaded) {
-                                                 ModelingScreens::openTemplate(*target, context, downloaded);
-                                             });
+        return openForEdition(*target, entry);
+    const QPointer<TemplatesViewController> self(this);
+    m_download =
+        TemplateDownloadFlow::start(*target, entry, true, [self, target](const std::shared_ptr<Template>& downloaded) {
+            if (self)
+                self->openForEdition(*target, downloaded);
+        });
+}
+
+void TemplatesViewController::openForEdition(Navigator& target, const std::shared_ptr<Template>& entry)
+{
+    // The template's copy is made off the GUI thread: the gallery shows it is busy and
+    // takes no other choice until the builder comes or the failure is told.
+    if (m_loadingTemplate)
+        return;
+    setLoadingTemplate(true);
+    const QPointer<TemplatesViewController> self(this);
+    ModelingScreens::openTemplate(target, m_context, entry, this, [self](bool) {
+        if (self)
+            self->setLoadingTemplate(false);
+    });
 }
 
 void TemplatesViewController::goNewModel()
 {
-    // A new template belongs to the templates section, not to a campaign's message.
-    if (isInCampaign())
+    // A new template belongs to the templates section, not to a campaign's message; none
+    // while a template opens.
+    if (isInCampaign() || m_loadingTemplate)
         return;
     Navigator* target = shownOn();
     if (!target)
@@ -544,5 +560,7 @@ void TemplatesViewController::setLoadingTemplate(bool loading)
         m_networkLoader->stopAnimation();
     }
     m_scrollCollectionView->setEnabled(!loading);
+    if (m_addButt)
+        m_addButt->setEnabled(!loading);
     updateSourceButtons();
 }

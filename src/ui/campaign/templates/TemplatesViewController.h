@@ -82,7 +82,8 @@ public:
     // The popin the gallery showed last in a campaign (the question or an error), while
     // it is open.
     std::shared_ptr<PopinContentController> openPopin() const { return m_popin.lock(); }
-    // Whether a chosen template is being written into the send.
+    // Whether a chosen template is being written into the send, or copied for the
+    // builder.
     bool isLoadingTemplate() const { return m_loadingTemplate; }
     // The builder on the template, in modelling mode (an online one downloaded first).
     void askEdition(int index);
@@ -115,6 +116,7 @@ private:
     void showPopin(const std::shared_ptr<PopinContentController>& popin);
     void selectTemplate(const std::shared_ptr<Template>& entry);
     void loadIntoSend(const std::shared_ptr<Template>& entry);
+    void openForEdition(Navigator& target, const std::shared_ptr<Template>& entry);
     void setLoadingTemplate(bool loading);
     void rebuildItems();
     void layoutItems();
