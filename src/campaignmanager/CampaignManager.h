@@ -363,6 +363,15 @@ public:
                        const CampaignSendSettingEntity& setting) const;
     quint64 sizeOfSendA() const;
     quint64 sizeOfSendB() const;
+    struct SendSizes
+    {
+        quint64 sizeA = 0;
+        quint64 sizeB = 0;
+    };
+    // sizeOfSendA and sizeOfSendB off the GUI thread: the sends and settings as they are
+    // now, their rows and files read on the builder row queue after the writes asked for
+    // before. `done` gets them on the main thread. Called on the main thread.
+    void readSendSizes(std::function<void(SendSizes)> done);
 
     // --- State ------------------------------------------------------------------------------
 

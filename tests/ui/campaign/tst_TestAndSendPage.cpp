@@ -631,7 +631,9 @@ private slots:
             QVERIFY(page->infoSpinner(row)->isAnimating());
             QVERIFY(!page->infoValue(row)->isVisible());
         }
-        QVERIFY(!page->infoSpinner(QStringLiteral("size")));
+        // The sizes are read off the GUI thread meanwhile.
+        QVERIFY(page->infoSpinner(QStringLiteral("size")) && page->infoSpinner(QStringLiteral("size"))->isVisible());
+        QVERIFY(!page->infoSpinner(QStringLiteral("campaignType")));
         QVERIFY(!page->sendButton()->isEnabled());
         // Laid out, but without the queued ends of the loads and analyses.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

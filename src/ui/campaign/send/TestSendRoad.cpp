@@ -91,14 +91,17 @@ QString TestSendViewController::entryUid() const
 
 void TestSendViewController::sendCampaign()
 {
-    // Recipients not checked against the bounce list and blacklists never leave.
-    if (m_analysing || m_blockedListsUnread)
+    // Recipients not checked against the bounce list and blacklists never leave, nor a
+    // send whose cost is not known yet.
+    if (m_analysing || !m_sizesKnown || m_blockedListsUnread)
         return;
     runChecks(false);
 }
 
 void TestSendViewController::sendTestCampaign()
 {
+    if (!m_sizesKnown)
+        return;
     runChecks(true);
 }
 

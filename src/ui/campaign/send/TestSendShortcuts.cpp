@@ -34,6 +34,7 @@ void TestSendViewController::showPopin(const std::shared_ptr<PopinContentControl
 
 void TestSendViewController::shortcutChangedCampaign()
 {
+    readSendSizes();
     updateInformations();
     updateSummary();
     didResize();
