@@ -108,7 +108,8 @@ public:
     QWidget* summaryTitleWidget(const QString& name) const { return m_summaryTitles.value(name); }
 
     // --- Routed sends ---------------------------------------------------------------------------
-    // The campaign's sends handed to the sending engine, read again with the search typed.
+    // The campaign's sends handed to the sending engine, read again with the search typed
+    // (off the GUI thread: routedSends() isLoading meanwhile).
     void refreshRoutedSends();
     RoutedSendTableController* routedSends() const;
     QTableView* routedSendsTable() const;
@@ -208,6 +209,11 @@ private:
     void send(bool forTest, const std::shared_ptr<PopinContentController>& popin);
     void whenIdle(const std::function<void(bool idle)>& then, int waited = 0);
     void handOver(bool forTest, const std::shared_ptr<PopinContentController>& popin);
+    void showRoutedSends();
+    void failHandOver(const std::shared_ptr<PopinContentController>& popin, const QString& name, qint64 code);
+    // Routes the campaign loaned to the sending road; `giveBack` ends the loan.
+    void route(bool forTest, const std::shared_ptr<PopinContentController>& popin,
+               const std::shared_ptr<CampaignManager>& routed, const std::function<void()>& giveBack);
     void showResult(bool forTest, bool success, qint64 code);
     void showError(const QString& caption, const QString& closeKey, const QString& titleKey);
     void showCreditsShortage();
@@ -231,6 +237,8 @@ private:
     quint64 m_sizeA = 0;
     quint64 m_sizeB = 0;
     quint64 m_sizesReading = 0;
+    // The campaign is being saved for the sending road.
+    bool m_handingOver = false;
     bool m_wide = true;
     bool m_summaryChecked = false;
     // Tells the recipients load and analysis that the page they report to is gone or
