@@ -48,8 +48,9 @@ QList<SendIndexObject> sendsOfFolder(const QString& folder, const QString& accou
     return sends;
 }
 
-// The entry's properties that the campaign's metadata and database give.
-void fillFromMetadata(CampaignIndexObject& entry, const CampaignMetadata& metadata)
+// The entry's properties that the campaign's metadata gives, with its sends as read.
+void fillFromMetadataAndSends(CampaignIndexObject& entry, const CampaignMetadata& metadata,
+                              QList<SendIndexObject> sends)
 {
     entry.setUid(metadata.getID());
     entry.setAccountID(metadata.accountID());
@@ -75,7 +76,13 @@ void fillFromMetadata(CampaignIndexObject& entry, const CampaignMetadata& metada
     entry.setModifier(text(metadata.ModificationAuthor_ID()));
     entry.setSentDate(metadata.SentDate());
     entry.setSubject(text(metadata.Subject()));
-    entry.setSends(sendsOfFolder(metadata.path(), metadata.accountID()));
+    entry.setSends(std::move(sends));
+}
+
+// The entry's properties that the campaign's metadata and database give.
+void fillFromMetadata(CampaignIndexObject& entry, const CampaignMetadata& metadata)
+{
+    fillFromMetadataAndSends(entry, metadata, sendsOfFolder(metadata.path(), metadata.accountID()));
 }
 
 QString campaignFolder(const QString& accountID, const QString& campaignID)
@@ -305,6 +312,18 @@ void CampaignManager::reloadIndexObject()
     const std::shared_ptr<CampaignIndexObject> entry = m_indexObject.lock();
     if (entry && m_metadata)
         fillFromMetadata(*entry, *m_metadata);
+}
+
+QList<SendIndexObject> CampaignManager::indexEntrySends() const
+{
+    return m_metadata ? sendsOfFolder(m_metadata->path(), m_metadata->accountID()) : QList<SendIndexObject>();
+}
+
+void CampaignManager::reloadIndexObjectWithSends(QList<SendIndexObject> sends)
+{
+    const std::shared_ptr<CampaignIndexObject> entry = m_indexObject.lock();
+    if (entry && m_metadata)
+        fillFromMetadataAndSends(*entry, *m_metadata, std::move(sends));
 }
 
 void CampaignManager::remove()

@@ -33,6 +33,7 @@ class CampaignAttachmentEntity;
 class CampaignObjectEntity;
 class DispatchQueue;
 struct CampaignSession;
+struct SendIndexObject;
 
 // One campaign of the account held in memory: its metadata, its database, its sends A
 // and B with their settings, contents and builder rows, and the recipient lists the
@@ -112,6 +113,10 @@ public:
     bool isIndexEntrySaving() const;
     void makeIndexObjectForAccountID(const QString& accountID) override;
     void reloadIndexObject() override;
+    // The same in two halves, for an entry shown on screen: the sends as the database
+    // holds them, read on any thread, then the entry refilled with them on the main thread.
+    QList<SendIndexObject> indexEntrySends() const;
+    void reloadIndexObjectWithSends(QList<SendIndexObject> sends);
     bool saveWithProgressBlock(const Progress& progress, Error* error) override;
     void remove() override;
     bool isOutdated() const override { return m_isOutdated; }
@@ -358,6 +363,15 @@ public:
                        const CampaignSendSettingEntity& setting) const;
     quint64 sizeOfSendA() const;
     quint64 sizeOfSendB() const;
+    struct SendSizes
+    {
+        quint64 sizeA = 0;
+        quint64 sizeB = 0;
+    };
+    // sizeOfSendA and sizeOfSendB off the GUI thread: the sends and settings as they are
+    // now, their rows and files read on the builder row queue after the writes asked for
+    // before. `done` gets them on the main thread. Called on the main thread.
+    void readSendSizes(std::function<void(SendSizes)> done);
 
     // --- State ------------------------------------------------------------------------------
 

@@ -1,7 +1,11 @@
 // Sizes of the messages of a send and the credits one message costs.
 #include "CampaignManager.h"
 
+#include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
+#include "core/Dispatch.h"
+#include "core/DispatchQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -168,4 +172,45 @@ quint64 CampaignManager::sizeOfSendB() const
         return 0;
     return sizeOfSend(*m_sendB, m_sendBhtmlContent ? m_sendBhtmlContent->EditorUsed().value_or(0) : 0,
                       *m_sendConfigurationB);
+}
+
+namespace {
+
+// What one send's size is read from, copied on the main thread.
+struct SendOfSize
+{
+    std::shared_ptr<const CampaignSendEntity> send;
+    std::shared_ptr<const CampaignSendSettingEntity> setting;
+    qint64 editorUsed = 0;
+};
+
+SendOfSize sendOfSize(const std::shared_ptr<CampaignSendEntity>& send,
+                      const std::shared_ptr<CampaignSendSettingEntity>& setting,
+                      const std::shared_ptr<CampaignContentEntity>& html)
+{
+    if (!send || !setting)
+        return {};
+    return {std::make_shared<const CampaignSendEntity>(*send),
+            std::make_shared<const CampaignSendSettingEntity>(*setting), html ? html->EditorUsed().value_or(0) : 0};
+}
+
+} // namespace
+
+void CampaignManager::readSendSizes(std::function<void(SendSizes)> done)
+{
+    SendOfSize a = sendOfSize(m_sendA, m_sendConfigurationA, m_sendAhtmlContent);
+    SendOfSize b = sendOfSize(m_sendB, m_sendConfigurationB, m_sendBhtmlContent);
+    builderRowQueue().async(
+        [self = shared_from_this(), a = std::move(a), b = std::move(b), done = std::move(done)]() mutable {
+            SendSizes sizes;
+            if (a.send)
+                sizes.sizeA = self->sizeOfSend(*a.send, a.editorUsed, *a.setting);
+            if (b.send)
+                sizes.sizeB = self->sizeOfSend(*b.send, b.editorUsed, *b.setting);
+            // The campaign is let go of on the main thread, never on its own queue.
+            runOnMainThreadAsync([self = std::move(self), sizes, done = std::move(done)] {
+                if (done)
+                    done(sizes);
+            });
+        });
 }

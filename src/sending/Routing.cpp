@@ -2,12 +2,14 @@
 // exits.
 #include "Routing.h"
 
+#include "RoutingBooking.h"
 #include "RoutingStepFailure.h"
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignManagerError.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -62,21 +64,29 @@ const QHash<QString, QString>& Routing::attributeByNodeName()
 void Routing::sendCampaign(const std::shared_ptr<CampaignManager>& campaign, const Environment& environment,
                            RoutedSends success, Failure failure)
 {
-    std::make_shared<Routing>(campaign, environment)->sendWithSuccess(std::move(success), std::move(failure));
+    // The preparation reads and writes the campaign's rows and files: off the caller's
+    // thread, which may be the GUI's.
+    runInBackground(
+        [routing = std::make_shared<Routing>(campaign, environment), success = std::move(success),
+         failure = std::move(failure)]() mutable { routing->sendWithSuccess(std::move(success), std::move(failure)); });
 }
 
 void Routing::sendTestFromCampaign(const std::shared_ptr<CampaignManager>& campaign, const Environment& environment,
                                    RoutedSends success, Failure failure)
 {
-    std::make_shared<Routing>(campaign, environment)->testWithSuccess(std::move(success), std::move(failure));
+    runInBackground(
+        [routing = std::make_shared<Routing>(campaign, environment), success = std::move(success),
+         failure = std::move(failure)]() mutable { routing->testWithSuccess(std::move(success), std::move(failure)); });
 }
 
 void Routing::sendPreviewFromCampaign(const std::shared_ptr<CampaignManager>& campaign, quint64 type,
                                       const QString& previewRecipient, const Environment& environment,
                                       RoutedSends success, Failure failure)
 {
-    std::make_shared<Routing>(campaign, environment)
-        ->previewWithType(type, previewRecipient, std::move(success), std::move(failure));
+    runInBackground([routing = std::make_shared<Routing>(campaign, environment), type, previewRecipient,
+                     success = std::move(success), failure = std::move(failure)]() mutable {
+        routing->previewWithType(type, previewRecipient, std::move(success), std::move(failure));
+    });
 }
 
 Routing::Routing(std::shared_ptr<CampaignManager> campaignManager, Environment environment)
@@ -282,20 +292,54 @@ void Routing::sendWithType(quint64 type, const QString& previewRecipient, Routed
 void Routing::uploadEnded(const Buffers& buffers, quint64 type, bool uploaded, const RoutedSends& success,
                           const Failure& failure)
 {
+    // The campaign's objects take the outcome on the main thread, where the upload answers.
+    if (!isOnMainThread()) {
+        return runOnMainThreadAsync([self = shared_from_this(), buffers, type, uploaded, success, failure] {
+            self->uploadEnded(buffers, type, uploaded, success, failure);
+        });
+    }
     const QString prefix = logPrefix(type);
     if (uploaded)
         QV_LOG_INFO("%1 Parts posted to server with result : %2", prefix, 1);
-    else
-        undoPreparation();
-    try {
-        finalizeSendBuffers(buffers, type, uploaded);
-    } catch (const std::exception& exception) {
-        QV_LOG_ERROR("%1 Routing failed due to [%2] : %3", prefix, uploaded ? 11 : 12, describe(exception));
-        removeScratchFolder();
+    const auto finalizeFailed = [prefix, uploaded, failure](const QString& why) {
+        QV_LOG_ERROR("%1 Routing failed due to [%2] : %3", prefix, uploaded ? 11 : 12, why);
         if (failure)
             failure(CampaignManagerError::errorRoutingFinalize());
-        return;
+    };
+    auto booking = std::make_shared<Booking>();
+    try {
+        *booking = bookUpload(buffers, type, uploaded);
+    } catch (const std::exception& exception) {
+        // Nothing was written yet: the preparation goes back as after a failed upload.
+        runInBackground([self = shared_from_this(), uploaded] {
+            if (!uploaded)
+                self->undoPreparation();
+            self->removeScratchFolder();
+        });
+        return finalizeFailed(describe(exception));
     }
+    // The rows and files on a worker; the index entry and the callbacks back here.
+    runInBackground([self = shared_from_this(), booking, buffers, type, uploaded, success, failure, finalizeFailed] {
+        if (!uploaded)
+            self->undoPreparation();
+        Error written;
+        const bool booked = self->writeBooking(*booking, type, &written);
+        runOnMainThreadAsync(
+            [self, booking, buffers, type, uploaded, success, failure, finalizeFailed, booked, written] {
+                if (!booked)
+                    return finalizeFailed(written.description());
+                self->m_campaignManager->reloadIndexObjectWithSends(std::move(booking->indexSends));
+                if (self->m_environment.indexCampaign)
+                    self->m_environment.indexCampaign(self->m_campaignManager);
+                self->deliverUploadEnd(buffers, type, uploaded, success, failure);
+            });
+    });
+}
+
+void Routing::deliverUploadEnd(const Buffers& buffers, quint64 type, bool uploaded, const RoutedSends& success,
+                               const Failure& failure)
+{
+    const QString prefix = logPrefix(type);
     if (!uploaded) {
         QV_LOG_INFO("%1 Sends finalized", prefix);
         if (failure)
@@ -322,8 +366,9 @@ void Routing::failBeforeUpload(const Failure& failure, const Error& error)
 {
     undoPreparation();
     removeScratchFolder();
+    // Told on the main thread, as the upload's outcome is.
     if (failure)
-        failure(error);
+        runOnMainThreadAsync([failure, error] { failure(error); });
 }
 
 void Routing::addPreparationUndo(const QString& sql, const QVariantList& arguments)

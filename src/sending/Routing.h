@@ -32,11 +32,11 @@ class QRegularExpression;
 // campaign database, writes each send's document, recipients file and file parts into
 // its own scratch folder, uploads everything in one multipart POST and books the outcome.
 //
-// Up to the start of the upload a routing runs on its caller's thread; the upload's
-// callbacks, and with them the bookkeeping, run on the main thread. Exactly one of the
-// two callbacks is called, once. Whatever the outcome the scratch folder is removed,
-// and a routing that does not reach the service takes back the rows its preparation
-// wrote.
+// The entry points prepare a routing on the background pool (the member functions on
+// their caller's thread) up to the start of the upload; the outcome changes the
+// campaign's objects on the main thread, writes its rows and files on a worker, and the
+// callbacks run on the main thread. Exactly one of the two callbacks is called, once. Whatever the outcome the scratch
+// folder is removed, and a routing that does not reach the service takes back the rows its preparation wrote.
 class Routing : public std::enable_shared_from_this<Routing>
 {
 public:
@@ -139,10 +139,15 @@ public:
     void previewWithType(quint64 type, const QString& previewRecipient, RoutedSends success, Failure failure);
     void sendWithType(quint64 type, const QString& previewRecipient, RoutedSends success, Failure failure);
 
-    // Books the outcome of an upload for its sends (state -104 or -105, dates, counts,
-    // progress entries, campaign counters and state, index) and removes the scratch
-    // folder. Throws when the bookkeeping itself breaks.
-    void finalizeSendBuffers(const Buffers& buffers, quint64 type, bool success);
+    // The outcome of an upload for its sends (state -104 or -105, dates, counts, progress
+    // entries, campaign counters and state, index), in two halves: what the campaign's
+    // objects take on the main thread (the campaign may be on screen), with the rows and
+    // the metadata's text to write; then, on a worker, the rows and the file written, the
+    // index entry's sends read and the scratch folder removed. The first throws when the
+    // metadata cannot be encoded, the second answers false when it cannot be written.
+    struct Booking; // RoutingBooking.h
+    Booking bookUpload(const Buffers& buffers, quint64 type, bool success);
+    bool writeBooking(Booking& booking, quint64 type, Error* error);
 
     // --- Preparations: the buffers of a routing, or none (and errorSendCreation) ------------
 
@@ -209,6 +214,8 @@ private:
     void failBeforeUpload(const Failure& failure, const Error& error);
     void uploadEnded(const Buffers& buffers, quint64 type, bool uploaded, const RoutedSends& success,
                      const Failure& failure);
+    void deliverUploadEnd(const Buffers& buffers, quint64 type, bool uploaded, const RoutedSends& success,
+                          const Failure& failure);
     void undoPreparation();
     void removeScratchFolder();
     QString uploadLogPrefix() const;

@@ -1,12 +1,14 @@
 // The bookkeeping after an upload: send rows, progress entries, campaign counters and
 // state, index entry, scratch folder.
 #include "Routing.h"
+#include "RoutingBooking.h"
 
 #include "RoutingStepFailure.h"
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "storage/QV_db.h"
 
@@ -17,23 +19,23 @@ constexpr qint64 UploadFailedState = -105;
 
 } // namespace
 
-void Routing::finalizeSendBuffers(const Buffers& buffers, quint64 type, bool success)
+Routing::Booking Routing::bookUpload(const Buffers& buffers, quint64 type, bool success)
 {
-    const QString prefix = logPrefix(type);
+    Booking booking;
     const std::shared_ptr<CampaignMetadata>& metadata = m_campaignManager->metadata();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const qint64 state = success ? UploadedState : UploadFailedState;
+    booking.state = success ? UploadedState : UploadFailedState;
+    booking.sentDate = success ? now : QDateTime();
 
-    QList<QVariantMap> sendUpdates;
     QList<ProgressEntry> entries;
     for (const auto& buffer : buffers) {
-        sendUpdates.append(
+        booking.sendUpdates.append(
             {{QStringLiteral("ID"), buffer->sendID()}, {QStringLiteral("TotalEmailCount"), buffer->totalEmailCount}});
         if (!success)
             continue;
         // The service routes the send under the identifier the upload gave it (its answer
         // names the sends so): the report of the campaign asks for its send by it.
-        sendUpdates.last().insert(QStringLiteral("RoutingID"), buffer->sendID());
+        booking.sendUpdates.last().insert(QStringLiteral("RoutingID"), buffer->sendID());
         entries.append({buffer->sendID(), metadata->getID(), metadata->DisplayName(), QStringLiteral("RECEIVED"), now,
                         metadata->RequestedSendDate(), buffer->kind});
         const auto count = qint64(buffer->totalEmailCount);
@@ -55,11 +57,6 @@ void Routing::finalizeSendBuffers(const Buffers& buffers, quint64 type, bool suc
     if (success && m_environment.registerProgress)
         m_environment.registerProgress(entries);
 
-    Error error;
-    if (!m_campaignManager->repository()->saveState(state, success ? now : QDateTime(), sendUpdates, &error))
-        QV_LOG_ERROR("%1 Finalize failed but continue because the campaign can be successfully sent due to : %2",
-                     prefix, error);
-
     if (success) {
         if (type == NormalType)
             metadata->setState(1);
@@ -70,16 +67,38 @@ void Routing::finalizeSendBuffers(const Buffers& buffers, quint64 type, bool suc
             metadata->setListSentDateTest(dates);
         }
         if (type <= PreviewBType) {
-            Error saveError;
-            if (!metadata->saveToMetadataWithError(&saveError))
+            Error encoding;
+            const std::optional<QByteArray> text = metadata->metadataText(&encoding);
+            const QString file = metadata->getMetadaFile();
+            if (!text || file.isEmpty())
                 throw RoutingStepFailure(QStringLiteral("the campaign metadata cannot be saved: %1")
-                                             .arg(saveError.description())
+                                             .arg(file.isEmpty() ? QStringLiteral("no folder") : encoding.description())
                                              .toStdString());
+            booking.metadataFile = file;
+            booking.metadataText = *text;
         }
     }
+    return booking;
+}
 
-    m_campaignManager->reloadIndexObject();
-    if (m_environment.indexCampaign)
-        m_environment.indexCampaign(m_campaignManager);
+bool Routing::writeBooking(Booking& booking, quint64 type, Error* error)
+{
+    Error stateError;
+    if (!m_campaignManager->repository()->saveState(booking.state, booking.sentDate, booking.sendUpdates, &stateError))
+        QV_LOG_ERROR("%1 Finalize failed but continue because the campaign can be successfully sent due to : %2",
+                     logPrefix(type), stateError);
+    if (!booking.metadataFile.isEmpty()) {
+        QString reason;
+        if (!AtomicFile::write(booking.metadataFile, booking.metadataText, &reason)) {
+            if (error)
+                *error =
+                    Error::withDescription(QStringLiteral("RoutingErrorDomain"), 1,
+                                           QStringLiteral("the campaign metadata cannot be saved: %1").arg(reason));
+            removeScratchFolder();
+            return false;
+        }
+    }
+    booking.indexSends = m_campaignManager->indexEntrySends();
     removeScratchFolder();
+    return true;
 }

@@ -33,9 +33,10 @@ struct SendIndexObject;
 //
 // Threads: the tick decides on the task's queue whether to poll; one cycle runs at a time
 // (a compare-and-set on isInProgress). The answer, the update loop and the observer calls
-// run on the main thread, where the API client delivers; each send's finalisation runs on
-// a worker, one at a time, and the loop goes on once it is back. The file is written off
-// the main thread, and only when the history changed.
+// run on the main thread, where the API client delivers; each send's finalisation writes
+// on a worker and changes the campaign's objects on the main thread, one send at a time,
+// and the loop goes on once it is done. The file is written off the main thread, and
+// only when the history changed.
 class RoutingProgressManager : public std::enable_shared_from_this<RoutingProgressManager>
 {
 public:
@@ -127,17 +128,15 @@ private:
     void updateNextSend(const std::shared_ptr<Cycle>& cycle);
     // False when the send waits for an asynchronous answer that resumes the loop.
     bool updateSend(const std::shared_ptr<Cycle>& cycle, RoutingProgressSend send);
-    // The campaign's database, metadata and index entry take the send's new state on a
-    // worker (the removal of an unused message, say, writes for seconds on a busy disk);
-    // back on the main thread the index tells its observers, and the loop goes on.
+    // The campaign's database, metadata and index entry take the send's new state: the
+    // statements and writes on a worker (the removal of an unused message, say, writes
+    // for seconds on a busy disk), the metadata and index entry of a campaign that may be
+    // open on screen on the main thread; then the index tells its observers, and the loop
+    // goes on.
+    struct Finalization;
     void finalizeThenGoOn(const std::shared_ptr<Cycle>& cycle, const std::shared_ptr<CampaignIndexObject>& campaign,
                           const RoutingProgressSend& send, const SendIndexObject& sendIndex, qint64 kind, qint64 state,
                           const QString& winner);
-    // Off the main thread; the campaign it loaded, when it did, stays retained for the
-    // main thread to hand to the index and let go of.
-    std::shared_ptr<CampaignManager> finalize(const std::shared_ptr<CampaignIndexObject>& campaign,
-                                              const RoutingProgressSend& send, const SendIndexObject& sendIndex,
-                                              qint64 kind, qint64 state, const QString& winner);
     bool skipsForSplit(const CampaignIndexObject& campaign, const SendIndexObject& send) const;
     bool routedButUnsaved(const SendIndexObject& send) const;
 

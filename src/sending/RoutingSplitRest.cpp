@@ -7,7 +7,10 @@
 #include "api/APIClient.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
+#include "core/AtomicFile.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
+#include "storage/CampaignIndex.h"
 
 namespace {
 
@@ -43,18 +46,32 @@ void Routing::sendSplitRestForCampaign(const std::shared_ptr<CampaignManager>& c
     client->getPath(
         QStringLiteral("re/api/splitWinner/%1/send/%2").arg(campaignID, fromSendId), {},
         [campaign, campaignID, fromSendId, success, environment](const APIOperation&, const QByteArray& body) {
+            // The campaign, which may be on screen, takes the winner here; its file and rows
+            // are written and read on a worker.
+            QString file;
+            std::optional<QByteArray> text;
             if (const std::shared_ptr<CampaignMetadata>& metadata = campaign->metadata()) {
                 metadata->setSplitWinnerSend(fromSendId);
                 metadata->setState(3);
-                metadata->saveToMetadata();
+                file = metadata->getMetadaFile();
+                text = metadata->metadataText();
             }
-            campaign->reloadIndexObject();
-            if (environment.indexCampaign)
-                environment.indexCampaign(campaign);
-            if (success)
-                success();
-            QV_LOG_INFO("%1 Split Winner from SendId : %2 successfully sent with response %3",
-                        prefix(environment, campaignID, "ROUTING_SPLITCHOICE"), fromSendId, body);
+            runInBackground([campaign, campaignID, fromSendId, success, environment, body, file, text] {
+                QString reason;
+                if (text && !file.isEmpty() && !AtomicFile::write(file, *text, &reason))
+                    QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1 : %2", file, reason);
+                QList<SendIndexObject> sends = campaign->indexEntrySends();
+                runOnMainThreadAsync(
+                    [campaign, campaignID, fromSendId, success, environment, body, sends = std::move(sends)]() mutable {
+                        campaign->reloadIndexObjectWithSends(std::move(sends));
+                        if (environment.indexCampaign)
+                            environment.indexCampaign(campaign);
+                        if (success)
+                            success();
+                        QV_LOG_INFO("%1 Split Winner from SendId : %2 successfully sent with response %3",
+                                    prefix(environment, campaignID, "ROUTING_SPLITCHOICE"), fromSendId, body);
+                    });
+            });
         },
         [campaignID, fromSendId, failure, environment](const APIOperation&, const Error& error) {
             QV_LOG_ERROR("%1 Split Winner from SendId : %2 failed due to : %3",

@@ -6,9 +6,11 @@
 #include "core/Strings.h"
 #include "sending/Routing.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <QTimer>
 
 using namespace sendingtest;
 
@@ -16,6 +18,44 @@ namespace {
 
 class RoutingProgressSessions : public SendingSessionTest
 {};
+
+// What a screen showing the campaign reads on the main thread, over and over while the
+// poll runs: a change landing in the middle of one reading came from another thread.
+struct OpenCampaignReader
+{
+    struct Seen
+    {
+        qint64 state = 0;
+        QString sendA;
+        QDateTime sentDate;
+        QList<qint64> sendStates;
+        bool operator==(const Seen&) const = default;
+    };
+    static Seen read(const CampaignManager& campaign, const CampaignIndexObject& entry)
+    {
+        Seen seen{campaign.metadata()->State(), campaign.metadata()->SendA(), campaign.metadata()->SentDate(), {}};
+        for (const SendIndexObject& send : entry.sends().value_or(QList<SendIndexObject>()))
+            seen.sendStates.append(send.state.value_or(0));
+        return seen;
+    }
+
+    void readFor(const CampaignManager& campaign, const CampaignIndexObject& entry)
+    {
+        const Seen first = read(campaign, entry);
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.elapsed() < 2) {
+            if (!(read(campaign, entry) == first))
+                changedWhileReading = true;
+        }
+        last = first;
+        ++readings;
+    }
+
+    Seen last;
+    int readings = 0;
+    bool changedWhileReading = false;
+};
 
 } // namespace
 
@@ -509,4 +549,55 @@ TEST_F(RoutingProgressSessions, AnUploadedCampaignIsFollowedToItsEnd)
     EXPECT_EQ(record.originalRecipientsCount, 25);
     EXPECT_EQ(record.progress, 1.0);
     EXPECT_EQ(observer->told.last().sendState, "FINISH");
+}
+
+TEST_F(RoutingProgressSessions, ACampaignOpenOnScreenTakesTheEndOfItsSendBetweenTwoReadingsAndKeepsWhatWasTyped)
+{
+    struct Case
+    {
+        const char* name;
+        QList<std::tuple<QString, int, int>> timeline;
+        qint64 campaignState;
+        bool sendAReplaced;
+    };
+    const QList<Case> cases{
+        {"finished", {{"FINISH", 0, 0}}, 2, false},
+        {"refused", {{"REFUSED_BY_MODERATION", 0, 9}}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<CampaignManager> campaign = newCampaign();
+        ASSERT_TRUE(campaign);
+        const QString cid = campaign->indexKey();
+        const QString sendA = campaign->metadata()->SendA();
+        route(campaign, sendA, 1);
+        script(sendA, c.timeline);
+        const std::shared_ptr<CampaignIndexObject> entry = entryOf(cid);
+        ASSERT_TRUE(entry);
+
+        // The screen renames the campaign while the send ends, and keeps reading it.
+        OpenCampaignReader screen;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            if (screen.readings == 0)
+                campaign->metadata()->setDisplayName(QStringLiteral("Typed while sending"));
+            screen.readFor(*campaign, *entry);
+        });
+        ticks.start(0);
+        poll();
+        ticks.stop();
+        screen.readFor(*campaign, *entry);
+
+        EXPECT_FALSE(screen.changedWhileReading);
+        EXPECT_EQ(screen.last.state, c.campaignState);
+        EXPECT_EQ(screen.last.sendA != sendA, c.sendAReplaced);
+        EXPECT_EQ(screen.last.sentDate.toSecsSinceEpoch(),
+                  m_progress->objectForKeyedSubscript(sendA)->sentDate().toSecsSinceEpoch());
+        EXPECT_EQ(entry->state(), c.campaignState);
+        const std::shared_ptr<CampaignMetadata> stored = storedMetadata(cid);
+        EXPECT_EQ(stored->State(), c.campaignState);
+        EXPECT_EQ(stored->SendA(), screen.last.sendA);
+        EXPECT_EQ(stored->DisplayName(), QStringLiteral("Typed while sending"));
+        EXPECT_FALSE(campaign->repository()->sendFromId(screen.last.sendA).isEmpty());
+    }
 }

@@ -14,6 +14,7 @@
 #include "session/StoreManager.h"
 
 #include "EventLoopWait.h"
+#include "GuiThreadStatementsFail.h"
 #include "QtPrinters.h"
 
 #include <QFile>
@@ -327,4 +328,57 @@ TEST_F(RoutingUpload, APreviewOfBIsAcceptedAsOnePreviewSendWithOneRecipient)
               QStringList{"2|1"});
     EXPECT_EQ(sendColumn(*campaign, outcome.sendIDs.first(), "Kind"), 2);
     EXPECT_EQ(campaign->metadata()->PreviewCount(), 1);
+}
+
+// The GUI thread starts every routing and gets its outcome: the preparation, the upload's
+// parts and the bookkeeping of the rows and files run on workers meanwhile.
+TEST_F(RoutingUpload, EveryRoutingStartedFromTheGuiThreadRunsItsStatementsOnWorkers)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::shared_ptr<CampaignManager>&, const Routing::Environment&, Outcome&)> start;
+        qint64 (CampaignMetadata::*counter)() const;
+    };
+    const QList<Case> cases{
+        {"normal",
+         [](const auto& campaign, const auto& environment, Outcome& outcome) {
+             Routing::sendCampaign(campaign, environment, outcome.success(), outcome.failure());
+         },
+         &CampaignMetadata::NormalCount},
+        {"test",
+         [](const auto& campaign, const auto& environment, Outcome& outcome) {
+             Routing::sendTestFromCampaign(campaign, environment, outcome.success(), outcome.failure());
+         },
+         &CampaignMetadata::TestCount},
+        {"preview",
+         [](const auto& campaign, const auto& environment, Outcome& outcome) {
+             Routing::sendPreviewFromCampaign(campaign, Routing::PreviewAType, QStringLiteral("seed@inbox.example"),
+                                              environment, outcome.success(), outcome.failure());
+         },
+         &CampaignMetadata::PreviewCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto campaign = createCampaign(4);
+        ASSERT_TRUE(campaign);
+        ASSERT_NO_FATAL_FAILURE(senddocument::writeMessage(*campaign));
+        ASSERT_NO_FATAL_FAILURE(senddocument::writeImages(*campaign));
+        Outcome outcome;
+        {
+            const GuiThreadStatementsFail check;
+            c.start(campaign, environment(), outcome);
+            ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+        }
+        ASSERT_EQ(outcome.failures, 0) << outcome.error.description().toStdString();
+        ASSERT_FALSE(outcome.sendIDs.isEmpty());
+        for (const QString& id : outcome.sendIDs)
+            EXPECT_EQ(sendColumn(*campaign, id, "State"), -104);
+        // The campaign's counter and its file, once the outcome is told.
+        const qint64 counted = ((*campaign->metadata()).*c.counter)();
+        EXPECT_GT(counted, 0);
+        const auto stored = CampaignManager::metadataWithCampaignID(campaign->indexKey(), campaign->accountID());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(((*stored).*c.counter)(), counted);
+    }
 }

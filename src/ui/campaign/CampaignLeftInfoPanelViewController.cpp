@@ -138,9 +138,22 @@ void CampaignLeftInfoPanelViewController::reload()
     m_recipients->setAttributedStringValue(
         FontManager::styledText(NumberString::stringWithThousandAndDecimalFormat(double(metadata->Count())), 2290));
     const bool splitOnMessage = metadata->SplitMessageKind() == 3;
-    const quint64 sizeA = m_campaign->sizeOfSendA();
-    const AttributedString size = FontManager::styledText(
-        sizeText(sizeA, splitOnMessage ? m_campaign->sizeOfSendB() : sizeA, splitOnMessage), 2290);
+    const quint64 reading = ++m_sizeReadings;
+    const QPointer<CampaignLeftInfoPanelViewController> panel(this);
+    m_campaign->readSendSizes([panel, reading, splitOnMessage](CampaignManager::SendSizes sizes) {
+        if (!panel || panel->m_sizeReadings != reading)
+            return;
+        panel->m_sizeReadingsShown = reading;
+        panel->showSize(sizes.sizeA, sizes.sizeB, splitOnMessage);
+    });
+}
+
+void CampaignLeftInfoPanelViewController::showSize(quint64 sizeA, quint64 sizeB, bool splitOnMessage)
+{
+    if (!m_size)
+        return;
+    const AttributedString size =
+        FontManager::styledText(sizeText(sizeA, splitOnMessage ? sizeB : sizeA, splitOnMessage), 2290);
     m_size->setAttributedStringValue(size);
     // Grows to the left from where the layout put its right edge.
     const int width = int(std::ceil(size.size().width())) + 5;

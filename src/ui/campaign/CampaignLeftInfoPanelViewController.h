@@ -28,8 +28,11 @@ public:
     ~CampaignLeftInfoPanelViewController() override;
 
     QWidget* view() const { return m_view; }
-    // Shows the three values as the campaign stands.
+    // Shows the three values as the campaign stands; the size once it is read off the GUI
+    // thread (the last reload's reading wins).
     void reload();
+    // A size reading is under way.
+    bool isReadingSize() const { return m_sizeReadings != m_sizeReadingsShown; }
     // The header's action: folds the panel down, or back up.
     void buttonClicked();
 
@@ -42,6 +45,7 @@ public:
 
 private:
     void initialize();
+    void showSize(quint64 sizeA, quint64 sizeB, bool splitOnMessage);
 
     std::shared_ptr<CampaignManager> m_campaign;
     std::shared_ptr<const DateManager> m_dates;
@@ -52,4 +56,6 @@ private:
     StyledLabel* m_size = nullptr;
     // The right edge of the size field as first laid out: it stays there as the text grows.
     int m_originalMaxXSize = 0;
+    quint64 m_sizeReadings = 0;
+    quint64 m_sizeReadingsShown = 0;
 };

@@ -190,6 +190,7 @@ private slots:
         QCOMPARE(page->infoValue(QStringLiteral("totalCost"))->text(), QStringLiteral("2,000 credits"));
         QVERIFY(page->sendButton()->isEnabled());
         // Nothing has gone out yet: no table of sends.
+        QVERIFY(waitUntil([&] { return !page->routedSends()->isLoading(); }, WaitMs));
         QCOMPARE(page->routedSends()->rowCount(), 0);
         QVERIFY(!page->routedSendsTable()->isVisibleTo(page->view()));
 
@@ -223,6 +224,7 @@ private slots:
         const QStringList tests = m_service.queryRows(
             "SELECT kind || ':' || recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID);
         QVERIFY2(tests == QStringList{QStringLiteral("0:1")}, qPrintable(tests.join(u',')));
+        QVERIFY(waitUntil([&] { return !page->routedSends()->isLoading(); }, WaitMs));
         QCOMPARE(page->routedSends()->rowCount(), 1);
         QCOMPARE(page->routedSends()->donnees().first().kind, qint64(0));
 
@@ -258,6 +260,7 @@ private slots:
         // Shown again, the page lists both sends, the campaign's finished.
         page->viewWillDisappear();
         page->viewDidAppear();
+        QVERIFY(waitUntil([&] { return !page->routedSends()->isLoading(); }, WaitMs));
         QCOMPARE(page->routedSends()->rowCount(), 2);
         QStringList states;
         for (const RoutedSendTableController::Row& row : page->routedSends()->donnees())
@@ -339,6 +342,7 @@ private slots:
             "SELECT kind || ':' || recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID);
         QVERIFY2(tests == (QStringList{QStringLiteral("0:1"), QStringLiteral("0:1")}), qPrintable(tests.join(u',')));
 
+        QVERIFY(waitUntil([&] { return !page->routedSends()->isLoading(); }, WaitMs));
         QCOMPARE(page->routedSends()->rowCount(), 2);
         QStringList names;
         for (const RoutedSendTableController::Row& row : page->routedSends()->donnees())

@@ -631,7 +631,9 @@ private slots:
             QVERIFY(page->infoSpinner(row)->isAnimating());
             QVERIFY(!page->infoValue(row)->isVisible());
         }
-        QVERIFY(!page->infoSpinner(QStringLiteral("size")));
+        // The sizes are read off the GUI thread meanwhile.
+        QVERIFY(page->infoSpinner(QStringLiteral("size")) && page->infoSpinner(QStringLiteral("size"))->isVisible());
+        QVERIFY(!page->infoSpinner(QStringLiteral("campaignType")));
         QVERIFY(!page->sendButton()->isEnabled());
         // Laid out, but without the queued ends of the loads and analyses.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -750,6 +752,7 @@ private slots:
         const auto page = showPage();
         QVERIFY(page);
         // Sends A and B of a new campaign were never routed.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->routedSends()->isLoading(), kWait);
         QCOMPARE(page->routedSends()->rowCount(), 0);
         QVERIFY(!page->routedSendsTable()->isVisibleTo(page->view()));
 
@@ -765,6 +768,7 @@ private slots:
         addSend(1, 1, 1000, 1);
         addSend(0, -105, 1, 2);
         page->refreshRoutedSends();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->routedSends()->isLoading(), kWait);
         QVERIFY(page->routedSendsTable()->isVisibleTo(page->view()));
         const auto* model = page->routedSends();
         QCOMPARE(model->rowCount(), 3);
@@ -789,11 +793,14 @@ private slots:
 
         // The search, whatever the case; a search naming nothing keeps the table shown.
         page->routedSendsSearch()->setText(QStringLiteral("tEST"));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), kWait);
         QCOMPARE(model->rowCount(), 2);
         page->routedSendsSearch()->setText(QStringLiteral("nothing like it"));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), kWait);
         QCOMPARE(model->rowCount(), 0);
         QVERIFY(page->routedSendsTable()->isVisibleTo(page->view()));
         page->routedSendsSearch()->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), kWait);
         QCOMPARE(model->rowCount(), 3);
     }
 
@@ -836,6 +843,7 @@ private slots:
         QVERIFY(page);
         page->view()->resize(1024, 768);
         page->refreshRoutedSends();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->routedSends()->isLoading(), kWait);
         const auto* model = page->routedSends();
         QStringList names;
         for (int row = 0; row < model->rowCount(); ++row)
@@ -851,6 +859,7 @@ private slots:
 
         // The search finds one version.
         page->routedSendsSearch()->setText(QStringLiteral("test b"));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), kWait);
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->index(0, RoutedSendTableController::NameColumn).data().toString(), QStringLiteral("Test B"));
         Strings::setLanguage(QStringLiteral("en"));
@@ -886,6 +895,7 @@ private slots:
         page->view()->resize(1024, 768);
         page->didChoseLaterSend();
         page->refreshRoutedSends();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->routedSends()->isLoading(), kWait);
         QCOMPARE(page->routedSends()->rowCount(), 1);
 
         const QDateTime requested = campaign()->metadata()->RequestedSendDate().toTimeZone(page->timeZone());

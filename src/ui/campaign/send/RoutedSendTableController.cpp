@@ -5,9 +5,11 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "core/Dispatch.h"
 #include "core/Functions.h"
 #include "core/InterfaceNumbers.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QTimeZone>
 
@@ -62,11 +64,32 @@ RoutedSendTableController::RoutedSendTableController(QObject* parent)
 
 void RoutedSendTableController::loadWithSearch(const std::shared_ptr<CampaignManager>& campaign, const QString& search)
 {
-    QList<Row> rows;
+    const quint64 load = ++m_loads;
     const auto repository = campaign ? campaign->repository() : nullptr;
-    QList<std::shared_ptr<CampaignSendEntity>> sends;
-    if (repository)
-        repository->getAllSend(sends);
+    if (!repository) {
+        showSends(campaign.get(), search, {});
+        m_shownLoad = load;
+        emit loaded();
+        return;
+    }
+    const QPointer<RoutedSendTableController> self(this);
+    runInBackground([self, campaign, repository, search, load] {
+        auto sends = std::make_shared<QList<std::shared_ptr<CampaignSendEntity>>>();
+        repository->getAllSend(*sends);
+        runOnMainThreadAsync([self, campaign, search, load, sends] {
+            if (!self || self->m_loads != load)
+                return;
+            self->showSends(campaign.get(), search, *sends);
+            self->m_shownLoad = load;
+            emit self->loaded();
+        });
+    });
+}
+
+void RoutedSendTableController::showSends(const CampaignManager* campaign, const QString& search,
+                                          const QList<std::shared_ptr<CampaignSendEntity>>& sends)
+{
+    QList<Row> rows;
     const CampaignMetadata* metadata = campaign && campaign->metadata() ? campaign->metadata().get() : nullptr;
     const QString wanted = search.trimmed();
     for (const auto& send : std::as_const(sends)) {

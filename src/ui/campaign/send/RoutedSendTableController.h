@@ -8,12 +8,13 @@
 #include <memory>
 
 class CampaignManager;
+class CampaignSendEntity;
 
 // The campaign's sends handed to the sending engine (tests, the campaign itself, the
 // A/B groups and their rest, previews), with their states as the progress poll left
 // them, newest first; a search keeps the sends whose display name holds its text,
-// whatever the case. Read from the campaign's database on the main thread: a campaign
-// has a handful of sends. Rows cannot be selected.
+// whatever the case. Read from the campaign's database on a worker and shown once they
+// come (the last load asked for wins). Rows cannot be selected.
 class RoutedSendTableController : public QAbstractTableModel
 {
     Q_OBJECT
@@ -40,8 +41,10 @@ public:
 
     explicit RoutedSendTableController(QObject* parent = nullptr);
 
-    // Reads the campaign's routed sends again, keeping those the search names.
+    // Reads the campaign's routed sends again, keeping those the search names; `loaded`
+    // once they are shown.
     void loadWithSearch(const std::shared_ptr<CampaignManager>& campaign, const QString& search);
+    bool isLoading() const { return m_loads != m_shownLoad; }
     const QList<Row>& donnees() const { return m_rows; }
 
     // The text of a send's state and of its kind.
@@ -53,6 +56,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    void loaded();
+
 private:
+    void showSends(const CampaignManager* campaign, const QString& search,
+                   const QList<std::shared_ptr<CampaignSendEntity>>& sends);
+
     QList<Row> m_rows;
+    quint64 m_loads = 0;
+    quint64 m_shownLoad = 0;
 };

@@ -20,9 +20,17 @@ using namespace TestSendText;
 
 namespace {
 
-const char* const kAnalysedRows[] = {
-    "recipients", "addedRecipients", "splitGroupRecipients", "splitRemainingRecipients", "totalCost",
-    "addedCost",  "splitCost"};
+const char* const kAnalysedRows[] = {"recipients",
+                                     "addedRecipients",
+                                     "splitGroupRecipients",
+                                     "splitRemainingRecipients",
+                                     "totalCost",
+                                     "addedCost",
+                                     "splitCost",
+                                     "size",
+                                     "costPerMail",
+                                     "splitSize",
+                                     "splitCostPerMail"};
 
 } // namespace
 
@@ -35,6 +43,7 @@ bool TestSendViewController::isAnalysedInfoRow(const QString& name)
 void TestSendViewController::startLoading()
 {
     m_analysing = true;
+    m_analysisEnded = false;
     for (const char* name : kAnalysedRows) {
         const QString row = QString::fromLatin1(name);
         if (QLabel* value = m_infoValues.value(row))
@@ -50,9 +59,18 @@ void TestSendViewController::startLoading()
 
 void TestSendViewController::endLoading(const SentBeforeRecipients::Reading& reading)
 {
+    m_analysisEnded = true;
+    m_analysisReading = reading;
+    finishLoading();
+}
+
+void TestSendViewController::finishLoading()
+{
+    if (!m_analysing || !m_analysisEnded || !m_sizesKnown)
+        return;
     m_analysing = false;
-    m_addedRecipientCount = reading.added;
-    m_unsentAddress = reading.unsentAddress;
+    m_addedRecipientCount = m_analysisReading.added;
+    m_unsentAddress = m_analysisReading.unsentAddress;
     updateInformations();
     for (const char* name : kAnalysedRows) {
         const QString row = QString::fromLatin1(name);
@@ -75,6 +93,31 @@ void TestSendViewController::cancelAnalysis()
     m_analysisCancelled->store(true);
     m_analysisCancelled = std::make_shared<std::atomic<bool>>(false);
     ++m_analysisRun;
+}
+
+void TestSendViewController::readSendSizes()
+{
+    m_sizesKnown = false;
+    const quint64 reading = ++m_sizesReading;
+    const auto campaign = this->campaign();
+    if (!campaign) {
+        m_sizesKnown = true;
+        m_sizeA = m_sizeB = 0;
+        return finishLoading();
+    }
+    updateSendButtonState();
+    const QPointer<TestSendViewController> page(this);
+    campaign->readSendSizes([page, reading](CampaignManager::SendSizes sizes) {
+        if (!page || page->m_sizesReading != reading)
+            return;
+        page->m_sizesKnown = true;
+        page->m_sizeA = sizes.sizeA;
+        page->m_sizeB = sizes.sizeB;
+        if (page->m_analysing)
+            return page->finishLoading();
+        page->updateInformations();
+        page->updateSendButtonState();
+    });
 }
 
 void TestSendViewController::startAnalyseRecipients()

@@ -265,8 +265,9 @@ void TestSendViewController::updateInformations()
     inputs.addedRecipients = m_addedRecipientCount;
     inputs.splitKind = metadata.SplitMessageKind();
     inputs.splitPercent = metadata.SplitPercent();
-    inputs.sizeA = campaign->sizeOfSendA();
-    inputs.sizeB = inputs.splitKind == 3 ? campaign->sizeOfSendB() : 0;
+    // Read off the GUI thread (readSendSizes).
+    inputs.sizeA = m_sizeA;
+    inputs.sizeB = inputs.splitKind == 3 ? m_sizeB : 0;
     m_figures = SendCosts::compute(inputs);
 
     value("size")->setText(Functions::fancyFilesizeWithSize(inputs.sizeA));
@@ -335,7 +336,7 @@ void TestSendViewController::updateSendButtonState()
     const std::optional<QDateTime> requested =
         metadata.RequestedSendDate().isValid() ? std::optional(metadata.RequestedSendDate()) : std::nullopt;
     const qint64 seconds = SendCosts::secondsBeforeSend(requested, QDateTime::currentDateTimeUtc());
-    bool enabled = recipients != 0 && seconds >= 0 && !m_analysing && !m_blockedListsUnread;
+    bool enabled = recipients != 0 && seconds >= 0 && !m_analysing && m_sizesKnown && !m_blockedListsUnread;
     // With duplicate removal on, only when one added address was not sent to before (as
     // the analysis read it).
     if (enabled && sentBefore &&

@@ -91,14 +91,17 @@ QString TestSendViewController::entryUid() const
 
 void TestSendViewController::sendCampaign()
 {
-    // Recipients not checked against the bounce list and blacklists never leave.
-    if (m_analysing || m_blockedListsUnread)
+    // Recipients not checked against the bounce list and blacklists never leave, nor a
+    // send whose cost is not known yet.
+    if (m_analysing || !m_sizesKnown || m_blockedListsUnread)
         return;
     runChecks(false);
 }
 
 void TestSendViewController::sendTestCampaign()
 {
+    if (!m_sizesKnown)
+        return;
     runChecks(true);
 }
 
@@ -259,64 +262,94 @@ void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinC
 {
     const auto campaign = this->campaign();
     const QString name = campaignName();
-    const auto fail = [this, popin, name](qint64 code) {
-        showError(SendResultTexts::failed("UcCampSend_Send_Error_Content", name, code),
-                  QStringLiteral("UcCampSend_Send_Error_Close"), QStringLiteral("UcCampSend_Send_Error_Title"));
-        popin->close();
-    };
-    if (!campaign)
-        return fail(-1);
-    Error error;
-    const std::optional<CampaignManager::SendingLoan> loan = campaign->lendToSendingRoad(!forTest, &error);
-    if (!loan)
-        return fail(error.code != 0 ? error.code : -1);
-    const std::shared_ptr<CampaignManager> routed = loan->campaign;
-    const std::function<void()> giveBack = loan->giveBack;
+    if (!campaign || m_handingOver) {
+        if (!campaign)
+            failHandOver(popin, name, -1);
+        return;
+    }
+    // The campaign is saved and loaned to the sending road on a worker: a save of a large
+    // campaign takes seconds, during which the popin stays open and a second request is
+    // refused.
+    m_handingOver = true;
+    const QPointer<TestSendViewController> page(this);
+    runInBackground([campaign, forTest, popin, name, page] {
+        Error error;
+        std::optional<CampaignManager::SendingLoan> loan = campaign->lendToSendingRoad(!forTest, &error);
+        runOnMainThreadAsync([page, popin, forTest, name, loan = std::move(loan), error] {
+            if (!page) {
+                if (loan)
+                    loan->giveBack();
+                popin->close();
+                return;
+            }
+            page->m_handingOver = false;
+            if (!loan)
+                return page->failHandOver(popin, name, error.code != 0 ? error.code : -1);
+            page->route(forTest, popin, loan->campaign, loan->giveBack);
+        });
+    });
+}
+
+void TestSendViewController::failHandOver(const std::shared_ptr<PopinContentController>& popin, const QString& name,
+                                          qint64 code)
+{
+    showError(SendResultTexts::failed("UcCampSend_Send_Error_Content", name, code),
+              QStringLiteral("UcCampSend_Send_Error_Close"), QStringLiteral("UcCampSend_Send_Error_Title"));
+    popin->close();
+}
+
+void TestSendViewController::route(bool forTest, const std::shared_ptr<PopinContentController>& popin,
+                                   const std::shared_ptr<CampaignManager>& routed,
+                                   const std::function<void()>& giveBack)
+{
+    const QString name = campaignName();
     const QPointer<TestSendViewController> page(this);
     Navigator* navigator = pageNavigator();
-    const auto success = [page, popin, giveBack, forTest, navigator, name, routed](const QStringList& sendIDs) {
-        // The readers the sends went to, as their rows counted them; a test's testers get
-        // one copy of each send's message.
-        qint64 readers = 0;
-        qint64 testers = 0;
-        if (const auto repository = routed->repository()) {
-            for (const QString& sendID : sendIDs) {
-                const qint64 count =
-                    repository->sendFromId(sendID).value(QStringLiteral("TotalEmailCount")).toLongLong();
-                readers += count;
-                testers = std::max(testers, count);
-            }
-        }
-        const int messages = int(sendIDs.size());
+    const auto ended = [page, popin, forTest, navigator, name, giveBack](qint64 readers, qint64 testers, int messages) {
         giveBack();
-        runOnMainThreadAsync([page, popin, forTest, navigator, name, readers, testers, messages] {
+        if (page)
+            page->refreshRoutedSends();
+        if (forTest) {
             if (page)
-                page->refreshRoutedSends();
-            if (forTest) {
-                if (page)
-                    page->updateTestCounter();
-                ChoicePopinController::displayWithTitle(
-                    localized("UcCampSend_SendTest_Success_Title"),
-                    SendResultTexts::testOnItsWay(name, testers, messages),
-                    localized("UcCampSend_SendTest_Success_Close"), QString(), QVariant(),
-                    [](ChoicePopinController* shown) { shown->close(); }, nullptr, nullptr);
-            } else {
-                const auto toCampaigns = [navigator](ChoicePopinController* shown) {
-                    shown->close();
-                    if (navigator)
-                        navigator->openSection(Navigator::Campaigns);
-                };
-                ChoicePopinController::displayWithTitle(localized("UcCampSend_Send_Success_Title"),
-                                                        SendResultTexts::handedOver(name, readers),
-                                                        localized("UcCampSend_Send_Success_Close"), QString(),
-                                                        QVariant(), toCampaigns, toCampaigns, toCampaigns);
+                page->updateTestCounter();
+            ChoicePopinController::displayWithTitle(
+                localized("UcCampSend_SendTest_Success_Title"), SendResultTexts::testOnItsWay(name, testers, messages),
+                localized("UcCampSend_SendTest_Success_Close"), QString(), QVariant(),
+                [](ChoicePopinController* shown) { shown->close(); }, nullptr, nullptr);
+        } else {
+            const auto toCampaigns = [navigator](ChoicePopinController* shown) {
+                shown->close();
+                if (navigator)
+                    navigator->openSection(Navigator::Campaigns);
+            };
+            ChoicePopinController::displayWithTitle(localized("UcCampSend_Send_Success_Title"),
+                                                    SendResultTexts::handedOver(name, readers),
+                                                    localized("UcCampSend_Send_Success_Close"), QString(), QVariant(),
+                                                    toCampaigns, toCampaigns, toCampaigns);
+        }
+        popin->close();
+    };
+    const auto success = [routed, ended](const QStringList& sendIDs) {
+        // The readers the sends went to, as their rows counted them (read on a worker); a
+        // test's testers get one copy of each send's message.
+        runInBackground([routed, ended, sendIDs] {
+            qint64 readers = 0;
+            qint64 testers = 0;
+            if (const auto repository = routed->repository()) {
+                for (const QString& sendID : sendIDs) {
+                    const qint64 count =
+                        repository->sendFromId(sendID).value(QStringLiteral("TotalEmailCount")).toLongLong();
+                    readers += count;
+                    testers = std::max(testers, count);
+                }
             }
-            popin->close();
+            const int messages = int(sendIDs.size());
+            runOnMainThreadAsync([ended, readers, testers, messages] { ended(readers, testers, messages); });
         });
     };
     const auto failure = [page, popin, giveBack, forTest, name](const Error& failed) {
-        giveBack();
-        runOnMainThreadAsync([page, popin, forTest, name, failed] {
+        runOnMainThreadAsync([page, popin, giveBack, forTest, name, failed] {
+            giveBack();
             const QString caption = SendResultTexts::failed(
                 forTest ? "UcCampSend_SendTest_Error_Content" : "UcCampSend_Send_Error_Content", name, failed.code);
             QV_LOG_ERROR("%1 : %2 %3", caption, failed.domain, failed.code);

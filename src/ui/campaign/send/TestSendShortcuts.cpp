@@ -34,6 +34,7 @@ void TestSendViewController::showPopin(const std::shared_ptr<PopinContentControl
 
 void TestSendViewController::shortcutChangedCampaign()
 {
+    readSendSizes();
     updateInformations();
     updateSummary();
     didResize();
@@ -98,6 +99,7 @@ QWidget* TestSendViewController::buildRoutedSendsView(QWidget* parent)
     layout->addLayout(top);
 
     m_routedSends = new RoutedSendTableController(m_routedView);
+    connect(m_routedSends, &RoutedSendTableController::loaded, this, &TestSendViewController::showRoutedSends);
     m_routedTable = new QTableView(m_routedView);
     m_routedTable->setObjectName(QStringLiteral("routedSendsTable"));
     m_routedTable->setModel(m_routedSends);
@@ -138,6 +140,10 @@ void TestSendViewController::refreshRoutedSends()
     if (!m_routedSends)
         return;
     m_routedSends->loadWithSearch(campaign(), m_routedSearch->text());
+}
+
+void TestSendViewController::showRoutedSends()
+{
     // Shown once the campaign has a send on its way; kept while a search hides them all.
     const int rows = m_routedSends->rowCount();
     m_routedView->setVisible(rows > 0 || !m_routedSearch->text().isEmpty());

@@ -155,6 +155,7 @@ void TestSendViewController::viewDidAppear()
 {
     m_addedRecipientCount = 0;
     startLoading();
+    readSendSizes();
     updateInformations();
     updateSendButtonState();
     updateSummary();

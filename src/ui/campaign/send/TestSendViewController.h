@@ -80,9 +80,9 @@ public:
     const SendCosts::Figures& figures() const { return m_figures; }
     // From the page's appearance to the end of its recipients analysis (bounces,
     // unsubscribers, duplicates when removed, syntax), which moves the rejected recipients
-    // to the excluded ones; the figures that count recipients wait for it behind
-    // spinners. Leaving the page stops it, and an analysis of an earlier appearance never
-    // changes the campaign or the page.
+    // to the excluded ones, and of the reading of the messages' sizes; the figures that
+    // count recipients or sizes wait for them behind spinners. Leaving the page stops it, and an analysis of an earlier
+    // appearance never changes the campaign or the page.
     bool isAnalysing() const { return m_analysing; }
     // The last analysis could not read the lists of blocked addresses: the campaign
     // cannot be sent until one that can has run.
@@ -108,7 +108,8 @@ public:
     QWidget* summaryTitleWidget(const QString& name) const { return m_summaryTitles.value(name); }
 
     // --- Routed sends ---------------------------------------------------------------------------
-    // The campaign's sends handed to the sending engine, read again with the search typed.
+    // The campaign's sends handed to the sending engine, read again with the search typed
+    // (off the GUI thread: routedSends() isLoading meanwhile).
     void refreshRoutedSends();
     RoutedSendTableController* routedSends() const;
     QTableView* routedSendsTable() const;
@@ -187,6 +188,10 @@ private:
     void updateTestCounter();
     void startLoading();
     void endLoading(const SentBeforeRecipients::Reading& reading = {});
+    // Ends the loading once both the analysis and the sizes are in.
+    void finishLoading();
+    // Reads the messages' sizes again: on appearance and after a shortcut changed them.
+    void readSendSizes();
     void startAnalyseRecipients();
     void analyseLoadedRecipients(quint64 run);
     void analysisEnded(RecipientsAnalysisRun& analysis, const SentBeforeRecipients::Reading& reading,
@@ -204,6 +209,11 @@ private:
     void send(bool forTest, const std::shared_ptr<PopinContentController>& popin);
     void whenIdle(const std::function<void(bool idle)>& then, int waited = 0);
     void handOver(bool forTest, const std::shared_ptr<PopinContentController>& popin);
+    void showRoutedSends();
+    void failHandOver(const std::shared_ptr<PopinContentController>& popin, const QString& name, qint64 code);
+    // Routes the campaign loaned to the sending road; `giveBack` ends the loan.
+    void route(bool forTest, const std::shared_ptr<PopinContentController>& popin,
+               const std::shared_ptr<CampaignManager>& routed, const std::function<void()>& giveBack);
     void showResult(bool forTest, bool success, qint64 code);
     void showError(const QString& caption, const QString& closeKey, const QString& titleKey);
     void showCreditsShortage();
@@ -219,6 +229,16 @@ private:
     // The analysis could not read the bounce list or a blacklist: nothing leaves.
     bool m_blockedListsUnread = false;
     bool m_analysing = false;
+    // The analysis of this appearance ended (its reading kept until the sizes come too).
+    bool m_analysisEnded = false;
+    SentBeforeRecipients::Reading m_analysisReading;
+    // The messages' sizes, read off the GUI thread; the costs and the send wait for them.
+    bool m_sizesKnown = false;
+    quint64 m_sizeA = 0;
+    quint64 m_sizeB = 0;
+    quint64 m_sizesReading = 0;
+    // The campaign is being saved for the sending road.
+    bool m_handingOver = false;
     bool m_wide = true;
     bool m_summaryChecked = false;
     // Tells the recipients load and analysis that the page they report to is gone or
