@@ -267,6 +267,27 @@ void ListsListControllerViewController::finish(Callback done, std::function<void
 void ListsListControllerViewController::viewCouldDisappear(Callback success, Callback fail)
 {
     ListsListViewController* contacts = m_contacts;
+    // Contacts on their way to the exclude grid are set aside too: the question waits
+    // for them rather than let them leave the list unasked.
+    if (contacts && m_contactsFilled && !m_close && contacts->isMovingContacts()) {
+        if (m_leavingAfterMove) {
+            if (fail)
+                fail();
+            return;
+        }
+        m_leavingAfterMove = true;
+        const QPointer<ListsListControllerViewController> self(this);
+        contacts->whenContactsSettled([self, success, fail] {
+            if (!self) {
+                if (fail)
+                    fail();
+                return;
+            }
+            self->m_leavingAfterMove = false;
+            self->viewCouldDisappear(success, fail);
+        });
+        return;
+    }
     const ListsListTableModel* excluded = contacts && m_contactsFilled && !m_close ? contacts->excludeModel() : nullptr;
     if (!excluded || excluded->tableAllContent().isEmpty() || !navigator()) {
         Screen::viewCouldDisappear(std::move(success), std::move(fail));

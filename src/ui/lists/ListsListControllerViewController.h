@@ -109,6 +109,8 @@ private:
     // The contacts set aside go back in the list when it is left (the person's answer,
     // or a quit that asks nothing).
     bool m_keepSetAside = false;
+    // Leaving was asked while contacts moved between the grids: its question waits for them.
+    bool m_leavingAfterMove = false;
     // Outlives the screen: an import that ends after the list was left tells its model.
     std::shared_ptr<bool> m_left = std::make_shared<bool>(false);
     bool m_isLockScreen = false;

@@ -220,6 +220,22 @@ bool ListsListViewController::isMovingContacts() const
     return m_gridMove->isMoving();
 }
 
+void ListsListViewController::whenContactsSettled(std::function<void()> then)
+{
+    if (!isMovingContacts()) {
+        then();
+        return;
+    }
+    const auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_gridMove, &ContactsGridMove::movingChanged, this, [connection, then](bool moving) {
+        if (moving)
+            return;
+        const std::function<void()> settled = then;
+        QObject::disconnect(*connection);
+        settled();
+    });
+}
+
 ContactsGridMove::Left ListsListViewController::leaveContactMoves()
 {
     return m_gridMove->leave();

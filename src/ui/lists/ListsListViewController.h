@@ -140,6 +140,8 @@ public:
     bool isLock() const;
     // Contacts are being moved between the grids (an analysis's end, a re-inclusion).
     bool isMovingContacts() const;
+    // Runs `then` once no move between the grids is on its way: at once when none is.
+    void whenContactsSettled(std::function<void()> then);
     // The contacts leave the list at its next save and show in the exclude grid (an
     // analysis's end); `done` once both grids and the counts show it.
     void excludeContacts(const Contacts& rejected, std::function<void()> done = {});

@@ -225,9 +225,9 @@ private slots:
                      QString::number(stored));
     }
 
-    // Leaving a large list while contacts move between its grids: the move is not made
-    // on the GUI thread as it is left, and the save still writes its result (the moved
-    // contacts, set aside with no question asked, out of the list).
+    // Leaving a large list while contacts move to its exclude grid: the question of the
+    // contacts set aside waits for the move (they would otherwise leave the list unasked),
+    // and the save writes what the person chose.
     void leavingDuringALargeMoveSavesItsResult()
     {
         const auto queue = std::make_shared<ListSaveQueue>(kAccount);
@@ -252,10 +252,15 @@ private slots:
 
         bool left = false;
         screen->viewCouldDisappear([&left] { left = true; }, {});
+        QVERIFY(!left);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_navigator.popins.isEmpty(), 60000);
+        QVERIFY(!contacts->isMovingContacts());
+        QCOMPARE(contacts->excludeModel()->countContacts(), rejected.size());
+        const auto question = std::dynamic_pointer_cast<SetAsideQuestionPopinController>(m_navigator.popins.value(0));
+        QVERIFY(question);
+        question->answer(Answer::LeaveOut);
         QVERIFY(left);
         screen->viewWillDisappear();
-        QCOMPARE(contacts->includeModel()->countContacts(), all.size());
-        QCOMPARE(contacts->excludeModel()->countContacts(), 0);
         view->hide();
         screen.reset();
 
