@@ -168,6 +168,15 @@ public:
             .toString();
     }
     QString editorText() { return call(QStringLiteral("getTheData")).toString(); }
+    // Whether, within the wait, the editor has taken the text it was given and holds `part`.
+    // While a text goes in, a read gives that text as it was given; once in, the editor's
+    // own markup of it, which later reads give. The text is read before the load is asked
+    // after: an editor not yet given its text is not loading either.
+    bool waitForTakenText(const QString& part, int timeoutMs = 30000)
+    {
+        return QTest::qWaitFor(
+            [&] { return editorText().contains(part) && !call(QStringLiteral("isLoadingText")).toBool(); }, timeoutMs);
+    }
 
     RecordingHost host;
     std::unique_ptr<QTemporaryDir> work;

@@ -33,7 +33,7 @@ private:
             return false;
         fixture.panel->setWithNode(QStringLiteral("t1"));
         return QTest::qWaitFor([&] { return !fixture.host.saved.isEmpty(); }, 10000) &&
-               fixture.editorText().contains(QStringLiteral("Original text"));
+               fixture.waitForTakenText(QStringLiteral("Original text"));
     }
 
 private slots:
@@ -132,7 +132,8 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!fixture.call(QStringLiteral("isLoadingText")).toBool(), 10000);
         const QString given = fixture.editorText();
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.documentHtml(QStringLiteral("t1")).contains(QStringLiteral("Share")), 10000);
+        // The module's own text has a share button too: the document is waited on for this text.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.documentHtml(QStringLiteral("t1")).contains(QStringLiteral("Spring")), 10000);
         for (const QString& shown : {given, fixture.documentHtml(QStringLiteral("t1"))}) {
             for (const char* part : {"steal", "javascript:", "expression"})
                 QVERIFY2(!shown.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + u'\n' + shown));

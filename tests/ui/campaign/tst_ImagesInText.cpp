@@ -103,7 +103,7 @@ private:
     bool openNode(ContentPanelFixture& f)
     {
         f.panel->setWithNode(QStringLiteral("t1"));
-        return QTest::qWaitFor([&] { return f.editorText().contains(QStringLiteral("Before")); }, 30000);
+        return f.waitForTakenText(QStringLiteral("Before"));
     }
     // The page's image request, as its menu makes it: a placeholder at the selection,
     // then "imgadd" with its identifier.

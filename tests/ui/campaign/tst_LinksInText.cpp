@@ -89,7 +89,7 @@ private:
         }
         fixture.panel->setWithNode(QStringLiteral("t1"));
         return QTest::qWaitFor([&] { return !fixture.host.saved.isEmpty(); }, 10000) &&
-               fixture.editorText().contains(QStringLiteral("Original text"));
+               fixture.waitForTakenText(QStringLiteral("Original text"));
     }
     // Selects the first word of the text ("Original"), then runs the page function.
     void selectFirstWordThen(ContentPanelFixture& fixture, const QString& function)

@@ -82,7 +82,7 @@ private:
     bool openNode(ContentPanelFixture& f)
     {
         f.panel->setWithNode(QStringLiteral("t1"));
-        return QTest::qWaitFor([&] { return f.editorText().contains(QStringLiteral("Original text")); }, 30000);
+        return f.waitForTakenText(QStringLiteral("Original text"));
     }
     bool openText(ContentPanelFixture& f)
     {
