@@ -1,5 +1,7 @@
 #include "OrderedFileWrites.h"
 
+#include "LaterDiskFlush.h"
+
 #include "core/Dispatch.h"
 #include "core/DispatchQueue.h"
 
@@ -72,7 +74,14 @@ bool OrderedFileWrites::writeNow(const QString& path, const QByteArray& text, QS
         generation = ++m_state->nextGeneration;
         m_state->pending.insert(path, {text, generation});
     }
-    return m_queue->syncResult([&] { return writeIfLatest(*m_state, path, generation, sync, reason); });
+    // The window's thread waits for the write but not for the disk: its flush is left to
+    // the flushing thread.
+    const bool flushLater = sync == AtomicFile::Sync::ToDisk && laterdiskflush::defersOnThisThread();
+    const AtomicFile::Sync made = flushLater ? AtomicFile::Sync::None : sync;
+    const bool written = m_queue->syncResult([&] { return writeIfLatest(*m_state, path, generation, made, reason); });
+    if (written && flushLater)
+        laterdiskflush::request(path);
+    return written;
 }
 
 std::optional<QByteArray> OrderedFileWrites::pendingText(const QString& path) const

@@ -3,7 +3,6 @@
 #include "LocalSecretCipher.h"
 #include "core/Dispatch.h"
 #include "core/FilePath.h"
-#include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 #include "core/OrderedFileWrites.h"
 
@@ -229,14 +228,7 @@ OrderedFileWrites& MainLocal::fileWrites()
 
 bool MainLocal::writeLocalText(const QString& filePath, const QByteArray& text, QString* reason)
 {
-    // On the window's thread the flush is left to the flushing thread (LaterDiskFlush).
-    const bool flushLater = laterdiskflush::defersOnThisThread();
-    const AtomicFile::Sync sync = flushLater ? AtomicFile::Sync::None : AtomicFile::Sync::ToDisk;
-    if (!fileWrites().writeNow(filePath, text, reason, sync))
-        return false;
-    if (flushLater)
-        laterdiskflush::request(filePath);
-    return true;
+    return fileWrites().writeNow(filePath, text, reason);
 }
 
 void MainLocal::saveToLocalLater(std::function<void(bool saved)> done)

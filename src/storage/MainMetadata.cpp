@@ -4,7 +4,6 @@
 #include "core/Clock.h"
 #include "core/Dispatch.h"
 #include "core/FilePath.h"
-#include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 #include "core/OrderedFileWrites.h"
 
@@ -134,14 +133,7 @@ OrderedFileWrites& MainMetadata::fileWrites()
 
 bool MainMetadata::writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason)
 {
-    // On the window's thread the flush is left to the flushing thread (LaterDiskFlush).
-    const bool flushLater = flushed && laterdiskflush::defersOnThisThread();
-    const AtomicFile::Sync sync = flushed && !flushLater ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None;
-    if (!fileWrites().writeNow(filePath, text, reason, sync))
-        return false;
-    if (flushLater)
-        laterdiskflush::request(filePath);
-    return true;
+    return fileWrites().writeNow(filePath, text, reason, flushed ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None);
 }
 
 void MainMetadata::saveToMetadataLater(std::function<void(bool saved)> done)

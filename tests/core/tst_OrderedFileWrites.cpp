@@ -1,12 +1,14 @@
 #include "core/OrderedFileWrites.h"
 
 #include "HeldDispatchQueue.h"
+#include "core/LaterDiskFlush.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -86,4 +88,32 @@ TEST(OrderedFileWrites, EachFileKeepsItsOwnText)
     writes.finish();
     EXPECT_EQ(fileText(a), QByteArray("for a"));
     EXPECT_EQ(fileText(b), QByteArray("for b"));
+}
+
+// A write asked at once on the window's thread waits for its turn and its write, not for
+// the disk: the flushing thread flushes it. From another thread the write flushes itself.
+TEST(OrderedFileWrites, TheWindowsThreadLeavesTheFlushOfAnImmediateWriteToTheFlushingThread)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString onWindow = root.filePath(QStringLiteral("window.metadata"));
+    const QString onWorker = root.filePath(QStringLiteral("worker.metadata"));
+    laterdiskflush::waitForAll(); // what other tests asked
+    std::mutex mutex;
+    QList<std::pair<QString, std::thread::id>> flushes;
+    laterdiskflush::setFlushObserver([&](const QString& path, bool) {
+        std::lock_guard lock(mutex);
+        flushes.append({path, std::this_thread::get_id()});
+    });
+    OrderedFileWrites writes(QStringLiteral("Test writes"));
+    ASSERT_TRUE(laterdiskflush::defersOnThisThread());
+    EXPECT_TRUE(writes.writeNow(onWindow, "window"));
+    EXPECT_EQ(fileText(onWindow), QByteArray("window"));
+    std::thread([&] { EXPECT_TRUE(writes.writeNow(onWorker, "worker")); }).join();
+    laterdiskflush::waitForAll();
+    laterdiskflush::setFlushObserver({});
+
+    ASSERT_EQ(flushes.size(), 1);
+    EXPECT_EQ(flushes.first().first, onWindow);
+    EXPECT_NE(flushes.first().second, std::this_thread::get_id());
 }
