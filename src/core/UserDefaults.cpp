@@ -118,6 +118,13 @@ bool bringToDisk(const QString& path, const QStringList& keys)
     return settings.status() == QSettings::NoError;
 }
 
+void forget(const QString& path)
+{
+    KnownDefaults& state = knownDefaults();
+    std::lock_guard lock(state.mutex);
+    state.files.remove(path);
+}
+
 std::mutex& writing()
 {
     static std::mutex mutex;

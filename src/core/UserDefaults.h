@@ -27,5 +27,7 @@ using WriteRefused = std::function<void(const QString& failure)>;
 void setValuesLater(const QVariantMap& values, WriteRefused refused = {});
 // Waits until every queued write has landed (the end of the application, tests).
 void finishWrites();
+// Another program changed the file: the queued writes land, then the file is read again.
+void reload();
 
 } // namespace UserDefaults

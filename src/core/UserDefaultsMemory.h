@@ -23,6 +23,8 @@ void refused(const QString& path, const QVariantMap& values);
 // Writes the latest values of the keys to the file (removing those no longer set) and
 // flushes it; true when the file took them. Called with writing() held.
 bool bringToDisk(const QString& path, const QStringList& keys);
+// The file is read again at its next use.
+void forget(const QString& path);
 // Held by every write of the file, queued or at once: writes land one at a time, each
 // with the latest values of its keys, so an earlier value never lands over a later one.
 std::mutex& writing();

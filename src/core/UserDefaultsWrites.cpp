@@ -60,4 +60,11 @@ void finishWrites()
     defaultsWrites().sync([] {});
 }
 
+void reload()
+{
+    finishWrites();
+    std::lock_guard lock(UserDefaultsMemory::writing());
+    UserDefaultsMemory::forget(filePath());
+}
+
 } // namespace UserDefaults
