@@ -1,77 +1,128 @@
 #include "UserDefaults.h"
 
-#include "UserDefaultsPending.h"
+#include "UserDefaultsMemory.h"
 
 #include <QHash>
 #include <QStandardPaths>
 
 #include <mutex>
 
-namespace UserDefaultsPending {
+namespace UserDefaultsMemory {
 namespace {
 
-struct PendingDefaults
+// A key as the settings file keeps it: no leading, trailing or doubled slash.
+QString settingsKey(const QString& key)
+{
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
+struct KnownDefaults
 {
     std::mutex mutex;
     QHash<QString, QVariantMap> files;
 };
 
-PendingDefaults& pendingDefaults()
+KnownDefaults& knownDefaults()
 {
-    static PendingDefaults instance;
+    static KnownDefaults instance;
     return instance;
+}
+
+QVariantMap readFile(const QString& path)
+{
+    QVariantMap values;
+    const QSettings settings(path, QSettings::IniFormat);
+    const QStringList keys = settings.allKeys();
+    for (const QString& key : keys)
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+// The file's values, read on the first use of the file. Called with the mutex held.
+QVariantMap& known(KnownDefaults& state, const QString& path)
+{
+    auto file = state.files.find(path);
+    if (file == state.files.end())
+        file = state.files.insert(path, readFile(path));
+    return *file;
 }
 
 } // namespace
 
-void hold(const QString& path, const QVariantMap& values)
-{
-    PendingDefaults& state = pendingDefaults();
-    std::lock_guard lock(state.mutex);
-    QVariantMap& file = state.files[path];
-    for (auto value = values.cbegin(); value != values.cend(); ++value)
-        file.insert(value.key(), value.value());
-}
-
-void landed(const QString& path, const QVariantMap& values)
-{
-    PendingDefaults& state = pendingDefaults();
-    std::lock_guard lock(state.mutex);
-    const auto file = state.files.find(path);
-    if (file == state.files.end())
-        return;
-    for (auto value = values.cbegin(); value != values.cend(); ++value) {
-        const auto held = file->find(value.key());
-        if (held != file->end() && *held == value.value())
-            file->erase(held);
-    }
-    if (file->isEmpty())
-        state.files.erase(file);
-}
-
 std::optional<QVariant> value(const QString& path, const QString& key)
 {
-    PendingDefaults& state = pendingDefaults();
+    KnownDefaults& state = knownDefaults();
     std::lock_guard lock(state.mutex);
-    const auto file = state.files.constFind(path);
-    if (file == state.files.cend())
-        return std::nullopt;
-    const auto held = file->constFind(key);
-    if (held == file->cend())
+    const QVariantMap& file = known(state, path);
+    const auto held = file.constFind(settingsKey(key));
+    if (held == file.cend())
         return std::nullopt;
     return *held;
 }
 
-void forget(const QString& path, const QString& key)
+void set(const QString& path, const QVariantMap& values)
 {
-    PendingDefaults& state = pendingDefaults();
+    KnownDefaults& state = knownDefaults();
     std::lock_guard lock(state.mutex);
-    const auto file = state.files.find(path);
-    if (file == state.files.end())
+    QVariantMap& file = known(state, path);
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        file.insert(settingsKey(value.key()), value.value());
+}
+
+void remove(const QString& path, const QString& key)
+{
+    KnownDefaults& state = knownDefaults();
+    std::lock_guard lock(state.mutex);
+    QVariantMap& file = known(state, path);
+    const QString removed = settingsKey(key);
+    if (removed.isEmpty()) {
+        file.clear();
         return;
-    file->remove(key);
-    if (file->isEmpty())
-        state.files.erase(file);
+    }
+    const QString below = removed + QLatin1Char('/');
+    for (auto held = file.begin(); held != file.end();)
+        held = held.key() == removed || held.key().startsWith(below) ? file.erase(held) : std::next(held);
+}
+
+void refused(const QString& path, const QVariantMap& values)
+{
+    const QSettings settings(path, QSettings::IniFormat);
+    KnownDefaults& state = knownDefaults();
+    std::lock_guard lock(state.mutex);
+    QVariantMap& file = known(state, path);
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        const QString key = settingsKey(value.key());
+        const auto held = file.find(key);
+        if (held == file.end() || *held != value.value())
+            continue;
+        if (settings.contains(key))
+            *held = settings.value(key);
+        else
+            file.erase(held);
+    }
+}
+
+bool bringToDisk(const QString& path, const QStringList& keys)
+{
+    QHash<QString, std::optional<QVariant>> latest;
+    for (const QString& key : keys)
+        latest.insert(settingsKey(key), value(path, key));
+    QSettings settings(path, QSettings::IniFormat);
+    for (auto each = latest.cbegin(); each != latest.cend(); ++each) {
+        if (each.value())
+            settings.setValue(each.key(), *each.value());
+        else
+            settings.remove(each.key());
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+void forget(const QString& path)
+{
+    KnownDefaults& state = knownDefaults();
+    std::lock_guard lock(state.mutex);
+    state.files.remove(path);
 }
 
 std::mutex& writing()
@@ -80,16 +131,9 @@ std::mutex& writing()
     return mutex;
 }
 
-} // namespace UserDefaultsPending
+} // namespace UserDefaultsMemory
 
 namespace UserDefaults {
-namespace {
-QSettings open()
-{
-    return QSettings(filePath(), QSettings::IniFormat);
-}
-} // namespace
-
 QString filePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -98,29 +142,23 @@ QString filePath()
 
 QVariant value(const QString& key, const QVariant& defaultValue)
 {
-    if (std::optional<QVariant> queued = UserDefaultsPending::value(filePath(), key))
-        return *queued;
-    return open().value(key, defaultValue);
+    return UserDefaultsMemory::value(filePath(), key).value_or(defaultValue);
 }
 
 void setValue(const QString& key, const QVariant& value)
 {
-    std::lock_guard lock(UserDefaultsPending::writing());
-    {
-        QSettings settings = open();
-        settings.setValue(key, value);
-    }
-    UserDefaultsPending::forget(filePath(), key);
+    const QString path = filePath();
+    UserDefaultsMemory::set(path, {{key, value}});
+    std::lock_guard lock(UserDefaultsMemory::writing());
+    UserDefaultsMemory::bringToDisk(path, {key});
 }
 
 void remove(const QString& key)
 {
-    std::lock_guard lock(UserDefaultsPending::writing());
-    {
-        QSettings settings = open();
-        settings.remove(key);
-    }
-    UserDefaultsPending::forget(filePath(), key);
+    const QString path = filePath();
+    UserDefaultsMemory::remove(path, key);
+    std::lock_guard lock(UserDefaultsMemory::writing());
+    UserDefaultsMemory::bringToDisk(path, {key});
 }
 
 } // namespace UserDefaults

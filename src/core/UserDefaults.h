@@ -6,14 +6,16 @@
 #include <functional>
 
 // The user defaults: an INI file in the user's configuration folder
-// ($XDG_CONFIG_HOME/Tarvonel/Tarvonel.ini), read at each call.
+// ($XDG_CONFIG_HOME/Tarvonel/Tarvonel.ini), read once; reads then answer from memory and
+// never wait on the disk.
 namespace UserDefaults {
 
 QString filePath();
 
-// A value queued by setValuesLater and not yet on disk is the one answered.
+// The value last set, whether or not its write has landed.
 QVariant value(const QString& key, const QVariant& defaultValue = {});
-// Written at once; a value of the key queued before and still on its way is dropped.
+// Written at once (after the writes on their way); a value of the key queued before and
+// still on its way lands as this one.
 void setValue(const QString& key, const QVariant& value);
 void remove(const QString& key);
 
@@ -25,5 +27,7 @@ using WriteRefused = std::function<void(const QString& failure)>;
 void setValuesLater(const QVariantMap& values, WriteRefused refused = {});
 // Waits until every queued write has landed (the end of the application, tests).
 void finishWrites();
+// Another program changed the file: the queued writes land, then the file is read again.
+void reload();
 
 } // namespace UserDefaults

@@ -3,7 +3,7 @@
 
 #include "DispatchQueue.h"
 #include "Log.h"
-#include "UserDefaultsPending.h"
+#include "UserDefaultsMemory.h"
 
 #include <QCoreApplication>
 
@@ -35,21 +35,17 @@ void setValuesLater(const QVariantMap& values, WriteRefused refused)
         return;
     finishWithTheApplication();
     const QString path = filePath();
-    UserDefaultsPending::hold(path, values);
+    UserDefaultsMemory::set(path, values);
     defaultsWrites().async([path, values, refused = std::move(refused)] {
         QString failure;
         {
-            std::lock_guard lock(UserDefaultsPending::writing());
-            QSettings settings(path, QSettings::IniFormat);
-            // A key written since (at once, or queued with another value) keeps that.
-            for (auto value = values.cbegin(); value != values.cend(); ++value)
-                if (UserDefaultsPending::value(path, value.key()) == value.value())
-                    settings.setValue(value.key(), value.value());
-            settings.sync();
-            if (settings.status() != QSettings::NoError)
+            // Each key lands with its latest value: one set since this write was asked keeps it.
+            std::lock_guard lock(UserDefaultsMemory::writing());
+            if (!UserDefaultsMemory::bringToDisk(path, values.keys())) {
                 failure = QStringLiteral("the settings file %1 could not be written").arg(path);
+                UserDefaultsMemory::refused(path, values);
+            }
         }
-        UserDefaultsPending::landed(path, values);
         if (failure.isEmpty())
             return;
         QV_LOG_ERROR("[DEFAULTS] %1", failure);
@@ -62,6 +58,13 @@ void setValuesLater(const QVariantMap& values, WriteRefused refused)
 void finishWrites()
 {
     defaultsWrites().sync([] {});
+}
+
+void reload()
+{
+    finishWrites();
+    std::lock_guard lock(UserDefaultsMemory::writing());
+    UserDefaultsMemory::forget(filePath());
 }
 
 } // namespace UserDefaults

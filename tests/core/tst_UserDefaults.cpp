@@ -1,6 +1,6 @@
 // The user defaults a start writes go to the disk on a queue of their own: they are read
 // at once, land in the file, give way to a value written since, and a refused write is
-// told and not believed.
+// told and not believed. Reads answer from memory, never waiting on the file.
 #include "EventLoopWait.h"
 #include "TemporaryHome.h"
 
@@ -12,6 +12,13 @@
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,4 +86,70 @@ TEST(UserDefaultsWrites, ARefusedWriteIsToldAndNotBelieved)
     ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }, 5000));
     EXPECT_TRUE(told.contains(UserDefaults::filePath())) << told.toStdString();
     EXPECT_FALSE(UserDefaults::value(QStringLiteral("Feed")).isValid());
+}
+
+namespace {
+
+// Stands for a disk that does not answer: the settings file becomes a pipe nobody writes,
+// whose opening for reading waits for a writer.
+class SilentSettingsFile
+{
+public:
+    explicit SilentSettingsFile(QString path)
+        : m_path(std::move(path))
+    {
+        QFile::remove(m_path);
+        m_made = ::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0;
+    }
+    ~SilentSettingsFile() { QFile::remove(m_path); }
+    bool made() const { return m_made; }
+    // Lets a reader that waits on the pipe go on (it reads an empty file).
+    void release() const
+    {
+        const int writer = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+
+private:
+    QString m_path;
+    bool m_made = false;
+};
+
+} // namespace
+
+TEST(UserDefaultsReads, AnswerFromMemoryWhileTheDiskDoesNotAnswer)
+{
+    TemporaryHome home;
+    UserDefaults::setValue(QStringLiteral("Feed"), QStringLiteral("https://a.example/feed.xml"));
+    UserDefaults::setValuesLater({{QStringLiteral("Days"), 3}});
+    UserDefaults::finishWrites();
+    UserDefaults::remove(QStringLiteral("Gone"));
+
+    SilentSettingsFile silent(UserDefaults::filePath());
+    ASSERT_TRUE(silent.made());
+    const struct
+    {
+        const char* key;
+        QVariant fallback;
+        QString expected;
+    } cases[] = {
+        {"Feed", {}, QStringLiteral("https://a.example/feed.xml")},
+        {"Days", {}, QStringLiteral("3")},
+        {"Gone", QStringLiteral("fallback"), QStringLiteral("fallback")},
+    };
+    auto reads = std::async(std::launch::async, [&cases] {
+        QStringList answers;
+        for (const auto& each : cases)
+            answers << UserDefaults::value(QString::fromLatin1(each.key), each.fallback).toString();
+        return answers;
+    });
+    // Generous: the reads touch no file, so they answer at once on any machine.
+    const bool answered = reads.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    while (reads.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        silent.release();
+    EXPECT_TRUE(answered) << "a read waited on the settings file";
+    const QStringList answers = reads.get();
+    for (std::ptrdiff_t index = 0; index < std::ssize(cases); ++index)
+        EXPECT_EQ(answers.value(index), cases[index].expected) << cases[index].key;
 }

@@ -42,7 +42,12 @@ protected:
         ASSERT_EQ(UserDefaults::value(PublicRSA::CertificateKey).toString(), m_service.certificate());
     }
 
-    void startService() { ASSERT_TRUE(m_service.start()); }
+    // The service writes the application's settings file from its own process.
+    void startService()
+    {
+        ASSERT_TRUE(m_service.start());
+        UserDefaults::reload();
+    }
 
     Outcome signIn(const QString& username, const QString& password)
     {

@@ -155,6 +155,7 @@ private slots:
         m_serviceData = std::make_unique<QTemporaryDir>();
         m_service = std::make_unique<ServiceProcess>(m_serviceData->path());
         QVERIFY(m_service->start());
+        UserDefaults::reload();
     }
     void cleanup()
     {
@@ -329,6 +330,7 @@ private slots:
         // nothing and the form comes back with the address filled in.
         QVERIFY(m_service->setUserState(DemoUser, 6));
         QVERIFY(m_service->start());
+        UserDefaults::reload();
         launch();
         QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::SignIn, WaitMs);
         QTest::qWait(200);
