@@ -193,12 +193,12 @@ void LinkChoicePopin::checkValidity()
 
 void LinkChoicePopin::getOut()
 {
+    // A second validation while the first is written is refused; the first tells.
+    if (m_saving)
+        return;
     state().address = m_webLink->storedStringValue();
     state().keepAsDefault = m_userChoiceButt->state();
     if (!canValidate(m_webLink->controller()->tokenField()->isUrlFormat()))
-        return;
-    // A second validation while the first is written is refused; the first tells.
-    if (m_saving)
         return;
     m_saving = true;
     m_errorLabel->hide();

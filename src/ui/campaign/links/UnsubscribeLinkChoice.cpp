@@ -81,11 +81,14 @@ void UnsubscribeLinkChoice::save(SaveDone done)
     LinkRows::setAddressOfKindsLater(
         m_context.campaign, m_context.isSendA,
         {int(ItemActivityKindEnum::UNSUBSCRIBESHOW), int(ItemActivityKindEnum::UNSUBSCRIBEREAL)}, address,
-        [this, done = std::move(done)](bool written) {
-            if (!written) {
+        [this, chosenMode = mode, written = address, done = std::move(done)](bool rowsWritten) {
+            if (!rowsWritten) {
                 done(false, Error(QStringLiteral("LinkRows"), 1));
                 return;
             }
+            // What the rows took, whatever the popin shows meanwhile.
+            mode = chosenMode;
+            address = written;
             apply();
             keepDefaults(done);
         });

@@ -44,15 +44,19 @@ void WebCopyLinkChoice::save(SaveDone done)
         keepDefaults(std::move(done));
         return;
     }
-    LinkRows::setAddressOfKindsLater(m_context.campaign, m_context.isSendA, {int(ItemActivityKindEnum::WEBCOPY)},
-                                     address, [this, done = std::move(done)](bool written) {
-                                         if (!written) {
-                                             done(false, Error(QStringLiteral("LinkRows"), 1));
-                                             return;
-                                         }
-                                         apply();
-                                         keepDefaults(done);
-                                     });
+    LinkRows::setAddressOfKindsLater(
+        m_context.campaign, m_context.isSendA, {int(ItemActivityKindEnum::WEBCOPY)}, address,
+        [this, chosenMode = mode, written = address, done = std::move(done)](bool rowsWritten) {
+            if (!rowsWritten) {
+                done(false, Error(QStringLiteral("LinkRows"), 1));
+                return;
+            }
+            // What the rows took, whatever the popin shows meanwhile.
+            mode = chosenMode;
+            address = written;
+            apply();
+            keepDefaults(done);
+        });
 }
 
 void WebCopyLinkChoice::apply()
