@@ -189,6 +189,61 @@ bool keepWebCopyDefaults(const std::shared_ptr<StoreManager>& store, qint64 kind
     return asked;
 }
 
+namespace {
+
+// The do-not-ask-again flag first, then the main metadata the caller has set: `done`
+// hears whether both were stored.
+void keepMainDefaultsLater(const std::shared_ptr<StoreManager>& store,
+                           void (MainUserSettingEntity::*set)(std::optional<bool>), const QString& what,
+                           std::function<void(bool kept)> done)
+{
+    UserSettingsEdit::applyLater(
+        store, [set](MainUserSettingEntity& user) { (user.*set)(true); }, QStringLiteral("do-not-ask-again"),
+        [store, what, done = std::move(done)](bool asked) {
+            const auto main = store ? store->mainMetadata() : nullptr;
+            if (!main) {
+                if (done)
+                    done(false);
+                return;
+            }
+            main->saveToMetadataLater([what, asked, done](bool saved) {
+                if (!saved)
+                    QV_LOG_ERROR("The default %1 link could not be stored", what);
+                if (done)
+                    done(saved && asked);
+            });
+        });
+}
+
+} // namespace
+
+void keepUnsubscribeDefaultsLater(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
+                                  std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url,
+                                  std::function<void(bool kept)> done)
+{
+    const auto main = store ? store->mainMetadata() : nullptr;
+    if (main) {
+        main->setUnsubscribeLinkEmailAdmin(emailAdmin);
+        main->setUnsubscribeLinkTemplate(pageLook);
+        main->setUnsubscribeLinkKind(kind);
+        main->setUnsubscriptionLinkURL(url);
+    }
+    keepMainDefaultsLater(store, &MainUserSettingEntity::setDoNotAskAgainUnsubscribeLink, QStringLiteral("unsubscribe"),
+                          std::move(done));
+}
+
+void keepWebCopyDefaultsLater(const std::shared_ptr<StoreManager>& store, qint64 kind, const QString& url,
+                              std::function<void(bool kept)> done)
+{
+    const auto main = store ? store->mainMetadata() : nullptr;
+    if (main) {
+        main->setWebCopyLinkKind(kind);
+        main->setWebCopyLinkURL(url);
+    }
+    keepMainDefaultsLater(store, &MainUserSettingEntity::setDoNotAskAgainWebCopyLink, QStringLiteral("web-copy"),
+                          std::move(done));
+}
+
 const QMap<qint64, QString>& unsubscribePageLooks()
 {
     return Enums::localizedUnsubscriptionTemplateEnum();

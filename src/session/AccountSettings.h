@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -111,6 +112,14 @@ bool keepUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::op
                              std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url);
 // The same for the web-copy choice.
 bool keepWebCopyDefaults(const std::shared_ptr<StoreManager>& store, qint64 kind, const QString& url);
+// The same two without waiting for the disk: the values change in memory at once, the user
+// setting is written by a worker and the main metadata on its files' queue; `done` hears on
+// the GUI thread whether both were stored. Called on the GUI thread.
+void keepUnsubscribeDefaultsLater(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
+                                  std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url,
+                                  std::function<void(bool kept)> done);
+void keepWebCopyDefaultsLater(const std::shared_ptr<StoreManager>& store, qint64 kind, const QString& url,
+                              std::function<void(bool kept)> done);
 
 // Whether the user asked not to be warned again of a split test with few recipients.
 bool splitWarningMuted(const std::shared_ptr<StoreManager>& store);

@@ -15,5 +15,10 @@ namespace UserSettingsEdit {
 // memory keep the change either way, as the rest of the session reads them from there.
 bool apply(const std::shared_ptr<StoreManager>& store, const std::function<void(MainUserSettingEntity&)>& change,
            const QString& settingName);
+// The same without waiting for the database: the change is made in memory at once, a copy
+// of the row is written by a worker, and `done` hears on the GUI thread whether it was
+// stored (false at once, on the GUI thread too, without an account). Called on the GUI thread.
+void applyLater(const std::shared_ptr<StoreManager>& store, const std::function<void(MainUserSettingEntity&)>& change,
+                const QString& settingName, std::function<void(bool stored)> done);
 
 } // namespace UserSettingsEdit

@@ -384,7 +384,7 @@ private slots:
         QVERIFY(popin->getOutButt()->isEnabled());
         QTest::mouseClick(popin->getOutButt(), Qt::LeftButton);
         const auto& row = m_campaign->campaign->sendAWizardProperties();
-        QCOMPARE(row->UnsubscriptionKind(), std::optional<qint64>(3));
+        QTRY_COMPARE_WITH_TIMEOUT(row->UnsubscriptionKind(), std::optional<qint64>(3), 20000);
         QCOMPARE(row->UnsubscriptionUserWebSiteLink(), QStringLiteral("https://shop.example/bye"));
         QCOMPARE(links->linkUserTokenfield()->stringValue(), QStringLiteral("https://shop.example/bye"));
         QVERIFY(links->linkUserTokenfield()->width() <= 300);

@@ -213,6 +213,8 @@ private slots:
         popin->textDidChange(popin->webLink());
         QVERIFY(popin->getOutButt()->isEnabled());
         QTest::mouseClick(popin->getOutButt(), Qt::LeftButton);
+        // The rows are written on the campaign's row queue; the kind follows them.
+        QTRY_COMPARE_WITH_TIMEOUT(f().campaign->metadata()->WebCopyKind(), std::optional<qint64>(1), 20000);
 
         for (const char* id : {"a", "w1", "w2"})
             QCOMPARE(f().row(QString::fromLatin1(id)).value(QStringLiteral("URL")).toString(),
@@ -224,8 +226,9 @@ private slots:
                  QStringLiteral("https://shop.example/b"));
         QCOMPARE(f().campaign->metadata()->WebCopyKind(), std::optional<qint64>(1));
         // The page shows what the popin wrote.
-        QCOMPARE(page->links()->link(MessageLinksModel::Html, rowOfId(*page, MessageLinksModel::Html, "w1"))->url(),
-                 QStringLiteral("https://shop.example/copy"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            page->links()->link(MessageLinksModel::Html, rowOfId(*page, MessageLinksModel::Html, "w1"))->url(),
+            QStringLiteral("https://shop.example/copy"), 20000);
     }
 
     void markingALinkUnsubscribeUsesItsAddressOnlyWhenItLeadsSomewhere_data()

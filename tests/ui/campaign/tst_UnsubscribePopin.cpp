@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 using namespace linksfixture;
@@ -116,7 +117,7 @@ private slots:
         shown->templateMail()->selectAll();
         QTest::keyClicks(shown->templateMail(), QStringLiteral("admin@shop.example"));
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
-        QCOMPARE(m_oks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         QCOMPARE(f().campaign->metadata()->UnsubscriptionKind(), std::optional<qint64>(2));
         QCOMPARE(f().allRows(), before);
     }
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(written.startsWith(QStringLiteral("https://shop.example/bye?who=")));
         QVERIFY(written != QStringLiteral("https://shop.example/bye?who="));
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
-        QCOMPARE(m_oks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         for (const char* id : {"h19", "t18"})
             QCOMPARE(f().row(QString::fromLatin1(id)).value(QStringLiteral("URL")).toString(), written);
         QCOMPARE(f().row(QStringLiteral("h3")).value(QStringLiteral("URL")).toString(),
@@ -156,7 +157,7 @@ private slots:
         QTest::mouseClick(shown->matrixTemplate(), Qt::LeftButton);
         QVERIFY(shown->userChoiceButt()->state());
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
-        QCOMPARE(m_oks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         QCOMPARE(f().main->UnsubscribeLinkKind(), std::optional<qint64>(1));
         QCOMPARE(f().main->UnsubscribeLinkTemplate(), std::optional<qint64>(30));
         QCOMPARE(f().main->UnsubscribeLinkEmailAdmin(), QStringLiteral("admin@shop.example"));
@@ -180,8 +181,8 @@ private slots:
             QVERIFY(refused.armed());
             Strings::setLanguage(QStringLiteral("fr"));
             QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown->errorLabel()->isHidden(), 20000);
             QCOMPARE(m_oks, 0);
-            QVERIFY(!shown->errorLabel()->isHidden());
             QCOMPARE(shown->errorLabel()->text(), Strings::text(QStringLiteral("UcCampLink_DefaultError")));
             QCOMPARE(shown->webLink()->stringValue(), QStringLiteral("https://shop.example/typed"));
             QWidget window;
@@ -195,9 +196,34 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!shown->isDisplayed(), 20000);
         }
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
-        QCOMPARE(m_oks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
         QVERIFY(stored && stored->DoNotAskAgainUnsubscribeLink() == std::optional<bool>(true));
+    }
+
+    // Validated by a click the window delivers (the statement check watches it): the rows
+    // and the defaults are written off the GUI thread, the popin closes once they are,
+    // and a second click meanwhile saves nothing more.
+    void aValidationTheWindowDeliversWritesOffTheGuiThread()
+    {
+        QVERIFY(f().addLinks(true, {{QStringLiteral("h19"), 19, QString()}}));
+        auto shown = popin(forCampaign());
+        shown->webLink()->setStringValue(QStringLiteral("https://shop.example/leave"));
+        shown->textDidChange(shown->webLink());
+        QVERIFY(shown->userChoiceButt()->state());
+        QTimer::singleShot(0, shown->getOutButt(), [shown] {
+            QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+            QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
+        QCOMPARE(f().row(QStringLiteral("h19")).value(QStringLiteral("URL")).toString(),
+                 QStringLiteral("https://shop.example/leave"));
+        QCOMPARE(f().campaign->metadata()->UnsubscriptionKind(), std::optional<qint64>(3));
+        QCOMPARE(f().main->UnsubscriptionLinkURL(), QStringLiteral("https://shop.example/leave"));
+        const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
+        QVERIFY(stored && stored->DoNotAskAgainUnsubscribeLink() == std::optional<bool>(true));
+        QTest::qWait(50);
+        QCOMPARE(m_oks, 1);
     }
 
     void thePreviewOpensTheServicePageWithAPlainAmpersandAndAnEscapedAdministrator()
@@ -240,7 +266,7 @@ private slots:
         QTest::mouseClick(shown->templateConfirmButt(), Qt::LeftButton);
         QTest::mouseClick(shown->userChoiceButt(), Qt::LeftButton);
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
-        QCOMPARE(m_oks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         QCOMPARE(design->unsubscriptionKind, std::optional<qint64>(2));
         QCOMPARE(design->unsubscriptionEmailAdmin, std::optional<QString>(UserName));
         QCOMPARE(design->unsubscriptionTemplate, std::optional<qint64>(24));
@@ -259,6 +285,7 @@ private slots:
         shown->webLink()->setStringValue(QStringLiteral("https://shop.example/b-bye"));
         shown->textDidChange(shown->webLink());
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         QCOMPARE(wizard->UnsubscriptionKind(), std::optional<qint64>(3));
         QCOMPARE(wizard->UnsubscriptionUserWebSiteLink(), QStringLiteral("https://shop.example/b-bye"));
     }

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 using namespace linksfixture;
 
@@ -67,7 +68,7 @@ private slots:
         QTest::mouseClick(shown->matrixTemplate(), Qt::LeftButton);
 
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
-        QCOMPARE(m_oks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         QCOMPARE(f().campaign->metadata()->WebCopyKind(), std::optional<qint64>(0));
         QCOMPARE(f().allRows(), before);
     }
@@ -79,7 +80,7 @@ private slots:
         shown->webLink()->setStringValue(QStringLiteral("https://shop.example/online"));
         shown->textDidChange(shown->webLink());
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
-        QCOMPARE(m_oks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         for (const char* id : {"w1", "w2"})
             QCOMPARE(f().row(QString::fromLatin1(id)).value(QStringLiteral("URL")).toString(),
                      QStringLiteral("https://shop.example/online"));
@@ -101,10 +102,34 @@ private slots:
         QCOMPARE(shown->webLink()->stringValue(), QStringLiteral("https://shop.example/default"));
         QTest::mouseClick(shown->matrixTemplate(), Qt::LeftButton);
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         QCOMPARE(f().main->WebCopyLinkKind(), std::optional<qint64>(0));
         QCOMPARE(f().main->WebCopyLinkURL(), QStringLiteral("https://shop.example/default"));
         const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
         QVERIFY(stored && stored->DoNotAskAgainWebCopyLink() == std::optional<bool>(true));
+    }
+
+    // Validated by a click the window delivers (the statement check watches it): the rows
+    // and the defaults are written off the GUI thread and the popin closes once they are.
+    void aValidationTheWindowDeliversWritesOffTheGuiThread()
+    {
+        auto shown = popin();
+        QTest::mouseClick(shown->matrixWeb(), Qt::LeftButton);
+        shown->webLink()->setStringValue(QStringLiteral("https://shop.example/read"));
+        shown->textDidChange(shown->webLink());
+        QTimer::singleShot(0, shown->getOutButt(), [shown] {
+            QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+            QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
+        for (const char* id : {"w1", "w2"})
+            QCOMPARE(f().row(QString::fromLatin1(id)).value(QStringLiteral("URL")).toString(),
+                     QStringLiteral("https://shop.example/read"));
+        QCOMPARE(f().main->WebCopyLinkURL(), QStringLiteral("https://shop.example/read"));
+        const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
+        QVERIFY(stored && stored->DoNotAskAgainWebCopyLink() == std::optional<bool>(true));
+        QTest::qWait(50);
+        QCOMPARE(m_oks, 1);
     }
 
     // The default that cannot be stored is said in the popin, which stays with the
@@ -119,15 +144,15 @@ private slots:
             RefusedWrites refused(f().repository->databasePath(), QStringLiteral("UserSetting"), "UPDATE");
             QVERIFY(refused.armed());
             QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown->errorLabel()->isHidden(), 20000);
             QCOMPARE(m_oks, 0);
-            QVERIFY(!shown->errorLabel()->isHidden());
             QCOMPARE(shown->errorLabel()->text(), Strings::text(QStringLiteral("UcCampLink_DefaultError")));
             QCOMPARE(shown->webLink()->stringValue(), QStringLiteral("https://shop.example/online"));
             const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
             QVERIFY(!stored || stored->DoNotAskAgainWebCopyLink() != std::optional<bool>(true));
         }
         QTest::mouseClick(shown->getOutButt(), Qt::LeftButton);
-        QCOMPARE(m_oks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_oks, 1, 20000);
         const auto stored = f().repository->getUserSettingByPK(MainUserSettingEntity(AccountID));
         QVERIFY(stored && stored->DoNotAskAgainWebCopyLink() == std::optional<bool>(true));
     }

@@ -193,23 +193,32 @@ void LinkChoicePopin::checkValidity()
 
 void LinkChoicePopin::getOut()
 {
+    // A second validation while the first is written is refused; the first tells.
+    if (m_saving)
+        return;
     state().address = m_webLink->storedStringValue();
     state().keepAsDefault = m_userChoiceButt->state();
     if (!canValidate(m_webLink->controller()->tokenField()->isUrlFormat()))
         return;
-    Error error;
-    if (!saveChoice(&error)) {
-        m_errorLabel->setText(Strings::text(LinkDefaultError::isNotKept(error)
-                                                ? QStringLiteral("UcCampLink_DefaultError")
-                                                : QStringLiteral("UcCampLink_SaveError")));
-        m_errorLabel->show();
-        return;
-    }
-    // The popin may go with its frame: keep it alive until the block has run.
-    const auto self = shared_from_this();
-    if (m_ok)
-        m_ok();
-    close();
+    m_saving = true;
+    m_errorLabel->hide();
+    // The popin may go with its frame: keep it alive until the save has answered.
+    const auto self = std::static_pointer_cast<LinkChoicePopin>(shared_from_this());
+    saveChoice([self](bool saved, const Error& error) {
+        self->m_saving = false;
+        if (!saved) {
+            if (self->m_errorLabel) {
+                self->m_errorLabel->setText(Strings::text(LinkDefaultError::isNotKept(error)
+                                                              ? QStringLiteral("UcCampLink_DefaultError")
+                                                              : QStringLiteral("UcCampLink_SaveError")));
+                self->m_errorLabel->show();
+            }
+            return;
+        }
+        if (self->m_ok)
+            self->m_ok();
+        self->close();
+    });
 }
 
 void LinkChoicePopin::preview()

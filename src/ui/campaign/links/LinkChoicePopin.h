@@ -18,9 +18,9 @@ struct Error;
 // What the unsubscribe and web-copy popins share: a choice between the service's page
 // and the user's own page (two radios with their explanations, an arrow under the
 // chosen one), the own page's address in a merge-tag field, the keep-as-default box,
-// and the preview and validate buttons. Validating saves, runs the ok block and closes;
-// closing otherwise saves and runs nothing. A save that fails keeps the popin open
-// with its message.
+// and the preview and validate buttons. Validating saves, then runs the ok block and
+// closes once the choice is written; closing otherwise saves and runs nothing. A save
+// that fails keeps the popin open with its message.
 class LinkChoicePopin : public PopinContentController, public QVTokenFieldViewDelegate
 {
     Q_OBJECT
@@ -75,8 +75,9 @@ protected:
     // The choice the popin edits.
     virtual LinkChoiceState& state() = 0;
     virtual bool canValidate(bool addressIsURL) const = 0;
-    // Writes the choice; false (and `error`) when the send's links could not be written.
-    virtual bool saveChoice(Error* error) = 0;
+    using SaveDone = LinkChoiceState::SaveDone;
+    // Writes the choice off the GUI thread; `done` hears whether it was saved, and why not.
+    virtual void saveChoice(SaveDone done) = 0;
     virtual QString previewAddress() const = 0;
     // The preview button in the service mode.
     virtual bool previewsServicePage() const = 0;
@@ -94,6 +95,8 @@ protected:
 private:
     LinkPopinContext m_context;
     OkBlock m_ok;
+    // A validated choice on its way to the disk: another validation waits for it.
+    bool m_saving = false;
     QPointer<Button> m_matrixTemplate;
     QPointer<Button> m_matrixWeb;
     QPointer<QLabel> m_leftText;

@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class CampaignManager;
 class CampaignWizardContentEntity;
 class StoreManager;
+struct Error;
 
 // The unsubscribe and web-copy choices of a message's design settings: the builder's
 // settings of a template being modelled, or the builder settings of a send. The link
@@ -51,6 +53,9 @@ std::shared_ptr<CampaignWizardContentEntity> builderSettingsOf(const LinkPopinCo
 // default.
 struct LinkChoiceState
 {
+    // Hears on the GUI thread whether a choice was saved, and why not.
+    using SaveDone = std::function<void(bool saved, const Error& error)>;
+
     int mode = 0;
     QString address;
     bool keepAsDefault = true;

@@ -69,7 +69,32 @@ bool UnsubscribeLinkChoice::canValidate(bool addressIsURL) const
     return mode == OwnWebsite ? addressIsURL : StringEmailAddress::isValidEmailAddress(emailAdmin);
 }
 
-bool UnsubscribeLinkChoice::save(Error* error)
+void UnsubscribeLinkChoice::save(SaveDone done)
+{
+    const bool writesRows = mode == OwnWebsite && m_context.campaign && m_context.campaign->metadata();
+    if (!writesRows) {
+        apply();
+        keepDefaults(std::move(done));
+        return;
+    }
+    // Nothing else changes until the send's Link rows are written.
+    LinkRows::setAddressOfKindsLater(
+        m_context.campaign, m_context.isSendA,
+        {int(ItemActivityKindEnum::UNSUBSCRIBESHOW), int(ItemActivityKindEnum::UNSUBSCRIBEREAL)}, address,
+        [this, chosenMode = mode, written = address, done = std::move(done)](bool rowsWritten) {
+            if (!rowsWritten) {
+                done(false, Error(QStringLiteral("LinkRows"), 1));
+                return;
+            }
+            // What the rows took, whatever the popin shows meanwhile.
+            mode = chosenMode;
+            address = written;
+            apply();
+            keepDefaults(done);
+        });
+}
+
+void UnsubscribeLinkChoice::apply()
 {
     CampaignManager* campaign = m_context.campaign.get();
     CampaignMetadata* metadata = campaign ? campaign->metadata().get() : nullptr;
@@ -77,11 +102,6 @@ bool UnsubscribeLinkChoice::save(Error* error)
     LinkDesignSettings* design = m_context.designSettings.get();
     if (mode == OwnWebsite) {
         if (metadata) {
-            if (!LinkRows::setAddressOfKinds(
-                    *campaign, m_context.isSendA,
-                    {int(ItemActivityKindEnum::UNSUBSCRIBESHOW), int(ItemActivityKindEnum::UNSUBSCRIBEREAL)}, address,
-                    error))
-                return false;
             metadata->setUnsubscriptionKind(3);
             metadata->setUnsubscriptionLinkURL(address);
             if (builder) {
@@ -108,24 +128,26 @@ bool UnsubscribeLinkChoice::save(Error* error)
             design->unsubscriptionTemplate = pageLook;
         }
     }
-    if (keepAsDefault) {
-        bool kept = true;
-        if (metadata) {
-            kept = AccountSettings::keepUnsubscribeDefaults(m_context.store, metadata->UnsubscriptionKind(),
-                                                            metadata->UnsubscriptionTemplate(),
-                                                            metadata->UnsubscriptionEmailAdmin(), address);
-        } else if (design) {
-            kept = AccountSettings::keepUnsubscribeDefaults(
-                m_context.store, design->unsubscriptionKind, design->unsubscriptionTemplate,
-                design->unsubscriptionEmailAdmin.value_or(QString()), address);
-        }
-        if (!kept) {
-            if (error)
-                *error = LinkDefaultError::notKept();
-            return false;
-        }
+}
+
+void UnsubscribeLinkChoice::keepDefaults(SaveDone done)
+{
+    CampaignMetadata* metadata = m_context.campaign ? m_context.campaign->metadata().get() : nullptr;
+    LinkDesignSettings* design = m_context.designSettings.get();
+    if (!keepAsDefault || (!metadata && !design)) {
+        done(true, Error());
+        return;
     }
-    return true;
+    auto told = [done = std::move(done)](bool kept) { done(kept, kept ? Error() : LinkDefaultError::notKept()); };
+    if (metadata) {
+        AccountSettings::keepUnsubscribeDefaultsLater(m_context.store, metadata->UnsubscriptionKind(),
+                                                      metadata->UnsubscriptionTemplate(),
+                                                      metadata->UnsubscriptionEmailAdmin(), address, std::move(told));
+    } else {
+        AccountSettings::keepUnsubscribeDefaultsLater(
+            m_context.store, design->unsubscriptionKind, design->unsubscriptionTemplate,
+            design->unsubscriptionEmailAdmin.value_or(QString()), address, std::move(told));
+    }
 }
 
 QString UnsubscribeLinkChoice::previewUnsubscribeURL(const QString& url, int mode, qint64 pageLook,

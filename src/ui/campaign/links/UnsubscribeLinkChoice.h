@@ -36,10 +36,13 @@ public:
     // The unsubscribe kind the service page choice stands for: 2 with confirmation, else 1.
     qint64 servicePageKind() const { return confirmation ? 2 : 1; }
 
-    // Writes the choice. The send's Link rows are written first: when they cannot be,
-    // nothing else changes, `error` tells why and the answer is false. The campaign's
-    // metadata and builder settings change in memory; the caller writes them.
-    bool save(Error* error);
+    // Writes the choice without waiting for the disk. The send's Link rows are written
+    // first, on the campaign's row queue: when they cannot be, nothing else changes and
+    // `done` hears false with why. The campaign's metadata and builder settings then change
+    // in memory (the caller writes them) and the account's defaults are kept when asked.
+    // `done` runs on the GUI thread, at once when nothing waits on the disk; the choice
+    // must live until it has.
+    void save(SaveDone done);
 
     // The page the preview button opens.
     QString previewAddress() const;
@@ -51,5 +54,8 @@ public:
     const LinkPopinContext& context() const { return m_context; }
 
 private:
+    void apply();
+    void keepDefaults(SaveDone done);
+
     LinkPopinContext m_context;
 };

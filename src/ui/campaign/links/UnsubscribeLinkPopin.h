@@ -31,7 +31,7 @@ protected:
     QWidget* makeServicePanel(QWidget* parent) override;
     LinkChoiceState& state() override { return m_choice; }
     bool canValidate(bool addressIsURL) const override { return m_choice.canValidate(addressIsURL); }
-    bool saveChoice(Error* error) override { return m_choice.save(error); }
+    void saveChoice(SaveDone done) override { m_choice.save(std::move(done)); }
     QString previewAddress() const override { return m_choice.previewAddress(); }
     bool previewsServicePage() const override { return true; }
     void setUpAfterLoad() override;

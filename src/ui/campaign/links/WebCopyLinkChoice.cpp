@@ -36,19 +36,38 @@ WebCopyLinkChoice::WebCopyLinkChoice(LinkPopinContext context)
     }
 }
 
-bool WebCopyLinkChoice::save(Error* error)
+void WebCopyLinkChoice::save(SaveDone done)
+{
+    const bool writesRows = mode == OwnWebsite && m_context.campaign && m_context.campaign->metadata();
+    if (!writesRows) {
+        apply();
+        keepDefaults(std::move(done));
+        return;
+    }
+    LinkRows::setAddressOfKindsLater(
+        m_context.campaign, m_context.isSendA, {int(ItemActivityKindEnum::WEBCOPY)}, address,
+        [this, chosenMode = mode, written = address, done = std::move(done)](bool rowsWritten) {
+            if (!rowsWritten) {
+                done(false, Error(QStringLiteral("LinkRows"), 1));
+                return;
+            }
+            // What the rows took, whatever the popin shows meanwhile.
+            mode = chosenMode;
+            address = written;
+            apply();
+            keepDefaults(done);
+        });
+}
+
+void WebCopyLinkChoice::apply()
 {
     CampaignManager* campaign = m_context.campaign.get();
     CampaignMetadata* metadata = campaign ? campaign->metadata().get() : nullptr;
     const auto builder = builderSettingsOf(m_context);
     LinkDesignSettings* design = m_context.designSettings.get();
     if (metadata) {
-        if (mode == OwnWebsite) {
-            if (!LinkRows::setAddressOfKinds(*campaign, m_context.isSendA, {int(ItemActivityKindEnum::WEBCOPY)},
-                                             address, error))
-                return false;
+        if (mode == OwnWebsite)
             metadata->setWebCopyLinkURL(address);
-        }
         metadata->setWebCopyKind(mode);
         if (builder) {
             builder->setWebCopyKind(mode);
@@ -60,12 +79,17 @@ bool WebCopyLinkChoice::save(Error* error)
         if (mode == OwnWebsite)
             design->webCopieUserWebSiteLink = address;
     }
-    if (keepAsDefault && !AccountSettings::keepWebCopyDefaults(m_context.store, mode, address)) {
-        if (error)
-            *error = LinkDefaultError::notKept();
-        return false;
+}
+
+void WebCopyLinkChoice::keepDefaults(SaveDone done)
+{
+    if (!keepAsDefault) {
+        done(true, Error());
+        return;
     }
-    return true;
+    AccountSettings::keepWebCopyDefaultsLater(m_context.store, mode, address, [done = std::move(done)](bool kept) {
+        done(kept, kept ? Error() : LinkDefaultError::notKept());
+    });
 }
 
 QString WebCopyLinkChoice::previewAddress() const

@@ -22,12 +22,15 @@ public:
 
     bool canValidate(bool addressIsURL) const { return mode == ServiceCopy || addressIsURL; }
     // As UnsubscribeLinkChoice::save.
-    bool save(Error* error);
+    void save(SaveDone done);
     // The own page's address without its merge tags, with a scheme.
     QString previewAddress() const;
 
     const LinkPopinContext& context() const { return m_context; }
 
 private:
+    void apply();
+    void keepDefaults(SaveDone done);
+
     LinkPopinContext m_context;
 };
