@@ -242,9 +242,9 @@ QStringList BlacklistsTableModel::forbiddenNames(int index) const
     return names;
 }
 
-bool BlacklistsTableModel::rename(int index, const QString& name)
+bool BlacklistsTableModel::rename(int index, const QString& name, ChangeDone done)
 {
-    if (index < 0 || index >= m_rows.size() || !m_rows[index].blacklist || isLocked(index))
+    if (m_changing || index < 0 || index >= m_rows.size() || !m_rows[index].blacklist || isLocked(index))
         return false;
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
@@ -253,36 +253,63 @@ bool BlacklistsTableModel::rename(int index, const QString& name)
         if (other.compare(trimmed, Qt::CaseInsensitive) == 0)
             return false;
     }
-    const auto& blacklist = m_rows[index].blacklist;
+    const auto blacklist = m_rows[index].blacklist;
     const QString previous = blacklist->DisplayName();
     blacklist->setDisplayName(trimmed);
-    if (!blacklist->saveToMetadata()) {
-        QV_LOG_ERROR("The blacklist %1 could not be renamed", blacklist->getID());
-        blacklist->setDisplayName(previous);
-        return false;
-    }
+    m_changing = true;
     emit rowsChanged();
+    const QPointer<BlacklistsTableModel> self(this);
+    runInBackground([self, blacklist, previous, done = std::move(done)] {
+        const bool saved = blacklist->saveToMetadata();
+        runOnMainThreadAsync([self, blacklist, previous, saved, done] {
+            if (!self)
+                return;
+            self->m_changing = false;
+            if (!saved) {
+                QV_LOG_ERROR("The blacklist %1 could not be renamed", blacklist->getID());
+                blacklist->setDisplayName(previous);
+                emit self->rowsChanged();
+            }
+            if (done)
+                done(saved);
+        });
+    });
     return true;
 }
 
-bool BlacklistsTableModel::remove(int index)
+bool BlacklistsTableModel::remove(int index, ChangeDone done)
 {
-    if (index < 0 || index >= m_rows.size() || !m_rows[index].blacklist || isLocked(index) || !m_context)
+    if (m_changing || index < 0 || index >= m_rows.size() || !m_rows[index].blacklist || isLocked(index) || !m_context)
         return false;
-    if (m_rows[index].getID() == defaultBlacklistID() ||
-        BlacklistManager::isOneBlacklistForAccountID(m_context->accountID))
+    // The account's only blacklist stays; its file is counted again on the way.
+    if (m_rows[index].getID() == defaultBlacklistID() || m_storedBlacklists <= 1)
         return false;
     const auto blacklist = m_rows[index].blacklist;
-    // The row goes only with the blacklist: a refused deletion leaves it where it was.
-    if (!BlacklistManager::deleteBlacklist(*blacklist, m_context->accountID)) {
-        QV_LOG_ERROR("The blacklist %1 could not be deleted", blacklist->getID());
-        return false;
-    }
-    const int row = rowOfID(blacklist->getID());
-    if (row >= 0)
-        m_rows.removeAt(row);
-    m_storedBlacklists = std::max<qsizetype>(0, m_storedBlacklists - 1);
-    emit rowsChanged();
+    m_changing = true;
+    const QPointer<BlacklistsTableModel> self(this);
+    runInBackground([self, blacklist, accountID = m_context->accountID, done = std::move(done)] {
+        // The row goes only with the blacklist: a refused deletion leaves it where it was.
+        bool removed = false;
+        if (!BlacklistManager::isOneBlacklistForAccountID(accountID)) {
+            removed = BlacklistManager::deleteBlacklist(*blacklist, accountID);
+            if (!removed)
+                QV_LOG_ERROR("The blacklist %1 could not be deleted", blacklist->getID());
+        }
+        runOnMainThreadAsync([self, blacklist, removed, done] {
+            if (!self)
+                return;
+            self->m_changing = false;
+            if (removed) {
+                const int row = self->rowOfID(blacklist->getID());
+                if (row >= 0)
+                    self->m_rows.removeAt(row);
+                self->m_storedBlacklists = std::max<qsizetype>(0, self->m_storedBlacklists - 1);
+                emit self->rowsChanged();
+            }
+            if (done)
+                done(removed);
+        });
+    });
     return true;
 }
 

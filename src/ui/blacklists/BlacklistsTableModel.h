@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,10 +91,18 @@ public:
     bool canOpen(int index) const;
     // The names the row may not take: every other row's.
     QStringList forbiddenNames(int index) const;
-    // Gives the blacklist the name and saves its metadata.
-    bool rename(int index, const QString& name);
-    // Deletes the blacklist (its folder goes) and its row.
-    bool remove(int index);
+    // Whether `done` hears that the change was stored.
+    using ChangeDone = std::function<void(bool stored)>;
+    // Gives the blacklist the name at once and saves its metadata off the GUI thread;
+    // `done` hears there whether it was saved (a refused save gives the old name back).
+    // False, and nothing asked, for a name refused or while another change is on its way.
+    bool rename(int index, const QString& name, ChangeDone done = {});
+    // Deletes the blacklist (its folder goes) off the GUI thread, then its row; `done`
+    // hears there whether it went (never the account's only blacklist). False, and
+    // nothing asked, for a row refused or while another change is on its way.
+    bool remove(int index, ChangeDone done = {});
+    // A rename or deletion is on its way.
+    bool isChanging() const { return m_changing; }
     // The registration addresses of a blacklist: insertion, then deletion.
     QStringList registrationLinks(int index) const;
     bool apiActivated() const;
@@ -113,4 +122,5 @@ private:
     qsizetype m_storedBlacklists = 0;
     quint64 m_lastRead = 0;
     bool m_loading = false;
+    bool m_changing = false;
 };

@@ -30,7 +30,13 @@ public:
         if (!m_table || !popin)
             return;
         const int row = m_table->model()->rowOfID(popin->object().toString());
-        m_table->model()->rename(row, popin->trimmedValue());
+        const QPointer<BlacklistsTableViewController> table = m_table;
+        const bool asked = m_table->model()->rename(row, popin->trimmedValue(), [table](bool saved) {
+            if (table && !saved)
+                table->tellError(QStringLiteral("UcBlacklists_RenameFailed"));
+        });
+        if (!asked && m_table->model()->isChanging())
+            m_table->tellError(QStringLiteral("UcBlacklists_ChangeBusy"));
         popin->close();
     }
     void choseNo(EditNamePopinController*) override {}
@@ -291,6 +297,14 @@ void BlacklistsTableViewController::apiBlacklist(int row)
     showPopin(popin);
 }
 
+void BlacklistsTableViewController::tellError(const QString& key)
+{
+    showPopin(std::make_shared<ChoicePopinController>(Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
+                                                      Strings::text(key), Strings::text(QStringLiteral("UcGeneral_OK")),
+                                                      QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+                                                      false));
+}
+
 void BlacklistsTableViewController::deleteBlacklist(int row)
 {
     if (!m_model->rowView(row).deleteEnabled)
@@ -306,12 +320,15 @@ void BlacklistsTableViewController::deleteBlacklist(int row)
         [self, id](ChoicePopinController* shown) {
             if (shown)
                 shown->close();
-            if (self && !self->m_model->remove(self->m_model->rowOfID(id)))
-                self->showPopin(
-                    std::make_shared<ChoicePopinController>(Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
-                                                            Strings::text(QStringLiteral("UcBlacklists_RemoveFailed")),
-                                                            Strings::text(QStringLiteral("UcGeneral_OK")), QString(),
-                                                            -1, ChoicePopinController::Delegate(), QVariant(), false));
+            if (!self)
+                return;
+            const bool asked = self->m_model->remove(self->m_model->rowOfID(id), [self](bool removed) {
+                if (self && !removed)
+                    self->tellError(QStringLiteral("UcBlacklists_RemoveFailed"));
+            });
+            if (!asked)
+                self->tellError(self->m_model->isChanging() ? QStringLiteral("UcBlacklists_ChangeBusy")
+                                                            : QStringLiteral("UcBlacklists_RemoveFailed"));
         },
         [](ChoicePopinController* shown) {
             if (shown)

@@ -39,6 +39,8 @@ public:
     void deleteBlacklist(int row);
     // Rebuilds the cells from the model's rows.
     void reloadRows();
+    // An error popin with the text of that key.
+    void tellError(const QString& key);
 
 private:
     QWidget* nameCell(int row);

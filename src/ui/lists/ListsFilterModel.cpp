@@ -72,14 +72,29 @@ QStringList ListsFilterModel::filterNames() const
     return names;
 }
 
-ListsFilterModel::Criteria ListsFilterModel::selectFilter(const QString& filterID)
+bool ListsFilterModel::selectFilter(const QString& filterID, std::function<void(const Criteria&)> read)
 {
+    if (m_busy)
+        return false;
     m_currentFilter.reset();
     for (const Filter& filter : std::as_const(m_filters)) {
         if (filter->ID().toString() == filterID)
             m_currentFilter = filter;
     }
-    return openRepository()->filterCriteriaWithFilterID(filterID);
+    m_busy = true;
+    const QPointer<ListsFilterModel> self(this);
+    runInBackground(
+        [self, filterID, listID = m_listID ? m_listID() : QString(), accountID = m_accountID, read = std::move(read)] {
+            Criteria saved = ListRepository(listID, accountID).filterCriteriaWithFilterID(filterID);
+            runOnMainThreadAsync([self, saved = std::move(saved), read] {
+                if (!self)
+                    return;
+                self->m_busy = false;
+                if (read)
+                    read(saved);
+            });
+        });
+    return true;
 }
 
 void ListsFilterModel::startNewFilter(const QString& name)
@@ -88,43 +103,96 @@ void ListsFilterModel::startNewFilter(const QString& name)
     m_currentFilter->setDisplayName(name);
 }
 
-bool ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria)
+bool ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria, std::function<void(bool saved)> done)
 {
-    if (criteria.isEmpty())
+    if (m_busy)
+        return false;
+    if (criteria.isEmpty()) {
+        if (done)
+            runOnMainThreadAsync([done] { done(true); });
         return true;
+    }
     if (!m_currentFilter)
         startNewFilter(name);
-    const QString filterID = m_currentFilter->ID().toString();
-    for (const auto& criterion : criteria)
+    const Filter filter = m_currentFilter;
+    const QString filterID = filter->ID().toString();
+    // The writing thread gets copies: the panel keeps editing its own rows meanwhile.
+    Criteria copies;
+    for (const auto& criterion : criteria) {
         criterion->setFilter_ID(filterID);
-    const bool added = !m_filters.contains(m_currentFilter);
-    if (!openRepository()->saveFilter(*m_currentFilter, criteria)) {
-        QV_LOG_ERROR("FILTER SAVE FAILED : %1", filterID);
-        // A filter never stored is offered nowhere; a stored one keeps its saved criteria.
-        if (added)
-            m_currentFilter.reset();
-        return false;
+        copies.append(std::make_shared<ListFilterCriterionEntity>(*criterion));
     }
+    m_busy = true;
     ++m_filtersChanges;
-    if (added) {
-        m_filters.append(m_currentFilter);
-        emit filtersChanged();
-    }
+    const QPointer<ListsFilterModel> self(this);
+    runInBackground([self, filter, stored = std::make_shared<ListFilterEntity>(*filter), criteria, copies,
+                     listID = m_listID ? m_listID() : QString(), accountID = m_accountID, done = std::move(done)] {
+        const bool saved = ListRepository(listID, accountID).saveFilter(*stored, copies);
+        runOnMainThreadAsync([self, filter, stored, criteria, copies, saved, done] {
+            if (!self)
+                return;
+            self->m_busy = false;
+            ++self->m_filtersChanges;
+            const bool added = !self->m_filters.contains(filter);
+            if (!saved) {
+                QV_LOG_ERROR("FILTER SAVE FAILED : %1", filter->ID().toString());
+                // A filter never stored is offered nowhere; a stored one keeps its saved criteria.
+                if (added && self->m_currentFilter == filter)
+                    self->m_currentFilter.reset();
+            } else {
+                // The identifiers given on writing are the rows' from now on.
+                filter->setID(stored->ID());
+                for (qsizetype i = 0; i < criteria.size() && i < copies.size(); ++i)
+                    criteria.at(i)->setID(copies.at(i)->ID());
+                if (added) {
+                    self->m_filters.append(filter);
+                    emit self->filtersChanged();
+                }
+            }
+            if (done)
+                done(saved);
+        });
+    });
     return true;
 }
 
-void ListsFilterModel::removeCurrentFilter()
+bool ListsFilterModel::removeCurrentFilter(std::function<void(bool removed)> done)
 {
-    if (!m_currentFilter)
-        return;
-    const QString filterID = m_currentFilter->ID().toString();
-    auto repository = openRepository();
-    if (!repository->deleteFilter(*m_currentFilter) || !repository->deleteAllFilterCriterionWithFilterID(filterID))
-        QV_LOG_ERROR("FILTER REMOVAL FAILED : %1", filterID);
-    ++m_filtersChanges;
-    m_filters.removeAll(m_currentFilter);
+    if (m_busy)
+        return false;
+    if (!m_currentFilter) {
+        if (done)
+            runOnMainThreadAsync([done] { done(true); });
+        return true;
+    }
+    const Filter filter = m_currentFilter;
     m_currentFilter.reset();
-    emit filtersChanged();
+    m_busy = true;
+    ++m_filtersChanges;
+    const QPointer<ListsFilterModel> self(this);
+    runInBackground([self, filter, stored = std::make_shared<ListFilterEntity>(*filter),
+                     listID = m_listID ? m_listID() : QString(), accountID = m_accountID, done = std::move(done)] {
+        ListRepository repository(listID, accountID);
+        const bool removed = repository.deleteFilter(*stored) &&
+                             repository.deleteAllFilterCriterionWithFilterID(stored->ID().toString());
+        runOnMainThreadAsync([self, filter, removed, done] {
+            if (!self)
+                return;
+            self->m_busy = false;
+            ++self->m_filtersChanges;
+            if (removed) {
+                self->m_filters.removeAll(filter);
+                emit self->filtersChanged();
+            } else {
+                QV_LOG_ERROR("FILTER REMOVAL FAILED : %1", filter->ID().toString());
+                // What the file still holds is offered again.
+                self->loadFilters();
+            }
+            if (done)
+                done(removed);
+        });
+    });
+    return true;
 }
 
 void ListsFilterModel::criteriaChanged()

@@ -45,19 +45,27 @@ public:
     QStringList filterNames() const;
     Filter currentFilter() const { return m_currentFilter; }
 
-    // Makes the saved filter of that ID current (none when there is none) and answers its
-    // saved criteria.
-    Criteria selectFilter(const QString& filterID);
+    // A filter read, saved or removed is on its way: a second one is refused meanwhile.
+    bool isBusy() const { return m_busy; }
+
+    // Makes the saved filter of that ID current (none when there is none) and reads its
+    // saved criteria off the GUI thread; `read` hears them there. False, and nothing
+    // asked, while another filter is on its way.
+    bool selectFilter(const QString& filterID, std::function<void(const Criteria&)> read);
     void clearCurrentFilter() { m_currentFilter.reset(); }
     // A new current filter of that name, not saved yet.
     void startNewFilter(const QString& name);
     // Writes the criteria as the current filter's (a new filter of that name when none is
-    // current), in order, in place of its saved ones, in one transaction. No criteria:
-    // nothing is written. False when the file refused them: the stored filter stays as
-    // it was, and a new one is neither listed nor current.
-    bool saveFilter(const QString& name, const Criteria& criteria);
-    // Removes the current filter and its criteria from the list's database; none is current.
-    void removeCurrentFilter();
+    // current), in order, in place of its saved ones, in one transaction, off the GUI
+    // thread; `done` hears there whether they were stored. No criteria: nothing is
+    // written. Refused by the file: the stored filter stays as it was, and a new one is
+    // neither listed nor current. False, and nothing asked, while another filter is on
+    // its way.
+    bool saveFilter(const QString& name, const Criteria& criteria, std::function<void(bool saved)> done);
+    // Removes the current filter and its criteria from the list's database off the GUI
+    // thread; none is current from now on. `done` hears whether the file removed them.
+    // False, and nothing asked, while another filter is on its way.
+    bool removeCurrentFilter(std::function<void(bool removed)> done);
 
     // The criteria changed: the recount runs kRecountDelayMs after the last change.
     void criteriaChanged();
@@ -83,5 +91,6 @@ private:
     quint64 m_filtersLoad = 0;
     quint64 m_filtersChanges = 0;
     bool m_loadingFilters = false;
+    bool m_busy = false;
     ClockTimer m_recountTimer;
 };

@@ -312,10 +312,36 @@ void ListsFilterViewController::removeAllCriterions()
     m_criterions.clear();
 }
 
+void ListsFilterViewController::tellFilterNotice(const QString& key, const QString& name)
+{
+    m_filterNoticePopin = PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcListContacts_FilterNoticeTitle")),
+        name.isEmpty() ? Strings::text(key) : Strings::text(key).arg(name),
+        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+        false);
+    m_filterNoticePopin->setObjectName(QStringLiteral("listFilterNotice"));
+    PopinManager::instance().display(m_filterNoticePopin);
+}
+
 void ListsFilterViewController::loadFilter(const QString& filterID)
 {
+    const QPointer<ListsFilterViewController> self(this);
+    const bool asked = m_model->selectFilter(filterID, [self](const ListsFilterModel::Criteria& saved) {
+        if (self)
+            self->showLoadedFilter(saved);
+    });
+    if (!asked) {
+        // The menu shows the filter still current, not the one refused.
+        updateFilterSelection();
+        tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
+        return;
+    }
+    m_cancelButton->setEnabled(bool(m_model->currentFilter()));
+}
+
+void ListsFilterViewController::showLoadedFilter(const ListsFilterModel::Criteria& saved)
+{
     m_deleteButton->setEnabled(true);
-    const ListsFilterModel::Criteria saved = m_model->selectFilter(filterID);
     m_cancelButton->setEnabled(bool(m_model->currentFilter()));
     m_deleteFilterButton->setEnabled(true);
     removeAllCriterions();
@@ -385,6 +411,8 @@ void ListsFilterViewController::askForName()
 void ListsFilterViewController::choseYes(EditNamePopinController* popin)
 {
     const QString name = popin->trimmedValue();
+    if (m_model->isBusy())
+        return tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
     createNewFilterWithName(name);
     saveFilterWithName(name);
     updateFilterSelection();
@@ -412,18 +440,27 @@ void ListsFilterViewController::saveFilterWithName(const QString& name)
     ListsFilterModel::Criteria criteria;
     for (Row* row : std::as_const(m_criterions))
         criteria.append(row->saveCriterion());
-    if (!m_model->saveFilter(name, criteria)) {
+    const QPointer<ListsFilterViewController> self(this);
+    const bool asked = m_model->saveFilter(name, criteria, [self, name](bool saved) {
+        if (!self)
+            return;
+        self->updateFilterSelection();
+        self->updateControls();
+        if (saved) {
+            self->m_cancelButton->setEnabled(true);
+            return;
+        }
         // The criteria stay in the panel, to be saved again.
-        m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
+        self->m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
             Strings::text(QStringLiteral("UcListContacts_SaveFilter")),
             Strings::text(QStringLiteral("UcListContacts_FilterSaveFailed")).arg(name),
             Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
             false);
-        m_saveFailedPopin->setObjectName(QStringLiteral("listFilterSaveFailed"));
-        PopinManager::instance().display(m_saveFailedPopin);
-        return;
-    }
-    m_cancelButton->setEnabled(true);
+        self->m_saveFailedPopin->setObjectName(QStringLiteral("listFilterSaveFailed"));
+        PopinManager::instance().display(self->m_saveFailedPopin);
+    });
+    if (!asked)
+        tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
 }
 
 void ListsFilterViewController::updateFilterSelection()
@@ -507,11 +544,21 @@ void ListsFilterViewController::actionDeleteAll()
 
 void ListsFilterViewController::confirmRemoval()
 {
+    if (m_model->isBusy())
+        return tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
     removeAllCriterions();
     setCountCriterion(0);
     updateView();
-    if (m_model->currentFilter()) {
-        m_model->removeCurrentFilter(); // the filter selection follows
+    if (const auto current = m_model->currentFilter()) {
+        const QPointer<ListsFilterViewController> self(this);
+        const QString name = current->DisplayName();
+        // The filter selection follows the saved filters.
+        const bool asked = m_model->removeCurrentFilter([self, name](bool removed) {
+            if (self && !removed)
+                self->tellFilterNotice(QStringLiteral("UcListContacts_FilterRemoveFailed"), name);
+        });
+        if (!asked)
+            tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
         m_cancelButton->setEnabled(false);
     }
     newValueInCriterion();

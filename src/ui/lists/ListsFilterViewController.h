@@ -109,6 +109,8 @@ public:
     std::shared_ptr<EditNamePopinController> namePopin() const { return m_namePopin.lock(); }
     // Shown when the file refused the filter.
     ChoicePopinController* saveFailedPopin() const { return m_saveFailedPopin.get(); }
+    // Shown when a filter could not be removed, or was asked for while another was on its way.
+    ChoicePopinController* filterNoticePopin() const { return m_filterNoticePopin.get(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -124,6 +126,8 @@ private:
     ListsFilterCriterionContactsViewController* appendRow(std::shared_ptr<ListFilterCriterionEntity> criterion);
     ListsFilterCriterionContactsViewController::FieldMap fieldMap() const;
     void loadFilter(const QString& filterID);
+    void showLoadedFilter(const QList<std::shared_ptr<ListFilterCriterionEntity>>& saved);
+    void tellFilterNotice(const QString& key, const QString& name = QString());
     void createNewFilterWithName(const QString& name);
     void saveFilterWithName(const QString& name);
     void askForName();
@@ -147,5 +151,6 @@ private:
     ListsFilterViewControllerDelegate* m_delegate = nullptr;
     std::weak_ptr<EditNamePopinController> m_namePopin;
     std::shared_ptr<ChoicePopinController> m_saveFailedPopin;
+    std::shared_ptr<ChoicePopinController> m_filterNoticePopin;
     int m_countCriterion = 0;
 };

@@ -228,9 +228,13 @@ public:
     void updateImportEntries();
     // The contacts go to a file the user chooses, then the file opens.
     void actionExportContacts(const Contacts& contacts);
-    // The list's contacts and fields are deleted at once, in the database and the grids.
+    // The list's contacts and fields are deleted from the database off the GUI thread, then
+    // from the grids; a second reset meanwhile is refused, a failure told, both in a popin.
     void cleanTables();
+    bool isResetting() const { return m_resetting; }
     void actionColumnManager();
+    void tellReset(const QString& key);
+    void showResetTables(const ListsListTableModel::Fields& fields);
     // The analysis popin, asked for by the user (without the do-not-ask box).
     void actionAnalyseEmail();
     // The analysis offered at the end of an import, unless the user asked not to be.
@@ -379,6 +383,7 @@ private:
     bool m_showExcludeGrid = false;
     bool m_isCriterions = false;
     bool m_isLock = false;
+    bool m_resetting = false;
     QPointer<QPushButton> m_includeButton;
     QPointer<QPushButton> m_excludeButton;
     QPointer<QLineEdit> m_search;

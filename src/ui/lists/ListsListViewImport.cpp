@@ -417,22 +417,56 @@ void ListsListViewController::actionExportContacts(const Contacts& contacts)
     });
 }
 
+void ListsListViewController::tellReset(const QString& key)
+{
+    if (!m_showPopin)
+        return;
+    auto popin = PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcListContacts_ResetTitle")), Strings::text(key),
+        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+        false);
+    popin->setObjectName(QStringLiteral("listResetNotice"));
+    m_showPopin(popin);
+}
+
 void ListsListViewController::cleanTables()
 {
-    removeExcludeTableView();
+    if (m_resetting)
+        return tellReset(QStringLiteral("UcListContacts_ResetBusy"));
     const ListsListTableModel::Fields fields = includeModel()->contactFields();
-    // The contacts shown go at the next save; the database loses its fields and rows now.
+    m_resetting = true;
+    const QPointer<ListsListViewController> self(this);
+    // The database loses its fields and rows on the list's queue, off the GUI thread; the
+    // grids follow once it has.
+    runInBackground([self, repository = m_repository, fields] {
+        bool reset = true;
+        if (repository) {
+            reset = (fields.isEmpty() || repository->deleteContactFieldBulk(fields)) &&
+                    repository->resetContactTable() && repository->resetExcludeContactTable();
+        }
+        runOnMainThreadAsync([self, fields, reset] {
+            if (!self)
+                return;
+            self->m_resetting = false;
+            if (!reset) {
+                QV_LOG_ERROR("LIST RESET FAILED");
+                self->tellReset(QStringLiteral("UcListContacts_ResetFailed"));
+                return;
+            }
+            self->showResetTables(fields);
+        });
+    });
+}
+
+void ListsListViewController::showResetTables(const ListsListTableModel::Fields& fields)
+{
+    removeExcludeTableView();
+    // The contacts shown go at the next save.
     QList<int> rows(includeModel()->tableContent().size());
     std::iota(rows.begin(), rows.end(), 0);
     includeModel()->deleteRows(rows);
     includeModel()->clear();
     excludeModel()->clear();
-    if (m_repository) {
-        if (!fields.isEmpty())
-            m_repository->deleteContactFieldBulk(fields);
-        m_repository->resetContactTable();
-        m_repository->resetExcludeContactTable();
-    }
     applyFields({}, {}, fields);
     m_showExcludeGrid = false;
     openIncludeTableView();

@@ -5,6 +5,7 @@
 #include "BlacklistsTestSupport.h"
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
+#include "InAnEvent.h"
 #include "ScreenGrab.h"
 #include "SmallFileSystem.h"
 
@@ -198,7 +199,16 @@ private slots:
         QVERIFY(!model.forbiddenNames(partners).contains(QStringLiteral("Partners")));
         QVERIFY(!model.rename(partners, QStringLiteral("PRESS")));
         QVERIFY(!model.rename(partners, QStringLiteral("   ")));
-        QVERIFY(model.rename(partners, QStringLiteral("PARTNERS ")));
+        // The file is written from the event, off the GUI thread; a deletion asked meanwhile is refused.
+        bool removalRefused = false;
+        const auto renamed = askInAnEvent([&](std::function<void(bool)> done) {
+            const bool asked = model.rename(partners, QStringLiteral("PARTNERS "), std::move(done));
+            removalRefused = !model.remove(partners);
+            return asked;
+        });
+        QCOMPARE(renamed, std::optional<bool>(true));
+        QVERIFY(removalRefused);
+        QVERIFY(!model.isChanging());
         const QString id = model.row(partners).getID();
         QCOMPARE(BlacklistManager::getBlacklistMetadataWithID(id, AccountID)->DisplayName(),
                  QStringLiteral("PARTNERS"));
@@ -215,7 +225,8 @@ private slots:
         QVERIFY(!model.remove(defaultRow));
         QVERIFY(!model.remove(0));
         const int row = model.rowOfID(other->getID());
-        QVERIFY(model.remove(row));
+        QCOMPARE(askInAnEvent([&](std::function<void(bool)> done) { return model.remove(row, std::move(done)); }),
+                 std::optional<bool>(true));
         QCOMPARE(model.rowCount(), 2);
         QVERIFY(!QDir(other->path()).exists());
         QCOMPARE(BlacklistManager::getAllBlacklistMetadataForAccountID(AccountID).size(), 1);
@@ -244,7 +255,8 @@ private slots:
         screen.tableView()->deleteBlacklist(model.rowOfID(other->getID()));
         const auto question = std::dynamic_pointer_cast<ChoicePopinController>(navigator.popins.last());
         QVERIFY(question);
-        question->ok();
+        QVERIFY(runInAnEvent([question] { question->ok(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(navigator.popins.last() != question, 20000);
         const auto told = std::dynamic_pointer_cast<ChoicePopinController>(navigator.popins.last());
         QVERIFY(told && told != question);
         QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcBlacklists_RemoveFailed")));

@@ -5,6 +5,7 @@
 #include "CampaignFixture.h"
 #include "FakeNavigator.h"
 #include "GuiThreadStatementsAllowed.h"
+#include "InAnEvent.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 #include "campaignmanager/CampaignManager.h"
@@ -157,6 +158,27 @@ private slots:
                 shown << action->objectName();
         QCOMPARE(shown.size(), 5);
         grabScreen(recipients->view(), QStringLiteral("recipients_tab_sources"));
+    }
+
+    // The page opened from an event, as the campaign screen opens it: the stored fields
+    // are read off the GUI thread and the campaign has them once they come.
+    void theOpeningPageReadsTheStoredFieldsOffTheGuiThread()
+    {
+        const auto campaign = openCampaign();
+        QVERIFY(campaign);
+        {
+            CampaignRepository repository(campaign->metadata()->getID(), kAccount);
+            CampaignRecipientFieldEntity field;
+            field.setCaption(QStringLiteral("City"));
+            QVERIFY(repository.insertRecipientField(field));
+        }
+        QVERIFY(campaign->recipientFields().isEmpty());
+        std::shared_ptr<CampaignRecipientsViewController> recipients;
+        QVERIFY(runInAnEvent([&] { recipients = page(campaign); }));
+        QVERIFY(QTest::qWaitFor([&campaign] { return !campaign->recipientFields().isEmpty(); }, kWaitMs));
+        QCOMPARE(campaign->recipientFields().size(), 1);
+        QCOMPARE(campaign->recipientFields().first()->Caption(), QStringLiteral("City"));
+        QVERIFY(!recipients->isShowingResult());
     }
 
     void storedRecipientsLoadWithProgressThenShowTheGrid()

@@ -1,5 +1,6 @@
 // The criteria the targeting panel writes, read back by the filter the grid, the saved
 // counts and a send use.
+#include "InAnEvent.h"
 #include "TemporaryHome.h"
 #include "core/DateManager.h"
 #include "core/Strings.h"
@@ -188,8 +189,11 @@ void tst_ContactFilterPanel::aSavedEmailCriterionOfAnEarlierBuildLoadsOnTheAddre
     saveFilter(QStringLiteral("Earlier"),
                {criterion(QStringLiteral("UcListContacts_Mail"), 4, QStringLiteral("bob"), 0)});
     auto panel = makePanel();
-    panel->filterScrollButton()->selectItemWithKey(QStringLiteral("Earlier"));
-    panel->selectedItem(panel->filterScrollButton());
+    QVERIFY(runInAnEvent([&panel] {
+        panel->filterScrollButton()->selectItemWithKey(QStringLiteral("Earlier"));
+        panel->selectedItem(panel->filterScrollButton());
+    }));
+    QVERIFY(QTest::qWaitFor([&panel] { return !panel->model()->isBusy(); }, 20000));
     QCOMPARE(panel->criterions().size(), 1);
     QCOMPARE(panel->criterions().at(0)->kindScrollButton()->selectedKey().toString(), Row::emailTarget());
     QCOMPARE(selectedOf(panel->allCriterions()), qsizetype(1));
@@ -201,8 +205,11 @@ void tst_ContactFilterPanel::aSavedCriterionOnAGoneFieldIsToldNotDropped()
     saveFilter(QStringLiteral("Gone"), {criterion(Row::emailTarget(), 4, QStringLiteral("bob"), 0),
                                         criterion(QStringLiteral("goneField"), 1, QStringLiteral("x"), 1)});
     auto panel = makePanel();
-    panel->filterScrollButton()->selectItemWithKey(QStringLiteral("Gone"));
-    panel->selectedItem(panel->filterScrollButton());
+    QVERIFY(runInAnEvent([&panel] {
+        panel->filterScrollButton()->selectItemWithKey(QStringLiteral("Gone"));
+        panel->selectedItem(panel->filterScrollButton());
+    }));
+    QVERIFY(QTest::qWaitFor([&panel] { return !panel->model()->isBusy(); }, 20000));
     QCOMPARE(panel->criterions().size(), 1);
     QTRY_COMPARE(shownPopinCaption(), Strings::text(QStringLiteral("UcListContacts_FilterUnknownField")));
 }

@@ -2,6 +2,7 @@
 // menus of its toolbars, the empty-list panel, the list's count, the search's pause and
 // the reset of the list.
 #include "ContactsGridFixture.h"
+#include "InAnEvent.h"
 #include "LogCapture.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -9,6 +10,7 @@
 #include "ui/lists/ListsListCounts.h"
 #include "ui/lists/ListsListTableFilter.h"
 #include "ui/lists/ListsListViewController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QFontMetrics>
@@ -426,11 +428,26 @@ private slots:
     void resetRemovesContactsFieldsAndTables()
     {
         const gridtest::StoredList list = gridtest::makeStoredList(5);
-        auto contacts = screen(list.repository);
+        QStringList told;
+        auto contacts = std::make_unique<Screen_>(
+            list.repository,
+            [&told](const std::shared_ptr<PopinContentController>& popin) {
+                if (auto* choice = dynamic_cast<ChoicePopinController*>(popin.get()))
+                    told.append(choice->caption());
+            },
+            m_window.get());
+        contacts->resize(900, 500);
+        contacts->show();
         contacts->setContacts(list.fields, list.contacts);
         contacts->excludeModel()->addContacts({gridtest::contact(QStringLiteral("x"), QStringLiteral("y.example"))});
         contacts->excludeModel()->clear();
-        contacts->cleanTables();
+        // From an event, as the confirmation's click; a second reset meanwhile is refused, and told.
+        QVERIFY(runInAnEvent([&contacts] {
+            contacts->cleanTables();
+            contacts->cleanTables();
+        }));
+        QCOMPARE(told, QStringList{Strings::text(QStringLiteral("UcListContacts_ResetBusy"))});
+        QVERIFY(QTest::qWaitFor([&contacts] { return !contacts->isResetting(); }, 20000));
         QCOMPARE(contacts->includeModel()->countContacts(), 0);
         QCOMPARE(contacts->excludeModel()->countContacts(), 0);
         QCOMPARE(contacts->includeModel()->contactsToRemove().size(), 5);

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -49,8 +50,34 @@ private slots:
     void recountsOnceASecondAfterTheLastChange();
     void aModelGoneBeforeItsRecountCountsNothing();
     void aRefusedSaveLeavesTheStoredFiltersAsTheyWere();
+    void savesSelectsAndRemovesOffTheGuiThread();
+    void aSecondFilterRequestIsRefusedWhileOneIsOnItsWay();
 
 private:
+    // Runs the request from an event, as a click would, and waits for its answer.
+    template <typename Answer, typename Request> static std::optional<Answer> fromAnEvent(Request request)
+    {
+        std::optional<Answer> heard;
+        bool asked = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { asked = request([&heard](Answer answer) { heard = answer; }); },
+            Qt::QueuedConnection);
+        if (!QTest::qWaitFor([&] { return asked && heard.has_value(); }, 20000))
+            return std::nullopt;
+        return heard;
+    }
+    static std::optional<bool> save(ListsFilterModel& model, const QString& name,
+                                    const ListsFilterModel::Criteria& criteria)
+    {
+        return fromAnEvent<bool>(
+            [&](std::function<void(bool)> done) { return model.saveFilter(name, criteria, std::move(done)); });
+    }
+    static ListsFilterModel::Criteria criterion(const QString& operand)
+    {
+        auto made = std::make_shared<ListFilterCriterionEntity>();
+        made->setPrimaryOperand(operand);
+        return ListsFilterModel::Criteria{made};
+    }
     // A model whose criteria are one criterion of the typed text.
     static std::unique_ptr<ListsFilterModel> makeModel(Recounts& recounts, const QString& typed)
     {
@@ -125,11 +152,6 @@ void tst_ListsFilterModel::aRefusedSaveLeavesTheStoredFiltersAsTheyWere()
     ListsFilterModel model(liststest::kAccount, QStringLiteral("Atelier"), [id = list->getID()] { return id; });
     model.loadFilters();
     QVERIFY(QTest::qWaitFor([&model] { return !model.isLoadingFilters(); }, 20000));
-    const auto criterion = [](const QString& operand) {
-        auto made = std::make_shared<ListFilterCriterionEntity>();
-        made->setPrimaryOperand(operand);
-        return ListsFilterModel::Criteria{made};
-    };
     const QString path = ListRepository(list->getID(), liststest::kAccount).databasePath();
     const auto storedOperands = [&] {
         QStringList operands;
@@ -141,24 +163,88 @@ void tst_ListsFilterModel::aRefusedSaveLeavesTheStoredFiltersAsTheyWere()
     {
         RefusedWrites refused(path, QStringLiteral("FilterCriterion"), "INSERT");
         QVERIFY(refused.armed());
-        QVERIFY(!model.saveFilter(QStringLiteral("Paris"), criterion(QStringLiteral("Paris"))));
+        QCOMPARE(save(model, QStringLiteral("Paris"), criterion(QStringLiteral("Paris"))), std::optional<bool>(false));
         QVERIFY(model.filters().isEmpty());
         QVERIFY(!model.currentFilter());
         QCOMPARE(ListRepository(list->getID(), liststest::kAccount).allFilterUsingBlock().size(), 0);
     }
-    QVERIFY(model.saveFilter(QStringLiteral("Paris"), criterion(QStringLiteral("Paris"))));
+    QCOMPARE(save(model, QStringLiteral("Paris"), criterion(QStringLiteral("Paris"))), std::optional<bool>(true));
     QCOMPARE(model.filters().size(), 1);
     QCOMPARE(storedOperands(), QStringList{QStringLiteral("Paris")});
     {
         RefusedWrites refused(path, QStringLiteral("FilterCriterion"), "INSERT");
         QVERIFY(refused.armed());
-        QVERIFY(!model.saveFilter(QStringLiteral("Paris"), criterion(QStringLiteral("Lyon"))));
+        QCOMPARE(save(model, QStringLiteral("Paris"), criterion(QStringLiteral("Lyon"))), std::optional<bool>(false));
         QCOMPARE(model.filters().size(), 1);
         QVERIFY(model.currentFilter());
         QCOMPARE(storedOperands(), QStringList{QStringLiteral("Paris")});
     }
-    QVERIFY(model.saveFilter(QStringLiteral("Paris"), criterion(QStringLiteral("Lyon"))));
+    QCOMPARE(save(model, QStringLiteral("Paris"), criterion(QStringLiteral("Lyon"))), std::optional<bool>(true));
     QCOMPARE(storedOperands(), QStringList{QStringLiteral("Lyon")});
+}
+
+// What a person does on the saved filters runs its statements off the GUI thread: the
+// check on events fails the test when one runs there.
+void tst_ListsFilterModel::savesSelectsAndRemovesOffTheGuiThread()
+{
+    TemporaryHome home;
+    const auto list = liststest::makeList(QStringLiteral("Customers"), 3);
+    QVERIFY(list);
+    ListsFilterModel model(liststest::kAccount, QStringLiteral("Atelier"), [id = list->getID()] { return id; });
+    QCOMPARE(save(model, QStringLiteral("Paris"), criterion(QStringLiteral("Paris"))), std::optional<bool>(true));
+    const QString filterID = model.currentFilter()->ID().toString();
+    QCOMPARE(model.filterNames(), QStringList{QStringLiteral("Paris")});
+
+    model.clearCurrentFilter();
+    const auto read = fromAnEvent<ListsFilterModel::Criteria>(
+        [&](std::function<void(ListsFilterModel::Criteria)> done) { return model.selectFilter(filterID, done); });
+    QVERIFY(read);
+    QCOMPARE(read->size(), 1);
+    QCOMPARE(read->at(0)->PrimaryOperand(), QStringLiteral("Paris"));
+    QVERIFY(model.currentFilter());
+    QCOMPARE(model.currentFilter()->ID().toString(), filterID);
+
+    const auto removed =
+        fromAnEvent<bool>([&](std::function<void(bool)> done) { return model.removeCurrentFilter(done); });
+    QCOMPARE(removed, std::optional<bool>(true));
+    QVERIFY(!model.currentFilter());
+    QVERIFY(model.filters().isEmpty());
+    ListRepository repository(list->getID(), liststest::kAccount);
+    QVERIFY(repository.allFilterUsingBlock().isEmpty());
+    QVERIFY(repository.filterCriteriaWithFilterID(filterID).isEmpty());
+}
+
+// While a filter is on its way to the file, a second request is refused rather than
+// run beside it, and the first still lands. The first's answer comes through the event
+// loop, so it is still on its way when the second is asked in the same turn.
+void tst_ListsFilterModel::aSecondFilterRequestIsRefusedWhileOneIsOnItsWay()
+{
+    TemporaryHome home;
+    const auto list = liststest::makeList(QStringLiteral("Customers"), 3);
+    QVERIFY(list);
+    ListsFilterModel model(liststest::kAccount, QStringLiteral("Atelier"), [id = list->getID()] { return id; });
+    QCOMPARE(save(model, QStringLiteral("Paris"), criterion(QStringLiteral("Paris"))), std::optional<bool>(true));
+    const QString filterID = model.currentFilter()->ID().toString();
+
+    const QList<std::pair<const char*, std::function<bool()>>> seconds{
+        {"select", [&] { return model.selectFilter(filterID, {}); }},
+        {"save", [&] { return model.saveFilter(QStringLiteral("Lyon"), criterion(QStringLiteral("Lyon")), {}); }},
+        {"remove", [&] { return model.removeCurrentFilter({}); }},
+    };
+    for (const auto& [name, second] : seconds) {
+        std::optional<bool> first;
+        QVERIFY(model.saveFilter(QStringLiteral("Paris"), criterion(name), [&first](bool saved) { first = saved; }));
+        QVERIFY(model.isBusy());
+        QVERIFY2(!second(), name);
+        QVERIFY(model.currentFilter());
+        QVERIFY(QTest::qWaitFor([&first] { return first.has_value(); }, 20000));
+        QVERIFY2(*first, name);
+        QVERIFY(!model.isBusy());
+        const auto stored = ListRepository(list->getID(), liststest::kAccount).filterCriteriaWithFilterID(filterID);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.at(0)->PrimaryOperand(), QString::fromLatin1(name));
+    }
+    QCOMPARE(model.filterNames(), QStringList{QStringLiteral("Paris")});
 }
 
 QTEST_MAIN(tst_ListsFilterModel)

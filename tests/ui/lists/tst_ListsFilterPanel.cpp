@@ -1,4 +1,5 @@
 // The targeting panel of a list and its criterion rows, over a real List.db.
+#include "InAnEvent.h"
 #include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
@@ -89,6 +90,7 @@ private slots:
     void rowsOnAFieldThatIsGoneAreDropped();
     void theClearButtonFollowsTheFilterView();
     void aRefusedSaveIsToldAndKeepsTheCriteria();
+    void aRefusedRemovalAndARequestMeanwhileAreTold();
 
 private:
     std::unique_ptr<ListsFilterViewController> makePanel()
@@ -112,17 +114,41 @@ private:
         menu->selectItemWithKey(key);
         row->selectedItem(menu);
     }
+    // The panel's filter work runs off the GUI thread: done once the model is idle again.
+    static bool settled(ListsFilterViewController& panel)
+    {
+        return QTest::qWaitFor([&panel] { return !panel.model()->isBusy(); }, 20000);
+    }
+    // Each step from an event, as the person's click.
     static void save(ListsFilterViewController& panel, int key, const QString& name)
     {
-        panel.saveScrollButton()->selectItemWithKey(key);
-        panel.selectedItem(panel.saveScrollButton());
-        if (name.isEmpty())
-            return; // a loaded filter is saved in place
+        QVERIFY(runInAnEvent([&panel, key] {
+            panel.saveScrollButton()->selectItemWithKey(key);
+            panel.selectedItem(panel.saveScrollButton());
+        }));
+        if (name.isEmpty()) {
+            QVERIFY(settled(panel)); // a loaded filter is saved in place
+            return;
+        }
         auto popin = panel.namePopin();
         QVERIFY(popin);
         popin->view();
         typeName(*popin, name);
-        popin->ok();
+        QVERIFY(runInAnEvent([popin] { popin->ok(); }));
+        QVERIFY(settled(panel));
+    }
+    static void select(ListsFilterViewController& panel, const QString& filterID)
+    {
+        QVERIFY(runInAnEvent([&panel, filterID] {
+            panel.filterScrollButton()->selectItemWithKey(filterID);
+            panel.selectedItem(panel.filterScrollButton());
+        }));
+        QVERIFY(settled(panel));
+    }
+    static void confirmRemoval(ListsFilterViewController& panel)
+    {
+        QVERIFY(runInAnEvent([&panel] { panel.confirmRemoval(); }));
+        QVERIFY(settled(panel));
     }
     ListRepository repository() const { return ListRepository(m_host->list, kAccount); }
     // The two criteria of the saved filter: an age between 18 and 30, OR subscribed.
@@ -261,7 +287,8 @@ void tst_ListsFilterPanel::savesSavesAsAndReloadsFilters()
         QVERIFY(!popin->orangeButton()->isEnabled());
         typeName(*popin, QStringLiteral("Copy"));
         grabScreen(m_window.get(), QStringLiteral("ListsFilterPanel_NamePopin"));
-        popin->ok();
+        QVERIFY(runInAnEvent([popin] { popin->ok(); }));
+        QVERIFY(settled(*panel));
 
         QCOMPARE(panel->filters().size(), 2);
         QCOMPARE(panel->filterScrollButton()->selectedKey().toString(), panel->currentFilter()->ID().toString());
@@ -278,8 +305,7 @@ void tst_ListsFilterPanel::savesSavesAsAndReloadsFilters()
     // Reloading shows the same controls.
     auto panel = makePanel();
     QVERIFY(panel->filterScrollButton()->isEnabled());
-    panel->filterScrollButton()->selectItemWithKey(firstID);
-    panel->selectedItem(panel->filterScrollButton());
+    select(*panel, firstID);
     QCOMPARE(panel->criterions().size(), 2);
     Row* age = panel->criterions().at(0);
     Row* subscribed = panel->criterions().at(1);
@@ -352,7 +378,7 @@ void tst_ListsFilterPanel::removingTheLoadedFilterDeletesItsRows()
     addAgeAndSubscribed(*panel);
     save(*panel, 0, QStringLiteral("Kept a moment"));
     const QString filterID = panel->currentFilter()->ID().toString();
-    panel->confirmRemoval();
+    confirmRemoval(*panel);
     QVERIFY(!panel->currentFilter());
     QVERIFY(panel->criterions().isEmpty());
     QVERIFY(!panel->filterScrollButton()->isEnabled());
@@ -376,8 +402,7 @@ void tst_ListsFilterPanel::rowsOnAFieldThatIsGoneAreDropped()
 
     // Loading a filter with a criterion on a deleted field shows the others only.
     auto reloaded = makePanel();
-    reloaded->filterScrollButton()->selectItemWithKey(filterID);
-    reloaded->selectedItem(reloaded->filterScrollButton());
+    select(*reloaded, filterID);
     QCOMPARE(reloaded->criterions().size(), 2);
 }
 
@@ -418,6 +443,39 @@ void tst_ListsFilterPanel::aRefusedSaveIsToldAndKeepsTheCriteria()
     QVERIFY(panel->currentFilter());
     QCOMPARE(repository().allFilterUsingBlock().size(), 1);
     QCOMPARE(repository().filterCriteriaWithFilterID(panel->currentFilter()->ID().toString()).size(), 2);
+}
+
+// A removal the list's file refuses is told and the filter offered again; a second click
+// while a filter is on its way is told, and changes nothing.
+void tst_ListsFilterPanel::aRefusedRemovalAndARequestMeanwhileAreTold()
+{
+    auto panel = makePanel();
+    addAgeAndSubscribed(*panel);
+    save(*panel, 0, QStringLiteral("Kept"));
+    const QString filterID = panel->currentFilter()->ID().toString();
+    {
+        RefusedWrites refused(repository().databasePath(), QStringLiteral("Filter"), "DELETE");
+        QVERIFY(refused.armed());
+        QVERIFY(runInAnEvent([&panel] { panel->confirmRemoval(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->filterNoticePopin(), 20000);
+        QCOMPARE(panel->filterNoticePopin()->caption(),
+                 Strings::text(QStringLiteral("UcListContacts_FilterRemoveFailed")).arg(QStringLiteral("Kept")));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->filters().size(), 1, 20000);
+        QCOMPARE(repository().allFilterUsingBlock().size(), 1);
+        grabScreen(m_window.get(), QStringLiteral("ListsFilterPanel_RemovalRefused"));
+    }
+
+    // The filter is read back; a second reading asked in the same moment is refused and told.
+    QVERIFY(settled(*panel));
+    QVERIFY(runInAnEvent([&panel, filterID] {
+        panel->filterScrollButton()->selectItemWithKey(filterID);
+        panel->selectedItem(panel->filterScrollButton());
+        panel->selectedItem(panel->filterScrollButton());
+    }));
+    QCOMPARE(panel->filterNoticePopin()->caption(), Strings::text(QStringLiteral("UcListContacts_FilterBusy")));
+    QVERIFY(settled(*panel));
+    QCOMPARE(panel->criterions().size(), 2);
+    QCOMPARE(repository().filterCriteriaWithFilterID(filterID).size(), 2);
 }
 
 QTEST_MAIN(tst_ListsFilterPanel)

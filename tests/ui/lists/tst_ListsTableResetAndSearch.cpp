@@ -1,6 +1,7 @@
 // The contacts table of an opened list: its reset, confirmed first, and its search
 // field's "not found" state.
 #include "ContactsGridFixture.h"
+#include "InAnEvent.h"
 #include "ScreenGrab.h"
 #include "core/Strings.h"
 #include "ui/lists/ListsListViewController.h"
@@ -76,7 +77,9 @@ private slots:
         const auto question = std::dynamic_pointer_cast<ChoicePopinController>(m_shown.last());
         QVERIFY(question);
         QCOMPARE(question->caption(), Strings::text(QStringLiteral("UcListContacts_ResetMessage")));
-        yes ? question->ok() : question->cancel();
+        // Answered from an event, as the click; the reset empties the database off the GUI thread.
+        QVERIFY(runInAnEvent([question, yes] { yes ? question->ok() : question->cancel(); }));
+        QVERIFY(QTest::qWaitFor([&contacts] { return !contacts->isResetting(); }, 20000));
         QCOMPARE(list.repository->countContacts(), yes ? 0 : 5);
         QCOMPARE(list.repository->allContactFields().size(), yes ? 0 : 2);
         QCOMPARE(contacts->includeModel()->countContacts(), yes ? 0 : 5);

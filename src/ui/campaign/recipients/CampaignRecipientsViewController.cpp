@@ -46,9 +46,7 @@ QWidget* CampaignRecipientsViewController::loadView()
     m_stack = new QStackedWidget(view);
     layout->addWidget(m_stack);
     const auto campaign = this->campaign();
-    // The fields stored in the campaign database.
-    if (campaign && campaign->repository())
-        campaign->recipientFields() = campaign->repository()->recipientFields();
+    takeOpeningFields(campaign);
     m_source = new ImportRecipientsViewController(campaign, pageNavigator(), m_stack);
     m_result = new RecipientsResultView(campaign, m_stack);
     m_stack->addWidget(m_source);
@@ -97,6 +95,23 @@ QWidget* CampaignRecipientsViewController::loadView()
             {store ? std::make_shared<RememberedDatabaseConnections>(store->mainLocal()) : nullptr, {}}));
     }
     return view;
+}
+
+void CampaignRecipientsViewController::takeOpeningFields(const std::shared_ptr<CampaignManager>& campaign)
+{
+    if (!campaign || !campaign->repository())
+        return;
+    // The fields stored in the campaign database, read off the GUI thread. Fields an
+    // import or a change settled meanwhile are newer: those stay.
+    const auto before = campaign->recipientFields();
+    runInBackground([campaign, before] {
+        auto fields = recipientsimport::storedFields(*campaign);
+        // The campaign is let go of on the GUI thread, as it was taken.
+        runOnMainThreadAsync([campaign, before, fields = std::move(fields)]() mutable {
+            if (campaign->recipientFields() == before)
+                campaign->recipientFields() = std::move(fields);
+        });
+    });
 }
 
 bool CampaignRecipientsViewController::isShowingResult() const

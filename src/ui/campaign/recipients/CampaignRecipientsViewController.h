@@ -56,6 +56,7 @@ private:
     void recipientsChanged();
     bool campaignHasRecipients() const;
     void readStoredFieldsThen(std::function<void()> then);
+    static void takeOpeningFields(const std::shared_ptr<CampaignManager>& campaign);
     // After an import: what it left out, then the analysis.
     void offerAfterImport(const addressrows::Counts& counts);
 
