@@ -15,6 +15,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "core/Dispatch.h"
 #include "core/FileSystem.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
@@ -45,13 +46,16 @@ public:
         previews.append(QStringLiteral("%1 %2").arg(type).arg(recipient));
         if (fails)
             return failure(Error(QStringLiteral("Routing"), 7));
-        CampaignSendEntity send;
-        send.setID(UUIDShort::UUIDShortString());
-        send.setKind(2);
-        send.setSentDate(QDateTime::currentDateTimeUtc());
-        if (!campaign->repository()->insertSend(send))
-            return failure(Error(QStringLiteral("Routing"), 8));
-        success({send.ID().toString()});
+        // As the routing does, the Send row is written off the caller's thread.
+        runInBackground([campaign, success = std::move(success), failure = std::move(failure)] {
+            CampaignSendEntity send;
+            send.setID(UUIDShort::UUIDShortString());
+            send.setKind(2);
+            send.setSentDate(QDateTime::currentDateTimeUtc());
+            if (!campaign->repository()->insertSend(send))
+                return failure(Error(QStringLiteral("Routing"), 8));
+            success({send.ID().toString()});
+        });
     }
     void sendCampaign(const std::shared_ptr<CampaignManager>&, RoutedSends, Failure failure) override
     {

@@ -46,6 +46,14 @@ PVWItemPtr itemNamed(PreviewsModel& model, const QString& name)
     return nullptr;
 }
 
+// The model writes its rows on the campaign's queue: what it asked for so far is on disk.
+bool rowsWritten(PreviewsModel& model)
+{
+    bool written = false;
+    model.whenRowsWritten([&written] { written = true; });
+    return QTest::qWaitFor([&written] { return written; }, WaitMs);
+}
+
 QString popinTitle(PreviPreviViewController& page)
 {
     const auto popin = page.popin();
@@ -145,6 +153,7 @@ private slots:
         QVERIFY(QFile::exists(model.thumbnailPathOf(*thunderbird)));
         // The no-image client was left out: once the run is over it shows as failed.
         QCOMPARE(itemNamed(model, QStringLiteral("Gmail (no images)"))->State(), -1);
+        QVERIFY(rowsWritten(model));
         const auto run = CampaignPreviewRuns::lastRun(*m_fixture->campaign->repository());
         QVERIFY(run);
         QCOMPARE(run->State(), 1);
@@ -180,6 +189,7 @@ private slots:
             QVERIFY(failed->Picture().isEmpty());
         }
         QCOMPARE(itemNamed(reopened->model(), QStringLiteral("Outlook.com"))->State(), 1);
+        QVERIFY(rowsWritten(reopened->model()));
         QVERIFY(CampaignPreviewRuns::lastRun(*m_fixture->campaign->repository())->ID().toString() != earlier);
         const QStringList files = m_fixture->captureFiles();
         QCOMPARE(files.size(), 2 * 5);
@@ -281,6 +291,7 @@ private slots:
         QVERIFY(page->model().checkRetryCount() > 36);
         for (const PVWItemPtr& item : page->model().allItems())
             QCOMPARE(item->State(), -1);
+        QVERIFY(rowsWritten(page->model()));
         QCOMPARE(CampaignPreviewRuns::lastRun(*m_fixture->campaign->repository())->State(), 1);
     }
 
@@ -304,6 +315,7 @@ private slots:
         QVERIFY(popin);
         popin->okButt()->click();
         QTRY_COMPARE_WITH_TIMEOUT(model.state(), int(PreviewsModel::Awaiting), WaitMs);
+        QVERIFY(rowsWritten(model));
         QVERIFY(CampaignPreviewRuns::lastRun(*m_fixture->campaign->repository()));
 
         // A version asked for no client is refused by the service: a failed version creation.

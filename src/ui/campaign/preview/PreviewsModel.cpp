@@ -7,6 +7,8 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Dispatch.h"
+#include "core/DispatchQueue.h"
+#include "core/Error.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
@@ -17,6 +19,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -155,23 +158,52 @@ QString PreviewsModel::accountId() const
     return m_campaign ? m_campaign->accountID() : QString();
 }
 
+void PreviewsModel::onRows(RowWork work, std::function<void()> then)
+{
+    if (!m_campaign || !m_campaign->repository()) {
+        if (then)
+            then();
+        return;
+    }
+    const QPointer<PreviewsModel> self(this);
+    m_campaign->builderRowQueue().async(
+        [campaign = m_campaign, self, work = std::move(work), then = std::move(then)]() mutable {
+            if (const auto& repository = campaign->repository(); repository && work)
+                work(*repository);
+            // The campaign is let go of on the main thread, never on its own queue.
+            runOnMainThreadAsync([campaign = std::move(campaign), self, then = std::move(then)] {
+                if (self && then)
+                    then();
+            });
+        });
+}
+
 void PreviewsModel::load()
 {
-    if (m_campaign && m_campaign->repository()) {
-        const auto& repository = m_campaign->repository();
-        if (m_campaign->sendConfigurationA())
-            repository->updateSendSetting(*m_campaign->sendConfigurationA());
-        if (m_campaign->sendConfigurationB())
-            repository->updateSendSetting(*m_campaign->sendConfigurationB());
-        m_sendPreview = CampaignPreviewRuns::lastRun(*repository);
+    // The settings are the GUI thread's: copied here, written on the queue.
+    std::vector<CampaignSendSettingEntity> settings;
+    if (m_campaign) {
+        for (const auto& setting : {m_campaign->sendConfigurationA(), m_campaign->sendConfigurationB()})
+            if (setting)
+                settings.push_back(*setting);
     }
-    if (m_sendPreview) {
-        m_versionId = m_sendPreview->PreviewEngine_ID();
-        setState(LoadedWithRun);
-    } else {
-        setState(Loaded);
-    }
-    startSetUp();
+    auto lastRun = std::make_shared<std::shared_ptr<CampaignSendPreviewEntity>>();
+    onRows(
+        [settings = std::move(settings), lastRun](CampaignRepository& repository) {
+            for (const auto& setting : settings)
+                repository.updateSendSetting(setting);
+            *lastRun = CampaignPreviewRuns::lastRun(repository);
+        },
+        [this, lastRun] {
+            m_sendPreview = *lastRun;
+            if (m_sendPreview) {
+                m_versionId = m_sendPreview->PreviewEngine_ID();
+                setState(LoadedWithRun);
+            } else {
+                setState(Loaded);
+            }
+            startSetUp();
+        });
 }
 
 void PreviewsModel::startSetUp()
@@ -212,8 +244,8 @@ void PreviewsModel::didRetrieveCaptureTypes(const QList<PVWCaptureType>& types)
 {
     QV_LOG_DEBUG("PVQdidRetrieveCaptureTypes WIN");
     m_capturesTypes = types;
-    m_testListingNetwork->listTestWithToken(m_token, m_accountID, m_folderID);
-    buildTiles();
+    // The run button comes with the campaign's test: only once the tiles it runs on are there.
+    buildTiles([this] { m_testListingNetwork->listTestWithToken(m_token, m_accountID, m_folderID); });
 }
 
 void PreviewsModel::didListTests(const QJsonArray& tests)
@@ -253,16 +285,38 @@ void PreviewsModel::setUpFailed(const char* logLine)
     emit serviceFailed(Failure::SetUp);
 }
 
-void PreviewsModel::buildTiles()
+void PreviewsModel::buildTiles(std::function<void()> then)
+{
+    const quint64 request = ++m_tilesRequest;
+    if (m_state == Loaded || !m_sendPreview) {
+        placeTiles({});
+        return then();
+    }
+    auto stored = std::make_shared<QList<std::shared_ptr<CampaignPreviewEntity>>>();
+    const QString runID = m_sendPreview->ID().toString();
+    onRows([stored,
+            runID](CampaignRepository& repository) { *stored = CampaignPreviewRuns::previewsOfRun(repository, runID); },
+           [this, stored, request, then = std::move(then)] {
+               // A later set-up asked again meanwhile: its answer builds the tiles.
+               if (request != m_tilesRequest)
+                   return;
+               placeTiles(*stored);
+               then();
+           });
+}
+
+void PreviewsModel::whenRowsWritten(std::function<void()> then)
+{
+    onRows({}, std::move(then));
+}
+
+void PreviewsModel::placeTiles(const QList<std::shared_ptr<CampaignPreviewEntity>>& stored)
 {
     m_itemsWebm.clear();
     m_itemsApps.clear();
     const QString campaign = campaignId();
     const auto place = [this](const PVWItemPtr& item) { (item->IsWebmail() ? m_itemsWebm : m_itemsApps).append(item); };
     if (m_state != Loaded) {
-        QList<std::shared_ptr<CampaignPreviewEntity>> stored;
-        if (m_sendPreview && m_campaign && m_campaign->repository())
-            stored = CampaignPreviewRuns::previewsOfRun(*m_campaign->repository(), m_sendPreview->ID().toString());
         bool unfinished = false;
         for (const PVWCaptureType& type : std::as_const(m_capturesTypes)) {
             bool matched = false;
@@ -482,20 +536,8 @@ void PreviewsModel::didFailCreatingVersion()
     emit serviceFailed(Failure::VersionCreation);
 }
 
-void PreviewsModel::cleanSendPreviewsAndPreviewWithFiles()
-{
-    QV_LOG_DEBUG("PVW cleanSendPreviewsAndPreviewWithFiles");
-    Error error;
-    if (m_campaign && m_campaign->repository() && !CampaignPreviewRuns::deleteRuns(*m_campaign->repository(), &error))
-        QV_LOG_ERROR("PVW earlier runs not removed: %1", error.description());
-    const QString folder = PVWNetwork::pathForCampaignId(accountId(), campaignId());
-    if (!folder.isEmpty())
-        FilePath::removeFolderTree(folder);
-}
-
 void PreviewsModel::didSendSend(const QString& sendId)
 {
-    cleanSendPreviewsAndPreviewWithFiles();
     setState(Awaiting);
     auto run = std::make_shared<CampaignSendPreviewEntity>();
     run->setID(UUIDShort::UUIDShortString());
@@ -511,21 +553,41 @@ void PreviewsModel::didSendSend(const QString& sendId)
             run->setHtmlContentLastUpdate(*date);
     }
     m_sendPreview = run;
-    const auto& repository = m_campaign->repository();
-    if (!repository || !repository->insertSendPreview(*run))
-        QV_LOG_ERROR("PVW run not recorded");
-    FilePath::makePath(PVWNetwork::pathForCampaignIdAndSendPreviewId(accountId(), campaignId(), run->ID().toString()));
+    std::vector<CampaignPreviewEntity> captures;
     for (const PVWItemPtr& item : std::as_const(m_selectedSendPreviews)) {
         item->setID(UUIDShort::UUIDShortString());
         item->setSendPreview_ID(run->ID().toString());
         item->setState(0);
-        if (repository && !repository->insertPreview(*item))
-            QV_LOG_ERROR("PVW capture %1 not recorded", item->Name());
+        captures.push_back(*item);
         emit tileChanged(item.get());
     }
     m_checkTimer.stop();
-    scheduleCheck(m_timing.firstCheckMs);
-    QV_LOG_DEBUG("PVWdidSendSendWithRoutIds WIN");
+    // A campaign keeps only its latest run: the earlier ones go, rows and files, before
+    // this one is recorded; its checks start once its folder is there for the captures.
+    const QString earlierFolder = PVWNetwork::pathForCampaignId(accountId(), campaignId());
+    const QString runFolder =
+        PVWNetwork::pathForCampaignIdAndSendPreviewId(accountId(), campaignId(), run->ID().toString());
+    onRows(
+        [runRow = CampaignSendPreviewEntity(*run), captures = std::move(captures), earlierFolder,
+         runFolder](CampaignRepository& repository) mutable {
+            Error error;
+            if (!CampaignPreviewRuns::deleteRuns(repository, &error))
+                QV_LOG_ERROR("PVW earlier runs not removed: %1", error.description());
+            if (!earlierFolder.isEmpty())
+                FilePath::removeFolderTree(earlierFolder);
+            if (!repository.insertSendPreview(runRow))
+                QV_LOG_ERROR("PVW run not recorded");
+            FilePath::makePath(runFolder);
+            for (auto& capture : captures)
+                if (!repository.insertPreview(capture))
+                    QV_LOG_ERROR("PVW capture %1 not recorded", capture.Name());
+        },
+        [this, run] {
+            if (m_sendPreview != run || m_state != Awaiting)
+                return;
+            scheduleCheck(m_timing.firstCheckMs);
+            QV_LOG_DEBUG("PVWdidSendSendWithRoutIds WIN");
+        });
 }
 
 // --- Checks ------------------------------------------------------------------------------------
@@ -651,8 +713,10 @@ void PreviewsModel::failTile(const PVWItemPtr& item)
 
 void PreviewsModel::updateRow(const PVWItem& item)
 {
-    if (m_campaign && m_campaign->repository() && !m_campaign->repository()->updatePreview(item))
-        QV_LOG_ERROR("PVW capture %1 not updated", item.Name());
+    onRows([row = CampaignPreviewEntity(item)](CampaignRepository& repository) {
+        if (!repository.updatePreview(row))
+            QV_LOG_ERROR("PVW capture %1 not updated", row.Name());
+    });
 }
 
 void PreviewsModel::finishRunWhenStored()
@@ -678,8 +742,10 @@ void PreviewsModel::finishRun()
     }
     if (m_sendPreview) {
         m_sendPreview->setState(1);
-        if (m_campaign && m_campaign->repository() && !m_campaign->repository()->updateSendPreview(*m_sendPreview))
-            QV_LOG_ERROR("PVW run not updated");
+        onRows([run = CampaignSendPreviewEntity(*m_sendPreview)](CampaignRepository& repository) {
+            if (!repository.updateSendPreview(run))
+                QV_LOG_ERROR("PVW run not updated");
+        });
     }
     setState(Over);
     QV_LOG_DEBUG("---------------------------------");

@@ -10,11 +10,14 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 class CampaignManager;
+class CampaignPreviewEntity;
+class CampaignRepository;
 class CampaignSendPreviewEntity;
 
 // What the previews page shows and does, without widgets: the set-up exchange with the
@@ -103,6 +106,8 @@ public:
     QString thumbnailPathOf(const PVWItem& item) const;
     PreviewCaptureLoader& loader() { return *m_loader; }
     quint64 checkRetryCount() const;
+    // `then` runs on the main thread once the rows asked for so far are written.
+    void whenRowsWritten(std::function<void()> then);
 
 signals:
     void tilesChanged();
@@ -129,7 +134,12 @@ private:
     void didListTests(const QJsonArray& tests);
     void didCreateTest(const QString& id);
     void setUpFailed(const char* logLine);
-    void buildTiles();
+    void buildTiles(std::function<void()> then);
+    void placeTiles(const QList<std::shared_ptr<CampaignPreviewEntity>>& stored);
+    // The run's rows are read and written on the campaign's row queue, in the order asked;
+    // `then` runs on the main thread afterwards, while the model lives.
+    using RowWork = std::function<void(CampaignRepository& repository)>;
+    void onRows(RowWork work, std::function<void()> then = {});
     // The run.
     void askVersion();
     void didCreateVersion(const QString& versionId, const QString& generatedId, int credits);
@@ -146,7 +156,6 @@ private:
     void failTile(const PVWItemPtr& item);
     void finishRunWhenStored();
     void finishRun();
-    void cleanSendPreviewsAndPreviewWithFiles();
     void loadStoredThumbnails();
     bool isOfCurrentRun(const PVWItem& item) const;
     void updateRow(const PVWItem& item);
@@ -180,6 +189,8 @@ private:
     // Tiles whose capture is being downloaded and stored.
     QList<PVWItem*> m_storing;
     bool m_finishWhenStored = false;
+    // The latest reading of a stored run's tiles.
+    quint64 m_tilesRequest = 0;
     quint64 m_checkRetryCount = 0;
     mutable std::mutex m_checkRetryCountLock;
     QTimer m_checkTimer;
