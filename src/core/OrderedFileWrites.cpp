@@ -58,9 +58,16 @@ void OrderedFileWrites::writeLater(const QString& path, const QByteArray& text, 
         generation = ++m_state->nextGeneration;
         m_state->pending.insert(path, {text, generation});
     }
-    m_queue->async([state = m_state, path, generation, sync, done = std::move(done)] {
+    // Asked on the window's thread, the write's flush goes to the flushing thread as an
+    // immediate write's does: otherwise an immediate write queued behind it would wait on
+    // the disk there.
+    const bool flushLater = sync == AtomicFile::Sync::ToDisk && laterdiskflush::defersOnThisThread();
+    const AtomicFile::Sync made = flushLater ? AtomicFile::Sync::None : sync;
+    m_queue->async([state = m_state, path, generation, made, flushLater, done = std::move(done)] {
         QString reason;
-        const bool written = writeIfLatest(*state, path, generation, sync, &reason);
+        const bool written = writeIfLatest(*state, path, generation, made, &reason);
+        if (written && flushLater)
+            laterdiskflush::request(path);
         if (done)
             runOnMainThreadAsync([done, written, reason] { done(written, reason); });
     });

@@ -27,7 +27,9 @@ public:
     OrderedFileWrites& operator=(const OrderedFileWrites&) = delete;
 
     // Queues the write and returns; `done`, when given, hears on the GUI thread whether
-    // the file (or a later text of it, asked meanwhile) was written.
+    // the file (or a later text of it, asked meanwhile) was written. Asked on the window's
+    // thread, the file is written and renamed into place on the queue and flushed to the
+    // disk by the flushing thread (see LaterDiskFlush), as writeNow does there.
     void writeLater(const QString& path, const QByteArray& text, Done done = {},
                     AtomicFile::Sync sync = AtomicFile::Sync::ToDisk);
     // Writes after the texts asked before, and answers (a caller that needs the answer

@@ -90,8 +90,9 @@ TEST(OrderedFileWrites, EachFileKeepsItsOwnText)
     EXPECT_EQ(fileText(b), QByteArray("for b"));
 }
 
-// A write asked at once on the window's thread waits for its turn and its write, not for
-// the disk: the flushing thread flushes it. From another thread the write flushes itself.
+// A write asked on the window's thread, at once or queued, waits for its turn and its
+// write, not for the disk: the flushing thread flushes it, so an immediate write behind a
+// queued one never waits on the disk either. From another thread a write flushes itself.
 TEST(OrderedFileWrites, TheWindowsThreadLeavesTheFlushOfAnImmediateWriteToTheFlushingThread)
 {
     QTemporaryDir root;
@@ -107,13 +108,26 @@ TEST(OrderedFileWrites, TheWindowsThreadLeavesTheFlushOfAnImmediateWriteToTheFlu
     });
     OrderedFileWrites writes(QStringLiteral("Test writes"));
     ASSERT_TRUE(laterdiskflush::defersOnThisThread());
+    const QString queuedOnWindow = root.filePath(QStringLiteral("queued.metadata"));
+    const QString queuedOnWorker = root.filePath(QStringLiteral("queued-worker.metadata"));
+    writes.writeLater(queuedOnWindow, "queued");
     EXPECT_TRUE(writes.writeNow(onWindow, "window"));
     EXPECT_EQ(fileText(onWindow), QByteArray("window"));
-    std::thread([&] { EXPECT_TRUE(writes.writeNow(onWorker, "worker")); }).join();
+    EXPECT_EQ(fileText(queuedOnWindow), QByteArray("queued"));
+    std::thread([&] {
+        writes.writeLater(queuedOnWorker, "queued on a worker");
+        EXPECT_TRUE(writes.writeNow(onWorker, "worker"));
+    }).join();
+    writes.finish();
     laterdiskflush::waitForAll();
     laterdiskflush::setFlushObserver({});
 
-    ASSERT_EQ(flushes.size(), 1);
-    EXPECT_EQ(flushes.first().first, onWindow);
-    EXPECT_NE(flushes.first().second, std::this_thread::get_id());
+    QStringList flushed;
+    for (const auto& [path, thread] : flushes) {
+        flushed.append(path);
+        EXPECT_NE(thread, std::this_thread::get_id());
+    }
+    flushed.sort();
+    EXPECT_EQ(flushed, (QStringList{queuedOnWindow, onWindow}));
+    EXPECT_EQ(fileText(queuedOnWorker), QByteArray("queued on a worker"));
 }
