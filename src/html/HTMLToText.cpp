@@ -377,17 +377,13 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
     const bool wasEmpty = m_result.size() == m_cellStart;
     // A row ends its line; a cell is set apart from the one before it by a space, or by a
     // line when either of them spans lines. Blank cells give nothing.
+    // Header cells are read like data cells, so that a row's heading stays beside its
+    // values.
     const auto convertRow = [this](const xmlNode* row) {
-        const char* cellName = "td";
-        bool hasDataCell = false;
-        for (const xmlNode* cell = row->children; cell && !hasDataCell; cell = cell->next)
-            hasDataCell = named(cell, "td");
-        if (!hasDataCell)
-            cellName = "th";
         bool previousSpansLines = false;
         bool rowHasText = false;
         for (const xmlNode* cell = row->children; cell; cell = cell->next) {
-            if (!named(cell, cellName))
+            if (!named(cell, "td") && !named(cell, "th"))
                 continue;
             // A space first parts the cell from the one before it; it becomes a line
             // break when either spans lines, and goes with a blank cell.
@@ -441,6 +437,9 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
                 if (named(row, "tr"))
                     convertRow(row);
             }
+        } else if (named(child, "caption")) {
+            // The table's title, a line of its own.
+            textOfNode(child);
         }
     }
     // A table first in the body still stands for its line.

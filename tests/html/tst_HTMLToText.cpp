@@ -260,6 +260,11 @@ TEST(TextVersion, RowsCellsAndBlocksKeepTheirWordsApart)
          "\n* Coats\n\n* Boots\nand hats\n"},
         {"inline runs stay as written", "<span>Limited</span><span>offer</span> ends", "Limitedoffer ends"},
         {"a table after text", "Menu<table><tr><td>Breakfast</td></tr></table>", "Menu\nBreakfast\n"},
+        {"a row's header cell beside its values",
+         "<table><tr><th>Coffee</th><td>4 euros</td></tr><tr><th scope=\"row\">Tea</th><td>3 euros</td></tr></table>",
+         "Coffee 4 euros\nTea 3 euros\n"},
+        {"a caption is a line of its own", "<table><caption>Your order</caption><tr><td>Coffee</td></tr></table>",
+         "Your order\nCoffee\n"},
         {"nested table in a cell",
          "<table><tr><td>Left<table><tr><td>In</td></tr></table></td><td>Right</td></tr>"
          "</table>",
