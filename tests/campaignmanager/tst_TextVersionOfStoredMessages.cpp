@@ -62,6 +62,12 @@ TEST_F(TextVersionOfStoredMessages, EveryLinkOfACodeEditorMessageIsInItsText)
                         "<a href=\"https://a.example/1\" onclick=\"track()\">One</a></td></tr></table>"
                         "<table><tr><td><a href=\"{$UNSUBSCRIBEREAL}\">Unsubscribe</a></td></tr></table>"
                         "</body></html>")},
+        {"a link straying in a table, which the parsers place apart",
+         QStringLiteral("<html><body><table><a href=\"https://a.example/s\">Stray</a><tr><td>"
+                        "<a href=\"https://a.example/1\">One</a></td></tr></table></body></html>")},
+        {"a link around a table",
+         QStringLiteral("<div><a href=\"https://a.example/1\"><table><tr><td>Go</td></tr></table></a></div>"
+                        "<a href=\"https://a.example/2\">Two</a>")},
         {"a public template without tbody", storedTextFixture(QStringLiteral("templates/mailgun_alert.html"))},
         {"a public template mixing tables with and without tbody",
          storedTextFixture(QStringLiteral("templates/call_to_action.html"))},
