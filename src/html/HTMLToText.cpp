@@ -217,28 +217,32 @@ QString HTMLToText::extractTextOfNode(const xmlNode* node) const
     const QString source = LibxmlTree::text(node->content);
     if (source.isEmpty())
         return QString();
-    // A source line break is white space to a reader of the HTML: between two words it
-    // gives one space, beside blanks or at either end of the text it gives nothing of
-    // its own.
+    // A source line break is white space to a reader of the HTML: with the indentation
+    // after it, it gives one space between two words, and nothing of its own beside
+    // blanks or at either end of the text.
     const auto isBlankOrBreak = [](QChar c) { return isHorizontalSpace(c) || c == u'\n' || c == u'\r'; };
     QString text;
     text.reserve(source.size());
+    bool breakAfter = false;
     for (qsizetype i = 0; i < source.size(); ++i) {
-        const bool crlf = source[i] == u'\r' && i + 1 < source.size() && source[i + 1] == u'\n';
-        if (source[i] != u'\n' && !crlf) {
+        if (source[i] != u'\n' && source[i] != u'\r') {
             text += source[i];
             continue;
         }
-        if (crlf)
-            ++i;
-        if (!text.isEmpty() && !isHorizontalSpace(text.back()) && i + 1 < source.size() &&
-            !isBlankOrBreak(source[i + 1]))
+        qsizetype next = i + 1;
+        while (next < source.size() && isBlankOrBreak(source[next]))
+            ++next;
+        if (next == source.size()) {
+            breakAfter = true;
+            break;
+        }
+        if (!text.isEmpty() && !isHorizontalSpace(text.back()))
             text += u' ';
+        i = next - 1;
     }
     // White space before the text parts it from the inline run before it; a line break
     // at its end parts it from the run after it.
     const bool spaceBefore = isBlankOrBreak(source.front());
-    const bool breakAfter = source.back() == u'\n';
     qsizetype start = 0;
     while (start < text.size() && isHorizontalSpace(text[start]))
         ++start;
@@ -377,17 +381,13 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
     const bool wasEmpty = m_result.size() == m_cellStart;
     // A row ends its line; a cell is set apart from the one before it by a space, or by a
     // line when either of them spans lines. Blank cells give nothing.
+    // Header cells are read like data cells, so that a row's heading stays beside its
+    // values.
     const auto convertRow = [this](const xmlNode* row) {
-        const char* cellName = "td";
-        bool hasDataCell = false;
-        for (const xmlNode* cell = row->children; cell && !hasDataCell; cell = cell->next)
-            hasDataCell = named(cell, "td");
-        if (!hasDataCell)
-            cellName = "th";
         bool previousSpansLines = false;
         bool rowHasText = false;
         for (const xmlNode* cell = row->children; cell; cell = cell->next) {
-            if (!named(cell, cellName))
+            if (!named(cell, "td") && !named(cell, "th"))
                 continue;
             // A space first parts the cell from the one before it; it becomes a line
             // break when either spans lines, and goes with a blank cell.
@@ -441,6 +441,9 @@ void HTMLToText::textOfTableNode(const xmlNode* node)
                 if (named(row, "tr"))
                     convertRow(row);
             }
+        } else if (named(child, "caption")) {
+            // The table's title, a line of its own.
+            textOfNode(child);
         }
     }
     // A table first in the body still stands for its line.
