@@ -53,9 +53,13 @@
             ++hooksLeftOut;
         }
     });
+    // A value that ends a raw-text element or a comment: where another parser places the
+    // element otherwise (in SVG or MathML, or out of them), its rest becomes markup.
+    var endsRawTextOrComment = /<\/(?:style|title|textarea|xmp|noembed|noframes|noscript|script|iframe|plaintext)|--!?>|\]\]>/i;
     purifier.addHook("uponSanitizeAttribute", function (node, data) {
         var name = data.attrName;
-        if (name === "style" && runningStyle(data.attrValue)) {
+        if (endsRawTextOrComment.test(String(data.attrValue)) ||
+            (name === "style" && runningStyle(data.attrValue))) {
             data.keepAttr = false;
             return;
         }

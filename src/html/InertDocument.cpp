@@ -95,6 +95,20 @@ bool isScriptAddress(const QString& value)
            compact.startsWith(u"data:text/html");
 }
 
+// A value that ends a raw-text element or a comment: once the parser of a mail program
+// reads the element around it as HTML where this one read it as SVG or MathML (an end
+// tag such as "</p>" leaves them for one, not for the other), the value's rest becomes
+// markup, an image's error handler for one.
+bool endsRawTextOrComment(const QString& value)
+{
+    static const QRegularExpression end(
+        QStringLiteral(
+            "</(?:style|title|textarea|xmp|noembed|noframes|noscript|script|iframe|plaintext)|--!?>|\\]\\]>"),
+        QRegularExpression::CaseInsensitiveOption);
+    // An end tag needs no ">" of its own: the one of the element written around it does.
+    return (value.contains(u'<') || value.contains(u'>')) && end.match(value).hasMatch();
+}
+
 bool isInertOnclick(const QString& name, const QString& value)
 {
     const QString trimmed = value.trimmed();
@@ -169,7 +183,7 @@ void clean(Html5Node* node, QStringList& dropped)
         QStringList names;
         for (const auto& [name, value] : child->attributes()) {
             const bool handler = name.startsWith(u"on", Qt::CaseInsensitive) && !isInertOnclick(name, value);
-            if (handler || name == u"srcdoc" || isScriptAddress(value) ||
+            if (handler || name == u"srcdoc" || isScriptAddress(value) || endsRawTextOrComment(value) ||
                 (name.compare(u"style", Qt::CaseInsensitive) == 0 && isRunningStyle(value)))
                 names.append(name);
         }

@@ -21,8 +21,10 @@ struct Result
 
 // Leaves out the elements that run or embed other documents (script, iframe, frame,
 // frameset, object, embed, applet, base, a refreshing meta), every "on..." attribute
-// but the editor's own inert onclick ("return false", "false"), and every attribute
-// whose value is a javascript:, vbscript: or HTML data: address. Nothing of that is
+// but the editor's own inert onclick ("return false", "false"), every attribute
+// whose value is a javascript:, vbscript: or HTML data: address, and every attribute
+// whose value ends a raw-text element or a comment ("</style", "-->"), which a reader
+// whose parser places the element otherwise would read as markup. Nothing of that is
 // sent in a message either, so what is left out is never something the person made.
 Result withoutScripts(const QString& html);
 // The same on a parsed document, in place; what was left out.

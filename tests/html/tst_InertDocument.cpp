@@ -58,8 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "<template><img src=\"a\"></template>", "onload attribute"},
         // Markup a browser reads otherwise than the parser here.
         InertCase{"noscript_content_takes_its_place",
-                  "<noscript><p title=\"</noscript><img src=x onerror=x()>\">a</p></noscript>b",
-                  "<p title=\"</noscript><img src=x onerror=x()>\">a</p>b", "noscript element"},
+                  "<noscript><p title=\"</noscript><img src=x onerror=x()>\">a</p></noscript>b", "<p>a</p>b",
+                  "noscript element,title attribute"},
+        // "</p>" leaves SVG and MathML for a browser, not for the parser here: the style or
+        // title the browser then reads as HTML ends inside the attribute.
+        InertCase{"values_that_end_raw_text_or_a_comment",
+                  "<svg></p><style><a id=\"</style><img src=x onerror=x()>\"></a></style></svg>"
+                  "<math></p><title><mi title=\"</TITLE ><img src=x onerror=x()>\"></mi></title></math>"
+                  "<p title=\"--><img src=x onerror=x()>\" class=\"a\">c</p><p title=\"a -> b, x < y\">d</p>",
+                  "<svg><p></p><style><a></a></style></svg><math><p></p><title><mi></mi></title></math>"
+                  "<p class=\"a\">c</p><p title=\"a -> b, x < y\">d</p>",
+                  "id attribute,title attribute,title attribute"},
         InertCase{"markup_in_a_foreign_style",
                   "<svg><style>&lt;img src=x onerror=x()&gt;</style></svg>"
                   "<svg><style>circle { fill: red }</style></svg>",

@@ -256,4 +256,30 @@ TEST_F(RoutingSendDocumentTest, AMessageWithScriptsLeavesWithoutThem)
     EXPECT_TRUE(SendDocumentCheck::problemsOfSend(a.toJsonObject(), uploadedParts(a)).isEmpty());
 }
 
+// Markup that this side reads as SVG or MathML, and a reader's mail program as HTML
+// once "</p>" leaves them: the value of an attribute would end the style, title or
+// comment the reader sees and become an image with an error handler. The message leaves
+// without such values, its text kept.
+TEST_F(RoutingSendDocumentTest, AMessageWhoseValuesEndARawTextLeavesWithoutThem)
+{
+    QString page = senddocument::fixture(QStringLiteral("campaign.html"));
+    page.replace(
+        QStringLiteral("</td></tr>"),
+        QStringLiteral("<svg></p><style><a id=\"</style><img src=x onerror=steal()>\">Soldes</a></style></svg>"
+                       "<math></p><title><mi title=\"</title ><img src=x onerror=steal()>\">x</mi></title></math>"
+                       "<p title=\"--><img src=x onerror=steal()>\">Printemps</p></td></tr>"));
+    ASSERT_TRUE(
+        senddocument::writeFile(m_campaign->htmlStandardFilePathForSendId(m_campaign->sendA()->ID().toString()), page));
+    const auto test = routing();
+    test->testWithSuccess(nullptr, nullptr);
+    ASSERT_FALSE(test->documents.isEmpty());
+    const RoutingSend& a = test->documents.first();
+    ASSERT_TRUE(a.body->html.content.has_value());
+    const QString html = *a.body->html.content;
+    for (const char* part : {"onerror", "steal", "</style><img", "--><img"})
+        EXPECT_FALSE(html.contains(QLatin1String(part), Qt::CaseInsensitive)) << part << "\n" << html.toStdString();
+    for (const char* part : {"Soldes", ">Printemps</p>"})
+        EXPECT_TRUE(html.contains(QLatin1String(part))) << part << "\n" << html.toStdString();
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 // Pages brought in as a send's message, from a file or from the web: read in the
 // character set they declare, and stored without what would run in a reader's mail
 // program or in the web copy.
+#include "InjectionPayloads.h"
 #include "LinksPageFixture.h"
 #include "RecordingServer.h"
 
+#include "html/InertDocument.h"
 #include "ui/campaign/editmode/HtmlImportCleaner.h"
 #include "ui/campaign/editmode/HtmlImportText.h"
 #include "ui/campaign/editmode/MessEditModeModel.h"
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <iconv.h>
 
 using linksfixture::LinksCampaign;
 
@@ -45,6 +49,58 @@ QByteArray latin9(const QString& text)
         }
     }
     return bytes;
+}
+
+// Newsletters of Central Europe: every letter their character sets hold beyond ASCII
+// that the languages use, the ones windows-1250 and ISO-8859-2 write differently
+// (Š Ś Ť Ź š ś ť ź) among them. A short page says too little for a guess (one of
+// these is taken for IBM852, another for Vietnamese): only its declaration reads it.
+struct CentralEuropeanPage
+{
+    const char* language;
+    QString text;
+    bool longEnoughToGuess;
+};
+const CentralEuropeanPage kCentralEuropeanPages[] = {
+    {"Czech",
+     QStringLiteral("Vážení zákazníci, děkujeme za Vaši věrnost. Příliš žluťoučký kůň úpěl ďábelské ódy. "
+                    "Šťastné a veselé Vánoce přeje tým obchodu, nabídka platí do neděle. Ťukněte sem."),
+     true},
+    {"Polish",
+     QStringLiteral("Szanowni Państwo, dziękujemy za zaufanie. Zażółć gęślą jaźń. Oferta ważna do "
+                    "niedzieli: Łódź, Kraków, Gdańsk. Śpiesz się, Źródło Świąt, Żółw."),
+     true},
+    {"Hungarian",
+     QStringLiteral("Tisztelt Ügyfelünk! Köszönjük, hogy minket választott. Árvíztűrő tükörfúrógép. "
+                    "Az ajánlat vasárnapig érvényes, ŐSZI ÚJDONSÁGOK ÉS ŰRLAP."),
+     true},
+    {"Slovak",
+     QStringLiteral("Milí priatelia, ďakujeme. Kŕdeľ šťastných ďatľov učí pri ústí Váhu mĺkveho koňa "
+                    "obhrýzať kôru a žrať čerstvé mäso. Ľudia, Ťahák, Šport."),
+     true},
+    {"short Czech", QStringLiteral("Šťastné Vánoce"), false},
+    {"short Polish", QStringLiteral("Zniżki już dziś"), false},
+    {"short Slovene", QStringLiteral("Želimo vam lep dan"), false},
+};
+
+// The text in a character set of the C library's converters.
+QByteArray encodedIn(const QString& text, const char* charset)
+{
+    const iconv_t converter = iconv_open(charset, "UTF-8");
+    if (converter == iconv_t(-1))
+        return QByteArray();
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 4 + 16, '\0');
+    char* from = in.data();
+    size_t fromLeft = size_t(in.size());
+    char* to = out.data();
+    size_t toLeft = size_t(out.size());
+    const size_t done = iconv(converter, &from, &fromLeft, &to, &toLeft);
+    iconv_close(converter);
+    if (done == size_t(-1) || fromLeft != 0)
+        return QByteArray();
+    out.truncate(out.size() - qsizetype(toLeft));
+    return out;
 }
 
 // What a page carries that would run: every kind the editors' views leave out.
@@ -137,6 +193,52 @@ private slots:
         QVERIFY2(text.contains(kEuroPrice), qPrintable(text));
     }
 
+    // Declared or not, a page of Central Europe reads as written: the two character sets
+    // write some letters with different bytes, so a guess between them (or a Western
+    // one) turns "š" into "ą" or "¹".
+    void aCentralEuropeanPageReadsAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QString>("text");
+        for (const CentralEuropeanPage& page : kCentralEuropeanPages) {
+            for (const char* charset : {"WINDOWS-1250", "ISO-8859-2"}) {
+                const QByteArray body = encodedIn(QStringLiteral("<body><table><tr><td><p>%1</p></td></tr></table>"
+                                                                 "</body></html>")
+                                                      .arg(page.text),
+                                                  charset);
+                QVERIFY2(!body.isEmpty(), charset);
+                const QByteArray name = QByteArray(charset).toLower();
+                const QString row = QStringLiteral("%1 in %2, ").arg(QLatin1String(page.language), QLatin1String(name));
+                QTest::newRow(qPrintable(row + QLatin1String("meta charset")))
+                    << QByteArray("<html><head><meta charset=\"") + name + "\"><title>Newsletter</title></head>" + body
+                    << QByteArray() << page.text;
+                QTest::newRow(qPrintable(row + QLatin1String("meta http-equiv")))
+                    << QByteArray(
+                           "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"
+                           "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><meta http-equiv=\"Content-Type\" "
+                           "content=\"text/html; charset=") +
+                           name + "\" /></head>" + body
+                    << QByteArray() << page.text;
+                QTest::newRow(qPrintable(row + QLatin1String("the answer's charset")))
+                    << QByteArray("<html><head><title>Newsletter</title></head>") + body << name << page.text;
+                if (page.longEnoughToGuess)
+                    QTest::newRow(qPrintable(row + QLatin1String("no declaration")))
+                        << QByteArray("<html><head><title>Newsletter</title></head>") + body << QByteArray()
+                        << page.text;
+            }
+        }
+    }
+    void aCentralEuropeanPageReadsAsWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, header);
+        QFETCH(QString, text);
+        const QString read = HtmlImportText::decode(bytes, header).value_or(QString());
+        QVERIFY2(read.contains(text), qPrintable(read));
+    }
+
     void theCharsetOfAnAnswerIsReadFromItsContentType()
     {
         QCOMPARE(HtmlImportText::charsetOfContentType("text/html; charset=ISO-8859-15"), QByteArray("ISO-8859-15"));
@@ -194,6 +296,49 @@ private slots:
         const QString html = stored();
         QVERIFY2(html.contains(kEuroPrice), qPrintable(html));
         expectNothingRuns(html);
+    }
+
+    // Opened where nothing else guards it (the web copy, a mail program that runs
+    // scripts), an imported page of each well-known script-injection form runs nothing
+    // and holds nothing that could; nor does the message the send hands over, which
+    // leaves out the same.
+    void anImportedPageRunsNothingWhereItsReadersOpenIt_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::newRow("the import of a page") << 0;
+        QTest::newRow("the message sent") << 1;
+    }
+    void anImportedPageRunsNothingWhereItsReadersOpenIt()
+    {
+        QFETCH(int, road);
+        injection::RanListener listener;
+        QVERIFY(listener.listening());
+        const QList<injection::Payload> table = injection::payloads(listener);
+        QVERIFY(table.size() > 50);
+        injection::LeftoverReader reader;
+        QWebEnginePage bare;
+        injection::Through through;
+        for (const injection::Payload& payload : table) {
+            const QString page =
+                QStringLiteral("<html><head><title>Spring</title></head><body><p>Spring sale</p>%1</body></html>")
+                    .arg(payload.markup);
+            const QString given =
+                road == 0 ? HtmlImportCleaner::clean(page, QUrl(QStringLiteral("https://shop.example/news/")),
+                                                     HtmlImportCleaner::noLocalImage)
+                          : InertDocument::withoutScripts(page).html;
+            const QString left = reader.leftovers(given);
+            if (!left.isEmpty())
+                through.left(payload, QStringLiteral("the message"), left);
+            QSignalSpy loaded(&bare, &QWebEnginePage::loadFinished);
+            bare.setHtml(given, QUrl(QStringLiteral("http://127.0.0.1/")));
+            QVERIFY(loaded.wait(60000));
+        }
+        listener.settle();
+        for (const injection::Payload& payload : table)
+            if (listener.ran().contains(payload.number))
+                through.ran(payload);
+        const QString report = through.report(QString::fromLatin1(QTest::currentDataTag()), table.size());
+        QVERIFY2(through.numbers.isEmpty(), qPrintable(report));
     }
 
     void theCodeEditorsSaveStoresNoScript()
