@@ -170,7 +170,7 @@ private slots:
         // text colour, never the terms colour (this theme's module background).
         QVERIFY(app->backToThePalette());
         QVERIFY(app->dragModule(walk::TextModule, QStringLiteral(".module")));
-        // The social module lies under another, its tool bar over the module above: the
+        // The social module lies under another, its tool bar in its own top corner: the
         // pointer reaches the bar's delete button, which deletes the social module.
         QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral("[name=SocialNetworks]"),
                                            QStringLiteral("ModuleSocialEditionViewController")));
@@ -186,7 +186,7 @@ private slots:
                 app->call({{QStringLiteral("clickInPage"), QStringLiteral("builderWebView")},
                            {QStringLiteral("selector"),
                             QStringLiteral("#tarvonel_overlays .tarvonel-tool [data-operation=delete]")},
-                           // Near the button's top, the farthest from its module.
+                           // Near the button's top, where the module above is nearest.
                            {QStringLiteral("height"), 0.15}});
             if (!pressed.value(QStringLiteral("ok")).toBool())
                 qWarning() << "tool bar:" << pressed;
