@@ -65,6 +65,20 @@ bool insideButton(const xmlNode* node)
     return false;
 }
 
+// The links under an element, in document order.
+QList<xmlNode*> themeLinksInside(xmlNode* element)
+{
+    QList<xmlNode*> links;
+    for (xmlNode* child = element->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlStrcasecmp(child->name, reinterpret_cast<const xmlChar*>("a")) == 0)
+            links.append(child);
+        links += themeLinksInside(child);
+    }
+    return links;
+}
+
 // The elements a kind colours; for kind 0 the container first, then the bodies.
 QList<xmlNode*> colouredElements(xmlDoc* doc, int kind)
 {
@@ -175,6 +189,12 @@ void applyColor(xmlDoc* doc, const QString& colour, int kind, bool erase)
         if (kind == 7 && insideButton(node))
             continue;
         setStyle(node, target.property, colour);
+        // A button's caption is its link, whose own colour would win over the button's
+        // (without a colour, the link keeps its own rather than the link blue).
+        if (kind == 10 && !colour.isEmpty()) {
+            for (xmlNode* link : themeLinksInside(node))
+                setStyle(link, target.property, colour);
+        }
     }
 }
 

@@ -64,11 +64,18 @@
         var button = byId(buttonId);
         if (!button)
             return false;
-        properties.forEach(function (pair) {
+        var set = function (element, pair) {
             if (pair[1] === null || pair[1] === "")
-                button.style.removeProperty(pair[0]);
+                element.style.removeProperty(pair[0]);
             else
-                button.style.setProperty(pair[0], String(pair[1]));
+                element.style.setProperty(pair[0], String(pair[1]));
+        };
+        properties.forEach(function (pair) {
+            set(button, pair);
+            // The caption is the link inside the button: its own colour would win (without
+            // a colour, it keeps its own rather than the browsers' link blue).
+            if (pair[0] === "color" && pair[1])
+                Array.prototype.forEach.call(button.getElementsByTagName("a"), function (link) { set(link, pair); });
         });
         return true;
     });

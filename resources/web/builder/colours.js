@@ -80,6 +80,13 @@
             if (kind === 7 && insideButton(element))
                 return;
             setColour(element, target[0], colour);
+            // A button's caption is its link, whose own colour would win over the
+            // button's: the link takes the button text colour too (without one, the
+            // link keeps its own rather than the browsers' link blue).
+            if (kind === 10 && colour)
+                list(element.getElementsByTagName("a")).forEach(function (link) {
+                    setColour(link, target[0], colour);
+                });
         });
     };
     var applyCustom = function (custom, kind) {
@@ -137,14 +144,15 @@
     };
     // The text colours last painted, by kind: a hidden text takes its kind's when it reads.
     var painted = {};
-    // After a theme: texts left of their background's colour read again; the step kept
-    // in this batch, if any, takes them back with the rest.
+    // After a theme: the texts it painted read well, and texts left of their
+    // background's colour read again; the step kept in this batch, if any, takes them
+    // back with the rest.
     var keepReadable = function (stepKept) {
         var step = stepKept ? undoSteps[undoSteps.length - 1] : null;
         window.builderReadableTexts(painted, function (element) {
             if (step && !step.some(function (entry) { return entry.element === element; }))
                 step.push(entryOf(element));
-        });
+        }, null, window.builderReadableContrast);
     };
     var undo = function () {
         var kept = undoSteps.pop();

@@ -157,6 +157,11 @@
             function (link) { return !insideButton(link); }), "color");
         colour("TextModules", element.getElementsByClassName("editContenu"), "color");
         colour("TextButtons", element.getElementsByClassName("editBouton"), "color");
+        // A button's caption is its link: the link's own colour would win over the button's.
+        if (filled(settings, "TextButtons"))
+            each(element.getElementsByClassName("editBouton"), function (button) {
+                colour("TextButtons", button.getElementsByTagName("a"), "color");
+            });
         // The terms are the web-copy header and the unsubscribe footer, on the page's
         // background; a module's texts take the module text colour of their block, never
         // this one (on a themed module it may be the module's own background).

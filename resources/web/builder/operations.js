@@ -203,8 +203,12 @@
                     element.id = identifiers[next++];
             });
         });
-        if (settings)
+        if (settings) {
             tarvonelPage.call("builderApplySettings", JSON.stringify([settings, module.id]));
+            // The design's colours read on the module's own background.
+            window.builderReadableTexts({ 7: settings.Links, 8: settings.TextModules, 9: settings.TextTerms,
+                10: settings.TextButtons }, null, module, window.builderReadableContrast);
+        }
         clearDrop();
         return { id: module.id, bodies: bodies, modules: modules().length };
     });
@@ -304,6 +308,8 @@
         block.appendChild(anchor);
         if (above)
             above.style.removeProperty("display");
+        // The link's colour (the design's links colour) reads on the page's background.
+        window.builderReadableTexts(null, null, block, window.builderReadableContrast);
         return { found: true, removed: removed };
     });
 })();

@@ -1,8 +1,8 @@
 // The hover zones of the builder document: every editable element (global table, page,
 // module, content block, text, image, button, social block) gets a zone; while the mouse
-// is over a zone its overlay shows, and a module also shows its tool bar above it. A
-// press on an overlay asks the application to edit the zone's element; it reaches the
-// application as one "edit" change. The zones are rebuilt in the page whenever the
+// is over a zone its overlay shows, and a module also shows its tool bar in its top
+// corner. A press on an overlay asks the application to edit the zone's element; it
+// reaches the application as one "edit" change. The zones are rebuilt in the page whenever the
 // document changes, and the application hears of each change once ("documentChanged").
 // Overlays carry the editor's marker class: recording leaves them out.
 (function () {
@@ -10,9 +10,12 @@
     var OVERLAY_CLASS = "tarvonel-overlay";
     var LAYER_ID = "tarvonel_overlays";
     var TOOL_HEIGHT = 26;
+    var TOOL_BUTTON_WIDTH = 26;
+    var TOOL_GAP = 2;
     var ICON_SIDE = 32;
     var IMAGE_CLASSES = ["img_float", "editImage", "img_table_x1_float", "img_table_x2_float"];
     var TOOL_OPERATIONS = ["delete", "up", "down", "duplicate", "edit"];
+    var TOOL_WIDTH = TOOL_OPERATIONS.length * (TOOL_BUTTON_WIDTH + TOOL_GAP) - TOOL_GAP;
     var EDIT_ICON = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'><path fill='white' " +
         "d='M22.6 3.4l6 6L11 27H5v-6zM20 6l6 6 1.6-1.6-6-6z'/></svg>";
 
@@ -226,7 +229,7 @@
         if (!toolView) {
             toolView = document.createElement("div");
             toolView.className = OVERLAY_CLASS + " tarvonel-tool";
-            toolView.setAttribute("style", "position:absolute;display:flex;justify-content:flex-end;gap:2px;" +
+            toolView.setAttribute("style", "position:absolute;display:flex;justify-content:flex-end;gap:" + TOOL_GAP + "px;" +
                 "opacity:0.9;z-index:20;height:" + TOOL_HEIGHT + "px;");
             TOOL_OPERATIONS.forEach(function (operation) {
                 var button = document.createElement("button");
@@ -234,7 +237,8 @@
                 button.setAttribute("data-operation", operation);
                 button.textContent = { "delete": "\u2715", up: "\u2191", down: "\u2193", duplicate: "\u2750",
                     edit: "\u270E" }[operation];
-                button.setAttribute("style", "width:26px;height:" + TOOL_HEIGHT + "px;border:0;cursor:pointer;" +
+                button.setAttribute("style", "width:" + TOOL_BUTTON_WIDTH + "px;height:" + TOOL_HEIGHT +
+                    "px;border:0;cursor:pointer;flex:none;" +
                     "background:#3A3A3A;color:white;font-size:13px;padding:0;");
                 button.addEventListener("mousedown", function (event) {
                     event.preventDefault();
@@ -264,8 +268,12 @@
     var contains = function (rect, x, y) {
         return x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
     };
+    // The tool bar lies inside its own module's box, in its top right corner: whatever
+    // lies above the module (another module, the page's top), the pointer reaches the
+    // bar without leaving the module, even when the zones were made again on its way.
     var toolRect = function (zone) {
-        return { x: zone.rect.x, y: zone.rect.y - TOOL_HEIGHT, w: zone.rect.w, h: TOOL_HEIGHT };
+        var w = Math.min(TOOL_WIDTH, zone.rect.w);
+        return { x: zone.rect.x + zone.rect.w - w, y: zone.rect.y, w: w, h: Math.min(TOOL_HEIGHT, zone.rect.h) };
     };
 
     // The zones under a point of the page: the module's shows with the innermost zone
@@ -278,9 +286,8 @@
         // element shows its zone at once, not only at its next move.
         if (state.needRefresh)
             rebuild();
-        // The tool bar stands above its module, over the module before it: while the
-        // pointer is on it, its module keeps the hover, so that its buttons can be
-        // reached whatever lies beneath.
+        // While the pointer is on the tool bar, its module keeps the hover and no pencil
+        // of what lies beneath shows: the bar's buttons act on their module.
         var module = state.module;
         if (module && module.visible && contains(toolRect(module), x, y)) {
             state.zones.forEach(function (zone) {

@@ -166,13 +166,16 @@ private slots:
         QVERIFY(app->waitEnabled(QStringLiteral("UndoColours")));
         app->grab(QStringLiteral("walk_builder_07_colour_theme"));
 
-        // A text module dropped into the themed message: its texts take the theme's module
+        // A text module dropped into the themed message, above the social module (on the
+        // social block, above its module's middle): its texts take the theme's module
         // text colour, never the terms colour (this theme's module background).
         QVERIFY(app->backToThePalette());
-        QVERIFY(app->dragModule(walk::TextModule, QStringLiteral(".module")));
-        // The social module lies under another, its tool bar over the module above: the
-        // pointer reaches the bar's delete button, which deletes the social module.
-        QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral("[name=SocialNetworks]"),
+        QVERIFY(app->dragModule(walk::TextModule, QStringLiteral("[name=SocialNetworks]")));
+        // The social module lies under another (the selector finds it only there), its
+        // tool bar in its own top corner: the pointer reaches the bar's delete button,
+        // which deletes the social module.
+        const QString underAnother = QStringLiteral(".module ~ .module [name=SocialNetworks]");
+        QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), underAnother,
                                            QStringLiteral("ModuleSocialEditionViewController")));
         // The pointer on the social block shows its tool bar (again, should the panel's
         // first writes have rebuilt the hovers), then goes up to the bar's button.
@@ -181,12 +184,12 @@ private slots:
         bool asked = false;
         while (!asked && asking.elapsed() < walk::waitMs()) {
             app->call({{QStringLiteral("clickInPage"), QStringLiteral("builderWebView")},
-                       {QStringLiteral("selector"), QStringLiteral("[name=SocialNetworks]")}});
+                       {QStringLiteral("selector"), underAnother}});
             const QJsonObject pressed =
                 app->call({{QStringLiteral("clickInPage"), QStringLiteral("builderWebView")},
                            {QStringLiteral("selector"),
                             QStringLiteral("#tarvonel_overlays .tarvonel-tool [data-operation=delete]")},
-                           // Near the button's top, the farthest from its module.
+                           // Near the button's top, where the module above is nearest.
                            {QStringLiteral("height"), 0.15}});
             if (!pressed.value(QStringLiteral("ok")).toBool())
                 qWarning() << "tool bar:" << pressed;

@@ -59,6 +59,24 @@ private:
                                  "return bad.join(', ');})()"))
             .toString();
     }
+    // The links under the selector that do not read on the background they sit on (the
+    // nearest one painted: a contrast below 3), "colour on background" each.
+    QString unreadableLinks(const QString& selector)
+    {
+        return js(QStringLiteral("(function(){var rgb=function(t){var m=/(\\d+)\\D+(\\d+)\\D+(\\d+)(?:\\D+([\\d.]+))?/"
+                                 ".exec(t);return m?{c:[+m[1],+m[2],+m[3]],a:m[4]===undefined?1:+m[4]}:null;};"
+                                 "var lum=function(c){return c.map(function(v){v/=255;"
+                                 "return v<=0.04045?v/12.92:Math.pow((v+0.055)/1.055,2.4);})"
+                                 ".reduce(function(s,v,i){return s+v*[0.2126,0.7152,0.0722][i];},0);};"
+                                 "var under=function(e){for(;e;e=e.parentElement){var b=rgb(getComputedStyle(e)"
+                                 ".backgroundColor);if(b&&b.a>0.5)return b.c;}return [255,255,255];};"
+                                 "var bad=[];Array.prototype.forEach.call(document.querySelectorAll('%1'),"
+                                 "function(a){var f=rgb(getComputedStyle(a).color).c,g=under(a);var x=lum(f),y=lum(g);"
+                                 "if((Math.max(x,y)+0.05)/(Math.min(x,y)+0.05)<3)bad.push(f+' on '+g);});"
+                                 "return bad.join(', ');})()")
+                      .arg(selector))
+            .toString();
+    }
     QString moduleBackground(int index)
     {
         return js(QStringLiteral("getComputedStyle(document.getElementsByClassName('contenuModule')[%1])"
@@ -110,6 +128,75 @@ private slots:
         m_colours = nullptr;
         m_screen.reset();
         m_fixture.reset();
+    }
+
+    // A button's caption is the link inside it, with a colour of its own: the theme's
+    // button text colour reaches it, on a button dropped after the theme or there before.
+    void aThemedButtonsCaptionReadsOnIt_data()
+    {
+        QTest::addColumn<bool>("droppedFirst");
+        QTest::newRow("dropped after the theme") << false;
+        QTest::newRow("there before the theme") << true;
+    }
+    void aThemedButtonsCaptionReadsOnIt()
+    {
+        QFETCH(bool, droppedFirst);
+        // An image, a text and a button.
+        const auto dropButtonModule = [this] {
+            call(QStringLiteral("builderDropText"), {QStringLiteral("1col-I")});
+            QTRY_COMPARE_WITH_TIMEOUT(moduleCount(), 3, 30000);
+        };
+        if (droppedFirst)
+            dropButtonModule();
+        QVERIFY(m_colours->model()->shouldSelectRow(0));
+        QTRY_COMPARE_WITH_TIMEOUT(moduleBackground(0), QStringLiteral("rgb(2, 62, 88)"), 10000);
+        if (!droppedFirst)
+            dropButtonModule();
+        // The amber button (the theme's first colour) with its caption in the theme's
+        // button text colour.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            js(QStringLiteral("getComputedStyle(document.querySelector('.editBouton')).backgroundColor")).toString(),
+            QStringLiteral("rgb(255, 183, 3)"), 10000);
+        const QString unreadable = unreadableLinks(QStringLiteral(".editBouton a"));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
+        if (!droppedFirst)
+            grabWhenSettled(QStringLiteral("builder_dark_theme_dropped_button"));
+    }
+
+    // The web-copy and unsubscribe links sit on the page's light background, the other
+    // links on the navy modules: the theme's amber links read on the modules, not on the
+    // page. Shown before or after the theme, the header's and footer's links read.
+    void theHeaderAndFooterLinksReadOnThePage_data()
+    {
+        QTest::addColumn<bool>("shownFirst");
+        QTest::newRow("shown after the theme") << false;
+        QTest::newRow("shown before the theme") << true;
+    }
+    void theHeaderAndFooterLinksReadOnThePage()
+    {
+        QFETCH(bool, shownFirst);
+        // The empty blocks of the new message hidden, then shown with their links.
+        const auto show = [this] {
+            bool hidden = false;
+            m_screen->setHeaderFooterShown(false, false, [&hidden] { hidden = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(hidden, 30000);
+            bool shown = false;
+            m_screen->setHeaderFooterShown(true, true, [&shown] { shown = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
+            QCOMPARE(
+                js(QStringLiteral("document.querySelectorAll('#consultWebCopie a, #unsubscribe a').length")).toInt(),
+                2);
+        };
+        if (shownFirst)
+            show();
+        QVERIFY(m_colours->model()->shouldSelectRow(0));
+        QTRY_COMPARE_WITH_TIMEOUT(moduleBackground(0), QStringLiteral("rgb(2, 62, 88)"), 10000);
+        if (!shownFirst)
+            show();
+        const QString unreadable = unreadableLinks(QStringLiteral("#consultWebCopie a, #unsubscribe a"));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
+        if (shownFirst)
+            grabWhenSettled(QStringLiteral("builder_dark_theme_header_footer"));
     }
 
     void oneUndoTakesBackAModuleAddedToAThemedMessage_data()

@@ -96,7 +96,9 @@ void tst_ColourThemePanel::themeOnAnUnmarkedDocumentPaintsEveryKind()
     QVERIFY(tagOf(html, "m2").contains("background-color: #002200"));
     QVERIFY(tagOf(html, "b1").contains("background-color: #DDFF00"));
     QVERIFY(tagOf(html, "l1").contains("color: #DDFF00"));
-    QVERIFY2(!tagOf(html, "l2").contains("style"), "a button's link never takes the link colour");
+    // A button's caption is its link: it takes the button text colour, never the link colour.
+    QVERIFY2(tagOf(html, "l2").contains("color: #002200"), qPrintable(tagOf(html, "l2")));
+    QVERIFY2(tagOf(html, "b1").contains("color: #002200"), qPrintable(tagOf(html, "b1")));
     QVERIFY(tagOf(html, "t1").contains("color: #EEFFEE"));
     for (const char* id : {"tdConteneur", "content_global", "m1", "b1", "t1", "l1", "l2", "consultWebCopie"})
         QVERIFY2(!tagOf(html, id).contains("\"true\"") && tagOf(html, id).contains("=\"false\""), id);

@@ -331,8 +331,9 @@ private slots:
             {"document.getElementById('unsubscribe')", "color", "rgb(10, 10, 10)"},
             {"document.getElementsByClassName('contenu')[0]", "color", ""},
             {"document.getElementById('button')", "color", "rgb(11, 11, 11)"},
-            // A link inside a button keeps the button's text colour but takes the links' font.
-            {"document.getElementById('inButton')", "color", ""},
+            // A link inside a button takes the button's text colour (its own would win over
+            // the button's), never the links' colour, but takes the links' font.
+            {"document.getElementById('inButton')", "color", "rgb(11, 11, 11)"},
             {"document.getElementById('inButton')", "fontFamily", "Verdana"},
             {"document.getElementById('plain')", "fontSize", "15px"},
         };

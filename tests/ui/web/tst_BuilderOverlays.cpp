@@ -3,6 +3,7 @@
 // with the zones rebuilt, and overlays never recorded.
 #include "BuilderFixtureDocument.h"
 #include "BuilderTestCampaign.h"
+#include "ScreenGrab.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "ui/web/BuilderWebView.h"
 
@@ -171,38 +172,56 @@ private slots:
         QCOMPARE(moveOnto(builderfixture::textId(2), 4), QStringLiteral("2,4"));
     }
 
-    // A module's tool bar stands over the module above it: the pointer on its way there
-    // keeps the lower module's hover, and its delete button deletes the lower module.
-    void aModulesToolBarOverTheModuleAboveIsReachable()
+    // A module's tool bar lies inside its own module, whatever lies above it (another
+    // module, the page's top): the pointer reaches it, even when the zones are made again
+    // on its way (a change of the document), and its delete button deletes that module.
+    void aModulesToolBarIsReachedInsideItsModule_data()
     {
-        const QString upper = builderfixture::moduleId(1);
-        const QString lower = builderfixture::moduleId(2);
-        QCOMPARE(hover(builderfixture::textId(2), 4), (QList<int>{2, 4}));
-        const QJsonObject lowerRect = call(QStringLiteral("builderZoneRect"), {lower, 2}).toObject();
-        const QJsonObject upperRect = call(QStringLiteral("builderZoneRect"), {upper, 2}).toObject();
-        // The tool bar's last button, 13 points above the lower module.
-        const double x =
-            lowerRect.value(QStringLiteral("x")).toDouble() + lowerRect.value(QStringLiteral("w")).toDouble() - 5;
-        const double y = lowerRect.value(QStringLiteral("y")).toDouble() - 13;
-        const double upperBottom =
-            upperRect.value(QStringLiteral("y")).toDouble() + upperRect.value(QStringLiteral("h")).toDouble();
-        QVERIFY2(y >= upperRect.value(QStringLiteral("y")).toDouble() && y < upperBottom,
-                 "the tool bar lies over the module above");
+        QTest::addColumn<int>("module");
+        QTest::newRow("under another module") << 2;
+        QTest::newRow("first of the page") << 0;
+    }
+    void aModulesToolBarIsReachedInsideItsModule()
+    {
+        QFETCH(int, module);
+        const QString id = builderfixture::moduleId(module);
+        QCOMPARE(hover(builderfixture::textId(module), 4), (QList<int>{2, 4}));
+        const QJsonObject zone = call(QStringLiteral("builderZoneRect"), {id, 2}).toObject();
+        // The middle of the bar's delete button, in page coordinates.
+        const QStringList centre =
+            js(QStringLiteral("(function(){var b=document.querySelector("
+                              "'#tarvonel_overlays .tarvonel-tool [data-operation=\"delete\"]');"
+                              "if(!b)return '';var r=b.getBoundingClientRect();"
+                              "return (r.left+scrollX+r.width/2)+','+(r.top+scrollY+r.height/2);})()"))
+                .toString()
+                .split(u',');
+        QCOMPARE(centre.size(), 2);
+        const double x = centre[0].toDouble();
+        const double y = centre[1].toDouble();
+        const double left = zone.value(QStringLiteral("x")).toDouble();
+        const double top = zone.value(QStringLiteral("y")).toDouble();
+        QVERIFY2(x >= left && x < left + zone.value(QStringLiteral("w")).toDouble() && y >= top &&
+                     y < top + zone.value(QStringLiteral("h")).toDouble(),
+                 qPrintable(QStringLiteral("the delete button at %1,%2 lies outside its module").arg(x).arg(y)));
+        // The zones made again while the pointer goes there, then the pointer on the bar
+        // (two moves): the module keeps the hover, alone.
+        call(QStringLiteral("builderRefreshHovers"));
+        call(QStringLiteral("builderHoverAt"), {x, y});
         const QJsonArray shown = call(QStringLiteral("builderHoverAt"), {x, y}).toArray();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().toObject().value(QStringLiteral("id")).toString(), lower);
-        // The press on the tool bar's delete button names the lower module.
-        js(QStringLiteral("document.querySelector('#tarvonel_overlays .tarvonel-tool [data-operation=\"delete\"]')"
-                          ".dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"));
+        QCOMPARE(shown.first().toObject().value(QStringLiteral("id")).toString(), id);
+        m_view->show();
+        QTest::qWait(300);
+        QVERIFY(!grabScreen(m_view.get(), QStringLiteral("builder_module_tool_bar_%1").arg(module)).isEmpty());
+        // A press where the pointer is (the bar's delete button) names that module.
+        js(QStringLiteral("document.elementFromPoint(%1-scrollX,%2-scrollY)"
+                          ".dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));")
+               .arg(x)
+               .arg(y));
         QTRY_COMPARE_WITH_TIMEOUT(messages(QStringLiteral("moduleTool")).size(), 1, 30000);
         QCOMPARE(messages(QStringLiteral("moduleTool")).first().value(QStringLiteral("operation")).toString(),
                  QStringLiteral("delete"));
-        QCOMPARE(messages(QStringLiteral("moduleTool")).first().value(QStringLiteral("id")).toString(), lower);
-        // Back inside the upper module, below the tool bar: the upper module's hover.
-        const QJsonArray back =
-            call(QStringLiteral("builderHoverAt"), {x, upperRect.value(QStringLiteral("y")).toDouble() + 5}).toArray();
-        QVERIFY(!back.isEmpty());
-        QCOMPARE(back.first().toObject().value(QStringLiteral("id")).toString(), upper);
+        QCOMPARE(messages(QStringLiteral("moduleTool")).first().value(QStringLiteral("id")).toString(), id);
     }
 
     void aPressTellsTheZoneOnce()
