@@ -301,7 +301,10 @@ private slots:
         QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
         auto* second = choose<ChoicePopinController>(*shown, false);
         QVERIFY(second);
-        QVERIFY2(second->caption().contains(QStringLiteral("B")), qPrintable(second->caption()));
+        const QString messageB = Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage"))
+                                     .arg(QStringLiteral("B"), QString())
+                                     .section(QLatin1Char('.'), 0, 0);
+        QVERIFY2(second->caption().startsWith(messageB), qPrintable(second->caption()));
         PopinTest::click(second->cancelButt());
         QVERIFY(m_engine->rests.isEmpty());
         shown->close();
