@@ -37,6 +37,17 @@ QVariantMap row(const QString& send, QVariant recipients, QVariant opens, QVaria
             {QStringLiteral("ClickDistinctCount"), clicks}};
 }
 
+// A click delivered as the window delivers it: the GUI thread's statement check sees it.
+void deliverClick(QAbstractButton* button)
+{
+    const QPointF at = button->rect().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &event);
+    }
+}
+
 const QString kSendA = QStringLiteral("send-a");
 const QString kSendB = QStringLiteral("send-b");
 
@@ -124,6 +135,14 @@ private:
     {
         const auto frame = PopinTest::topFrame(m_window->content);
         return frame ? dynamic_cast<Popin*>(frame->content()) : nullptr;
+    }
+
+    // Chooses a winner and waits for what answers the choice (the confirmation, the
+    // credits' shortage) to be on top of the popin.
+    template <typename Answer> Answer* choose(SplitDecisionPopinController& shown, bool sendA)
+    {
+        deliverClick(sendA ? shown.winnerAButton() : shown.winnerBButton());
+        return waitUntil([&] { return top<Answer>() != nullptr; }, 30000) ? top<Answer>() : nullptr;
     }
 
 private slots:
@@ -220,9 +239,8 @@ private slots:
         m_engine->failWith = failWith;
         const auto shown = popin(1000, 800, [](CampaignMetadata&) {});
         QVERIFY(shown);
-        PopinTest::click(shown->winnerAButton());
         // 1000 at 20 %: 800 left, one credit each.
-        auto* confirmation = top<ChoicePopinController>();
+        auto* confirmation = choose<ChoicePopinController>(*shown, true);
         QVERIFY(confirmation);
         QCOMPARE(confirmation->caption(), Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage"))
                                               .arg(QStringLiteral("A"))
@@ -239,6 +257,9 @@ private slots:
         if (failWith) {
             QVERIFY2(caption.contains(QStringLiteral("500")), qPrintable(caption));
             QVERIFY(shown->isDisplayed());
+            // Free to choose again.
+            QVERIFY(!shown->isChoosing());
+            QVERIFY(shown->winnerBButton()->isEnabled());
         } else {
             // The campaign by its name, not its identifier; no bare figure.
             QVERIFY2(!caption.contains(m_campaign->campaignID()), qPrintable(caption));
@@ -251,12 +272,49 @@ private slots:
             shown->close();
     }
 
+    // The campaign is taken and costed off the GUI thread; until the confirmation is
+    // answered the popin takes no other choice, then it takes one again.
+    void aChoiceUnderWayRefusesAnother()
+    {
+        const auto shown = popin(1000, 800, [](CampaignMetadata&) {});
+        QVERIFY(shown);
+        deliverClick(shown->winnerAButton());
+        QVERIFY(shown->isChoosing());
+        QVERIFY(!shown->winnerBButton()->isEnabled());
+        QVERIFY(!shown->closeButton()->isEnabled());
+        // Straight away, before the first is costed: refused.
+        shown->decision(false);
+        QVERIFY(waitUntil([&] { return top<ChoicePopinController>() != nullptr; }, 30000));
+        auto* confirmation = top<ChoicePopinController>();
+        QCOMPARE(confirmation->caption(), Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage"))
+                                              .arg(QStringLiteral("A"))
+                                              .arg(800));
+        QVERIFY(shown->winnerBButton()->isEnabled());
+        // While the confirmation waits for its answer: refused too (a choice taken would
+        // make the popin busy at once).
+        shown->decision(false);
+        QVERIFY(shown->winnerBButton()->isEnabled());
+        QCOMPARE(top<ChoicePopinController>(), confirmation);
+        PopinTest::click(confirmation->cancelButt());
+        QVERIFY(waitUntil([&] { return top<SplitDecisionPopinController>() == shown.get(); }));
+        QVERIFY(!shown->isChoosing());
+        QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
+        auto* second = choose<ChoicePopinController>(*shown, false);
+        QVERIFY(second);
+        const QString messageB = Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage"))
+                                     .arg(QStringLiteral("B"), QString())
+                                     .section(QLatin1Char('.'), 0, 0);
+        QVERIFY2(second->caption().startsWith(messageB), qPrintable(second->caption()));
+        PopinTest::click(second->cancelButt());
+        QVERIFY(m_engine->rests.isEmpty());
+        shown->close();
+    }
+
     void tooFewCreditsShowTheShopsPopinAndLetTheCampaignGo()
     {
         const auto shown = popin(1000, 799, [](CampaignMetadata&) {});
         QVERIFY(shown);
-        PopinTest::click(shown->winnerBButton());
-        auto* shortage = top<NotEnoughCreditPopinController>();
+        auto* shortage = choose<NotEnoughCreditPopinController>(*shown, false);
         QVERIFY(shortage);
         QVERIFY(m_engine->rests.isEmpty());
         QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
@@ -266,8 +324,7 @@ private slots:
         QCOMPARE(m_navigator.opened.last().first, Navigator::Destination::BuyCredits);
         QVERIFY(waitUntil([&] { return top<SplitDecisionPopinController>() == shown.get(); }));
         // Choosing again finds the campaign free and asks the shop again.
-        PopinTest::click(shown->winnerAButton());
-        QVERIFY(top<NotEnoughCreditPopinController>());
+        QVERIFY(choose<NotEnoughCreditPopinController>(*shown, true));
         QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
         top<NotEnoughCreditPopinController>()->close();
         shown->close();
@@ -278,8 +335,7 @@ private slots:
         m_navigator = FakeNavigator();
         const auto shown = popin(1000, 799, [](CampaignMetadata&) {});
         QVERIFY(shown);
-        PopinTest::click(shown->winnerBButton());
-        auto* shortage = top<ChoicePopinController>();
+        auto* shortage = choose<ChoicePopinController>(*shown, false);
         QVERIFY(shortage);
         QCOMPARE(shortage->caption(), Strings::text(QStringLiteral("UcCampSend_NotEnoughCredits_Content")));
         QVERIFY(m_engine->rests.isEmpty());
@@ -372,6 +428,44 @@ private slots:
         shown->close();
     }
 
+    // The set-up summary is read whole, in both languages, above what follows it.
+    void theSetUpSummaryFitsAboveTheRest_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("kind");
+        QTest::addColumn<qint64>("trigger");
+        for (const char* language : {"en", "fr"}) {
+            for (const qint64 kind : {1, 2, 3}) {
+                for (const qint64 trigger : {0, 1, 2})
+                    QTest::addRow("%s, kind %lld, trigger %lld", language, kind, trigger)
+                        << QString::fromLatin1(language) << kind << trigger;
+            }
+        }
+    }
+    void theSetUpSummaryFitsAboveTheRest()
+    {
+        QFETCH(QString, language);
+        QFETCH(qint64, kind);
+        QFETCH(qint64, trigger);
+        Strings::setLanguage(language);
+        const auto shown = popin(1000, 1000, [&](CampaignMetadata& m) {
+            m.setSplitMessageKind(kind);
+            m.setSplitTriggerKind(trigger);
+            m.setSplitDelay(12);
+            m.setSplitDelayKind(0);
+        });
+        Strings::setLanguage(QStringLiteral("en"));
+        QVERIFY(shown);
+        QLabel* info = shown->infoText();
+        QVERIFY2(info->heightForWidth(info->width()) <= info->height(), qPrintable(info->text()));
+        for (QWidget* below : {static_cast<QWidget*>(shown->detailsText()), static_cast<QWidget*>(shown->winnerText()),
+                               shown->remainingTimeView()}) {
+            if (below->isVisible())
+                QVERIFY2(info->geometry().bottom() < below->y(), qPrintable(below->objectName()));
+        }
+        shown->close();
+    }
+
     // Pictures in French of the popin at the window's usual size.
     void picturesInFrench()
     {
@@ -379,8 +473,7 @@ private slots:
         const auto undecided = popin(1000, 799, [](CampaignMetadata&) {});
         QVERIFY(undecided);
         QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision_fr_not_decided")).isEmpty());
-        PopinTest::click(undecided->winnerAButton());
-        QVERIFY(top<NotEnoughCreditPopinController>());
+        QVERIFY(choose<NotEnoughCreditPopinController>(*undecided, true));
         QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision_fr_too_few_credits")).isEmpty());
         top<NotEnoughCreditPopinController>()->close();
         undecided->close();

@@ -191,7 +191,8 @@ void SplitDecisionPopinController::buildInfo(QWidget* view)
 {
     m_info = label(view, QStringLiteral("splitDecisionInfo"), QStringLiteral("color: rgb(94, 94, 94); font: 13px;"));
     m_info->setWordWrap(true);
-    m_info->setGeometry(30, 16, kWidth - 60, 44);
+    // Three lines: the automatic set-up runs that long in French.
+    m_info->setGeometry(30, 12, kWidth - 60, 54);
     QStringList pieces{text("UcCampSplitTestDecision_AutomaticSplitMessage1"),
                        QStringLiteral("<b>%1</b>").arg(kindText().toHtmlEscaped())};
     if (isManual()) {
@@ -435,13 +436,49 @@ void SplitDecisionPopinController::showCreditsShortage()
 
 void SplitDecisionPopinController::decision(bool sendA)
 {
-    if (!m_metadata)
+    // One choice at a time: a second click while the first is costed is refused.
+    if (!m_metadata || m_choosing)
         return;
-    const QString group = sendA ? QStringLiteral("A") : QStringLiteral("B");
-    const SplitDecisionFigures::Recipients recipients =
-        SplitDecisionFigures::recipientsOf(m_metadata->Count(), m_metadata->SplitPercent());
-    const auto manager = m_campaign ? m_campaign->take(retainer()) : nullptr;
+    m_choosing = true;
+    setCosting(true);
+    // Taking the campaign may wait for its entry's lock and reads its databases: off the
+    // GUI thread. The popin may close meanwhile; the campaign is then given back.
+    const std::weak_ptr<PopinContentController> popin = weak_from_this();
+    const auto loan = m_campaign;
+    runInBackground([popin, loan, sendA] {
+        std::shared_ptr<CampaignManager> manager = loan ? loan->take(retainer()) : nullptr;
+        runOnMainThreadAsync([popin, loan, sendA, manager = std::move(manager)] {
+            const auto shown = popin.lock();
+            if (!shown) {
+                if (manager)
+                    loan->giveBack(retainer());
+                return;
+            }
+            static_cast<SplitDecisionPopinController&>(*shown).costChoice(sendA, manager);
+        });
+    });
+}
+
+void SplitDecisionPopinController::endChoice()
+{
+    m_choosing = false;
+    setCosting(false);
+}
+
+void SplitDecisionPopinController::setCosting(bool costing)
+{
+    for (QWidget* control : {static_cast<QWidget*>(m_winnerA.data()), static_cast<QWidget*>(m_winnerB.data()),
+                             static_cast<QWidget*>(m_closeButton.data()), static_cast<QWidget*>(m_reportButton.data())})
+        if (control)
+            control->setEnabled(!costing);
+    setCloseable(!costing);
+    activateProgressIndicator(costing);
+}
+
+void SplitDecisionPopinController::costChoice(bool sendA, const std::shared_ptr<CampaignManager>& manager)
+{
     if (!manager) {
+        endChoice();
         // Without the campaign nothing can be sent nor costed: the choice is given up.
         QV_LOG_ERROR("[SplitDecision] The campaign %1 could not be loaded", m_campaignID);
         return showResult(
@@ -450,7 +487,25 @@ void SplitDecisionPopinController::decision(bool sendA)
                                     m_metadata->DisplayName().isEmpty() ? m_campaignID : m_metadata->DisplayName(), -1),
             text("UcCampSend_SendSplit_Error_Close"));
     }
-    const quint64 size = sendA ? manager->sizeOfSendA() : manager->sizeOfSendB();
+    // The sizes come from the campaign's rows and files, read on its queue.
+    const std::weak_ptr<PopinContentController> popin = weak_from_this();
+    const auto loan = m_campaign;
+    manager->readSendSizes([popin, loan, sendA, manager](CampaignManager::SendSizes sizes) {
+        const auto shown = popin.lock();
+        if (!shown)
+            return loan->giveBack(retainer());
+        static_cast<SplitDecisionPopinController&>(*shown).confirmChoice(sendA, manager,
+                                                                         sendA ? sizes.sizeA : sizes.sizeB);
+    });
+}
+
+void SplitDecisionPopinController::confirmChoice(bool sendA, const std::shared_ptr<CampaignManager>& manager,
+                                                 quint64 size)
+{
+    setCosting(false);
+    const QString group = sendA ? QStringLiteral("A") : QStringLiteral("B");
+    const SplitDecisionFigures::Recipients recipients =
+        SplitDecisionFigures::recipientsOf(m_metadata->Count(), m_metadata->SplitPercent());
     const qint64 cost = qint64(CampaignManager::creditsForContentSize(size)) * recipients.rest;
     const std::optional<License> license = m_store ? m_store->store().license : std::nullopt;
     // Signed: a balance in debt never covers a cost.
@@ -458,6 +513,7 @@ void SplitDecisionPopinController::decision(bool sendA)
     const auto loan = m_campaign;
     if (!SplitDecisionFigures::creditsCover(credits, cost)) {
         loan->giveBack(retainer());
+        endChoice();
         return showCreditsShortage();
     }
 
@@ -466,7 +522,12 @@ void SplitDecisionPopinController::decision(bool sendA)
     const QString campaignName = manager->metadata() && !manager->metadata()->DisplayName().isEmpty()
                                      ? manager->metadata()->DisplayName()
                                      : m_campaignID;
-    const auto release = [loan](ChoicePopinController*) { loan->giveBack(retainer()); };
+    // Declined or closed: the campaign goes back, another choice may be made.
+    const auto release = [loan, decisionPopin](ChoicePopinController*) {
+        loan->giveBack(retainer());
+        if (const auto decided = decisionPopin.lock())
+            static_cast<SplitDecisionPopinController&>(*decided).endChoice();
+    };
     const auto confirmed = [loan, manager, sendA, decisionPopin, campaignID,
                             campaignName](ChoicePopinController* popin) {
         popin->setCloseable(false);
@@ -486,10 +547,12 @@ void SplitDecisionPopinController::decision(bool sendA)
                         decided->close();
                 });
             },
-            [loan, confirmation, campaignName](const Error& error) {
+            [loan, confirmation, decisionPopin, campaignName](const Error& error) {
                 loan->giveBack(retainer());
                 const int code = error.code;
-                onGuiThread(confirmation, [campaignName, code](PopinContentController& shown) {
+                onGuiThread(confirmation, [decisionPopin, campaignName, code](PopinContentController& shown) {
+                    if (const auto decided = decisionPopin.lock())
+                        static_cast<SplitDecisionPopinController&>(*decided).endChoice();
                     // The decision popin stays: the user may choose again.
                     showResult(text("UcCampSend_SendSplit_Error_Title"),
                                SendResultTexts::failed("UcCampSend_SendSplit_Error_Content", campaignName, code),

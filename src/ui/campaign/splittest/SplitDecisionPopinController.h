@@ -12,6 +12,7 @@
 #include <memory>
 
 class CampaignLoan;
+class CampaignManager;
 class CampaignMetadata;
 class Navigator;
 class StoreManager;
@@ -22,7 +23,8 @@ class StoreManager;
 // what the rest of the recipients costs, then has the campaign send the rest with the
 // winning message; a failed request shows its code and leaves the choice open, too few
 // credits the not-enough-credit popin. A finished or decided split leads to the
-// campaign's report. The rates load off the GUI thread. GUI thread only.
+// campaign's report. The rates load, and a choice is costed, off the GUI thread. GUI
+// thread only.
 class SplitDecisionPopinController : public PopinContentController
 {
     Q_OBJECT
@@ -43,8 +45,12 @@ public:
                                                                              std::shared_ptr<CampaignLoan> campaign,
                                                                              const QString& accountID);
 
-    // The winner choice: true for A.
+    // The winner choice: true for A. The campaign is taken and costed off the GUI thread,
+    // then the confirmation (or the not-enough-credit popin) shows; meanwhile the popin
+    // refuses another choice and cannot be closed.
     void decision(bool sendA);
+    // A choice is under way, from the click to the confirmation's answer.
+    bool isChoosing() const { return m_choosing; }
 
     bool isManual() const;
     bool ratesLoaded() const { return m_ratesLoaded; }
@@ -84,6 +90,10 @@ private:
     void buildRemainingTime(QWidget* view);
     void buildCloseAndReportButtons(QWidget* view);
     void showCreditsShortage();
+    void setCosting(bool costing);
+    void endChoice();
+    void costChoice(bool sendA, const std::shared_ptr<CampaignManager>& manager);
+    void confirmChoice(bool sendA, const std::shared_ptr<CampaignManager>& manager, quint64 size);
     void refreshRemainingTime();
     QWidget* buildRatePanel(QWidget* view, const QString& name, const QString& title, QLabel** labels, QWidget** bars);
     void showRates(const QList<QVariantMap>& rows);
@@ -100,6 +110,7 @@ private:
     SplitDecisionFigures::Rates m_rates;
     bool m_ratesLoaded = false;
     std::optional<QDateTime> m_decisionDate;
+    bool m_choosing = false;
 
     QPointer<QLabel> m_info;
     QPointer<QLabel> m_details;
