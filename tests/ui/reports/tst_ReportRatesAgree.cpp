@@ -5,18 +5,24 @@
 #include "GlobalReportFixture.h"
 #include "ReportTabFixture.h"
 
+#include "ScreenGrab.h"
+
 #include "core/Strings.h"
 #include "pdf/ReportPdf.h"
+#include "statistics/ActivityGlobalRepository.h"
 #include "statistics/ReportRows.h"
 #include "ui/reports/CampaignReportDocument.h"
 #include "ui/reports/CampaignReportHomeViewController.h"
+#include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/GlobalCampaignsTableView.h"
 #include "ui/reports/GlobalHomeExport.h"
 #include "ui/reports/GlobalReportHomeViewController.h"
 #include "ui/reports/ReportHomeFigures.h"
+#include "ui/reports/ReportRecipientTableView.h"
 
 #include <QJsonObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimeZone>
@@ -216,6 +222,27 @@ private slots:
                 const QString read = QString(rate).replace(u'\u00a0', u' ');
                 QVERIFY2(page.contains(u' ' + read), qPrintable(read + QStringLiteral(" not in ") + page));
             }
+        }
+
+        // The campaign report's recipients tab: its Total row over the 1,785 recipients.
+        {
+            QList<QVariantMap> addresses;
+            for (qint64 id = 1; id <= Recipients; ++id)
+                addresses.append({{QStringLiteral("EmailID"), id},
+                                  {QStringLiteral("Email"), QStringLiteral("reader%1@shop.example").arg(id)}});
+            QVERIFY(ActivityGlobalRepository(globalreport::Account).insertEmailIDsBulk(addresses));
+            CampaignReportRecipientsViewController recipientsTab(host);
+            QSignalSpy drawn(&recipientsTab, &CampaignReportRecipientsViewController::drawn);
+            host.show(recipientsTab, QSize(1200, 640));
+            host.waitLoaded();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !drawn.isEmpty() && recipientsTab.tableView()->countContentTableView() == Recipients, 60'000);
+            const QHash<QString, QString>& totals = recipientsTab.tableView()->footerContent();
+            QCOMPARE((QStringList{totals.value(QStringLiteral("OpenPercentageColumn")),
+                                  totals.value(QStringLiteral("ClickDistinctPercentageColumn")),
+                                  totals.value(QStringLiteral("ReactivityPercentageColumn"))}),
+                     rates.mid(0, 3));
+            QVERIFY(!grabScreen(recipientsTab.view(), QStringLiteral("report_rates_recipients_") + language).isEmpty());
         }
 
         // The global report: its header, its campaigns table and Total row, its export.
