@@ -33,8 +33,7 @@ const std::vector<std::pair<const char*, std::function<QString()>>>& sentences()
 {
     using Grid = BlacklistEntriesGridModel;
     static const std::vector<std::pair<const char*, std::function<QString()>>> table{
-        {"blacklist entries",
-         [] { return BlacklistEntriesScreenModel::countTitle(Grid::Unsubscribers, Large); }},
+        {"blacklist entries", [] { return BlacklistEntriesScreenModel::countTitle(Grid::Unsubscribers, Large); }},
         {"selected bounces", [] { return BlacklistEntriesScreenModel::selectionTitle(Grid::Bounces, Large); }},
         {"campaigns of the period", [] { return GlobalReportHomeViewController::tableTitle(Large); }},
         {"contacts set aside though the servers were not checked",
@@ -59,8 +58,10 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("written");
-        QTest::newRow("English") << "en" << "1,500";
-        QTest::newRow("French") << "fr" << "1\u00a0500";
+        QTest::newRow("English") << "en"
+                                 << "1,500";
+        QTest::newRow("French") << "fr"
+                                << "1\u00a0500";
     }
     void everyCountReadsWithItsSeparator()
     {
