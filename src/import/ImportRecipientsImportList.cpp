@@ -4,6 +4,7 @@
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/EmailAddress.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/QV_utils.h"
 #include "core/Strings.h"
@@ -14,7 +15,6 @@
 #include "storage/RowStatement.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -129,11 +129,11 @@ bool makeFields(CampaignRepository& campaign, const QList<std::shared_ptr<ListCo
         if (room < 0)
             return false;
         if (listFields.size() > room) {
-            const QLocale locale(Strings::language());
             failure = Error::withDescription(QStringLiteral("ImportRecipientsImportList"), 2,
                                              Strings::text(QStringLiteral("UcImport_TooManyFields"))
-                                                 .arg(locale.toString(listFields.size()), locale.toString(room),
-                                                      locale.toString(fieldcolumns::columnLimit(campaign))));
+                                                 .arg(InterfaceNumbers::count(listFields.size()),
+                                                      InterfaceNumbers::count(room),
+                                                      InterfaceNumbers::count(fieldcolumns::columnLimit(campaign))));
             return false;
         }
         for (const auto& listField : listFields) {

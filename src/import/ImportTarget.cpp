@@ -2,6 +2,7 @@
 
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
@@ -9,8 +10,6 @@
 #include "lists/ListRepository.h"
 #include "storage/FieldColumns.h"
 #include "storage/MainRepository.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -121,11 +120,11 @@ bool storeFields(BaseRepository& repository, const QStringList& tables, const QL
         return false;
     if (descriptions.size() > room) {
         // Numbers as the person's language writes them.
-        const QLocale locale(Strings::language());
         if (error)
-            *error = importsupport::importError(4, Strings::text(QStringLiteral("UcImport_TooManyFields"))
-                                                       .arg(locale.toString(descriptions.size()), locale.toString(room),
-                                                            locale.toString(fieldcolumns::columnLimit(repository))));
+            *error = importsupport::importError(
+                4, Strings::text(QStringLiteral("UcImport_TooManyFields"))
+                       .arg(InterfaceNumbers::count(descriptions.size()), InterfaceNumbers::count(room),
+                            InterfaceNumbers::count(fieldcolumns::columnLimit(repository))));
         return false;
     }
     Error refused;

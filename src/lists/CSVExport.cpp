@@ -5,6 +5,7 @@
 #include "ListEntities.h"
 #include "core/AtomicFile.h"
 #include "core/DateManager.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "storage/DatabaseDates.h"
@@ -149,7 +150,8 @@ bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entr
     ExportTexts texts;
     texts.title = text("UcBounces_ExportBounces");
     texts.progress = [&](qsizetype done, qsizetype total) {
-        return text("UcBounces_ExportBouncesProgress").arg(title).arg(done).arg(total);
+        return text("UcBounces_ExportBouncesProgress")
+            .arg(title, InterfaceNumbers::count(done), InterfaceNumbers::count(total));
     };
     texts.success = text("UcBounces_ExportBouncesSuccess").arg(title);
     texts.failure = text("UcBounces_ExportBouncesFailed").arg(title);

@@ -2,6 +2,7 @@
 
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/BlacklistMetadata.h"
@@ -136,7 +137,7 @@ QString BlacklistEntriesScreenModel::countTitle(BlacklistEntriesGridModel::Kind 
         return Strings::text(base + QStringLiteral("_empty"));
     if (count == 1)
         return Strings::text(base).arg(QStringLiteral("1"));
-    return Strings::text(base + QStringLiteral("_plural")).arg(count);
+    return Strings::text(base + QStringLiteral("_plural")).arg(InterfaceNumbers::count(count));
 }
 
 QString BlacklistEntriesScreenModel::selectionTitle(BlacklistEntriesGridModel::Kind kind, qsizetype selected)
@@ -149,7 +150,7 @@ QString BlacklistEntriesScreenModel::selectionTitle(BlacklistEntriesGridModel::K
         return Strings::text(base + QStringLiteral("_empty"));
     if (selected == 1)
         return Strings::text(base).arg(QStringLiteral("1"));
-    return Strings::text(base + QStringLiteral("_plural")).arg(selected);
+    return Strings::text(base + QStringLiteral("_plural")).arg(InterfaceNumbers::count(selected));
 }
 
 QString BlacklistEntriesScreenModel::unsubscribersTitle() const

@@ -3,6 +3,7 @@
 #include "BlacklistEntriesImport.h"
 #include "BlacklistEntriesScreenModel.h"
 #include "core/Dispatch.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/BlacklistEntries.h"
@@ -590,7 +591,8 @@ void BlacklistsUnsubscriberAndComplaintViewController::confirmDeletion(
     const QString caption =
         entries.size() == 1
             ? entriesText(QStringLiteral("UcBlacklistEntries_RemoveMessage")).arg(entries.first()->email())
-            : entriesText(QStringLiteral("UcBlacklistEntries_RemoveSelectionMessage")).arg(entries.size());
+            : entriesText(QStringLiteral("UcBlacklistEntries_RemoveSelectionMessage"))
+                  .arg(InterfaceNumbers::count(entries.size()));
     const QPointer<BlacklistEntriesGridModel> guarded(model);
     // The entries asked about are the ones removed, wherever they moved meanwhile.
     auto popin = std::make_shared<ChoicePopinController>(

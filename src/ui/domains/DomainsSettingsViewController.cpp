@@ -1,5 +1,6 @@
 #include "DomainsSettingsViewController.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "graphics/ImageColor.h"
@@ -535,7 +536,7 @@ void DomainsSettingsViewController::show()
     if (credits > 0) {
         const QString key = credits > 1 ? QStringLiteral("UcSettingsDomainsPurchase_RemainingDomainCredit_plural")
                                         : QStringLiteral("UcSettingsDomainsPurchase_RemainingDomainCredit");
-        setText(m_creditText, text(key).arg(credits), 237);
+        setText(m_creditText, text(key).arg(InterfaceNumbers::count(credits)), 237);
     }
     showHome();
     showVendor();
@@ -671,7 +672,8 @@ void DomainsSettingsViewController::showVendor()
     m_orderPanel->setVisible(state == DomainsSettingsModel::VendorOrder);
     const qint64 credits = m_model.domainCredits();
     if (credits > 1)
-        setText(m_orderDescription, text("UcSettingsDomainsPurchase_UseDomainCredit_plural").arg(credits), 243);
+        setText(m_orderDescription,
+                text("UcSettingsDomainsPurchase_UseDomainCredit_plural").arg(InterfaceNumbers::count(credits)), 243);
     else if (credits == 1)
         setText(m_orderDescription, text("UcSettingsDomainsPurchase_UseDomainCredit"), 243);
     else
@@ -694,7 +696,8 @@ void DomainsSettingsViewController::showRenewal()
             text("UcSettingsDomainsRenew_Info").arg(renewed.isEmpty() ? QStringLiteral("NULL") : renewed), 246);
     const qint64 credits = m_model.domainCredits();
     if (credits > 1)
-        setText(m_renewalContent, text("UcSettingsDomainsRenew_InfoContentRenew_plural").arg(credits), 243);
+        setText(m_renewalContent,
+                text("UcSettingsDomainsRenew_InfoContentRenew_plural").arg(InterfaceNumbers::count(credits)), 243);
     else if (credits == 1)
         setText(m_renewalContent, text("UcSettingsDomainsRenew_InfoContentRenew"), 243);
     else

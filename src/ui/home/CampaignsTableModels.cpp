@@ -175,7 +175,7 @@ QVariant CampaignsTableModel::sendData(int row, int column, int role) const
         break;
     case CampaignsListing::CreditsColumn:
         if (role == Qt::DisplayRole)
-            return send.cost ? QString::number(*send.cost) : QStringLiteral("-");
+            return send.cost ? NumberString::stringWithThousandAndDecimalFormat(*send.cost) : QStringLiteral("-");
         break;
     case CampaignsListing::SendNameColumn:
         if (role == Qt::DisplayRole)

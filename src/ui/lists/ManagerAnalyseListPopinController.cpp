@@ -191,8 +191,9 @@ QString ManagerAnalyseListPopinController::doubtSentence(const QString& why, int
 {
     if (contactsSetAside <= 0)
         return Strings::text(QStringLiteral("UcListContactsAnalyse_MailServersNotChecked")).arg(why);
-    const QString who = contactsSetAside == 1 ? text("UcListContactsAnalyse_ContactsOne")
-                                              : text("UcListContactsAnalyse_ContactsMany").arg(contactsSetAside);
+    const QString who = contactsSetAside == 1
+                            ? text("UcListContactsAnalyse_ContactsOne")
+                            : text("UcListContactsAnalyse_ContactsMany").arg(InterfaceNumbers::count(contactsSetAside));
     return Strings::text(QStringLiteral("UcListContactsAnalyse_MailServersNotCheckedSomeKnown")).arg(why, who);
 }
 

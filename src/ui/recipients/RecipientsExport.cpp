@@ -2,6 +2,7 @@
 
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "lists/CSVExport.h"
 
@@ -24,14 +25,10 @@ bool write(const Rows& rows, const Fields& fields, const QString& path, const QS
         keys.append(BaseRecipientObject::columnKey(field->ID().toString()));
     CSVExport::NoticeTexts texts;
     texts.title = Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsProgress"))
-                      .arg(campaignName)
-                      .arg(0)
-                      .arg(rows.size());
+                      .arg(campaignName, InterfaceNumbers::count(0), InterfaceNumbers::count(rows.size()));
     texts.progress = [campaignName](qsizetype done, qsizetype total) {
         return Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsProgress"))
-            .arg(campaignName)
-            .arg(done)
-            .arg(total);
+            .arg(campaignName, InterfaceNumbers::count(done), InterfaceNumbers::count(total));
     };
     texts.success = Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsSuccess")).arg(campaignName);
     texts.failure = Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsFailed")).arg(campaignName);

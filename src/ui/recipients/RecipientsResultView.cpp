@@ -11,6 +11,7 @@
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Dispatch.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
@@ -597,7 +598,8 @@ void RecipientsResultView::deleteExcluded(RecipientRowModel::Rows rows)
         caption = Strings::text(QStringLiteral("UcCampRecipients_RemoveFromExcludeMessage")).arg(rows.first()->email());
     } else {
         title = Strings::text(QStringLiteral("UcCampRecipients_RemoveSelectionFromExcludeTitle"));
-        caption = Strings::text(QStringLiteral("UcCampRecipients_RemoveSelectionFromExcludeMessage")).arg(rows.size());
+        caption = Strings::text(QStringLiteral("UcCampRecipients_RemoveSelectionFromExcludeMessage"))
+                      .arg(InterfaceNumbers::count(rows.size()));
     }
     const std::weak_ptr<bool> alive = m_alive;
     const auto closing = [](ChoicePopinController* popin) {

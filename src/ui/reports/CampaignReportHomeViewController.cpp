@@ -703,22 +703,23 @@ void CampaignReportHomeViewController::drawBehaviour()
     if (!manager)
         return;
     const Shares time = displayTime(manager->overViewCount(), manager->readCount(), manager->advancedReadCount());
-    const int timePercents[] = {time.first, time.second, time.third};
+    const Percent timePercents[] = {time.first, time.second, time.third};
     for (int i = 0; i < 3; ++i) {
-        m_timeBars.at(i)->setPercentage(timePercents[i]);
+        m_timeBars.at(i)->setPercentage(barPercent(timePercents[i]));
         m_timeBars.at(i)->setVisible(time.enough);
-        m_timePercents.at(i)->setText(InterfaceNumbers::percentOf(timePercents[i]));
+        m_timePercents.at(i)->setText(percentText(timePercents[i]));
         m_timePercents.at(i)->setVisible(time.enough);
     }
     m_noDisplayTime->setVisible(!time.enough);
 
     const qint64 counts[] = {manager->facebookCount(), manager->twitterCount(), manager->googlePlusCount()};
     const Shares shares = virality(counts[0], counts[1], counts[2]);
-    const int sharePercents[] = {shares.first, shares.second, shares.third};
+    const Percent sharePercents[] = {shares.first, shares.second, shares.third};
     for (int i = 0; i < 3; ++i) {
-        m_shareBars.at(i)->setPercentage(sharePercents[i]);
+        m_shareBars.at(i)->setPercentage(barPercent(sharePercents[i]));
         const QString key = QString::fromLatin1(ShareKeys[i]) + (counts[i] < 3 ? QString() : QStringLiteral("_plural"));
-        m_shareTexts.at(i)->setText(QStringLiteral("<b>%1</b> %2").arg(counts[i]).arg(Strings::text(key)));
+        m_shareTexts.at(i)->setText(
+            QStringLiteral("<b>%1</b> %2").arg(InterfaceNumbers::count(counts[i]), Strings::text(key)));
     }
     if (m_details.size() > SharedDrill)
         m_details.at(SharedDrill)->setEnabled(shares.enough);

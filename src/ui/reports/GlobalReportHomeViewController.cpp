@@ -111,7 +111,7 @@ QString GlobalReportHomeViewController::tableTitle(qint64 campaigns)
         return Strings::text(QStringLiteral("UcStatAllMonitoring_CampaignsGridHeader"))
             .replace(QStringLiteral("%@"), QStringLiteral("1"));
     return Strings::text(QStringLiteral("UcStatAllMonitoring_CampaignsGridHeader_plural"))
-        .replace(QStringLiteral("%@"), QString::number(campaigns));
+        .replace(QStringLiteral("%@"), grouped(campaigns));
 }
 
 QWidget* GlobalReportHomeViewController::loadView()

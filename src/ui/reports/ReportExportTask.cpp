@@ -2,6 +2,7 @@
 
 #include "ReportExportDialogs.h"
 #include "core/Dispatch.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
@@ -11,14 +12,11 @@
 
 namespace ReportExportTask {
 
-namespace {
-
 QString progressText(qsizetype done, qsizetype total)
 {
-    return Strings::text(QStringLiteral("UcStatAllMain_ExportProgress")).arg(done).arg(total);
+    return Strings::text(QStringLiteral("UcStatAllMain_ExportProgress"))
+        .arg(InterfaceNumbers::count(done), InterfaceNumbers::count(total));
 }
-
-} // namespace
 
 std::shared_ptr<Notification> start(Navigator* navigator, qsizetype rows, const QString& path, Writer writer,
                                     QObject* receiver, Ended ended)

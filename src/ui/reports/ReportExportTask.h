@@ -21,6 +21,9 @@ using Writer = std::function<bool(const ReportCsvFile::Progress& progress)>;
 // Told on the GUI thread once the notice ended, unless the receiver is gone.
 using Ended = std::function<void(bool success)>;
 
+// The notice's text while rows are written: "Exporting: 1,200 of 1,785 rows".
+QString progressText(qsizetype done, qsizetype total);
+
 std::shared_ptr<Notification> start(Navigator* navigator, qsizetype rows, const QString& path, Writer writer,
                                     QObject* receiver, Ended ended);
 

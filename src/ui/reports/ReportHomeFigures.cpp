@@ -11,11 +11,6 @@ namespace ReportHomeFigures {
 
 namespace {
 
-int cutPercent(qint64 part, qint64 total)
-{
-    return total > 0 ? int(float(part) / float(total) * 100.0f) : 0;
-}
-
 const char* const FigureKeys[] = {
     "UcStatSingleMonitoring_OpenTooltip",         "UcStatSingleMonitoring_OpenDistinct",
     "UcStatSingleMonitoring_ClickTooltip",        "UcStatSingleMonitoring_ClickDistinct",
@@ -65,12 +60,17 @@ QString figureText(Figure figure, qint64 count, bool distinct)
                                       NumberString::stringWithThousandAndDecimalFormat(double(count)));
 }
 
+double barPercent(const Percent& share)
+{
+    return double(share.tenths) / 10.0;
+}
+
 Shares displayTime(qint64 glance, qint64 read, qint64 inDepth)
 {
     const qint64 total = glance + read + inDepth;
     if (total <= 50)
         return {};
-    return {cutPercent(glance, total), cutPercent(read, total), cutPercent(inDepth, total), true};
+    return {percentOf(glance, total), percentOf(read, total), percentOf(inDepth, total), true};
 }
 
 Shares virality(qint64 facebook, qint64 twitter, qint64 googlePlus)
@@ -78,7 +78,7 @@ Shares virality(qint64 facebook, qint64 twitter, qint64 googlePlus)
     const qint64 total = facebook + twitter + googlePlus;
     if (total <= 0)
         return {};
-    return {cutPercent(facebook, total), cutPercent(twitter, total), cutPercent(googlePlus, total), true};
+    return {percentOf(facebook, total), percentOf(twitter, total), percentOf(googlePlus, total), true};
 }
 
 ExactShares exactDisplayTime(qint64 glance, qint64 read, qint64 inDepth)

@@ -33,16 +33,18 @@ enum Figure
 // counting (bounces and opt-outs read the same in both).
 QString figureText(Figure figure, qint64 count, bool distinct);
 
-// Three shares of a whole in whole per cent, each cut from its own count; all 0 when
-// `enough` is false.
+// Three shares of a whole, each from its own count and rounded as every rate; all 0
+// when `enough` is false.
 struct Shares
 {
-    int first = 0;
-    int second = 0;
-    int third = 0;
+    Percent first;
+    Percent second;
+    Percent third;
     bool enough = false;
     bool operator==(const Shares&) const = default;
 };
+// The share as a bar draws it, in per cent of its full width.
+double barPercent(const Percent& share);
 // Glance, read and read in depth: shown above 50 measured open durations only.
 Shares displayTime(qint64 glance, qint64 read, qint64 inDepth);
 // Facebook, Twitter, Google+: shown as soon as one was shared.

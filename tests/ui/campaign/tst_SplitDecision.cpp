@@ -13,7 +13,9 @@
 #include "campaignmanager/CampaignLoan.h"
 #include "campaignmanager/SendingEngine.h"
 #include "core/Error.h"
+#include "core/InterfaceNumbers.h"
 #include "core/SettingsManager.h"
+#include "core/Strings.h"
 #include "statistics/ActivityGlobalEntities.h"
 #include "statistics/ActivityGlobalRepository.h"
 #include "ui/campaign/splittest/SplitDecisionFigures.h"
@@ -178,11 +180,11 @@ private slots:
     {
         const auto shown = popin(200, 1000, [](CampaignMetadata&) {});
         QVERIFY(shown);
-        QCOMPARE(shown->rates().openA, qint64(25));
-        QCOMPARE(shown->rates().clickA, qint64(3));
+        // 50 and 7 of 200 in group A, 20 of 200 in group B.
         QCOMPARE(shown->rateLabel(true, true)->text(), QStringLiteral("25%"));
+        QCOMPARE(shown->rateLabel(false, true)->text(), QStringLiteral("3.5%"));
         QCOMPARE(shown->rateBar(true, true)->height(), 25);
-        QCOMPARE(shown->rateBar(false, true)->height(), 3);
+        QCOMPARE(shown->rateBar(false, true)->height(), 4);
         QCOMPARE(shown->rateBar(true, false)->height(), 10);
         // The rate stands just above its bar.
         QCOMPARE(shown->rateLabel(true, true)->geometry().bottom() + 1 + 2, shown->rateBar(true, true)->y());
@@ -500,13 +502,35 @@ private slots:
         Strings::setLanguage(QStringLiteral("en"));
     }
 
-    void ratesAreWholePercentsOfEachGroup()
+    // Each group's rates are rounded as every rate the program shows: at one decimal, half
+    // away from zero, and a rate that is not 0 never reads 0.
+    void ratesAreRoundedAsEveryRate_data()
     {
-        const Rates rates = ratesFromRows({row(kSendA, 200, 50, 7), row(kSendB, 300, 100, 299)}, kSendA, kSendB);
-        QCOMPARE(rates.openA, qint64(25));
-        QCOMPARE(rates.clickA, qint64(3));
-        QCOMPARE(rates.openB, qint64(33));
-        QCOMPARE(rates.clickB, qint64(99));
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts"); // open A, click A, open B, click B
+        QTest::addColumn<QList<int>>("bars");
+        QTest::newRow("English") << "en" << QStringList{"25%", "3.5%", "<\u00a00.1%", "99.7%"}
+                                 << QList<int>{25, 4, 1, 100};
+        QTest::newRow("French") << "fr" << QStringList{"25\u00a0%", "3,5\u00a0%", "<\u00a00,1\u00a0%", "99,7\u00a0%"}
+                                << QList<int>{25, 4, 1, 100};
+    }
+    void ratesAreRoundedAsEveryRate()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, bars);
+        Strings::setLanguage(language);
+        const Rates rates = ratesFromRows({row(kSendA, 200, 50, 7), row(kSendB, 3000, 1, 2990)}, kSendA, kSendB);
+        const NumberText::Rate each[] = {rates.openA, rates.clickA, rates.openB, rates.clickB};
+        QStringList shown;
+        QList<int> heights;
+        for (const NumberText::Rate& rate : each) {
+            shown << NumberText::rateText(rate, InterfaceNumbers::style());
+            heights << barPercent(rate);
+        }
+        Strings::setLanguage(QStringLiteral("en"));
+        QCOMPARE(shown, texts);
+        QCOMPARE(heights, bars);
     }
 
     void rowsWithoutRecipientsOrOfAnotherSendCountForNothing()
@@ -514,12 +538,12 @@ private slots:
         const Rates rates = ratesFromRows({row(kSendA, 0, 5, 5), row(kSendB, QVariant(), 5, 5),
                                            row(QStringLiteral("other"), 10, 10, 10), row(kSendA, 10, QVariant(), 1)},
                                           kSendA, kSendB);
-        QCOMPARE(rates.openA, qint64(0));
-        QCOMPARE(rates.clickA, qint64(10));
-        QCOMPARE(rates.openB, qint64(0));
-        QCOMPARE(rates.clickB, qint64(0));
+        QCOMPARE(rates.openA.tenths, qint64(0));
+        QCOMPARE(rates.clickA.tenths, qint64(100));
+        QCOMPARE(rates.openB.tenths, qint64(0));
+        QCOMPARE(rates.clickB.tenths, qint64(0));
         const Rates none = ratesFromRows({}, kSendA, kSendB);
-        QCOMPARE(none.openA + none.openB + none.clickA + none.clickB, qint64(0));
+        QCOMPARE(none.openA.tenths + none.openB.tenths + none.clickA.tenths + none.clickB.tenths, qint64(0));
     }
 
     void theRestIsWhatTheTestGroupsLeft_data()

@@ -419,6 +419,26 @@ private slots:
         split->helpView()->closeHelpView();
     }
 
+    void thePercentReadsAsTheLanguageWritesIt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("English") << "en"
+                                 << "20%";
+        QTest::newRow("French") << "fr"
+                                << "20\u00a0%";
+    }
+    void thePercentReadsAsTheLanguageWritesIt()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, percent);
+        Strings::setLanguage(language);
+        const auto campaign = openCampaign(1000, [](CampaignMetadata& m) { m.setSplitPercent(20); });
+        const auto split = page(campaign);
+        QCOMPARE(split->pourcentageText(), percent);
+        Strings::setLanguage(QStringLiteral("en"));
+    }
+
     void aPictureOfTheHelpInFrench()
     {
         Strings::setLanguage(QStringLiteral("fr"));

@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "ui/home/CampViewController.h"
 #include "ui/home/CampaignChoiceViewController.h"
+#include "ui/home/CampaignsListing.h"
 #include "ui/home/CampaignsScreenModel.h"
 #include "ui/home/CampaignsTableModels.h"
 #include "ui/kit/HelpView.h"
@@ -198,16 +199,20 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("credits");
         QTest::newRow("English") << "en"
-                                 << "en_US";
+                                 << "en_US"
+                                 << "1,234";
         QTest::newRow("French") << "fr"
-                                << "fr_FR";
+                                << "fr_FR"
+                                << "1\u00a0234";
     }
 
     void atTheNarrowestWindowNothingIsCut()
     {
         QFETCH(QString, language);
         QFETCH(QString, locale);
+        QFETCH(QString, credits);
         const QLocale before;
         QLocale::setDefault(QLocale(locale));
         Strings::setLanguage(language);
@@ -258,6 +263,9 @@ private slots:
                         QCOMPARE(index.data(Qt::ToolTipRole).toString(), text);
                 }
             }
+            // The send's credits with the language's separator, as every count.
+            if (QLatin1String(name) == QLatin1String("sendHistoryTable"))
+                QCOMPARE(model->index(0, CampaignsListing::CreditsColumn - 1).data().toString(), credits);
             grabScreen(view, QStringLiteral("%1_1024_%2").arg(QLatin1String(name), language));
         }
         QLocale::setDefault(before);

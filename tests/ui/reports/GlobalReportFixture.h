@@ -64,9 +64,10 @@ struct TestAccount
     std::shared_ptr<std::atomic<int>> serviceRequests = std::make_shared<std::atomic<int>>(0);
     QHash<QString, GlobalReportManager::CampaignUsers> users;
 
-    TestAccount()
+    // The account opened in a language, as a session opens in the interface's language.
+    explicit TestAccount(const QString& language = QStringLiteral("en"))
     {
-        Strings::setLanguage(QStringLiteral("en"));
+        Strings::setLanguage(language);
         context = open();
     }
 

@@ -80,27 +80,37 @@ private slots:
         QCOMPARE(percentText(percentOfRate(3.0f / 7.0f * 100.0f)), QStringLiteral("42.9%"));
     }
 
+    // Each share from its own count, rounded as every rate (half away from zero at one
+    // decimal), so that the tab reads what the exported report reads.
     void readingTimeAndSharesTakeEachShareFromItsOwnCount_data()
     {
         QTest::addColumn<bool>("reading");
         QTest::addColumn<QList<qint64>>("counts");
-        QTest::addColumn<QList<int>>("percents");
+        QTest::addColumn<QStringList>("percents");
         QTest::addColumn<bool>("enough");
-        QTest::newRow("50 measures") << true << QList<qint64>{20, 20, 10} << QList<int>{0, 0, 0} << false;
-        QTest::newRow("51 measures") << true << QList<qint64>{20, 20, 11} << QList<int>{39, 39, 21} << true;
-        QTest::newRow("no measure read in depth") << true << QList<qint64>{40, 20, 0} << QList<int>{66, 33, 0} << true;
-        QTest::newRow("1, 5 and 0 shares") << false << QList<qint64>{1, 5, 0} << QList<int>{16, 83, 0} << true;
-        QTest::newRow("no share") << false << QList<qint64>{0, 0, 0} << QList<int>{0, 0, 0} << false;
+        QTest::newRow("50 measures") << true << QList<qint64>{20, 20, 10} << QStringList{"0%", "0%", "0%"} << false;
+        QTest::newRow("51 measures") << true << QList<qint64>{20, 20, 11} << QStringList{"39.2%", "39.2%", "21.6%"}
+                                     << true;
+        QTest::newRow("no measure read in depth")
+            << true << QList<qint64>{40, 20, 0} << QStringList{"66.7%", "33.3%", "0%"} << true;
+        QTest::newRow("1 measure in 1,000")
+            << true << QList<qint64>{998, 1, 1} << QStringList{"99.8%", "0.1%", "0.1%"} << true;
+        QTest::newRow("1, 5 and 0 shares")
+            << false << QList<qint64>{1, 5, 0} << QStringList{"16.7%", "83.3%", "0%"} << true;
+        QTest::newRow("1 share in 3,000")
+            << false << QList<qint64>{2999, 1, 0} << QStringList{"100%", "<\u00a00.1%", "0%"} << true;
+        QTest::newRow("no share") << false << QList<qint64>{0, 0, 0} << QStringList{"0%", "0%", "0%"} << false;
     }
     void readingTimeAndSharesTakeEachShareFromItsOwnCount()
     {
         QFETCH(bool, reading);
         QFETCH(QList<qint64>, counts);
-        QFETCH(QList<int>, percents);
+        QFETCH(QStringList, percents);
         QFETCH(bool, enough);
         const Shares shares =
             reading ? displayTime(counts[0], counts[1], counts[2]) : virality(counts[0], counts[1], counts[2]);
-        QCOMPARE((QList<int>{shares.first, shares.second, shares.third}), percents);
+        QCOMPARE((QStringList{percentText(shares.first), percentText(shares.second), percentText(shares.third)}),
+                 percents);
         QCOMPARE(shares.enough, enough);
     }
 
@@ -162,11 +172,13 @@ private slots:
         QCOMPARE(home.percentageOf(Opens), QStringLiteral("133.3%"));
         QCOMPARE(home.textOf(Opens), QStringLiteral("8 opens"));
         QCOMPARE(home.textOf(Clicks), QStringLiteral("3 clicks"));
-        // 51 measured durations in all events: the bars show, each from its own count.
+        // 51 measured durations in all events: the bars show, each from its own count and
+        // rounded as every rate (30 and 6 of 51).
         QVERIFY(home.noDataTextField()->isHidden());
         QVERIFY(!home.displayTimeBars().at(0)->isHidden());
-        QCOMPARE(home.displayTimeBars().at(0)->percentage(), 58.0);
-        QCOMPARE(home.displayTimeTexts().at(2)->text(), QStringLiteral("11%"));
+        QCOMPARE(home.displayTimeBars().at(0)->percentage(), 58.8);
+        QCOMPARE(home.displayTimeTexts().at(0)->text(), QStringLiteral("58.8%"));
+        QCOMPARE(home.displayTimeTexts().at(2)->text(), QStringLiteral("11.8%"));
         // In memory: nothing loaded, nothing drawn again from the start.
         QCOMPARE(host.model->loadsStarted(), loads);
         QCOMPARE(home.redrawCount(), redraws);

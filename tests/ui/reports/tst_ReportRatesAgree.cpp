@@ -5,18 +5,25 @@
 #include "GlobalReportFixture.h"
 #include "ReportTabFixture.h"
 
+#include "ScreenGrab.h"
+
 #include "core/Strings.h"
 #include "pdf/ReportPdf.h"
+#include "statistics/ActivityGlobalRepository.h"
 #include "statistics/ReportRows.h"
 #include "ui/reports/CampaignReportDocument.h"
 #include "ui/reports/CampaignReportHomeViewController.h"
+#include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/GlobalCampaignsTableView.h"
 #include "ui/reports/GlobalHomeExport.h"
 #include "ui/reports/GlobalReportHomeViewController.h"
 #include "ui/reports/ReportHomeFigures.h"
+#include "ui/reports/ReportRecipientTableView.h"
 
+#include <QDir>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimeZone>
@@ -52,6 +59,23 @@ QString pdfText(const QByteArray& pdf)
     process.start(pdftotext, {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
     process.waitForFinished(60'000);
     return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+}
+
+// The PDF's first page as a picture beside the screens' (pdftoppm, when installed).
+void savePdfPicture(const QByteArray& pdf, const QString& name)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString folder = qEnvironmentVariable("TARVONEL_SCREENS_DIR", QStringLiteral("screens"));
+    QTemporaryFile file;
+    if (pdftoppm.isEmpty() || !QDir().mkpath(folder) || !file.open())
+        return;
+    file.write(pdf);
+    file.flush();
+    QProcess process;
+    process.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                             QStringLiteral("-singlefile"), file.fileName(), QDir(folder).filePath(name)});
+    process.waitForFinished(60'000);
 }
 
 QJsonObject countAndRate(qint64 count, float rate)
@@ -159,7 +183,9 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QStringList, rates); // opens, clicks, reactivity, bounces, unsubscriptions
-        globalreport::TestAccount account;
+        // The account opens in the language, as the application's session does: its date
+        // forms are made in it.
+        globalreport::TestAccount account(language);
         const QStringList ids = account.seed({{.name = QStringLiteral("Soldes"),
                                                .daysAgo = 2,
                                                .sends = {{.recipients = Recipients,
@@ -189,7 +215,6 @@ private slots:
         campaignReports->setAccountID(globalreport::Account);
         account.context->storeManager->setSessionObject(&StoreManager::SessionObjects::campaignReportManager,
                                                         campaignReports);
-        Strings::setLanguage(language);
 
         // The campaign report's home tab.
         reporttab::Host host(account.context, ids.first());
@@ -202,6 +227,7 @@ private slots:
                               campaignHome.reactivityPercentage(), campaignHome.percentageOf(Figure::Bounces),
                               campaignHome.percentageOf(Figure::AbuseAndUnsubscribes)}),
                  rates);
+        QVERIFY(!grabScreen(campaignHome.view(), QStringLiteral("report_rates_home_") + language).isEmpty());
 
         // The PDF of what the tab sends.
         const std::shared_ptr<CampaignReportManager> manager = host.model->manager();
@@ -211,11 +237,33 @@ private slots:
             ReportPdf::render(CampaignReportDocument::build(*manager, QStringLiteral("r-1")), {}, language, &error);
         QVERIFY2(pdf, qPrintable(error));
         const QString page = pdfText(*pdf);
+        savePdfPicture(*pdf, QStringLiteral("report_rates_pdf_") + language);
         if (!page.isEmpty()) {
             for (const QString& rate : rates) {
                 const QString read = QString(rate).replace(u'\u00a0', u' ');
                 QVERIFY2(page.contains(u' ' + read), qPrintable(read + QStringLiteral(" not in ") + page));
             }
+        }
+
+        // The campaign report's recipients tab: its Total row over the 1,785 recipients.
+        {
+            QList<QVariantMap> addresses;
+            for (qint64 id = 1; id <= Recipients; ++id)
+                addresses.append({{QStringLiteral("EmailID"), id},
+                                  {QStringLiteral("Email"), QStringLiteral("reader%1@shop.example").arg(id)}});
+            QVERIFY(ActivityGlobalRepository(globalreport::Account).insertEmailIDsBulk(addresses));
+            CampaignReportRecipientsViewController recipientsTab(host);
+            QSignalSpy drawn(&recipientsTab, &CampaignReportRecipientsViewController::drawn);
+            host.show(recipientsTab, QSize(1200, 640));
+            host.waitLoaded();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !drawn.isEmpty() && recipientsTab.tableView()->countContentTableView() == Recipients, 60'000);
+            const QHash<QString, QString>& totals = recipientsTab.tableView()->footerContent();
+            QCOMPARE((QStringList{totals.value(QStringLiteral("OpenPercentageColumn")),
+                                  totals.value(QStringLiteral("ClickDistinctPercentageColumn")),
+                                  totals.value(QStringLiteral("ReactivityPercentageColumn"))}),
+                     rates.mid(0, 3));
+            QVERIFY(!grabScreen(recipientsTab.view(), QStringLiteral("report_rates_recipients_") + language).isEmpty());
         }
 
         // The global report: its header, its campaigns table and Total row, its export.
@@ -226,6 +274,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!globalHome->isStale(), 30'000);
         const QStringList banner = globalHome->bannerValues();
         QCOMPARE(banner.mid(2), (QStringList{rates.at(0), rates.at(1), rates.at(4)}));
+        QVERIFY(!grabScreen(globalHome->view(), QStringLiteral("report_rates_global_") + language).isEmpty());
         GlobalCampaignsTableView* table = globalHome->table();
         QCOMPARE(table->rows().size(), 1);
         using Table = GlobalCampaignsTableView;

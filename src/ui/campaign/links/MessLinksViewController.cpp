@@ -6,6 +6,7 @@
 #include "WebCopyLinkPopin.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "html/Link.h"
@@ -34,7 +35,7 @@ QString countTitle(int count, const char* key)
         return Strings::text(base + QStringLiteral("_empty"));
     if (count == 1)
         return Strings::text(base).arg(QStringLiteral("1"));
-    return Strings::text(base + QStringLiteral("_plural")).arg(count);
+    return Strings::text(base + QStringLiteral("_plural")).arg(InterfaceNumbers::count(count));
 }
 
 void setTitle(Button* button, const QString& text, int style)

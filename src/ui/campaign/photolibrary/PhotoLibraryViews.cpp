@@ -2,6 +2,7 @@
 
 #include "PhotoLibraryModel.h"
 
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "ui/kit/KitFonts.h"
@@ -90,7 +91,7 @@ void PhotoLibraryCell::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const QFont small = KitFonts::arial(12);
         painter->setFont(small);
         painter->setPen(ColorSystem::greyColor());
-        const QString count = QStringLiteral("(%1").arg(element->photosCount());
+        const QString count = QStringLiteral("(%1").arg(InterfaceNumbers::count(element->photosCount()));
         const QFontMetrics smallMetrics(small);
         painter->drawText(QRect(x, r.top(), 60, r.height()), Qt::AlignVCenter | Qt::AlignLeft, count);
         x += smallMetrics.horizontalAdvance(count) + 2;

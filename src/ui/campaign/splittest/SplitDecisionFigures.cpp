@@ -1,5 +1,7 @@
 #include "SplitDecisionFigures.h"
 
+#include <algorithm>
+
 namespace SplitDecisionFigures {
 
 namespace {
@@ -18,8 +20,8 @@ Rates ratesFromRows(const QList<QVariantMap>& rows, const QString& sendA, const 
         const quint64 recipients = count(row, "RecipientCount");
         if (recipients == 0)
             continue;
-        const qint64 open = qint64(count(row, "OpenDistinctCount") * 100 / recipients);
-        const qint64 click = qint64(count(row, "ClickDistinctCount") * 100 / recipients);
+        const NumberText::Rate open = NumberText::rateOf(qint64(count(row, "OpenDistinctCount")), qint64(recipients));
+        const NumberText::Rate click = NumberText::rateOf(qint64(count(row, "ClickDistinctCount")), qint64(recipients));
         const QString send = row.value(QStringLiteral("SendID")).toString();
         if (send == sendA) {
             rates.openA = open;
@@ -30,6 +32,12 @@ Rates ratesFromRows(const QList<QVariantMap>& rows, const QString& sendA, const 
         }
     }
     return rates;
+}
+
+int barPercent(const NumberText::Rate& rate)
+{
+    const qint64 whole = std::clamp<qint64>((rate.tenths + 5) / 10, 0, 100);
+    return int(whole == 0 && (rate.tenths > 0 || rate.belowShown) ? 1 : whole);
 }
 
 Recipients recipientsOf(qint64 count, std::optional<qint64> percent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NumberText.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -12,14 +14,18 @@
 // before an automatic decision. Pure.
 namespace SplitDecisionFigures {
 
-// Whole percents of each group's recipients.
+// Each group's distinct openers and clickers over its recipients, rounded as every rate
+// the program shows.
 struct Rates
 {
-    qint64 openA = 0;
-    qint64 openB = 0;
-    qint64 clickA = 0;
-    qint64 clickB = 0;
+    NumberText::Rate openA;
+    NumberText::Rate openB;
+    NumberText::Rate clickA;
+    NumberText::Rate clickB;
 };
+// The height of a rate's bar, in whole per cent of its scale (0 to 100); a rate that is
+// not 0 stands at least 1 high.
+int barPercent(const NumberText::Rate& rate);
 // From the split statistics rows of the campaign (SendID, RecipientCount,
 // OpenDistinctCount, ClickDistinctCount): a row without recipients counts for nothing,
 // a group without a row is at 0.

@@ -3,6 +3,7 @@
 #include "campaignmanager/CampaignLoan.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "sending/SendResultTexts.h"
@@ -375,15 +376,16 @@ void SplitDecisionPopinController::showRates(const QList<QVariantMap>& rows)
 {
     m_rates = SplitDecisionFigures::ratesFromRows(rows, m_metadata ? m_metadata->SendA() : QString(),
                                                   m_metadata ? m_metadata->SendB() : QString());
-    const qint64 values[2][2] = {{m_rates.openA, m_rates.openB}, {m_rates.clickA, m_rates.clickB}};
+    const NumberText::Rate values[2][2] = {{m_rates.openA, m_rates.openB}, {m_rates.clickA, m_rates.clickB}};
+    const NumberStyle style = InterfaceNumbers::style();
     for (int kind = 0; kind < 2; ++kind) {
         for (int group = 0; group < 2; ++group) {
-            const int rate = int(std::clamp<qint64>(values[kind][group], 0, 100));
+            const int rate = SplitDecisionFigures::barPercent(values[kind][group]);
             QWidget* bar = rateBar(kind == 0, group == 0);
             QLabel* caption = rateLabel(kind == 0, group == 0);
             // The bar grows upward from its base, the rate just above it.
             bar->setGeometry(bar->x(), kBarBottom + 26 - rate, bar->width(), rate);
-            caption->setText(QStringLiteral("%1%").arg(values[kind][group]));
+            caption->setText(NumberText::rateText(values[kind][group], style));
             caption->move(caption->x(), bar->y() - caption->height() - 2);
         }
     }

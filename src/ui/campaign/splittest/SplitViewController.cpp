@@ -523,7 +523,7 @@ void SplitViewController::mouseFinishDrag()
 void SplitViewController::updatePourcentageSplitTextField()
 {
     const float percent = SplitGeometry::percentForDivider(m_layout.dividerX, bandWidth(), DividerWidth);
-    m_pourcentage->setText(QStringLiteral("%1%").arg(SplitGeometry::shownPercent(percent)));
+    m_pourcentage->setText(InterfaceNumbers::percentOf(double(SplitGeometry::shownPercent(percent))));
     m_model->setPercent(SplitGeometry::storedPercent(percent));
     updateSplitNumberDestinataireForPourcentage(percent);
 }

@@ -7,6 +7,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/ChunkedFileCopy.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
@@ -117,7 +118,8 @@ void AttachmentsModel::setRows(QList<QVariantMap> rows)
 QString AttachmentsModel::countText() const
 {
     const qsizetype count = m_rows.size();
-    return QStringLiteral("%1 %2").arg(count).arg(
+    return QStringLiteral("%1 %2").arg(
+        InterfaceNumbers::count(count),
         Strings::text(count > 1 ? QStringLiteral("UcCampAttachment_Files") : QStringLiteral("UcCampAttachment_File")));
 }
 

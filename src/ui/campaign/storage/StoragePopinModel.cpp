@@ -10,6 +10,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/CategoriesTODO.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/StoreManager.h"
@@ -152,7 +153,7 @@ QString StoragePopinModel::warningText() const
         return QString();
     return Strings::text(missing == 1 ? QStringLiteral("UcCampStorage_DocHasLinks")
                                       : QStringLiteral("UcCampStorage_DocHasLinks_plural"))
-        .replace(QStringLiteral("%@"), QString::number(missing));
+        .replace(QStringLiteral("%@"), InterfaceNumbers::count(missing));
 }
 
 quint64 StoragePopinModel::cloudSize() const

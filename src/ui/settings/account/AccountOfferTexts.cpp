@@ -61,7 +61,8 @@ QString offerDescription(const Account& account, qint64 balance, const QTimeZone
 
 QString domainCreditsDescription(const Account& account)
 {
-    return QStringLiteral("%1 : %2").arg(text("UcSettingsAccountOffer_DomainCreditBalance")).arg(account.domainCredits);
+    return QStringLiteral("%1 : %2").arg(text("UcSettingsAccountOffer_DomainCreditBalance"),
+                                         number(account.domainCredits));
 }
 
 std::optional<InAppShop> domainShop(const Account& account)

@@ -4,6 +4,7 @@
 #include "account/License.h"
 #include "account/Store.h"
 #include "core/Functions.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
@@ -82,7 +83,7 @@ bool CloudViewController::isNimbaraSubscription(const Account& account)
 QString CloudViewController::usersText(const Account& account)
 {
     return text(account.cloudUserCount > 1 ? "UcSettingsCloud_UsersCount_plural" : "UcSettingsCloud_UsersCount")
-        .arg(account.cloudUserCount);
+        .arg(InterfaceNumbers::count(account.cloudUserCount));
 }
 
 QString CloudViewController::validityText(const Account& account)
