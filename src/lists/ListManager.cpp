@@ -2,6 +2,7 @@
 
 #include "ContactFilter.h"
 #include "ListRepository.h"
+#include "ListSaveNotices.h"
 #include "MetadataFolders.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
@@ -45,8 +46,11 @@ void ListManager::lockListMetadataID(const QString& listID)
 
 void ListManager::unlockListMetadataID(const QString& listID)
 {
-    std::lock_guard lock(lockedLists().mutex);
-    lockedLists().ids.remove(listID);
+    {
+        std::lock_guard lock(lockedLists().mutex);
+        lockedLists().ids.remove(listID);
+    }
+    emit ListSaveNotices::instance().listUnlocked(listID);
 }
 
 bool ListManager::islockListMetadataID(const QString& listID)

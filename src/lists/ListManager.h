@@ -23,6 +23,7 @@ public:
     ListManager() = delete;
 
     static void lockListMetadataID(const QString& listID);
+    // Also told to ListSaveNotices, once the list is let go.
     static void unlockListMetadataID(const QString& listID);
     static bool islockListMetadataID(const QString& listID);
 

@@ -222,8 +222,10 @@ void RecipientRowModel::restoreAddress(const std::shared_ptr<BaseRecipientObject
 {
     if (!recipient)
         return;
-    recipient->setObject(QV_utils::getLocalPart(address), QStringLiteral("LocalPart"));
-    recipient->setObject(QV_utils::getDomainPart(address), QStringLiteral("Domain"));
+    // Split as it was stored: an address read with an "@" at one end stays whole.
+    const auto [localPart, domain] = splitAddress(address);
+    recipient->setObject(localPart, QStringLiteral("LocalPart"));
+    recipient->setObject(domain, QStringLiteral("Domain"));
     const int row = int(m_rows.indexOf(recipient));
     if (row >= 0)
         emit dataChanged(index(row, EmailColumn), index(row, EmailColumn));

@@ -258,6 +258,38 @@ private slots:
         QCOMPARE(m_asked, 1);
     }
 
+    // A correction given up shows the address again as it was read, its "@" at one end
+    // included: the person still sees what is wrong with it.
+    void aCancelledCorrectionShowsTheAddressAsItWasRead_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("no domain") << QStringLiteral("missing-domain337@");
+        QTest::newRow("no local part") << QStringLiteral("@nolocal437.example");
+        QTest::newRow("no at") << QStringLiteral("no-at-sign.example");
+        QTest::newRow("an address") << QStringLiteral("x2@example.com");
+    }
+    void aCancelledCorrectionShowsTheAddressAsItWasRead()
+    {
+        QFETCH(QString, read);
+        QVERIFY(open());
+        m_view->showExcluded(true);
+        RecipientRowModel* model = m_view->excludedModel();
+        const auto edited = model->recipientAt(2);
+        // Stored as a list's import stores it: an "@" at either end splits nothing.
+        const bool splits = !read.startsWith(u'@') && !read.endsWith(u'@') && read.contains(u'@');
+        edited->setObject(splits ? read.section(u'@', 0, 0) : read, QStringLiteral("LocalPart"));
+        edited->setObject(splits ? read.section(u'@', 1) : QString(), QStringLiteral("Domain"));
+        const QModelIndex cell = model->index(2, RecipientRowModel::EmailColumn);
+        QCOMPARE(model->data(cell, Qt::DisplayRole).toString(), read);
+        typeInto(m_view->excludedGrid(), 2, QStringLiteral("corrected@example.org"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->addressCorrection()->popin(), kWaitMs);
+        QTest::mouseClick(m_view->addressCorrection()->popin()->cancelButton(), Qt::LeftButton);
+        QCOMPARE(model->data(cell, Qt::DisplayRole).toString(), read);
+        QCOMPARE(edited->email(), read);
+        if (read.startsWith(u'm'))
+            QVERIFY(!grabScreen(m_view.get(), QStringLiteral("recipients_excluded_as_read")).isEmpty());
+    }
+
     // Text that is not an address is kept whole as the local part.
     void typedTextSplits_data()
     {

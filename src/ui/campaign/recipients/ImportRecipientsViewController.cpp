@@ -12,6 +12,7 @@
 #include "import/ListContactsImport.h"
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
+#include "lists/ListSaveNotices.h"
 #include "ui/import/ImportPopinRequests.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/screen/Navigator.h"
@@ -244,6 +245,10 @@ void ImportRecipientsViewController::buildListMenu()
     // Read again each time it opens: a list saved, or a filter kept, since the page opened
     // is offered with its count of the moment.
     connect(m_listMenu, &QMenu::aboutToShow, this, &ImportRecipientsViewController::fillListMenu);
+    // A list saving while the menu is open gets its counts once the save ends (queued:
+    // the save thread tells it).
+    connect(&ListSaveNotices::instance(), &ListSaveNotices::listUnlocked, this,
+            &ImportRecipientsViewController::showSavedListCounts, Qt::QueuedConnection);
 }
 
 void ImportRecipientsViewController::fillListMenu()
@@ -285,6 +290,7 @@ void ImportRecipientsViewController::fillListMenu()
                     sub->addAction(countsPending ? name : filterTitle(name, filter.value(0).toLongLong()));
                 filterAction->setObjectName(
                     QStringLiteral("recipientsList.%1.filter.%2").arg(position).arg(sub->actions().size() - 2));
+                filterAction->setData(filterID);
                 connect(filterAction, &QAction::triggered, this,
                         [this, listID, filterID] { selectListWithID(listID, filterID); });
             }
@@ -293,6 +299,32 @@ void ImportRecipientsViewController::fillListMenu()
         m_listActions.insert(listID, action);
     }
     m_listButton->setEnabled(!m_lists.isEmpty());
+    markLockedLists();
+}
+
+void ImportRecipientsViewController::showSavedListCounts(const QString& listID)
+{
+    // A closed menu reads every list again as it opens.
+    QAction* entry = m_listActions.value(listID);
+    const std::shared_ptr<ListMetadata> shown = m_listForListID.value(listID);
+    if (!entry || !shown || !m_listMenu->isVisible() || ListManager::islockListMetadataID(listID))
+        return;
+    const std::shared_ptr<ListMetadata> saved = ListManager::getListMetadataWithID(listID, shown->accountID());
+    if (!saved)
+        return;
+    m_listForListID.insert(listID, saved);
+    if (const qsizetype at = m_lists.indexOf(shown); at >= 0)
+        m_lists.replace(at, saved);
+    // Each filter's entry by its identifier; a filter kept or dropped meanwhile is offered
+    // at the next opening.
+    if (QMenu* sub = entry->menu()) {
+        for (const QVariant& stored : saved->ListFilters()) {
+            const QVariantList filter = stored.toList();
+            for (QAction* action : sub->actions())
+                if (!action->data().isNull() && action->data() == filter.value(2))
+                    action->setText(filterTitle(filter.value(1).toString(), filter.value(0).toLongLong()));
+        }
+    }
     markLockedLists();
 }
 

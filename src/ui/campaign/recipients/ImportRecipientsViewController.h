@@ -125,6 +125,8 @@ private:
     void fillListMenu();
     // Marks the lists being saved: a list may be locked or freed while the page lives.
     void markLockedLists();
+    // A list's save ended: the open menu shows the counts it wrote.
+    void showSavedListCounts(const QString& listID);
     void chooseFile();
     void pasteText();
     // Reads the road into a campaign without recipients, or first asks whether it
