@@ -196,6 +196,19 @@ class EveryScreenReadsWholeTest : public PlacesFixture
              {QStringLiteral("panel1Butt"), QStringLiteral("panel2Butt"), QStringLiteral("panel3Butt")})
             visit(app, QStringLiteral("builder %1").arg(panel),
                   [&] { return app.click(panel) && (QTest::qWait(300), true); });
+        // A module with its button dropped, then the built message's text version and its
+        // links (open once the text version was seen): its unsubscribe link among them,
+        // the longest kind.
+        if (visit(app, QStringLiteral("builder with a module"),
+                  [&] {
+                      return app.backToThePalette() &&
+                             app.dragModule(walk::ImageModule, QStringLiteral(".module, #dragndrop_placeholder")) &&
+                             (walk::pause(1500), true);
+                  }) &&
+            visit(app, QStringLiteral("text version of a built message"),
+                  page(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView"))))
+            visit(app, QStringLiteral("links page of a built message"),
+                  page(QStringLiteral("campaignPage.linksA"), QStringLiteral("linksTestAll")));
     }
 
     // A text-only campaign's text and links pages, then a split campaign's split-test page.
