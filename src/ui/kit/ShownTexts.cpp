@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "ButtonCell.h"
+#include "DrawnContent.h"
 #include "StyledLabel.h"
 
 #include "core/Strings.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -18,16 +20,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,6 +77,7 @@ public:
     void add(const QWidget* widget, const QString& text, const QString& why)
     {
         m_faults.append({nameOf(widget, text), text, why});
+        m_told.insert(widget);
     }
     // A key or a placeholder shown as it is.
     void checkWords(const QWidget* widget, const QString& text)
@@ -83,10 +90,13 @@ public:
         if (needed > room + Slack && !mayElideOnPurpose(widget, text))
             add(widget, text, QStringLiteral("cut: %1 points of text in %2").arg(needed).arg(room));
     }
+    // Whether a fault of the widget is told already.
+    bool toldOf(const QWidget* widget) const { return m_told.contains(widget); }
     QList<ShownTextFault> take() { return std::move(m_faults); }
 
 private:
     QList<ShownTextFault> m_faults;
+    QSet<const QWidget*> m_told;
 };
 
 bool isRich(const QLabel* label)
@@ -362,6 +372,251 @@ void checkMenu(const QMenu* menu, Faults& faults)
     }
 }
 
+// Texts as they are drawn, which a widget's own measure may not foresee: a run cut by
+// its widget's edge or its painter's clip, one shortened with "…" whose whole text no tool
+// tip holds, and one drawn over by a later picture, shape or text (of its widget, or of a
+// widget stacked above it).
+class DrawnReading
+{
+public:
+    explicit DrawnReading(QWidget* window)
+        : m_window(window)
+    {
+    }
+
+    // The widget's own drawing read; its faults told unless `told` (the widget's own
+    // measure said it already).
+    void read(QWidget* widget, bool told, Faults& faults)
+    {
+        if (widget->window() != m_window || !readsAsDrawn(widget))
+            return;
+        const DrawnContent content = drawnContent(widget, m_order);
+        m_order += int(content.texts.size() + content.covers.size());
+        const QPoint offset = widget->mapTo(m_window, QPoint(0, 0));
+        const QRectF visible = visibleArea(widget);
+        for (const DrawnText& drawn : content.texts) {
+            if (!told)
+                checkRoom(widget, drawn, faults);
+            const QRectF bounds = drawn.bounds.translated(offset) & visible;
+            if (!bounds.isEmpty())
+                m_texts.append({widget, layerOf(widget), drawn.text, bounds, drawn.order, told});
+        }
+        for (const DrawnCover& cover : content.covers) {
+            const QRectF bounds = cover.bounds.translated(offset) & visible;
+            if (!bounds.isEmpty())
+                m_covers.append({widget, layerOf(widget), bounds, cover.order});
+        }
+    }
+
+    // Once every widget is read: the texts something drawn later lies over.
+    void checkCovered(Faults& faults) const
+    {
+        for (const Placed& text : m_texts) {
+            if (text.told)
+                continue;
+            const auto over = [&](const QRectF& bounds, int order, const QWidget* layer) {
+                if (order <= text.order || layer != text.layer)
+                    return false;
+                const QRectF common = bounds & text.bounds;
+                // A text wholly under something drawn later is hidden, not cut.
+                return common.width() > 2 && common.height() > 2 && common != text.bounds;
+            };
+            QString by;
+            for (const Cover& cover : m_covers) {
+                if (over(cover.bounds, cover.order, cover.layer)) {
+                    by = cover.widget->objectName().isEmpty()
+                             ? QString::fromLatin1(cover.widget->metaObject()->className())
+                             : cover.widget->objectName();
+                    break;
+                }
+            }
+            for (const Placed& later : m_texts) {
+                if (!by.isEmpty())
+                    break;
+                if (over(later.bounds, later.order, later.layer) && !sameTextShifted(text, later))
+                    by = QStringLiteral("%1 \u201c%2\u201d").arg(nameOf(later.widget, later.text), later.text);
+            }
+            if (!by.isEmpty())
+                faults.add(viewOfViewport(text.widget) ? text.widget->parentWidget() : text.widget, text.text,
+                           QStringLiteral("cut: drawn over by %1").arg(by));
+        }
+    }
+
+private:
+    struct Placed
+    {
+        const QWidget* widget;
+        const QWidget* layer;
+        QString text;
+        QRectF bounds; // in the window, where it shows
+        int order;
+        bool told;
+    };
+    struct Cover
+    {
+        const QWidget* widget;
+        const QWidget* layer;
+        QRectF bounds;
+        int order;
+    };
+
+    // A field's text scrolls within it, and a web page or Qt's own dialog lays out its own.
+    static bool readsAsDrawn(const QWidget* widget)
+    {
+        if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+            insideQtFileDialog(widget))
+            return false;
+        const QWidget* parent = widget->parentWidget();
+        if (parent && (qobject_cast<const QTextEdit*>(parent) || qobject_cast<const QPlainTextEdit*>(parent) ||
+                       qobject_cast<const QAbstractSpinBox*>(parent)))
+            return false;
+        const QString className = QString::fromLatin1(widget->metaObject()->className());
+        return !className.contains(QStringLiteral("WebEngine")) && !className.contains(QStringLiteral("Quick")) &&
+               !className.contains(QStringLiteral("RenderWidgetHost")) && !className.contains(QStringLiteral("OpenGL"));
+    }
+
+    // The window's child that holds the widget: the screen, or a popin or menu laid over
+    // it, whose texts it hides on purpose until it closes.
+    const QWidget* layerOf(const QWidget* widget) const
+    {
+        const QWidget* layer = widget;
+        while (layer != m_window && layer->parentWidget() && layer->parentWidget() != m_window)
+            layer = layer->parentWidget();
+        return layer;
+    }
+
+    // The part of the widget that its parents let show, in the window.
+    QRectF visibleArea(const QWidget* widget) const
+    {
+        QRect area = widget->rect();
+        for (const QWidget* child = widget; child != m_window && child->parentWidget(); child = child->parentWidget())
+            area = area.translated(child->pos()) & child->parentWidget()->rect();
+        return QRectF(area);
+    }
+
+    // A text drawn twice a pixel apart (an engraved look) is one text.
+    static bool sameTextShifted(const Placed& a, const Placed& b)
+    {
+        return a.text == b.text && std::abs(a.bounds.left() - b.bounds.left()) <= 2 &&
+               std::abs(a.bounds.top() - b.bounds.top()) <= 2;
+    }
+
+    // The view whose cells the widget shows, when it is a view's viewport.
+    static const QAbstractItemView* viewOfViewport(const QWidget* widget)
+    {
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget->parentWidget());
+        return view && view->viewport() == widget ? view : nullptr;
+    }
+
+    // Whether a tool tip near the text holds the whole of what "…" shortened (or, not
+    // `longer`, the text itself).
+    static bool wholeInToolTip(const QWidget* widget, const QString& shortened, const QPointF& at, bool longer = true)
+    {
+        QStringList tips{widget->toolTip()};
+        if (widget->parentWidget())
+            tips << widget->parentWidget()->toolTip();
+        if (const QAbstractItemView* view = viewOfViewport(widget)) {
+            if (const auto* header = qobject_cast<const QHeaderView*>(view)) {
+                const int section = header->logicalIndexAt(at.toPoint());
+                if (header->model() && section >= 0)
+                    tips << header->model()->headerData(section, header->orientation(), Qt::ToolTipRole).toString();
+            } else {
+                tips << view->indexAt(at.toPoint()).data(Qt::ToolTipRole).toString();
+            }
+        }
+        const QString start = shortened.trimmed();
+        for (const QString& tip : std::as_const(tips)) {
+            if ((tip.size() > start.size() || !longer) && tip.contains(start))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the text drawn is the widget's (or cell's) whole text, which may end with
+    // "…" of its own ("Loading…").
+    static bool isOwnText(const QWidget* widget, const QString& text, const QPointF& at)
+    {
+        QString own;
+        if (const auto* kit = qobject_cast<const Button*>(widget))
+            own = kit->title();
+        else if (const auto* caption = qobject_cast<const StyledLabel*>(widget))
+            own = caption->attributedStringValue().string();
+        else if (const QAbstractItemView* view = viewOfViewport(widget))
+            own = qobject_cast<const QHeaderView*>(view) ? QString() : view->indexAt(at.toPoint()).data().toString();
+        else
+            own = widget->property("text").toString();
+        return !own.isEmpty() && own.contains(text);
+    }
+
+    static QRect cellAt(const QAbstractItemView* view, QPoint at)
+    {
+        const auto* header = qobject_cast<const QHeaderView*>(view);
+        if (!header)
+            return view->visualRect(view->indexAt(at));
+        const int section = header->logicalIndexAt(at);
+        if (section < 0)
+            return {};
+        const QRect viewport = header->viewport()->rect();
+        return header->orientation() == Qt::Horizontal
+                   ? QRect(header->sectionViewportPosition(section), 0, header->sectionSize(section), viewport.height())
+                   : QRect(0, header->sectionViewportPosition(section), viewport.width(), header->sectionSize(section));
+    }
+
+    static void checkRoom(const QWidget* widget, const DrawnText& drawn, Faults& faults)
+    {
+        const QString text = drawn.text.trimmed();
+        const QPointF centre = drawn.bounds.center();
+        // A view's cells are drawn in its viewport: the fault is the view's.
+        const QWidget* named = viewOfViewport(widget) ? widget->parentWidget() : widget;
+        if (text.endsWith(u'\u2026') && !isOwnText(widget, text, centre) &&
+            !wholeInToolTip(widget, text.chopped(1), centre)) {
+            faults.add(named, text, QStringLiteral("cut: shortened with no tool tip holding the whole text"));
+            return;
+        }
+        QRectF room = drawn.room;
+        const QRectF bounds = drawn.bounds;
+        if (const QAbstractItemView* view = viewOfViewport(widget)) {
+            // A cell past the viewport's edge scrolls into sight: its own cell (a header's
+            // section) is its room.
+            const QRect cell = cellAt(view, centre.toPoint());
+            if (cell.isEmpty())
+                return;
+            // The viewport's edges clip what scrolls; the cell and the delegate's own clip
+            // are the text's room.
+            const QRectF viewport(widget->rect());
+            QRectF inCell(cell);
+            if (room.left() > viewport.left() + Slack)
+                inCell.setLeft(std::max(inCell.left(), room.left()));
+            if (room.right() < viewport.right() - Slack)
+                inCell.setRight(std::min(inCell.right(), room.right()));
+            if (room.top() > viewport.top() + Slack)
+                inCell.setTop(std::max(inCell.top(), room.top()));
+            if (room.bottom() < viewport.bottom() - Slack)
+                inCell.setBottom(std::min(inCell.bottom(), room.bottom()));
+            room = inCell;
+        }
+        const bool wide = bounds.left() < room.left() - Slack || bounds.right() > room.right() + Slack;
+        // Half the descent below the room is only the tail of a letter.
+        constexpr int Tail = 3;
+        const bool high = bounds.top() < room.top() - Tail || bounds.bottom() > room.bottom() + Tail;
+        // A widget of the application's may cut its text on purpose, its tool tip whole.
+        const bool onPurpose =
+            mayElideOnPurpose(widget, text) || (viewOfViewport(widget) && wholeInToolTip(widget, text, centre, false));
+        if ((wide || high) && !onPurpose)
+            faults.add(named, text,
+                       QStringLiteral("cut: %1×%2 points of text drawn in %3×%4")
+                           .arg(int(std::ceil(bounds.width())))
+                           .arg(int(std::ceil(bounds.height())))
+                           .arg(int(std::floor(room.width())))
+                           .arg(int(std::floor(room.height()))));
+    }
+
+    QWidget* m_window;
+    int m_order = 0;
+    QList<Placed> m_texts;
+    QList<Cover> m_covers;
+};
+
 } // namespace
 
 QString unfinishedTextReason(const QString& text)
@@ -387,6 +642,7 @@ QString unfinishedTextReason(const QString& text)
 QList<ShownTextFault> shownTextFaults(QWidget* window)
 {
     Faults faults;
+    DrawnReading drawn(window);
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* widget : widgets) {
@@ -406,6 +662,12 @@ QList<ShownTextFault> shownTextFaults(QWidget* window)
             checkMenu(menu, faults);
         else if (const auto* field = qobject_cast<const QLineEdit*>(widget); field && field->text().isEmpty())
             faults.checkWords(field, field->placeholderText());
+        // A view's cells are drawn in its viewport: what the view said of them is told.
+        const QWidget* owner = widget->parentWidget() && qobject_cast<const QAbstractItemView*>(widget->parentWidget())
+                                   ? widget->parentWidget()
+                                   : widget;
+        drawn.read(widget, faults.toldOf(widget) || faults.toldOf(owner), faults);
     }
+    drawn.checkCovered(faults);
     return faults.take();
 }

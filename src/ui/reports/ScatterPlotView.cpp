@@ -363,7 +363,10 @@ void ScatterPlotView::paintAxes(QPainter& painter, const QRectF& area) const
         const qreal at = area.left() + (m_xLength > 0 ? label.x / m_xLength * area.width() : 0);
         const qreal width = metrics.horizontalAdvance(label.text);
         painter.drawLine(QPointF(at, area.bottom()), QPointF(at, area.bottom() + 3));
-        painter.drawText(QPointF(at - width / 2, area.bottom() + 4 + metrics.ascent()), label.text);
+        // Under its tick, but never left of the axis's origin, where the values' "0" stands,
+        // nor past the view's right edge.
+        const qreal left = std::clamp(at - width / 2, area.left(), std::max(area.left(), qreal(this->width()) - width));
+        painter.drawText(QPointF(left, area.bottom() + 4 + metrics.ascent()), label.text);
     }
 }
 

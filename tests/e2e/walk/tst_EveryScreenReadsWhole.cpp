@@ -12,6 +12,9 @@ constexpr int Width = 1024;
 constexpr int Height = 768;
 // Long enough for the tables to shorten it, as people name their campaigns.
 const QString SentName = QStringLiteral("Soldes d\u2019hiver : toute la collection à prix doux");
+// A second campaign whose name starts as the first's: shortened alike, only their whole
+// names tell them apart.
+const QString DraftName = QStringLiteral("Soldes d\u2019hiver : toute la collection à petits prix");
 // The tool tip of a row's statistics action, in the languages a run may show.
 const QStringList StatisticsTips{QStringLiteral("Statistics"), QStringLiteral("Statistiques")};
 
@@ -33,8 +36,11 @@ class EveryScreenReadsWholeTest : public PlacesFixture
         QString picture = place;
         picture.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         app.grab(QStringLiteral("texts_%1_%2").arg(m_language, picture));
-        for (const QString& fault : textFaults(app))
+        for (const QString& fault : textFaults(app)) {
             m_faults << QStringLiteral("%1: %2").arg(place, fault);
+            // The failure's message is cut short: each fault is told whole.
+            qInfo().noquote() << m_faults.last();
+        }
     }
     // The place reached (tried twice: a click while a screen still opens is not taken),
     // then read; a place never reached is a fault of its own.
@@ -190,6 +196,19 @@ class EveryScreenReadsWholeTest : public PlacesFixture
              {QStringLiteral("panel1Butt"), QStringLiteral("panel2Butt"), QStringLiteral("panel3Butt")})
             visit(app, QStringLiteral("builder %1").arg(panel),
                   [&] { return app.click(panel) && (QTest::qWait(300), true); });
+        // A module with its button dropped, then the built message's text version and its
+        // links (open once the text version was seen): its unsubscribe link among them,
+        // the longest kind.
+        if (visit(app, QStringLiteral("builder with a module"),
+                  [&] {
+                      return app.backToThePalette() &&
+                             app.dragModule(walk::ImageModule, QStringLiteral(".module, #dragndrop_placeholder")) &&
+                             (walk::pause(1500), true);
+                  }) &&
+            visit(app, QStringLiteral("text version of a built message"),
+                  page(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView"))))
+            visit(app, QStringLiteral("links page of a built message"),
+                  page(QStringLiteral("campaignPage.linksA"), QStringLiteral("linksTestAll")));
     }
 
     // A text-only campaign's text and links pages, then a split campaign's split-test page.
@@ -204,8 +223,11 @@ class EveryScreenReadsWholeTest : public PlacesFixture
     // widget shows.
     static bool reportTab(RunningApplication& app, const QString& tab, const QString& shown)
     {
-        if (!home(app) || !app.clickUntilShown(QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")) ||
-            !app.clickRowAction(QStringLiteral("campaignsTable"), 0, StatisticsTips) ||
+        if (!home(app) || !app.clickUntilShown(QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")))
+            return false;
+        // The sent campaign's row, whichever of the two comes first.
+        if ((!app.clickRowAction(QStringLiteral("campaignsTable"), 0, StatisticsTips) &&
+             !app.clickRowAction(QStringLiteral("campaignsTable"), 1, StatisticsTips)) ||
             app.waitShown(QStringLiteral("reportScatterPlot")).isEmpty())
             return false;
         return openUntilShown(app, tab, shown);
@@ -304,15 +326,21 @@ private slots:
             m_service->queryRows("SELECT id FROM accounts WHERE display_name = ?1", QStringLiteral("Atelier Lumière"))
                 .value(0);
         QVERIFY(!account.isEmpty());
-        // The person makes the campaign; meanwhile it is sent and read.
+        // The person makes two campaigns named alike; meanwhile the second is sent and read.
         auto app = launchSignedIn({m_language, QSize(Width, Height)});
         QVERIFY(app);
+        const QDir folders(FileSystem::pathForKind(DataKind::Campaigns, account));
+        newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), DraftName));
+        closeCampaignToHome(*app);
+        const QStringList drafts = folders.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(drafts.size(), 1);
         newCampaign(*app);
         QVERIFY(app->type(QStringLiteral("campaignName"), SentName));
         closeCampaignToHome(*app);
         endWithSigterm(*app);
-        const QStringList campaigns =
-            QDir(FileSystem::pathForKind(DataKind::Campaigns, account)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList campaigns = folders.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        campaigns.removeAll(drafts.first());
         QCOMPARE(campaigns.size(), 1);
         const QString campaign = campaigns.first();
         const QString send = walk::firstSendOf(account, campaign);

@@ -10,6 +10,7 @@
 #include "ui/home/CampaignsScreenModel.h"
 #include "ui/home/CampaignsTableModels.h"
 #include "ui/kit/HelpView.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/EditNamePopinController.h"
 #include "ui/shell/popins/SupportPopinController.h"
@@ -223,6 +224,11 @@ private slots:
         m_account->addSend(QStringLiteral("send-busy"), busy->uid(), QStringLiteral("December letter"),
                            QStringLiteral("QUEUE"), 1, day, 1234.0);
         m_account->addCampaign(QStringLiteral("Spring draft"), day.addDays(-1));
+        // Two long names alike: shortened, only their whole text tells them apart.
+        m_account->addCampaign(QStringLiteral("Soldes d\u2019hiver : toute la collection à prix doux"),
+                               day.addDays(-2));
+        m_account->addCampaign(QStringLiteral("Soldes d\u2019hiver : toute la collection à petits prix"),
+                               day.addDays(-3));
         m_screen = std::make_shared<CampViewController>(*m_navigator, m_account->context);
         QWidget* view = m_screen->view();
         view->resize(1024, 640);
@@ -238,6 +244,11 @@ private slots:
             const int last = header->count() - 1;
             QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last) <= table->viewport()->width(),
                      name);
+            // As drawn: a text shortened shows whole under the pointer.
+            QStringList faults;
+            for (const ShownTextFault& fault : shownTextFaults(view))
+                faults << QStringLiteral("%1 \u201c%2\u201d: %3").arg(fault.widget, fault.text, fault.why);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
             QFont font = table->font();
             font.setPixelSize(12);
             const QFontMetrics metrics(font);

@@ -7,8 +7,10 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -72,6 +74,62 @@ QTableView* grid(QWidget* parent, const QString& text, int columnWidth, int more
         view->horizontalHeader()->resizeSection(column, 150);
     return view;
 }
+
+// A widget of the application's that paints itself as it is told.
+class PaintedView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PaintedView(QWidget* parent, std::function<void(QPainter&, const QRect&)> paint)
+        : QWidget(parent)
+        , m_paint(std::move(paint))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_paint(painter, rect());
+    }
+
+private:
+    std::function<void(QPainter&, const QRect&)> m_paint;
+};
+
+PaintedView* painted(QWidget* parent, QRect geometry, std::function<void(QPainter&, const QRect&)> paint)
+{
+    auto* view = new PaintedView(parent, std::move(paint));
+    view->setGeometry(geometry);
+    return view;
+}
+
+// A pencil's picture, opaque in the whole of its square.
+QPixmap pencil()
+{
+    QPixmap picture(14, 14);
+    picture.fill(QColor(60, 60, 60));
+    return picture;
+}
+
+// Draws a cell's text in the room left of a button it keeps at the cell's right end,
+// clipped to that room, as a delegate of the application's does.
+class RoomKeepingDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect room = option.rect.adjusted(10, 0, -80, 0);
+        painter->save();
+        painter->setClipRect(room);
+        painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft, index.data().toString());
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -161,6 +219,99 @@ private slots:
             {"a drawn caption wrapped in its height", [&](QWidget* w) { caption(w, longText, 120, 80); }, {}},
             {"a drawn caption too narrow for one line", [&](QWidget* w) { caption(w, longText, 60, 16); },
              QStringLiteral("cut")},
+            {"a text a widget shortens itself, no tool tip holding it",
+             [&](QWidget* w) {
+                 painted(w, {10, 10, 120, 24}, [&](QPainter& p, const QRect& r) {
+                     p.drawText(r, Qt::AlignVCenter, p.fontMetrics().elidedText(longText, Qt::ElideRight, r.width()));
+                 });
+             },
+             QStringLiteral("cut: shortened")},
+            {"a text a widget shortens itself, its tool tip holding it",
+             [&](QWidget* w) {
+                 painted(w, {10, 10, 120, 24}, [&](QPainter& p, const QRect& r) {
+                     p.drawText(r, Qt::AlignVCenter, p.fontMetrics().elidedText(longText, Qt::ElideRight, r.width()));
+                 })->setToolTip(longText);
+             },
+             {}},
+            {"a text a widget draws past its right edge",
+             [&](QWidget* w) {
+                 painted(w, {10, 10, 120, 24},
+                         [&](QPainter& p, const QRect& r) { p.drawText(r, Qt::AlignVCenter, longText); });
+             },
+             QStringLiteral("cut")},
+            {"a text a widget draws whole",
+             [&](QWidget* w) {
+                 painted(w, {10, 10, 400, 24},
+                         [&](QPainter& p, const QRect& r) { p.drawText(r, Qt::AlignVCenter, longText); });
+             },
+             {}},
+            {"a pencil drawn over the end of a caption",
+             [&](QWidget* w) {
+                 painted(w, {10, 10, 400, 24}, [&](QPainter& p, const QRect& r) {
+                     p.drawText(r, Qt::AlignVCenter, QStringLiteral("En savoir plus"));
+                     const int end = p.fontMetrics().horizontalAdvance(QStringLiteral("En savoir plus"));
+                     p.drawPixmap(end - 10, 5, pencil());
+                 });
+             },
+             QStringLiteral("cut: drawn over")},
+            {"a pencil drawn after the end of a caption",
+             [&](QWidget* w) {
+                 painted(w, {10, 10, 400, 24}, [&](QPainter& p, const QRect& r) {
+                     p.drawText(r, Qt::AlignVCenter, QStringLiteral("En savoir plus"));
+                     const int end = p.fontMetrics().horizontalAdvance(QStringLiteral("En savoir plus"));
+                     p.drawPixmap(end + 4, 5, pencil());
+                 });
+             },
+             {}},
+            {"a label whose first line its popin's title bar covers",
+             [&](QWidget* w) {
+                 auto* popin = new QWidget(w);
+                 popin->setGeometry(w->rect());
+                 QLabel* warning = label(popin, longText, 400);
+                 warning->move(10, 30);
+                 auto* bar = new QWidget(popin);
+                 bar->setAutoFillBackground(true);
+                 bar->setGeometry(0, 0, 640, 30 + warning->height() / 2);
+             },
+             QStringLiteral("cut: drawn over")},
+            {"a label partly under a popin laid over its screen",
+             [&](QWidget* w) {
+                 auto* screen = new QWidget(w);
+                 screen->setGeometry(w->rect());
+                 label(screen, longText, 400);
+                 auto* popin = new QWidget(w);
+                 popin->setAutoFillBackground(true);
+                 popin->setGeometry(60, 0, 200, 100);
+             },
+             {}},
+            {"a label wholly under a popin",
+             [&](QWidget* w) {
+                 label(w, longText, 400);
+                 auto* popin = new QWidget(w);
+                 popin->setAutoFillBackground(true);
+                 popin->setGeometry(0, 0, 640, 240);
+             },
+             {}},
+            {"a cell drawn in less room than its column",
+             [&](QWidget* w) {
+                 QTableView* view = grid(w, QStringLiteral("Désinscription (en un clic)"), 200);
+                 view->setItemDelegate(new RoomKeepingDelegate(view));
+             },
+             QStringLiteral("cut")},
+            {"a cell drawn in less room than its column, with room",
+             [&](QWidget* w) {
+                 QTableView* view = grid(w, QStringLiteral("Clic"), 200);
+                 view->setItemDelegate(new RoomKeepingDelegate(view));
+             },
+             {}},
+            {"rows past the bottom of a grid, a scroll away",
+             [&](QWidget* w) {
+                 QTableView* view = grid(w, QStringLiteral("Sent"), 200);
+                 auto* model = static_cast<QStandardItemModel*>(view->model());
+                 for (int row = 1; row < 40; ++row)
+                     model->appendRow(new QStandardItem(QStringLiteral("Sent %1").arg(row)));
+             },
+             {}},
             {"a key shown as it is", [&](QWidget* w) { label(w, QStringLiteral("UcCampHtml_FullScreen"), 400); },
              QStringLiteral("a strings-table key")},
             {"a placeholder path", [&](QWidget* w) { label(w, QStringLiteral("/FileLocation"), 400); },

@@ -4,6 +4,7 @@
 
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/reports/CampaignReportHomeViewController.h"
 #include "ui/reports/ScatterPlotView.h"
 
@@ -312,6 +313,29 @@ private slots:
         QCOMPARE(pixelsNear(picture, bounces), 0);
         QVERIFY(pixelsNear(picture, CampaignReportHomeViewController::colorOf(4)) > 50);
         QVERIFY(!grabScreen(&view, QStringLiteral("scatter_48h_one_hidden")).isEmpty());
+    }
+
+    // The first date stands under the axis's origin, beside the values' "0", not over
+    // it; the last one stays inside the view; at the report's width and a narrow one.
+    void theAxesLabelsReadWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("report") << 984;
+        QTest::newRow("wide") << 1400;
+    }
+    void theAxesLabelsReadWhole()
+    {
+        QFETCH(int, width);
+        ScatterPlotView view;
+        setUpFiveSeries(view);
+        view.resize(width, 320);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QStringList faults;
+        for (const ShownTextFault& fault : shownTextFaults(&view))
+            faults << QStringLiteral("\u201c%1\u201d %2").arg(fault.text, fault.why);
+        QVERIFY(!grabScreen(&view, QStringLiteral("scatter_axes_%1").arg(width)).isEmpty());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TarvonelWindowController.h"
 
 #include "TarvonelWindow.h"
+#include "ui/kit/AboveLaterSiblings.h"
 #include "ui/screen/HelpLinks.h"
 #include "ui/screen/NavigationBarController.h"
 #include "ui/screen/Notification.h"
@@ -159,6 +160,8 @@ void TarvonelWindowController::loadWindow()
         FontManager::styledText(Strings::text(QStringLiteral("UcFooter_SupportButtonLabel")), SupportLinkStyle));
     m_issueReportButton->setValueForUndefinedKey(QStringLiteral("keepLeft"), QStringLiteral("autoresizing"));
     m_issueReportButton->setTarget(this, "actionReportIssue");
+    // At the screen's bottom corner, over the pages the screen makes later.
+    new AboveLaterSiblings(m_issueReportButton);
     layoutHeader();
 
     // Registered before the home screen shows: its appearance reaches the window
