@@ -241,7 +241,12 @@ public:
     QString htmlContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
     // The recipient-field tags of the send's messages and headers that name no field.
     QStringList unknownMergeTagsForSend(const CampaignSendEntity& send, qint64 editorUsed);
-    // Whether the headers, subjects, texts or HTML of the sends hold merge tags. Reads
+    // The recipient-field tags that name no field in what the recipients get: send A's
+    // message and headers, and of send B what the split changes (its sender, its subject
+    // or its whole message). Each caption once. Reads the message files and the fields:
+    // call it off the GUI thread.
+    QStringList unknownMergeTagsOfSentMessages();
+    // Whether what the recipients get (as above) holds merge tags of any kind. Reads
     // the message files: call it off the GUI thread.
     bool hasMergeTags();
     // Whether every content sent (send A's, and send B's for a split on message) holds
@@ -472,6 +477,9 @@ private:
         bool isHtml = false;
     };
     QList<CheckedText> checkedTextsOfSends();
+    // Only the texts that reach the recipients: the contents the message kind sends, and
+    // of send B only what the split changes.
+    QList<CheckedText> sentTextsOfSends();
     QStringList checkedTexts();
     bool rewriteCopiedMessages(const QString& sendID, const QList<std::pair<QString, QVariantMap>>& contents,
                                const QHash<QString, QString>& links, const QHash<QString, QString>& objects,
