@@ -254,8 +254,8 @@ public:
     bool hasUnsubscribeLinks() const;
     // Whether a header, text or HTML of sends A and B uses the field.
     bool isRecipientFieldUsed(const CampaignRecipientFieldEntity& field);
-    // Renames a field's tags in both sends' headers, texts and HTML; the HTML contents'
-    // Link rows are kept. False when a file could not be written.
+    // Renames a field's tags in both sends' headers, texts, HTML and link addresses; the
+    // Link rows keep their identifiers. False when a file or a row could not be written.
     bool renameRecipientField(const CampaignRecipientFieldEntity& field, const QString& newCaption);
 
     // --- Whole sends --------------------------------------------------------------------------

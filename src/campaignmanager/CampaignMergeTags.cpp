@@ -2,6 +2,7 @@
 #include "CampaignManager.h"
 
 #include "CampaignHtmlTags.h"
+#include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 
@@ -164,12 +165,29 @@ bool CampaignManager::renameRecipientField(const CampaignRecipientFieldEntity& f
         std::shared_ptr<CampaignSendEntity> send;
         std::shared_ptr<CampaignSendSettingEntity> setting;
         std::shared_ptr<CampaignContentEntity> html;
-    } sends[] = {{m_sendA, m_sendConfigurationA, m_sendAhtmlContent},
-                 {m_sendB, m_sendConfigurationB, m_sendBhtmlContent}};
+        std::shared_ptr<CampaignContentEntity> text;
+    } sends[] = {{m_sendA, m_sendConfigurationA, m_sendAhtmlContent, m_sendAtextContent},
+                 {m_sendB, m_sendConfigurationB, m_sendBhtmlContent, m_sendBtextContent}};
     for (const auto& s : sends) {
         if (!s.send)
             continue;
         const QString id = s.send->ID().toString();
+        // The sent message takes its links' addresses from their rows: they are renamed
+        // too, their identifiers kept. A message that went out stays as it was sent.
+        if (m_repository && !sendHasGoneOut(id)) {
+            for (const auto& content : {s.html, s.text}) {
+                QList<std::shared_ptr<CampaignLinkEntity>> links;
+                if (!content || !m_repository->linkEntitiesWhereContentID(content->ID().toString(), links))
+                    continue;
+                for (const auto& link : std::as_const(links)) {
+                    const QString address = rename(link->URL());
+                    if (address == link->URL())
+                        continue;
+                    link->setURL(address);
+                    written = m_repository->updateLink(*link) && written;
+                }
+            }
+        }
         if (s.setting) {
             for (const HeaderField& field : kTaggedHeaderFields) {
                 const QString before = ((*s.setting).*field.read)();

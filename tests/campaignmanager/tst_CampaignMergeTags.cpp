@@ -79,3 +79,29 @@ TEST_F(CampaignMergeTags, TheChecksReadOnlyWhatTheRecipientsGet)
         EXPECT_TRUE(campaign->isRecipientFieldUsed(agence));
     }
 }
+
+// A renamed field is renamed in the links' addresses too, as the sent message reads
+// them back from their rows: the send never meets the old name.
+TEST_F(CampaignMergeTags, ARenameReachesTheLinksAddresses)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& content = *campaign->sendAhtmlContent();
+    content.setEditorUsed(1);
+    CampaignRecipientFieldEntity city;
+    city.setCaption(QStringLiteral("City"));
+    city.setIndex(0);
+    ASSERT_TRUE(campaign->repository()->insertRecipientField(city));
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(
+        send, mergeTagsPage(QStringLiteral("<a href=\"https://shop.example/?c=((City))\">Our shop in ((City))</a>")),
+        content, nullptr));
+
+    ASSERT_TRUE(campaign->renameRecipientField(city, QStringLiteral("Town")));
+    const QString sent = campaign->htmlContentWithLoadedLinksForSend(send, content);
+    EXPECT_TRUE(sent.contains(QStringLiteral("?c=((Town))"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral("City"))) << sent.toStdString();
+    for (const QVariantMap& row : campaign->repository()->linksWhereContentID(content.ID().toString()))
+        EXPECT_FALSE(row.value(QStringLiteral("URL")).toString().contains(QStringLiteral("City")))
+            << row.value(QStringLiteral("URL")).toString().toStdString();
+}
