@@ -467,8 +467,8 @@ void TestSendViewController::updateSummary()
 
     // The rows that read the campaign's rows and message files (tracked links, previews,
     // sizes, merge tags, unsubscribe links) come from the campaign's queue, after the
-    // writes asked for before; their badges stay off until then, and only the latest
-    // reading shows.
+    // writes asked for before; their badges keep what they showed until then, and only
+    // the latest reading shows.
     m_summaryChecked = false;
     const quint64 run = ++m_summaryRun;
     const QPointer<TestSendViewController> page(this);

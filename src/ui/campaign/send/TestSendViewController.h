@@ -48,7 +48,8 @@ struct Error;
 // field, the account holder's contact details, the credits) off the GUI thread, the
 // popins they raise on it, then the confirmation, the save through the campaign index
 // and the hand-over to the sending engine, with a popin for the outcome. Main thread,
-// but for the checks and the recipients load.
+// but for the checks and the recipients load; the testers, the test's count and the
+// summary's rows are read and written on the campaign's queue, shown once they come.
 class TestSendViewController : public CampaignRightViewController,
                                public SendConfirmationPopinControllerDelegate,
                                public ChoicePopinDelegate,
