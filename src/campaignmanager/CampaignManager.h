@@ -241,7 +241,12 @@ public:
     QString htmlContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
     // The recipient-field tags of the send's messages and headers that name no field.
     QStringList unknownMergeTagsForSend(const CampaignSendEntity& send, qint64 editorUsed);
-    // Whether the headers, subjects, texts or HTML of the sends hold merge tags. Reads
+    // The recipient-field tags that name no field in what the recipients get: send A's
+    // message and headers, and of send B what the split changes (its sender, its subject
+    // or its whole message). Each caption once. Reads the message files and the fields:
+    // call it off the GUI thread.
+    QStringList unknownMergeTagsOfSentMessages();
+    // Whether what the recipients get (as above) holds merge tags of any kind. Reads
     // the message files: call it off the GUI thread.
     bool hasMergeTags();
     // Whether every content sent (send A's, and send B's for a split on message) holds
@@ -249,8 +254,8 @@ public:
     bool hasUnsubscribeLinks() const;
     // Whether a header, text or HTML of sends A and B uses the field.
     bool isRecipientFieldUsed(const CampaignRecipientFieldEntity& field);
-    // Renames a field's tags in both sends' headers, texts and HTML; the HTML contents'
-    // Link rows are kept. False when a file could not be written.
+    // Renames a field's tags in both sends' headers, texts, HTML and link addresses; the
+    // Link rows keep their identifiers. False when a file or a row could not be written.
     bool renameRecipientField(const CampaignRecipientFieldEntity& field, const QString& newCaption);
 
     // --- Whole sends --------------------------------------------------------------------------
@@ -472,6 +477,9 @@ private:
         bool isHtml = false;
     };
     QList<CheckedText> checkedTextsOfSends();
+    // Only the texts that reach the recipients: the contents the message kind sends, and
+    // of send B only what the split changes.
+    QList<CheckedText> sentTextsOfSends();
     QStringList checkedTexts();
     bool rewriteCopiedMessages(const QString& sendID, const QList<std::pair<QString, QVariantMap>>& contents,
                                const QHash<QString, QString>& links, const QHash<QString, QString>& objects,

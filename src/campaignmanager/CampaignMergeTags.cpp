@@ -2,6 +2,7 @@
 #include "CampaignManager.h"
 
 #include "CampaignHtmlTags.h"
+#include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 
@@ -18,6 +19,7 @@ struct HeaderField
 
 const HeaderField kTaggedHeaderFields[] = {
     {&CampaignSendSettingEntity::Subject, &CampaignSendSettingEntity::setSubject},
+    {&CampaignSendSettingEntity::EmailFrom, &CampaignSendSettingEntity::setEmailFrom},
     {&CampaignSendSettingEntity::AliasFrom, &CampaignSendSettingEntity::setAliasFrom},
     {&CampaignSendSettingEntity::AliasReplyTo, &CampaignSendSettingEntity::setAliasReplyTo},
     {&CampaignSendSettingEntity::EmailReplyTo, &CampaignSendSettingEntity::setEmailReplyTo},
@@ -36,6 +38,58 @@ QStringList headerTexts(const CampaignSendSettingEntity& setting)
 }
 
 } // namespace
+
+QList<CampaignManager::CheckedText> CampaignManager::sentTextsOfSends()
+{
+    QList<CheckedText> texts;
+    const auto addMessage = [&](const std::shared_ptr<CampaignSendEntity>& send,
+                                const std::shared_ptr<CampaignSendSettingEntity>& setting,
+                                const std::shared_ptr<CampaignContentEntity>& html) {
+        if (!send)
+            return;
+        const QString id = send->ID().toString();
+        // Text only (0), HTML only (1) or both: a content the kind leaves out is not sent.
+        const qint64 kind = setting ? setting->TextualContentKind() : 2;
+        if (kind != 1)
+            texts.append({textContentForSendId(id).value_or(QString()), false});
+        if (kind != 0)
+            texts.append(
+                {correctHTMLFileForSendId(id, html ? html->EditorUsed().value_or(0) : 0).value_or(QString()), true});
+        if (setting) {
+            for (const QString& header : headerTexts(*setting))
+                texts.append({header, false});
+        }
+    };
+    addMessage(m_sendA, m_sendConfigurationA, m_sendAhtmlContent);
+    const qint64 split = m_metadata ? m_metadata->SplitMessageKind() : 0;
+    if (split == 3) {
+        addMessage(m_sendB, m_sendConfigurationB, m_sendBhtmlContent);
+    } else if (m_sendConfigurationB && (split == 1 || split == 2)) {
+        // A split on the sender or on the subject sends B's message as A's: only the field
+        // it changes is B's own.
+        const CampaignSendSettingEntity& b = *m_sendConfigurationB;
+        if (split == 1)
+            texts << CheckedText{b.EmailFrom(), false} << CheckedText{b.AliasFrom(), false};
+        else
+            texts << CheckedText{b.Subject(), false};
+    }
+    return texts;
+}
+
+QStringList CampaignManager::unknownMergeTagsOfSentMessages()
+{
+    QList<std::shared_ptr<CampaignRecipientFieldEntity>> fields = m_recipientFields;
+    if (fields.isEmpty() && m_repository)
+        fields = m_repository->recipientFields();
+    QStringList unknown;
+    for (const CheckedText& checked : sentTextsOfSends()) {
+        for (const QString& token : CampaignHtmlTags::getInexistantTokens(fields, checked.text)) {
+            if (!unknown.contains(token))
+                unknown.append(token);
+        }
+    }
+    return unknown;
+}
 
 QStringList CampaignManager::unknownMergeTagsForSend(const CampaignSendEntity& send, qint64 editorUsed)
 {
@@ -111,12 +165,29 @@ bool CampaignManager::renameRecipientField(const CampaignRecipientFieldEntity& f
         std::shared_ptr<CampaignSendEntity> send;
         std::shared_ptr<CampaignSendSettingEntity> setting;
         std::shared_ptr<CampaignContentEntity> html;
-    } sends[] = {{m_sendA, m_sendConfigurationA, m_sendAhtmlContent},
-                 {m_sendB, m_sendConfigurationB, m_sendBhtmlContent}};
+        std::shared_ptr<CampaignContentEntity> text;
+    } sends[] = {{m_sendA, m_sendConfigurationA, m_sendAhtmlContent, m_sendAtextContent},
+                 {m_sendB, m_sendConfigurationB, m_sendBhtmlContent, m_sendBtextContent}};
     for (const auto& s : sends) {
         if (!s.send)
             continue;
         const QString id = s.send->ID().toString();
+        // The sent message takes its links' addresses from their rows: they are renamed
+        // too, their identifiers kept. A message that went out stays as it was sent.
+        if (m_repository && !sendHasGoneOut(id)) {
+            for (const auto& content : {s.html, s.text}) {
+                QList<std::shared_ptr<CampaignLinkEntity>> links;
+                if (!content || !m_repository->linkEntitiesWhereContentID(content->ID().toString(), links))
+                    continue;
+                for (const auto& link : std::as_const(links)) {
+                    const QString address = rename(link->URL());
+                    if (address == link->URL())
+                        continue;
+                    link->setURL(address);
+                    written = m_repository->updateLink(*link) && written;
+                }
+            }
+        }
         if (s.setting) {
             for (const HeaderField& field : kTaggedHeaderFields) {
                 const QString before = ((*s.setting).*field.read)();

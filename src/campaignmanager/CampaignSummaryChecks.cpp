@@ -46,7 +46,7 @@ bool holdsMergeTag(const QString& text, bool isHtml)
 
 bool CampaignManager::hasMergeTags()
 {
-    for (const CheckedText& checked : checkedTextsOfSends()) {
+    for (const CheckedText& checked : sentTextsOfSends()) {
         if (!checked.text.isEmpty() && holdsMergeTag(checked.text, checked.isHtml))
             return true;
     }

@@ -12,11 +12,43 @@
 
 namespace {
 
-template <typename Row> void sortByEmail(QList<std::shared_ptr<Row>>& rows)
+template <typename Row> void sortTestersByEmail(QList<std::shared_ptr<Row>>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         return QString::localeAwareCompare(a->Email().toLower(), b->Email().toLower()) < 0;
     });
+}
+
+CampaignTesters::Lists readTesterLists(const std::shared_ptr<MainRepository>& main,
+                                       const std::shared_ptr<CampaignRepository>& campaign, const QString& userID)
+{
+    CampaignTesters::Lists lists;
+    if (campaign)
+        campaign->enumerateTestEmailUsingBlock([&lists](const auto& row) { lists.reals.append(row); });
+    sortTestersByEmail(lists.reals);
+    QList<std::shared_ptr<MainTestContactEntity>> contacts;
+    if (main)
+        main->enumerateTestContactsForUserID(userID, [&contacts](const auto& row) { contacts.append(row); });
+    for (const auto& contact : contacts) {
+        const bool used = std::any_of(lists.reals.cbegin(), lists.reals.cend(), [&contact](const auto& real) {
+            return real->Email().compare(contact->Email(), Qt::CaseInsensitive) == 0;
+        });
+        if (!used)
+            lists.potentials.append(contact);
+    }
+    sortTestersByEmail(lists.potentials);
+    return lists;
+}
+
+template <typename Row>
+QList<std::shared_ptr<Row>> rowsAt(const QList<std::shared_ptr<Row>>& list, const QList<int>& rows)
+{
+    QList<std::shared_ptr<Row>> picked;
+    for (const int row : rows) {
+        if (row >= 0 && row < list.size())
+            picked.append(list[row]);
+    }
+    return picked;
 }
 
 } // namespace
@@ -33,7 +65,7 @@ CampaignTesters::CampaignTesters(const std::shared_ptr<StoreManager>& store,
 QStringList CampaignTesters::potentials() const
 {
     QStringList addresses;
-    for (const auto& contact : m_potentials)
+    for (const auto& contact : m_lists.potentials)
         addresses.append(contact->Email());
     return addresses;
 }
@@ -41,36 +73,21 @@ QStringList CampaignTesters::potentials() const
 QStringList CampaignTesters::reals() const
 {
     QStringList addresses;
-    for (const auto& address : m_reals)
+    for (const auto& address : m_lists.reals)
         addresses.append(address->Email());
     return addresses;
 }
 
-void CampaignTesters::reload()
+void CampaignTesters::setLists(Lists lists)
 {
-    m_reals.clear();
-    m_potentials.clear();
-    if (m_campaign)
-        m_campaign->enumerateTestEmailUsingBlock([this](const auto& row) { m_reals.append(row); });
-    sortByEmail(m_reals);
-    QList<std::shared_ptr<MainTestContactEntity>> contacts;
-    if (m_main)
-        m_main->enumerateTestContactsForUserID(m_userID, [&contacts](const auto& row) { contacts.append(row); });
-    for (const auto& contact : contacts) {
-        const bool used = std::any_of(m_reals.cbegin(), m_reals.cend(), [&contact](const auto& real) {
-            return real->Email().compare(contact->Email(), Qt::CaseInsensitive) == 0;
-        });
-        if (!used)
-            m_potentials.append(contact);
-    }
-    sortByEmail(m_potentials);
+    m_lists = std::move(lists);
 }
 
 bool CampaignTesters::listed(const QString& address) const
 {
     const auto same = [&address](const auto& row) { return row->Email().compare(address, Qt::CaseInsensitive) == 0; };
-    return std::any_of(m_potentials.cbegin(), m_potentials.cend(), same) ||
-           std::any_of(m_reals.cbegin(), m_reals.cend(), same);
+    return std::any_of(m_lists.potentials.cbegin(), m_lists.potentials.cend(), same) ||
+           std::any_of(m_lists.reals.cbegin(), m_lists.reals.cend(), same);
 }
 
 bool CampaignTesters::canAdd(const QString& text) const
@@ -78,53 +95,71 @@ bool CampaignTesters::canAdd(const QString& text) const
     return StringEmailAddress::isValidEmailAddress(text.trimmed().toLower()) && !listed(text.trimmed());
 }
 
-bool CampaignTesters::addContact(const QString& text)
+CampaignTesters::Work CampaignTesters::reload() const
 {
-    if (!m_main || !canAdd(text))
-        return false;
-    MainTestContactEntity contact;
-    contact.setID(UUIDShort::UUIDShortString());
-    contact.setEmail(text);
-    contact.setUser_ID(m_userID);
-    if (!m_main->insertTestContact(contact))
-        return false;
-    reload();
-    return true;
+    return [main = m_main, campaign = m_campaign, userID = m_userID] {
+        return Outcome{readTesterLists(main, campaign, userID), true};
+    };
 }
 
-void CampaignTesters::moveToCampaign(const QList<int>& rows)
+CampaignTesters::Work CampaignTesters::addContact(const QString& text) const
 {
-    if (!m_campaign)
-        return;
-    for (const int row : rows) {
-        if (row < 0 || row >= m_potentials.size())
-            continue;
-        CampaignTestEmailEntity address;
-        address.setID(UUIDShort::UUIDShortString());
-        address.setEmail(m_potentials[row]->Email());
-        m_campaign->insertTestEmail(address);
-    }
-    reload();
+    const bool valid = m_main && canAdd(text);
+    return [main = m_main, campaign = m_campaign, userID = m_userID, text, valid] {
+        Outcome outcome{readTesterLists(main, campaign, userID), false};
+        // Listed meanwhile (in either list, in any case): nothing saved.
+        const auto same = [&text](const auto& row) {
+            return row->Email().compare(text.trimmed(), Qt::CaseInsensitive) == 0;
+        };
+        if (!valid || std::any_of(outcome.lists.potentials.cbegin(), outcome.lists.potentials.cend(), same) ||
+            std::any_of(outcome.lists.reals.cbegin(), outcome.lists.reals.cend(), same))
+            return outcome;
+        MainTestContactEntity contact;
+        contact.setID(UUIDShort::UUIDShortString());
+        contact.setEmail(text);
+        contact.setUser_ID(userID);
+        outcome.written = main->insertTestContact(contact);
+        outcome.lists = readTesterLists(main, campaign, userID);
+        return outcome;
+    };
 }
 
-void CampaignTesters::removeFromCampaign(const QList<int>& rows)
+CampaignTesters::Work CampaignTesters::moveToCampaign(const QList<int>& rows) const
 {
-    if (!m_campaign)
-        return;
-    for (const int row : rows) {
-        if (row >= 0 && row < m_reals.size())
-            m_campaign->deleteTestEmail(*m_reals[row]);
-    }
-    reload();
+    return [main = m_main, campaign = m_campaign, userID = m_userID, picked = rowsAt(m_lists.potentials, rows)] {
+        bool written = bool(campaign);
+        for (const auto& contact : picked) {
+            if (!campaign)
+                break;
+            CampaignTestEmailEntity address;
+            address.setID(UUIDShort::UUIDShortString());
+            address.setEmail(contact->Email());
+            written = campaign->insertTestEmail(address) && written;
+        }
+        return Outcome{readTesterLists(main, campaign, userID), written};
+    };
 }
 
-void CampaignTesters::deleteContacts(const QList<int>& rows)
+CampaignTesters::Work CampaignTesters::removeFromCampaign(const QList<int>& rows) const
 {
-    if (!m_main)
-        return;
-    for (const int row : rows) {
-        if (row >= 0 && row < m_potentials.size())
-            m_main->deleteTestContact(*m_potentials[row]);
-    }
-    reload();
+    return [main = m_main, campaign = m_campaign, userID = m_userID, picked = rowsAt(m_lists.reals, rows)] {
+        bool written = bool(campaign);
+        for (const auto& address : picked) {
+            if (campaign)
+                written = campaign->deleteTestEmail(*address) && written;
+        }
+        return Outcome{readTesterLists(main, campaign, userID), written};
+    };
+}
+
+CampaignTesters::Work CampaignTesters::deleteContacts(const QList<int>& rows) const
+{
+    return [main = m_main, campaign = m_campaign, userID = m_userID, picked = rowsAt(m_lists.potentials, rows)] {
+        bool written = bool(main);
+        for (const auto& contact : picked) {
+            if (main)
+                written = main->deleteTestContact(*contact) && written;
+        }
+        return Outcome{readTesterLists(main, campaign, userID), written};
+    };
 }

@@ -117,7 +117,7 @@ private:
         auto page = std::make_shared<TestSendViewController>(m_manager, campaign, &holder);
         page->view()->resize(1200, 900);
         page->viewDidAppear();
-        if (!waitUntil([&] { return !page->isAnalysing(); }, WaitMs))
+        if (!waitUntil([&] { return !page->isAnalysing() && !page->testersBusy(); }, WaitMs))
             return nullptr;
         return page;
     }
@@ -209,8 +209,10 @@ private slots:
         setCredits(2000);
         page->addContactField()->setText(QStringLiteral("tester@atelier-lumiere.example"));
         page->addButton()->click();
+        QVERIFY(waitUntil([&] { return !page->testersBusy(); }, WaitMs));
         page->potentialTable()->item(0)->setSelected(true);
         page->leftToRight();
+        QVERIFY(waitUntil([&] { return !page->testersBusy(); }, WaitMs));
         QCOMPARE(page->realTable()->count(), 1);
         page->testButton()->click();
         QVERIFY(waitUntil(
@@ -312,10 +314,12 @@ private slots:
         const QString tester = QStringLiteral("testeur@atelier-lumiere.example");
         page->addContactField()->setText(tester);
         page->addButton()->click();
+        QVERIFY(waitUntil([&] { return !page->testersBusy(); }, WaitMs));
         const QList<QListWidgetItem*> found = page->potentialTable()->findItems(tester, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         found.first()->setSelected(true);
         page->leftToRight();
+        QVERIFY(waitUntil([&] { return !page->testersBusy(); }, WaitMs));
         QCOMPARE(page->realTable()->count(), 1);
         page->testButton()->click();
         QVERIFY(waitUntil(

@@ -133,7 +133,7 @@ private:
         page->view()->resize(width, 820);
         page->viewDidAppear();
         page->didResize();
-        if (!QTest::qWaitFor([&] { return !page->isAnalysing(); }, kWait))
+        if (!QTest::qWaitFor([&] { return !page->isAnalysing() && !page->testersBusy(); }, kWait))
             return nullptr;
         return page;
     }
@@ -172,6 +172,28 @@ private:
             frame->content()->close();
             QCoreApplication::processEvents();
         }
+    }
+
+    // A tag, of whatever kind, in a place of the campaign.
+    void putTag(const QString& where, const QString& tag)
+    {
+        const QString idA = campaign()->sendA()->ID().toString();
+        const QString idB = campaign()->sendB()->ID().toString();
+        const QString html = QStringLiteral("<html><body><p>%1</p></body></html>").arg(tag);
+        if (where == QLatin1String("B subject"))
+            campaign()->sendConfigurationB()->setSubject(tag);
+        else if (where == QLatin1String("B sender name"))
+            campaign()->sendConfigurationB()->setAliasFrom(tag);
+        else if (where == QLatin1String("A copy name"))
+            campaign()->sendConfigurationA()->setAliasCC(tag);
+        else if (where == QLatin1String("B html"))
+            QVERIFY(campaign()->recordHTMLWizardFile(html, *campaign()->sendB()));
+        else if (where == QLatin1String("A text"))
+            QVERIFY(campaign()->saveContent(tag, idA, 0, 0));
+        else if (where == QLatin1String("B text"))
+            QVERIFY(campaign()->saveContent(tag, idB, 0, 0));
+        else
+            QFAIL(qPrintable(where));
     }
 
 private slots:
@@ -428,27 +450,41 @@ private slots:
         QCOMPARE(page->timeZoneTitle(), QStringLiteral("(UTC +05:30)"));
     }
 
+    // The testers are read and changed on the campaign's queue, each change clicked as a
+    // person would: the tables show the rows once they are written, and a change asked
+    // for while one runs is refused.
     void testersMoveBetweenTheUserAndTheCampaign()
     {
         writeMessage(1000);
         const auto page = showPage();
+        const auto settled = [&] { return QTest::qWaitFor([&] { return !page->testersBusy(); }, kWait); };
         // Typing enables the add button only for a new valid address.
         page->addContactField()->setText(QStringLiteral("not an address"));
         QVERIFY(!page->addButton()->isEnabled());
         page->addContactField()->setText(QStringLiteral("Tester@Shop.example"));
         QVERIFY(page->addButton()->isEnabled());
-        page->addButton()->click();
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        QVERIFY(settled());
         QCOMPARE(page->potentialTable()->count(), 1);
         QVERIFY(page->addContactField()->text().isEmpty());
         // The same address in another case is refused.
         page->addContactField()->setText(QStringLiteral("tester@shop.EXAMPLE"));
         QVERIFY(!page->addButton()->isEnabled());
         page->addContact();
+        QVERIFY(settled());
         QCOMPARE(page->potentialTable()->count(), 1);
 
-        // Moved right: a TestEmail row of the campaign.
+        // Moved right: a TestEmail row of the campaign. Meanwhile the table's buttons wait,
+        // and a delete of the row still shown is refused.
         page->potentialTable()->item(0)->setSelected(true);
-        page->leftToRight();
+        QTest::mouseClick(page->view()->findChild<QPushButton*>(QStringLiteral("testLeftToRight")), Qt::LeftButton);
+        QVERIFY(page->testersBusy());
+        QVERIFY(!page->testButton()->isEnabled());
+        if (page->potentialTable()->count() > 0) {
+            page->potentialTable()->item(0)->setSelected(true);
+            page->deleteMail();
+        }
+        QVERIFY(settled());
         QCOMPARE(page->potentialTable()->count(), 0);
         QCOMPARE(page->realTable()->count(), 1);
         QCOMPARE(campaign()->repository()->countTestEmail(), quint64(1));
@@ -458,17 +494,47 @@ private slots:
         // A saved contact deleted never takes the campaign's address.
         page->addContactField()->setText(QStringLiteral("other@shop.example"));
         page->addContact();
+        QVERIFY(settled());
         page->potentialTable()->item(0)->setSelected(true);
-        page->deleteMail();
+        QTest::mouseClick(page->view()->findChild<QPushButton*>(QStringLiteral("testDeleteContact")), Qt::LeftButton);
+        QVERIFY(settled());
         QCOMPARE(page->potentialTable()->count(), 0);
         QCOMPARE(campaign()->repository()->countTestEmail(), quint64(1));
 
-        // Moved back: the saved contact shows again.
+        // Moved back: the saved contact shows again (the delete refused above kept it).
         page->realTable()->item(0)->setSelected(true);
-        page->rightToLeft();
+        QTest::mouseClick(page->view()->findChild<QPushButton*>(QStringLiteral("testRightToLeft")), Qt::LeftButton);
+        QVERIFY(settled());
         QCOMPARE(page->realTable()->count(), 0);
         QCOMPARE(page->potentialTable()->count(), 1);
+        QCOMPARE(page->potentialTable()->item(0)->text(), QStringLiteral("Tester@Shop.example"));
         QCOMPARE(campaign()->repository()->countTestEmail(), quint64(0));
+        grabScreen(page->block(QStringLiteral("test")), QStringLiteral("test_and_send_testers"));
+    }
+
+    // The test's cost counts the test addresses as written, a move clicked just before
+    // included: the count is read on the campaign's queue after the move.
+    void theTestCostCountsTheTestersJustMoved()
+    {
+        writeMessage(1000);
+        setAccount(1);
+        const auto page = showPage();
+        page->addContactField()->setText(QStringLiteral("first@shop.example"));
+        page->addContact();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->testersBusy(), kWait);
+        page->potentialTable()->item(0)->setSelected(true);
+        page->leftToRight();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->testersBusy(), kWait);
+        CampaignTestEmailEntity row;
+        row.setID(QStringLiteral("second"));
+        row.setEmail(QStringLiteral("second@shop.example"));
+        QVERIFY(campaign()->repository()->insertTestEmail(row));
+        // Two addresses at one credit each: one credit is too few.
+        QTest::mouseClick(page->testButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_NotEnoughCredits_Title")),
+                                  kWait);
+        QVERIFY(!page->testCostReading());
+        QVERIFY(m_engine->calls.isEmpty());
     }
 
     void aSplitTestCostsBothMessagesPerAddress()
@@ -700,6 +766,121 @@ private slots:
         QVERIFY(page->summaryRowOn(QStringLiteral("unsubscribe")));
         QVERIFY(page->summaryRowShown(QStringLiteral("analytics")));
         QVERIFY(!page->summaryRowShown(QStringLiteral("storageB")));
+    }
+
+    // The summary calls the message personal when what its recipients get holds a tag of
+    // any kind: of message B only what the split changes, of each message only the
+    // contents its kind sends.
+    void theSummaryCallsAMessagePersonalForWhatItsRecipientsGet_data()
+    {
+        QTest::addColumn<int>("split");
+        QTest::addColumn<int>("contents"); // 0 text only, 1 HTML only, 2 both
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("personal");
+        QTest::newRow("B's subject without a split") << 0 << 2 << "B subject"
+                                                     << "((Town))" << false;
+        QTest::newRow("B's subject in a split on the subject") << 2 << 2 << "B subject"
+                                                               << "((Town))" << true;
+        QTest::newRow("B's message in a split on the subject") << 2 << 2 << "B html"
+                                                               << "<<Campaign name>>" << false;
+        QTest::newRow("B's sender in a split on the sender") << 1 << 2 << "B sender name"
+                                                             << "((Email))" << true;
+        QTest::newRow("B's text in a split on the message") << 3 << 2 << "B text"
+                                                            << "((Email))" << true;
+        QTest::newRow("the text of an HTML-only message") << 0 << 1 << "A text"
+                                                          << "((Email))" << false;
+        QTest::newRow("the text of a text-only message") << 0 << 0 << "A text"
+                                                         << "<<Campaign name>>" << true;
+        QTest::newRow("the copy's name") << 0 << 2 << "A copy name"
+                                         << "((Email))" << true;
+    }
+    void theSummaryCallsAMessagePersonalForWhatItsRecipientsGet()
+    {
+        QFETCH(int, split);
+        QFETCH(int, contents);
+        QFETCH(QString, where);
+        QFETCH(QString, tag);
+        QFETCH(bool, personal);
+        writeMessage(1000, QStringLiteral("Hello"));
+        QVERIFY(campaign()->recordHTMLWizardFile(QStringLiteral("<html><body><p>Hello</p></body></html>"),
+                                                 *campaign()->sendB()));
+        campaign()->sendBhtmlContent()->setEditorUsed(0);
+        campaign()->metadata()->setSplitMessageKind(split);
+        campaign()->metadata()->setSplitPercent(split != 0 ? 20 : 0);
+        campaign()->sendConfigurationA()->setTextualContentKind(contents);
+        campaign()->sendConfigurationB()->setTextualContentKind(contents);
+        putTag(where, tag);
+        const auto page = showPage();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->summaryChecked(), kWait);
+        QCOMPARE(page->summaryRowOn(QStringLiteral("merge")), personal);
+    }
+
+    // Before a send, the tags that name no field are listed wherever the recipients get
+    // them, message B's subject or sender included when the split changes them.
+    void anUnknownTagOfWhatTheSplitChangesIsListedBeforeTheSend_data()
+    {
+        QTest::addColumn<int>("split");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("B's subject in a split on the subject") << 2 << "B subject" << true;
+        QTest::newRow("B's sender in a split on the sender") << 1 << "B sender name" << true;
+        QTest::newRow("B's subject without a split") << 0 << "B subject" << false;
+        QTest::newRow("the copy's name") << 0 << "A copy name" << true;
+    }
+    void anUnknownTagOfWhatTheSplitChangesIsListedBeforeTheSend()
+    {
+        QFETCH(int, split);
+        QFETCH(QString, where);
+        QFETCH(bool, warned);
+        writeMessage(1000, QStringLiteral("Hello"));
+        campaign()->metadata()->setSplitMessageKind(split);
+        campaign()->metadata()->setSplitPercent(split != 0 ? 20 : 0);
+        putTag(where, QStringLiteral("((Agence))"));
+        const auto page = showPage();
+        QVERIFY(page);
+        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>() ||
+                                     topChoiceTitle() ==
+                                         Strings::text(QStringLiteral("VmCampSend_PersonalizationWarning")),
+                                 kWait);
+        QCOMPARE(topChoiceTitle() == Strings::text(QStringLiteral("VmCampSend_PersonalizationWarning")), warned);
+        if (warned)
+            QVERIFY(topPopin<ChoicePopinController>()->caption().contains(QStringLiteral("Agence")));
+    }
+
+    // The page as a person sees it at 1024×768, in English and in French: a split on the
+    // message with testers and a personal message.
+    void thePageAtItsSmallestSize_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void thePageAtItsSmallestSize()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        writeMessage(1000, QStringLiteral("Bonjour ((Email))"));
+        campaign()->metadata()->setSplitMessageKind(3);
+        campaign()->metadata()->setSplitPercent(20);
+        for (const QString& address : {QStringLiteral("anne@shop.example"), QStringLiteral("paul@shop.example")}) {
+            CampaignTestEmailEntity row;
+            row.setID(address);
+            row.setEmail(address);
+            QVERIFY(campaign()->repository()->insertTestEmail(row));
+        }
+        const auto page = showPage(1024);
+        QVERIFY(page);
+        page->view()->resize(1024, 768);
+        page->view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page->view()));
+        QTRY_VERIFY_WITH_TIMEOUT(page->summaryChecked(), kWait);
+        QCOMPARE(page->realTable()->count(), 2);
+        QVERIFY(page->summaryRowOn(QStringLiteral("merge")));
+        grabScreen(page->view(), QStringLiteral("test_and_send_1024_") + language);
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     // The storage, attachment and unsubscribe rows open their popins for the right

@@ -3,8 +3,10 @@
 #include "TestSendText.h"
 #include "TestSendViewController.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "core/Functions.h"
 #include "session/AccountSettings.h"
 #include "session/CampaignTesters.h"
@@ -147,18 +149,52 @@ QList<int> TestSendViewController::selectedRows(QListWidget* table) const
 
 void TestSendViewController::refreshTables()
 {
-    m_testers->reload();
+    runTesters(m_testers->reload());
+}
+
+bool TestSendViewController::runTesters(CampaignTesters::Work work, std::function<void(bool written)> then)
+{
+    // One change at a time: the rows of the next are those of the lists it shows.
+    if (m_testersBusy || !work)
+        return false;
+    const auto campaign = this->campaign();
+    const QString sendID = campaign && campaign->sendA() ? campaign->sendA()->ID().toString() : QString();
+    m_testersBusy = true;
+    refreshButtons();
+    auto outcome = std::make_shared<CampaignTesters::Outcome>();
+    const QPointer<TestSendViewController> page(this);
+    BuilderRowWrites::write(
+        campaign, sendID,
+        [work = std::move(work), outcome](CampaignManager&) {
+            *outcome = work();
+            return outcome->written;
+        },
+        [page, outcome, then = std::move(then)](bool written) {
+            if (!page)
+                return;
+            page->m_testersBusy = false;
+            page->m_testers->setLists(std::move(outcome->lists));
+            page->fillTesterTables();
+            if (then)
+                then(written);
+        });
+    return true;
+}
+
+void TestSendViewController::fillTesterTables()
+{
     m_potentialTable->clear();
     m_potentialTable->addItems(m_testers->potentials());
     m_realTable->clear();
     m_realTable->addItems(m_testers->reals());
     refreshButtons();
+    controlTextDidChange();
 }
 
 void TestSendViewController::refreshButtons()
 {
-    const bool left = !selectedRows(m_potentialTable).isEmpty();
-    const bool right = !selectedRows(m_realTable).isEmpty();
+    const bool left = !m_testersBusy && !selectedRows(m_potentialTable).isEmpty();
+    const bool right = !m_testersBusy && !selectedRows(m_realTable).isEmpty();
     m_leftToRightButton->setEnabled(left);
     m_deleteButton->setEnabled(left);
     m_rightToLeftButton->setEnabled(right);
@@ -169,7 +205,7 @@ void TestSendViewController::refreshButtons()
         m_testButton->setText(localized("UcCampSend_SendTest"));
     else
         m_testButton->setText(localized("UcCampSend_SendTest_plural").arg(count));
-    m_testButton->setEnabled(count > 0);
+    m_testButton->setEnabled(count > 0 && !m_testersBusy);
 }
 
 void TestSendViewController::controlTextDidChange()
@@ -177,13 +213,19 @@ void TestSendViewController::controlTextDidChange()
     const bool valid = m_testers->canAdd(m_addField->text());
     if (valid)
         m_addField->setIsError(false);
-    m_addButton->setEnabled(valid);
+    m_addButton->setEnabled(valid && !m_testersBusy);
+}
+
+void TestSendViewController::showTestersNotSaved()
+{
+    showError(localized("UcCampSend_TestersNotSaved_Content"), QStringLiteral("UcCampSend_Send_Error_Close"),
+              QStringLiteral("UcCampSend_TestersNotSaved_Title"));
 }
 
 void TestSendViewController::addContact()
 {
     const QString text = m_addField->text();
-    if (text.isEmpty())
+    if (text.isEmpty() || m_testersBusy)
         return;
     if (!m_testers->canAdd(text)) {
         // An address either table already holds, or one that is not valid.
@@ -191,43 +233,54 @@ void TestSendViewController::addContact()
         m_addField->setErrorMessage(localized("UcCampSend_TesterRefused"));
         return;
     }
-    if (!m_testers->addContact(text))
-        return;
-    refreshTables();
-    // The new tester is selected, ready to be moved to the campaign.
-    const QList<QListWidgetItem*> added = m_potentialTable->findItems(text, Qt::MatchFixedString);
-    if (!added.isEmpty())
-        added.first()->setSelected(true);
-    m_addField->clear();
-    m_addField->setIsError(false);
-    m_addButton->setEnabled(false);
+    const QPointer<TestSendViewController> page(this);
+    runTesters(m_testers->addContact(text), [page, text](bool written) {
+        if (!page)
+            return;
+        if (!written) {
+            // The address stays typed, to try again.
+            page->m_addField->setIsError(true);
+            page->m_addField->setErrorMessage(localized("UcCampSend_TesterNotSaved"));
+            return;
+        }
+        // The new tester is selected, ready to be moved to the campaign.
+        const QList<QListWidgetItem*> added = page->m_potentialTable->findItems(text, Qt::MatchFixedString);
+        if (!added.isEmpty())
+            added.first()->setSelected(true);
+        page->m_addField->clear();
+        page->m_addField->setIsError(false);
+        page->m_addButton->setEnabled(false);
+    });
+}
+
+void TestSendViewController::changeTesters(CampaignTesters::Work work)
+{
+    const QPointer<TestSendViewController> page(this);
+    runTesters(std::move(work), [page](bool written) {
+        if (page && !written)
+            page->showTestersNotSaved();
+    });
 }
 
 void TestSendViewController::leftToRight()
 {
     const QList<int> rows = selectedRows(m_potentialTable);
-    if (rows.isEmpty())
-        return;
-    m_testers->moveToCampaign(rows);
-    refreshTables();
+    if (!rows.isEmpty())
+        changeTesters(m_testers->moveToCampaign(rows));
 }
 
 void TestSendViewController::rightToLeft()
 {
     const QList<int> rows = selectedRows(m_realTable);
-    if (rows.isEmpty())
-        return;
-    m_testers->removeFromCampaign(rows);
-    refreshTables();
+    if (!rows.isEmpty())
+        changeTesters(m_testers->removeFromCampaign(rows));
 }
 
 void TestSendViewController::deleteMail()
 {
     const QList<int> rows = selectedRows(m_potentialTable);
-    if (rows.isEmpty())
-        return;
-    m_testers->deleteContacts(rows);
-    refreshTables();
+    if (!rows.isEmpty())
+        changeTesters(m_testers->deleteContacts(rows));
 }
 
 void TestSendViewController::updateTestCounter()

@@ -3,6 +3,7 @@
 #include "TestSendViewController.h"
 
 #include "account/Account.h"
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
@@ -392,15 +393,56 @@ bool TestSendViewController::summaryRowOn(const QString& name) const
     return badge && badge->property("on").toBool();
 }
 
+namespace {
+
+// What the summary reads of the campaign's rows and files, on its queue.
+struct SendSummaryReading
+{
+    bool monitoredLinks = false;
+    int previews = 0;
+    quint64 storageA = 0;
+    quint64 storageB = 0;
+    quint64 attachmentsA = 0;
+    quint64 attachmentsB = 0;
+    bool merge = false;
+    bool unsubscribe = false;
+};
+
+SendSummaryReading readSendSummary(CampaignManager& campaign)
+{
+    SendSummaryReading reading;
+    const auto editorOf = [](const std::shared_ptr<CampaignContentEntity>& html) {
+        return html ? html->EditorUsed().value_or(0) : 0;
+    };
+    if (const auto repository = campaign.repository()) {
+        reading.monitoredLinks = repository->hasMonitoredLinks();
+        reading.previews = repository->sendPreviewCount();
+    }
+    if (const auto sendA = campaign.sendA()) {
+        reading.storageA = campaign.sizeOfCloudStorageForSend(*sendA, editorOf(campaign.sendAhtmlContent()));
+        reading.attachmentsA = campaign.sizeOfAttachmentsForSend(*sendA);
+    }
+    if (const auto sendB = campaign.sendB()) {
+        reading.storageB = campaign.sizeOfCloudStorageForSend(*sendB, editorOf(campaign.sendBhtmlContent()));
+        reading.attachmentsB = campaign.sizeOfAttachmentsForSend(*sendB);
+    }
+    reading.merge = campaign.hasMergeTags();
+    reading.unsubscribe = campaign.hasUnsubscribeLinks();
+    return reading;
+}
+
+} // namespace
+
 void TestSendViewController::updateSummary()
 {
     const auto campaign = this->campaign();
     if (!campaign || !campaign->metadata())
         return;
     const CampaignMetadata& metadata = *campaign->metadata();
-    const auto repository = campaign->repository();
     const auto settingA = campaign->sendConfigurationA();
     const bool monitor = metadata.value(QStringLiteral("MonitorEvents")).toLongLong() != 0;
+    const bool previewShown = metadata.value(QStringLiteral("UseRavensight")).toBool();
+    const bool splitMessage = metadata.SplitMessageKind() == 3;
 
     setSummaryRow(QStringLiteral("header"), true, true);
     setSummaryRow(QStringLiteral("auth"), true, metadata.value(QStringLiteral("Authenticated")).toBool());
@@ -408,53 +450,52 @@ void TestSendViewController::updateSummary()
     setSummaryRow(QStringLiteral("analytics"), analyticsOffered,
                   metadata.value(QStringLiteral("GoogleAnalyticsActivated")).toBool());
     setSummaryRow(QStringLiteral("tracking"), true, monitor);
-    setSummaryRow(QStringLiteral("links"), true, monitor && repository && repository->hasMonitoredLinks());
-    setSummaryRow(QStringLiteral("preview"), metadata.value(QStringLiteral("UseRavensight")).toBool(),
-                  repository && repository->sendPreviewCount() > 0);
     setSummaryRow(QStringLiteral("text"), true, !settingA || settingA->TextualContentKind() != 1);
-
-    const bool splitMessage = metadata.SplitMessageKind() == 3;
-    const auto editorOf = [](const std::shared_ptr<CampaignContentEntity>& html) {
-        return html ? html->EditorUsed().value_or(0) : 0;
-    };
-    const auto sendA = campaign->sendA();
-    const auto sendB = campaign->sendB();
-    const quint64 storageA =
-        sendA ? campaign->sizeOfCloudStorageForSend(*sendA, editorOf(campaign->sendAhtmlContent())) : 0;
-    const quint64 storageB =
-        sendB ? campaign->sizeOfCloudStorageForSend(*sendB, editorOf(campaign->sendBhtmlContent())) : 0;
-    const quint64 attachmentsA = sendA ? campaign->sizeOfAttachmentsForSend(*sendA) : 0;
-    const quint64 attachmentsB = sendB ? campaign->sizeOfAttachmentsForSend(*sendB) : 0;
-    setSummaryRow(QStringLiteral("storageA"), true, true, Functions::fancyFilesizeWithSize(storageA));
-    setSummaryRow(QStringLiteral("storageB"), splitMessage, true, Functions::fancyFilesizeWithSize(storageB));
-    setSummaryRow(QStringLiteral("attachmentsA"), true, true, Functions::fancyFilesizeWithSize(attachmentsA));
-    setSummaryRow(QStringLiteral("attachmentsB"), splitMessage, true, Functions::fancyFilesizeWithSize(attachmentsB));
     setSummaryTitle(QStringLiteral("storageA"),
                     localized(splitMessage ? "UcCampMain_Menu_Message_StorageA" : "UcCampMain_Menu_Message_Storage"));
     setSummaryTitle(QStringLiteral("attachmentsA"), localized(splitMessage ? "UcCampMain_Menu_Message_AttachmentA"
                                                                            : "UcCampMain_Menu_Message_Attachment"));
 
-    // The merge tags and unsubscribe links read the message files and the Link rows:
-    // off the GUI thread, the badges set once known.
+    // Which rows show is known at once; their figures follow.
+    const std::pair<QString, bool> shownRows[] = {{QStringLiteral("preview"), previewShown},
+                                                  {QStringLiteral("storageB"), splitMessage},
+                                                  {QStringLiteral("attachmentsB"), splitMessage}};
+    for (const auto& [name, shown] : shownRows) {
+        if (QWidget* row = m_summaryRows.value(name))
+            row->setVisible(shown);
+    }
+
+    // The rows that read the campaign's rows and message files (tracked links, previews,
+    // sizes, merge tags, unsubscribe links) come from the campaign's queue, after the
+    // writes asked for before; their badges keep what they showed until then, and only
+    // the latest reading shows.
     m_summaryChecked = false;
-    setSummaryRow(QStringLiteral("merge"), true, false);
-    setSummaryRow(QStringLiteral("unsubscribe"), true, false);
+    const quint64 run = ++m_summaryRun;
     const QPointer<TestSendViewController> page(this);
-    const std::weak_ptr<CampaignManager> weakCampaign = campaign;
-    runInBackground([weakCampaign, page] {
-        const auto checked = weakCampaign.lock();
-        if (!checked)
-            return;
-        const bool merge = checked->hasMergeTags();
-        const bool unsubscribe = checked->hasUnsubscribeLinks();
-        runOnMainThreadAsync([page, merge, unsubscribe] {
-            if (!page)
+    auto reading = std::make_shared<SendSummaryReading>();
+    BuilderRowWrites::write(
+        campaign, campaign->sendA() ? campaign->sendA()->ID().toString() : QString(),
+        [reading](CampaignManager& read) {
+            *reading = readSendSummary(read);
+            return true;
+        },
+        [page, reading, run, monitor, previewShown, splitMessage](bool) {
+            if (!page || page->m_summaryRun != run)
                 return;
-            page->setSummaryRow(QStringLiteral("merge"), true, merge);
-            page->setSummaryRow(QStringLiteral("unsubscribe"), true, unsubscribe);
+            const SendSummaryReading& r = *reading;
+            page->setSummaryRow(QStringLiteral("links"), true, monitor && r.monitoredLinks);
+            page->setSummaryRow(QStringLiteral("preview"), previewShown, r.previews > 0);
+            page->setSummaryRow(QStringLiteral("storageA"), true, true, Functions::fancyFilesizeWithSize(r.storageA));
+            page->setSummaryRow(QStringLiteral("storageB"), splitMessage, true,
+                                Functions::fancyFilesizeWithSize(r.storageB));
+            page->setSummaryRow(QStringLiteral("attachmentsA"), true, true,
+                                Functions::fancyFilesizeWithSize(r.attachmentsA));
+            page->setSummaryRow(QStringLiteral("attachmentsB"), splitMessage, true,
+                                Functions::fancyFilesizeWithSize(r.attachmentsB));
+            page->setSummaryRow(QStringLiteral("merge"), true, r.merge);
+            page->setSummaryRow(QStringLiteral("unsubscribe"), true, r.unsubscribe);
             page->m_summaryChecked = true;
         });
-    });
 }
 
 // --- Help bubbles -----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "TestSendText.h"
 #include "TestSendViewController.h"
 
+#include "campaignmanager/BuilderRowWrites.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
@@ -17,7 +18,6 @@
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QTimer>
-#include <algorithm>
 
 #include <algorithm>
 
@@ -45,25 +45,6 @@ int& busyWaitLimit()
 {
     static int limit = 60'000;
     return limit;
-}
-
-// The merge tags of the messages sent that name no recipient field. Reads the message
-// files: off the GUI thread.
-QStringList unknownTags(CampaignManager& campaign)
-{
-    QStringList tags;
-    const auto collect = [&](const std::shared_ptr<CampaignSendEntity>& send) {
-        if (!send)
-            return;
-        for (const QString& tag : campaign.unknownMergeTagsForSend(*send, 0)) {
-            if (!tags.contains(tag))
-                tags.append(tag);
-        }
-    };
-    collect(campaign.sendA());
-    if (campaign.metadata() && campaign.metadata()->SplitMessageKind() == 3)
-        collect(campaign.sendB());
-    return tags;
 }
 
 } // namespace
@@ -117,7 +98,7 @@ void TestSendViewController::runChecks(bool forTest)
         return checkAccountContact(forTest);
     const QPointer<TestSendViewController> page(this);
     runInBackground([page, campaign, forTest] {
-        const QStringList tags = unknownTags(*campaign);
+        const QStringList tags = campaign->unknownMergeTagsOfSentMessages();
         runOnMainThreadAsync([page, tags, forTest] {
             if (!page)
                 return;
@@ -187,7 +168,35 @@ void TestSendViewController::calculateCost(bool forTest)
         PopinManager::instance().display(popin);
         return;
     }
-    const quint64 addresses = campaign->repository() ? campaign->repository()->countTestEmail() : 0;
+    // The test addresses are counted on the campaign's queue, after the tester changes
+    // asked for before; a second test meanwhile is refused.
+    if (m_testCostReading)
+        return;
+    m_testCostReading = true;
+    auto addresses = std::make_shared<quint64>(0);
+    const QPointer<TestSendViewController> page(this);
+    BuilderRowWrites::write(
+        campaign, campaign->sendA() ? campaign->sendA()->ID().toString() : QString(),
+        [addresses](CampaignManager& counted) {
+            *addresses = counted.repository() ? counted.repository()->countTestEmail() : 0;
+            return true;
+        },
+        [page, addresses](bool) {
+            if (!page)
+                return;
+            page->m_testCostReading = false;
+            page->confirmTestCost(*addresses);
+        });
+}
+
+void TestSendViewController::confirmTestCost(quint64 addresses)
+{
+    const auto store = this->store();
+    const auto campaign = this->campaign();
+    if (!store || !campaign)
+        return;
+    const std::optional<License> license = store->store().license;
+    const qint64 credits = license ? license->credits : 0;
     const quint64 cost = SendCosts::testCost(addresses, m_figures.costByEmail, m_figures.costByEmail2);
     if (credits < 0 || quint64(credits) < cost)
         return showCreditsShortage();

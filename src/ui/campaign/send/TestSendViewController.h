@@ -4,6 +4,7 @@
 #include "SendCosts.h"
 #include "SendSchedule.h"
 #include "SentBeforeRecipients.h"
+#include "session/CampaignTesters.h"
 #include "ui/campaign/CampaignRightViewController.h"
 #include "ui/kit/HelpButtonView.h"
 #include "ui/kit/HelpView.h"
@@ -31,7 +32,6 @@ class QRadioButton;
 class QTableView;
 class QScrollArea;
 class QWidget;
-class CampaignTesters;
 class RecipientsAnalysisRun;
 class RoutedSendTableController;
 struct Error;
@@ -48,7 +48,8 @@ struct Error;
 // field, the account holder's contact details, the credits) off the GUI thread, the
 // popins they raise on it, then the confirmation, the save through the campaign index
 // and the hand-over to the sending engine, with a popin for the outcome. Main thread,
-// but for the checks and the recipients load.
+// but for the checks and the recipients load; the testers, the test's count and the
+// summary's rows are read and written on the campaign's queue, shown once they come.
 class TestSendViewController : public CampaignRightViewController,
                                public SendConfirmationPopinControllerDelegate,
                                public ChoicePopinDelegate,
@@ -116,8 +117,14 @@ public:
     QLineEdit* routedSendsSearch() const;
 
     // --- Testers --------------------------------------------------------------------------
+    // Reads both tester lists again on the campaign's queue; the tables fill once they come.
     void refreshTables();
     void refreshButtons();
+    // A tester list is being read or changed: the tables' buttons wait for it, and a
+    // change asked for meanwhile is refused.
+    bool testersBusy() const { return m_testersBusy; }
+    // The count of the campaign's test addresses is being read for the test's cost.
+    bool testCostReading() const { return m_testCostReading; }
     void addContact();
     void leftToRight();
     void rightToLeft();
@@ -200,12 +207,19 @@ private:
     // The information rows whose figures wait for the recipients' analysis.
     static bool isAnalysedInfoRow(const QString& name);
     void controlTextDidChange();
+    // Runs the testers' work on the campaign's queue, then shows the lists it read and
+    // calls `then`; false (nothing runs) while another runs.
+    bool runTesters(CampaignTesters::Work work, std::function<void(bool written)> then = {});
+    void changeTesters(CampaignTesters::Work work);
+    void fillTesterTables();
+    void showTestersNotSaved();
     QList<int> selectedRows(QListWidget* table) const;
 
     // The road.
     void runChecks(bool forTest);
     void checkAccountContact(bool forTest);
     void calculateCost(bool forTest);
+    void confirmTestCost(quint64 addresses);
     void send(bool forTest, const std::shared_ptr<PopinContentController>& popin);
     void whenIdle(const std::function<void(bool idle)>& then, int waited = 0);
     void handOver(bool forTest, const std::shared_ptr<PopinContentController>& popin);
@@ -241,6 +255,10 @@ private:
     bool m_handingOver = false;
     bool m_wide = true;
     bool m_summaryChecked = false;
+    // Each summary reading has its number: only the latest one's rows show.
+    quint64 m_summaryRun = 0;
+    bool m_testersBusy = false;
+    bool m_testCostReading = false;
     // Tells the recipients load and analysis that the page they report to is gone or
     // left; each appearance starts a run of its own number.
     std::shared_ptr<std::atomic<bool>> m_analysisCancelled;
