@@ -344,6 +344,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::dynamic_pointer_cast<UnsubscribeLinkPopin>(page->openPopin()), 30000);
     }
 
+    // A public template laid out in tables, some without tbody: its text reads line by
+    // line as the message does, and each link, the unsubscribe one included, follows
+    // its text with its address.
+    void aTemplateLaidOutInTablesReadsAsItsMessage()
+    {
+        QFile file(QStringLiteral(TARVONEL_HTML_TEST_DATA "/templates/call_to_action.html"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        writeHtml(QString::fromUtf8(file.readAll()));
+        auto page = showPage();
+        QStringList lines = page->textView()->toPlainText().split(u'\n');
+        for (QString& line : lines)
+            line = line.trimmed();
+        const QString shown = lines.join(u'\n');
+        for (const char* expected : {"Hi there,", "Call To Action (http://htmlemail.io)", "Good luck! Hope it works.",
+                                     "Company Inc, 3 Abbey Road, San Francisco CA 94102",
+                                     "Don't like these emails? Unsubscribe (http://i.imgur.com/CScmqnj.gif) .",
+                                     "Powered by HTMLemail (http://htmlemail.io) ."})
+            QVERIFY2(lines.contains(QString::fromUtf8(expected)), qPrintable(expected + QStringLiteral("\n") + shown));
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("text_page_template_in_tables")).isEmpty());
+    }
+
     void anUnparsableTagIsShownAndKept()
     {
         const QString stored = QStringLiteral("Before [[{\"link\":{\"URL\":]] after");
