@@ -21,6 +21,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace {
 
 const QString ListName = QStringLiteral("Walk weekly readers");
@@ -210,25 +212,45 @@ class MainRoadWalkTest : public WalkFixture
             found << match.next().captured(1);
         return found;
     }
+    // The Link rows of one database, read whole: while the program writes it, a read may
+    // meet a busy or locked database, and is tried again rather than taken for no rows.
+    static std::optional<QStringList> linkRowsOf(const QString& path)
+    {
+        sqlite3* db = nullptr;
+        std::optional<QStringList> rows;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, walk::scaled(2000));
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db,
+                                   "SELECT ID || '|' || ifnull(Kind, '') || '|' || ifnull(URL, '') || '|' || "
+                                   "ifnull(Content_ID, '') FROM Link ORDER BY ID",
+                                   -1, &statement, nullptr) == SQLITE_OK) {
+                QStringList read;
+                int step = SQLITE_ROW;
+                while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+                    read << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+                if (step == SQLITE_DONE)
+                    rows = read;
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return rows;
+    }
     QStringList linkRows() const
     {
         QStringList rows;
         for (const QString& path : filesNamed(QStringLiteral("Campaign.db"))) {
             if (!path.contains(QStringLiteral("/Campaigns/")))
                 continue;
-            sqlite3* db = nullptr;
-            if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-                sqlite3_stmt* statement = nullptr;
-                if (sqlite3_prepare_v2(db,
-                                       "SELECT ID || '|' || ifnull(Kind, '') || '|' || ifnull(URL, '') || '|' || "
-                                       "ifnull(Content_ID, '') FROM Link ORDER BY ID",
-                                       -1, &statement, nullptr) == SQLITE_OK) {
-                    while (sqlite3_step(statement) == SQLITE_ROW)
-                        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-                }
-                sqlite3_finalize(statement);
-            }
-            sqlite3_close(db);
+            std::optional<QStringList> read;
+            QElapsedTimer trying;
+            trying.start();
+            while (!(read = linkRowsOf(path)) && trying.elapsed() < walk::waitMs())
+                QTest::qWait(50);
+            if (!read)
+                qWarning().noquote() << "Link rows not read from" << path;
+            rows << read.value_or(QStringList());
         }
         return rows;
     }
