@@ -164,6 +164,8 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("ColourThemeList")).isEmpty());
         QVERIFY(app->click(QStringLiteral("colourThemeRow2")));
         QVERIFY(app->waitEnabled(QStringLiteral("UndoColours")));
+        // The page paints the theme after the panel has taken it.
+        walk::pause(500);
         app->grab(QStringLiteral("walk_builder_07_colour_theme"));
 
         // A text module dropped into the themed message, above the social module (on the
