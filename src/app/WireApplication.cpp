@@ -63,6 +63,7 @@
 #include "ui/settings/account/CheckAccountContactPopinController.h"
 #include "ui/settings/extensions/ExtensionsViewController.h"
 #include "ui/settings/general/GeneralSettingsViewController.h"
+#include "ui/settings/general/TimeZoneChoices.h"
 #include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
@@ -254,6 +255,8 @@ void wireTemplates(TarvonelWindowController* window)
 
 void wireSettings(TarvonelWindowController* window)
 {
+    // The general settings' zone menu reads the zone database: on a worker, before it is asked.
+    TimeZoneChoices::readInBackground();
     // The settings panel the window opened last; a new one replaces it.
     auto kept = std::make_shared<std::weak_ptr<SettingsPanelViewController>>();
     const auto openPanel = [window, kept](int screen) {

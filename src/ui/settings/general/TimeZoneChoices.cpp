@@ -3,10 +3,58 @@
 #include <QCollator>
 #include <QTimeZone>
 
+#include "core/Dispatch.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Making a zone reads its file of the system's zone database: some 450 files, which the
+// settings' first showing would otherwise read on the window's thread. They are read
+// once, on a worker where the window asks for it early, and kept.
+struct KnownTimeZones
+{
+    std::mutex mutex;
+    std::optional<QList<std::pair<QByteArray, QTimeZone>>> zones;
+};
+
+KnownTimeZones& knownTimeZones()
+{
+    static KnownTimeZones known;
+    return known;
+}
+
+// Called with the lock held.
+const QList<std::pair<QByteArray, QTimeZone>>& readKnownTimeZones(KnownTimeZones& known)
+{
+    if (!known.zones) {
+        QList<std::pair<QByteArray, QTimeZone>> zones;
+        for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
+            QTimeZone zone(id);
+            if (zone.isValid())
+                zones.append({id, std::move(zone)});
+        }
+        known.zones = std::move(zones);
+    }
+    return *known.zones;
+}
+
+} // namespace
 
 namespace TimeZoneChoices {
+
+void readInBackground()
+{
+    runInBackground([] {
+        KnownTimeZones& known = knownTimeZones();
+        std::lock_guard lock(known.mutex);
+        readKnownTimeZones(known);
+    });
+}
 
 QString offsetText(int offsetSeconds)
 {
@@ -18,14 +66,21 @@ QString offsetText(int offsetSeconds)
 
 QList<Item> items(const QDateTime& at, const QByteArray& inUse)
 {
+    QList<std::pair<QByteArray, QTimeZone>> zones;
+    {
+        KnownTimeZones& known = knownTimeZones();
+        std::lock_guard lock(known.mutex);
+        zones = readKnownTimeZones(known);
+    }
+    const bool listed =
+        std::any_of(zones.cbegin(), zones.cend(), [&inUse](const auto& zone) { return zone.first == inUse; });
+    if (!inUse.isEmpty() && !listed) {
+        if (QTimeZone zone(inUse); zone.isValid())
+            zones.append({inUse, std::move(zone)});
+    }
     QList<Item> items;
-    QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
-    if (!inUse.isEmpty() && !ids.contains(inUse))
-        ids.append(inUse);
-    for (const QByteArray& id : ids) {
-        const QTimeZone zone(id);
-        if (!zone.isValid())
-            continue;
+    items.reserve(zones.size());
+    for (const auto& [id, zone] : std::as_const(zones)) {
         const int offset = zone.offsetFromUtc(at);
         const QString name = QString::fromUtf8(id);
         items.append({name, QStringLiteral("(UTC %1) %2").arg(offsetText(offset), name), offset});

@@ -21,5 +21,7 @@ QString offsetText(int offsetSeconds);
 // regard to case. `inUse` is listed too when the system's list lacks it (a machine whose
 // own zone is not among the known ones), so the menu can always show the zone in use.
 QList<Item> items(const QDateTime& at, const QByteArray& inUse = {});
+// Reads the system's zones on a worker, once, so that the first items() finds them read.
+void readInBackground();
 
 } // namespace TimeZoneChoices
