@@ -221,6 +221,11 @@ private slots:
                            "content=\"text/html; charset=") +
                            name + "\" /></head>" + body
                     << QByteArray() << page.text;
+                QTest::newRow(qPrintable(row + QLatin1String("XML declaration")))
+                    << QByteArray("<?xml version=\"1.0\" encoding=\"") + name +
+                           "\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Newsletter</title></head>" +
+                           body
+                    << QByteArray() << page.text;
                 QTest::newRow(qPrintable(row + QLatin1String("the answer's charset")))
                     << QByteArray("<html><head><title>Newsletter</title></head>") + body << name << page.text;
                 if (page.longEnoughToGuess)

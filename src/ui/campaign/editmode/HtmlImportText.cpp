@@ -81,6 +81,15 @@ QByteArray charsetOfMeta(const QByteArray& bytes)
     return QByteArray();
 }
 
+QByteArray charsetOfXmlDeclaration(const QByteArray& bytes)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*<\\?xml\\s[^>]*?\\bencoding\\s*=\\s*[\"']\\s*([A-Za-z0-9_:.()+-]+)\\s*[\"']"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch found = declaration.match(QString::fromLatin1(bytes.left(512)));
+    return found.hasMatch() ? found.captured(1).toLatin1() : QByteArray();
+}
+
 std::optional<QString> decode(const QByteArray& bytes, const QByteArray& headerCharset, Error* error)
 {
     QList<QByteArray> declared;
@@ -94,6 +103,9 @@ std::optional<QString> decode(const QByteArray& bytes, const QByteArray& headerC
             meta = QByteArrayLiteral("UTF-8");
         declared.append(meta);
     }
+    // Pages written as XHTML by mail programs and editors often declare it only there.
+    if (QByteArray xml = browserCharset(charsetOfXmlDeclaration(bytes)); !xml.isEmpty() && !xml.startsWith("utf-16"))
+        declared.append(xml);
     for (const QByteArray& charset : std::as_const(declared)) {
         std::optional<QString> text = decodeWith(charset, bytes);
         if (text && !text->trimmed().isEmpty())

@@ -10,10 +10,10 @@
 // The text of an imported HTML page (a local file or a fetched page), in the character
 // set the page declares, as a browser reads it: a byte order mark first, then the
 // charset of the HTTP answer, then a <meta charset> or <meta http-equiv="Content-Type">
-// near the top of the page. Only a page that declares none (or one unknown here, or
-// one its bytes do not follow) is read by guess: the character set uchardet reports,
-// else UTF-8, else Latin-1. Nothing (and `error`) when no text comes out, so that an
-// import never stores an empty message. Any thread.
+// near the top of the page, then the encoding of an XML declaration that starts it. Only a page that declares none (or
+// one unknown here, or one its bytes do not follow) is read by guess: the character set uchardet reports, else UTF-8,
+// else Latin-1. Nothing (and `error`) when no text comes out, so that an import never stores an empty message. Any
+// thread.
 namespace HtmlImportText {
 
 inline const QString ErrorDomain = QStringLiteral("HtmlImport");
@@ -37,5 +37,8 @@ QByteArray charsetOfContentType(const QByteArray& contentType);
 // The character set the page itself declares in its first bytes (a <meta> element);
 // empty when it declares none.
 QByteArray charsetOfMeta(const QByteArray& bytes);
+// The encoding of the XML declaration the page starts with (<?xml version="1.0"
+// encoding="ISO-8859-2"?>); empty when it has none.
+QByteArray charsetOfXmlDeclaration(const QByteArray& bytes);
 
 } // namespace HtmlImportText
