@@ -92,13 +92,16 @@ std::atomic<bool> g_failsOnMainThreadStatementsInEvents{false};
 // the test itself, is not.
 bool isDeliveringAnEvent()
 {
+    // QTest's clicks and keys call QApplication::notify itself, without notifyInternal2.
     static constexpr char Delivery[] = "_ZN16QCoreApplication15notifyInternal2";
+    static constexpr char WidgetDelivery[] = "_ZN12QApplication6notifyEP7QObjectP6QEvent";
     void* frames[256];
     const int count = backtrace(frames, 256);
     for (int frame = 1; frame < count; ++frame) {
         Dl_info info;
         if (dladdr(frames[frame], &info) && info.dli_sname &&
-            std::strncmp(info.dli_sname, Delivery, sizeof(Delivery) - 1) == 0)
+            (std::strncmp(info.dli_sname, Delivery, sizeof(Delivery) - 1) == 0 ||
+             std::strcmp(info.dli_sname, WidgetDelivery) == 0))
             return true;
     }
     return false;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +38,16 @@ int runStatement(int argc, char** argv)
     // A fixture: the test's own code, outside of any event.
     if (way == "fixture")
         return insert() ? 0 : 3;
+    // A click the test sends itself: QTest hands the event to QApplication::notify, as
+    // the window's own delivery does.
+    if (way == "click") {
+        QPushButton button;
+        bool ran = false;
+        QObject::connect(&button, &QPushButton::clicked, [&] { ran = insert(); });
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        return ran ? 0 : 3;
+    }
     // A screen: the statement runs as the GUI thread delivers an event (a timer here, as
     // a click or a continuation would).
     bool ran = false;
@@ -70,6 +81,7 @@ private slots:
         } cases[] = {
             {"a screen's statement, with nothing turned on", {}, nullptr, false},
             {"a fixture's statement, run by the test itself", {QStringLiteral("fixture")}, nullptr, true},
+            {"a screen's statement on a click the test sends", {QStringLiteral("click")}, nullptr, false},
             {"a fixture's statement in an event, in its scope", {QStringLiteral("allowed")}, nullptr, true},
             {"a test left unchecked by name", {}, "Screen::store", true},
         };
