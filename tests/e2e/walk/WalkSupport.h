@@ -458,15 +458,13 @@ private:
         file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
     }
 
-    // 300 ms on an idle machine, stretched by the load: a hitch a person sees. The longest
-    // step left, the campaign's first message page built whole, takes 250 ms a load unit
-    // here: a quarter of a second failed one walk in two runs. The five longest stalls of
-    // each walk are printed.
+    // A quarter of a second on an idle machine, stretched by the load: a hitch a person
+    // sees. The five longest stalls of each walk are printed.
     static qint64 stallLimitMs()
     {
         if (qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS"))
             return qEnvironmentVariableIntValue("TARVONEL_STALL_LIMIT_MS");
-        return scaled(300);
+        return scaled(250);
     }
 
     // The executable's own frames named by addr2line, where it can, each on its line.
