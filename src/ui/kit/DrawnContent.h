@@ -15,7 +15,7 @@ struct DrawnText
 {
     QString text;
     QRectF bounds; // the run's line, in the widget's coordinates
-    QRectF room;   // what the widget's rect and the painter's clip let show
+    QRectF room; // what the widget's rect and the painter's clip let show
     int order = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -341,9 +342,8 @@ void MenuScrollView::openMenuArroundNSButton(ScrollButton* button)
     if (!button)
         return;
     // Never narrower than the button.
-    const int width = std::max(button->width(), m_maxWidth);
+    int width = std::max(button->width(), m_maxWidth);
     const int height = contentHeight();
-    m_contentView->resize(width, height);
 
     QWidget* host = button->window();
     const QRect buttonRect(button->mapTo(host, QPoint(0, 0)), button->size());
@@ -372,6 +372,11 @@ void MenuScrollView::openMenuArroundNSButton(ScrollButton* button)
         }
         shown = std::max(0, shown);
     }
+    // A list that scrolls gives its scroll bar room of its own: the rows keep their width.
+    if (shown < height)
+        width = std::max(width, m_maxWidth + frameWidth() * 2 +
+                                    style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()));
+    m_contentView->resize(width, height);
     const int areaRight = area.x() + area.width();
     if (x + width > areaRight)
         x -= width - button->width(); // the list's right edge on the button's

@@ -54,8 +54,8 @@ private slots:
             QWidget* page = pageOver(step.screen);
             QTRY_COMPARE(step.screen->children().last(), link);
             const QList<ShownTextFault> faults = shownTextFaults(&window);
-            QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(
-                                           QLatin1String(step.name), faults.value(0).why)));
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step.name), faults.value(0).why)));
             QVERIFY(page->isVisible());
         }
     }

@@ -1,4 +1,5 @@
 #include "ui/kit/KitImages.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/widgets/MenuPopupWindow.h"
 #include "ui/widgets/MenuScrollView.h"
 #include "ui/widgets/ScrollButton.h"
@@ -9,6 +10,7 @@
 
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 
@@ -97,6 +99,7 @@ private slots:
     void closeAlwaysTellsTheDelegate();
     void placementNearTheBottomEdge_data();
     void placementNearTheBottomEdge();
+    void aShortenedListReadsWholeBesideItsScrollBar();
     void placementNearTheRightEdge();
     void placementKeepsInsideTheScreen();
     void scrollsToTheFirstSelection_data();
@@ -373,7 +376,11 @@ void TestMenuScrollView::placementNearTheBottomEdge()
 
     host.button->actionOpenMenu();
     const QRect frame = host.list()->frameInWindow();
-    QCOMPARE(frame, QRect(20, expectedTop, std::max(120, host.list()->maxWidth()), expectedHeight));
+    // A shortened list leaves its rows their width beside its scroll bar.
+    const int scrollBar = expectedHeight < 100 ? host.list()->frameWidth() * 2 +
+                                                     host.list()->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                               : 0;
+    QCOMPARE(frame, QRect(20, expectedTop, std::max(120, host.list()->maxWidth() + scrollBar), expectedHeight));
     QCOMPARE(host.list()->popinWindow()->geometry(), QRect(host.window.mapToGlobal(frame.topLeft()), frame.size()));
     QVERIFY(host.list()->popinWindow()->isVisible());
     // The rows keep their full height: a shortened list scrolls.
@@ -386,6 +393,31 @@ void TestMenuScrollView::placementNearTheBottomEdge()
     host.button->move(20, 10);
     host.button->actionOpenMenu();
     QCOMPARE(host.list()->frameInWindow().height(), 100);
+}
+
+void TestMenuScrollView::aShortenedListReadsWholeBesideItsScrollBar()
+{
+    // The countries' list in a small window: it scrolls, its longest name whole.
+    const QRect screen = available();
+    Host host(QRect(screen.x() + 40, screen.y() + 40, 400, 200), QRect(20, 20, 120, 26));
+    KeyedValues<AttributedString> titles;
+    for (int key = 0; key < 30; ++key)
+        titles.insert(key, menuText(key == 12 ? QStringLiteral("Géorgie du Sud-et-les Îles Sandwich du Sud")
+                                              : QStringLiteral("Pays %1").arg(key),
+                                    13));
+    host.button->setMenuTitles(titles);
+    QVERIFY(host.show());
+    host.button->actionOpenMenu();
+    QVERIFY(host.list()->verticalScrollBar()->maximum() > 0);
+    // Once the list has laid its scroll bar out.
+    QTRY_VERIFY(host.list()->verticalScrollBar()->isVisible());
+    QTest::qWait(50);
+    for (const ScrollMenuButton* row : host.list()->buttons())
+        QVERIFY(row->width() >= host.list()->maxWidth());
+    QStringList faults;
+    for (const ShownTextFault& fault : shownTextFaults(host.list()->popinWindow()))
+        faults << fault.text + QStringLiteral(": ") + fault.why;
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void TestMenuScrollView::placementNearTheRightEdge()

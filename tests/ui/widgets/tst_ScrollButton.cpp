@@ -8,6 +8,7 @@
 #include <QEnterEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -290,7 +291,10 @@ void TestScrollButton::fortyRowsOpenPickAndShowTheChoice()
     button->setDelegate(&recorder);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const int listWidth = std::max(button->width(), button->scrollMenuView()->maxWidth());
+    // Shortened, it scrolls: its scroll bar takes room beside the rows, not from them.
+    const MenuScrollView* menu = button->scrollMenuView();
+    const int listWidth = std::max(button->width(), menu->maxWidth() + menu->frameWidth() * 2 +
+                                                        menu->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     click(button);
     MenuScrollView* list = button->scrollMenuView();
