@@ -386,7 +386,9 @@ private slots:
         const auto& row = m_campaign->campaign->sendAWizardProperties();
         QTRY_COMPARE_WITH_TIMEOUT(row->UnsubscriptionKind(), std::optional<qint64>(3), 20000);
         QCOMPARE(row->UnsubscriptionUserWebSiteLink(), QStringLiteral("https://shop.example/bye"));
-        QCOMPARE(links->linkUserTokenfield()->stringValue(), QStringLiteral("https://shop.example/bye"));
+        // The link editor takes the address once the popin's rows are written.
+        QTRY_COMPARE_WITH_TIMEOUT(links->linkUserTokenfield()->stringValue(),
+                                  QStringLiteral("https://shop.example/bye"), 20000);
         QVERIFY(links->linkUserTokenfield()->width() <= 300);
         QVERIFY(links->linkConfirmButton()->isEnabled());
         QVERIFY(confirm(links));
