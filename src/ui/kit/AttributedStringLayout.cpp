@@ -5,11 +5,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -131,17 +134,70 @@ Qt::TextElideMode elideModeOf(LineBreakMode mode)
     }
 }
 
+QSizeF measuredSize(const AttributedString& text)
+{
+    auto document = makeDocument(text);
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    document->setDefaultTextOption(option);
+    return QSizeF(document->idealWidth(), document->size().height());
+}
+
+// Screens measure the same titles again and again (every merge-tag menu of a page lists
+// the same tags): a text document laid out for each costs far more than a look-up. The
+// sizes are kept by text, then compared whole; new fonts installed clear them.
+class AttributedStringSizes
+{
+public:
+    static AttributedStringSizes& onGuiThread()
+    {
+        static AttributedStringSizes* sizes = [] {
+            auto* created = new AttributedStringSizes;
+            if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                QObject::connect(application, &QGuiApplication::fontDatabaseChanged, application,
+                                 [created] { created->clear(); });
+            return created;
+        }();
+        return *sizes;
+    }
+
+    QSizeF sizeOf(const AttributedString& text)
+    {
+        QList<std::pair<AttributedString, QSizeF>>& sameText = m_sizes[text.string()];
+        for (const auto& [known, size] : std::as_const(sameText)) {
+            if (known == text)
+                return size;
+        }
+        if (++m_count > kLimit) {
+            clear();
+            return sizeOf(text);
+        }
+        const QSizeF size = measuredSize(text);
+        sameText.append({text, size});
+        return size;
+    }
+
+    void clear()
+    {
+        m_sizes.clear();
+        m_count = 0;
+    }
+
+private:
+    static constexpr int kLimit = 4096;
+    QHash<QString, QList<std::pair<AttributedString, QSizeF>>> m_sizes;
+    int m_count = 0;
+};
+
 } // namespace
 
 QSizeF AttributedString::size() const
 {
     if (m_text.isEmpty())
         return QSizeF(0, 0);
-    auto document = makeDocument(*this);
-    QTextOption option = document->defaultTextOption();
-    option.setWrapMode(QTextOption::NoWrap);
-    document->setDefaultTextOption(option);
-    return QSizeF(document->idealWidth(), document->size().height());
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        return AttributedStringSizes::onGuiThread().sizeOf(*this);
+    return measuredSize(*this);
 }
 
 qreal AttributedString::heightForWidth(qreal width) const

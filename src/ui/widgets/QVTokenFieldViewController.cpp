@@ -18,6 +18,15 @@ constexpr int kButtonWidth = 40;
 constexpr int kFieldHeight = 26;
 constexpr int kAdviceWidth = 110;
 
+// The frame views behind draw the field: its line edits paint no background. A palette
+// does it without a style sheet, which costs each field its own style and polish.
+void paintNoLineEditBackground(QLineEdit* field)
+{
+    QPalette colours = field->palette();
+    colours.setBrush(QPalette::Base, Qt::transparent);
+    field->setPalette(colours);
+}
+
 } // namespace
 
 QVTokenFieldViewController::QVTokenFieldViewController(QWidget* parent)
@@ -30,13 +39,13 @@ QVTokenFieldViewController::QVTokenFieldViewController(QWidget* parent)
     m_backgroundView = new QVTokenFieldBackgroundView(this);
     m_tokenField = new QVTokenField(m_backgroundView);
     m_tokenField->QLineEdit::setFrame(false);
-    m_tokenField->setStyleSheet(QStringLiteral("background: transparent;"));
+    paintNoLineEditBackground(m_tokenField);
     m_borderedView = new QVTokenFieldBorderedView(this);
     m_messageTextField = new TextField(this);
     m_messageTextField->QLineEdit::setFrame(false);
     m_messageTextField->setReadOnly(true);
     m_messageTextField->setFocusPolicy(Qt::NoFocus);
-    m_messageTextField->setStyleSheet(QStringLiteral("background: transparent;"));
+    paintNoLineEditBackground(m_messageTextField);
     m_progressBarView = new ProgressBarView(this);
     m_progressBarView->resize(100, 6);
     m_progressBarView->hide();

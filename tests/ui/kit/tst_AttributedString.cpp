@@ -33,6 +33,8 @@ QRect inkBounds(const AttributedString& text, const QRectF& rect, const QSize& c
 
 } // namespace
 
+Q_DECLARE_METATYPE(TextAttributes)
+
 class TestAttributedString : public QObject
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ private slots:
     void raisedTextStaysInsideItsBox();
     void truncatedTailStaysInsideItsWidth();
     void wrappingGrowsTheHeight();
+    void theSameTextIsMeasuredInEachOfItsStyles_data();
+    void theSameTextIsMeasuredInEachOfItsStyles();
 };
 
 void TestAttributedString::nullAndEmptyAreDifferent()
@@ -138,6 +142,45 @@ void TestAttributedString::wrappingGrowsTheHeight()
     QVERIFY(text.heightForWidth(100) > 2 * text.size().height() - 1);
     const QRect ink = inkBounds(text, QRectF(0, 0, 100, 200), QSize(300, 200));
     QVERIFY(ink.right() < 100);
+}
+
+void TestAttributedString::theSameTextIsMeasuredInEachOfItsStyles_data()
+{
+    QTest::addColumn<TextAttributes>("larger");
+    QTest::addColumn<bool>("taller");
+    TextAttributes bigger;
+    bigger.font = KitFonts::arial(20);
+    TextAttributes bold;
+    bold.font = KitFonts::arial(12, KitFonts::Trait::Bold);
+    TextAttributes raised;
+    raised.font = KitFonts::arial(12);
+    raised.baselineOffset = 8;
+    QTest::newRow("a larger font") << bigger << true;
+    QTest::newRow("bold") << bold << false;
+    QTest::newRow("raised") << raised << true;
+}
+
+// Titles are measured again and again with the same text in different styles: each style
+// keeps its own size, and measuring one again gives what it gave the first time.
+void TestAttributedString::theSameTextIsMeasuredInEachOfItsStyles()
+{
+    QFETCH(TextAttributes, larger);
+    QFETCH(bool, taller);
+    TextAttributes plainAttributes;
+    plainAttributes.font = KitFonts::arial(12);
+    const QString words = QStringLiteral("Spring sale on linen");
+    const AttributedString plain(words, plainAttributes);
+    const AttributedString other(words, larger);
+
+    const QSizeF plainSize = plain.size();
+    const QSizeF otherSize = other.size();
+    if (taller)
+        QVERIFY(otherSize.height() > plainSize.height());
+    if (!larger.baselineOffset)
+        QVERIFY(otherSize.width() > plainSize.width());
+    QCOMPARE(plain.size(), plainSize);
+    QCOMPARE(AttributedString(words, larger).size(), otherSize);
+    QCOMPARE(plain.heightForWidth(1000), plainSize.height());
 }
 
 QTEST_MAIN(TestAttributedString)
