@@ -150,6 +150,18 @@ bool muteSplitWarning(const std::shared_ptr<StoreManager>& store)
     return stopAsking(store, &MainUserSettingEntity::setDoNotAskAgainSplitInsufficientRecipients);
 }
 
+void muteSplitWarningLater(const std::shared_ptr<StoreManager>& store)
+{
+    UserSettingsEdit::applyLater(
+        store, [](MainUserSettingEntity& user) { user.setDoNotAskAgainSplitInsufficientRecipients(true); },
+        QStringLiteral("do-not-ask-again"),
+        [](bool stored) {
+            // The warning stays muted for the session; only a later one would show it again.
+            if (!stored)
+                QV_LOG_ERROR("The split warning's do-not-ask-again choice could not be stored");
+        });
+}
+
 bool storeUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
                               std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url)
 {

@@ -126,6 +126,8 @@ bool splitWarningMuted(const std::shared_ptr<StoreManager>& store);
 // Stops that warning for the account. False (logged) when the setting could not be
 // stored.
 bool muteSplitWarning(const std::shared_ptr<StoreManager>& store);
+// The same without waiting for the database: muted in memory at once, stored by a worker.
+void muteSplitWarningLater(const std::shared_ptr<StoreManager>& store);
 
 // The looks of the service's unsubscribe page: number to localized name.
 const QMap<qint64, QString>& unsubscribePageLooks();

@@ -1,5 +1,7 @@
 #include "UserInterfaceSettings.h"
 
+#include "core/Log.h"
+
 #include "StoreManager.h"
 #include "UserSettingsEdit.h"
 
@@ -62,6 +64,28 @@ bool setAsks(const std::shared_ptr<StoreManager>& store, Prompt prompt, bool ask
             QStringLiteral("do-not-ask-again"));
     }
     return false;
+}
+
+void setAsksLater(const std::shared_ptr<StoreManager>& store, Prompt prompt, bool ask)
+{
+    if (prompt != Prompt::SplitInsufficientRecipients && prompt != Prompt::NoTestInRecipients) {
+        // The metadata file: written at once, its flush left to the flushing thread.
+        setAsks(store, prompt, ask);
+        return;
+    }
+    UserSettingsEdit::applyLater(
+        store,
+        [prompt, ask](MainUserSettingEntity& settings) {
+            if (prompt == Prompt::SplitInsufficientRecipients)
+                settings.setDoNotAskAgainSplitInsufficientRecipients(!ask);
+            else
+                settings.setDoNotAskAgainNoTestInRecipients(!ask);
+        },
+        QStringLiteral("do-not-ask-again"),
+        [](bool stored) {
+            if (!stored)
+                QV_LOG_ERROR("A prompt's do-not-ask-again choice could not be stored");
+        });
 }
 
 std::optional<QString> storedTimeZone(const std::shared_ptr<StoreManager>& store)

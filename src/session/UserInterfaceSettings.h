@@ -31,6 +31,9 @@ bool asks(const std::shared_ptr<StoreManager>& store, Prompt prompt);
 // (true, or false for the correction questions) and stores it at once. False (logged)
 // when it could not be stored; the session keeps the new value.
 bool setAsks(const std::shared_ptr<StoreManager>& store, Prompt prompt, bool ask);
+// The same without waiting for the database: the user settings' flags are changed in memory
+// at once and stored by a worker (a failure is logged), the metadata's written at once.
+void setAsksLater(const std::shared_ptr<StoreManager>& store, Prompt prompt, bool ask);
 
 // The name stored in the user settings row; none when none is.
 std::optional<QString> storedTimeZone(const std::shared_ptr<StoreManager>& store);

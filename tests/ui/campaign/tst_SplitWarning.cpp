@@ -166,7 +166,7 @@ private slots:
         click(popin->okButton());
         QVERIFY(waitUntil([&] { return !popin->isDisplayed(); }));
         QCOMPARE(campaign->metadata()->SplitMessageKind(), 1);
-        QVERIFY(m_fixture->warningMutedOnDisk());
+        QVERIFY(waitUntil([&] { return m_fixture->warningMutedOnDisk(); }));
         // Shown again: not warned.
         split->viewWillDisappear();
         split->viewDidAppear();

@@ -73,9 +73,11 @@ private slots:
 
         // The split-test warning lives in the user settings row of the database.
         QTest::mouseClick(page->checkBox(4), Qt::LeftButton, {}, QPoint(8, 14));
-        QCOMPARE(storedSettings(account)->DoNotAskAgainSplitInsufficientRecipients(), std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(storedSettings(account)->DoNotAskAgainSplitInsufficientRecipients(),
+                                  std::optional<bool>(true), 20000);
         QTest::mouseClick(page->checkBox(4), Qt::LeftButton, {}, QPoint(8, 14));
-        QCOMPARE(storedSettings(account)->DoNotAskAgainSplitInsufficientRecipients(), std::optional<bool>(false));
+        QTRY_COMPARE_WITH_TIMEOUT(storedSettings(account)->DoNotAskAgainSplitInsufficientRecipients(),
+                                  std::optional<bool>(false), 20000);
     }
 
     void theKeyboardGoesRoundTheRowsAndSpaceToggles()

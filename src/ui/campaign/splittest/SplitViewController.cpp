@@ -643,7 +643,7 @@ void SplitViewController::choseConfirmSplit(SplitNeedMoreRecipientsPopinControll
     if (popin != m_needMoreRecipientsPopin.get())
         return;
     if (popin->doNotAskAgain())
-        AccountSettings::muteSplitWarning(store());
+        AccountSettings::muteSplitWarningLater(store());
     confirmSplit();
 }
 
@@ -652,7 +652,7 @@ void SplitViewController::choseCancelSplit(SplitNeedMoreRecipientsPopinControlle
     if (popin != m_needMoreRecipientsPopin.get())
         return;
     if (popin->doNotAskAgain())
-        AccountSettings::muteSplitWarning(store());
+        AccountSettings::muteSplitWarningLater(store());
     if (m_model->writable())
         m_model->dropSplit();
     removeSplit();

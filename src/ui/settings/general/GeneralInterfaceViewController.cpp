@@ -150,5 +150,5 @@ void GeneralInterfaceViewController::checkBoxStateOnChange(int row)
         return;
     const bool ask = check->isChecked();
     showState(row, ask);
-    UserInterfaceSettings::setAsks(m_context ? m_context->storeManager : nullptr, Prompt(row), ask);
+    UserInterfaceSettings::setAsksLater(m_context ? m_context->storeManager : nullptr, Prompt(row), ask);
 }
