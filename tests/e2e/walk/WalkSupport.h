@@ -33,6 +33,8 @@ namespace walk {
 // with more runnable threads than cores (a CI machine running tests side by side) each
 // thread gets that share of a core, and a sanitizer build is TARVONEL_TEST_TIME_FACTOR
 // times slower still. Read again at most once a second: a walk outlasts a load's change.
+// The minute's average lags a load that has just come (tests started side by side, other
+// work begun): the threads runnable at this moment count too, this reader left out.
 inline double loadFactor()
 {
     static QElapsedTimer sinceRead;
@@ -42,8 +44,11 @@ inline double loadFactor()
     sinceRead.start();
     double load = 0;
     QFile average(QStringLiteral("/proc/loadavg"));
-    if (average.open(QIODevice::ReadOnly))
-        load = average.readAll().split(' ').value(0).toDouble();
+    if (average.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = average.readAll().split(' ');
+        const double runnable = fields.value(3).split('/').value(0).toDouble() - 1;
+        load = std::max(fields.value(0).toDouble(), runnable);
+    }
     const double cores = std::max(1, QThread::idealThreadCount());
     const int slower = std::max(1, qEnvironmentVariableIntValue("TARVONEL_TEST_TIME_FACTOR"));
     factor = slower * std::max(1.0, load / cores);
