@@ -31,6 +31,17 @@ bool asks(const std::shared_ptr<StoreManager>& store, Prompt prompt)
     return true;
 }
 
+// The change of the user settings' row a prompt kept there asks for.
+std::function<void(MainUserSettingEntity&)> userSettingsChange(Prompt prompt, bool ask)
+{
+    return [prompt, ask](MainUserSettingEntity& settings) {
+        if (prompt == Prompt::SplitInsufficientRecipients)
+            settings.setDoNotAskAgainSplitInsufficientRecipients(!ask);
+        else
+            settings.setDoNotAskAgainNoTestInRecipients(!ask);
+    };
+}
+
 bool setAsks(const std::shared_ptr<StoreManager>& store, Prompt prompt, bool ask)
 {
     const auto metadata = store ? store->mainMetadata() : nullptr;
@@ -53,15 +64,7 @@ bool setAsks(const std::shared_ptr<StoreManager>& store, Prompt prompt, bool ask
         return metadata->saveToMetadata();
     case Prompt::SplitInsufficientRecipients:
     case Prompt::NoTestInRecipients:
-        return UserSettingsEdit::apply(
-            store,
-            [prompt, ask](MainUserSettingEntity& settings) {
-                if (prompt == Prompt::SplitInsufficientRecipients)
-                    settings.setDoNotAskAgainSplitInsufficientRecipients(!ask);
-                else
-                    settings.setDoNotAskAgainNoTestInRecipients(!ask);
-            },
-            QStringLiteral("do-not-ask-again"));
+        return UserSettingsEdit::apply(store, userSettingsChange(prompt, ask), QStringLiteral("do-not-ask-again"));
     }
     return false;
 }
@@ -73,19 +76,11 @@ void setAsksLater(const std::shared_ptr<StoreManager>& store, Prompt prompt, boo
         setAsks(store, prompt, ask);
         return;
     }
-    UserSettingsEdit::applyLater(
-        store,
-        [prompt, ask](MainUserSettingEntity& settings) {
-            if (prompt == Prompt::SplitInsufficientRecipients)
-                settings.setDoNotAskAgainSplitInsufficientRecipients(!ask);
-            else
-                settings.setDoNotAskAgainNoTestInRecipients(!ask);
-        },
-        QStringLiteral("do-not-ask-again"),
-        [](bool stored) {
-            if (!stored)
-                QV_LOG_ERROR("A prompt's do-not-ask-again choice could not be stored");
-        });
+    UserSettingsEdit::applyLater(store, userSettingsChange(prompt, ask), QStringLiteral("do-not-ask-again"),
+                                 [](bool stored) {
+                                     if (!stored)
+                                         QV_LOG_ERROR("A prompt's do-not-ask-again choice could not be stored");
+                                 });
 }
 
 std::optional<QString> storedTimeZone(const std::shared_ptr<StoreManager>& store)
