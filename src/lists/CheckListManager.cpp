@@ -160,11 +160,41 @@ CheckListManager::CheckListManager(const QString& folder, const QString& builtIn
     }
 }
 
+namespace {
+
+std::mutex checkListInstallationMutex;
+std::shared_future<void> checkListInstallation;
+
+void waitForCheckListInstallation()
+{
+    std::shared_future<void> installation;
+    {
+        std::lock_guard lock(checkListInstallationMutex);
+        installation = checkListInstallation;
+    }
+    if (installation.valid())
+        installation.wait();
+}
+
+QString checkListFolder()
+{
+    waitForCheckListInstallation();
+    return FileSystem::homeDirectory().isEmpty()
+               ? QString()
+               : QDir(FileSystem::homeDirectory()).filePath(QStringLiteral("CheckList"));
+}
+
+} // namespace
+
+void CheckListManager::setInstallation(std::shared_future<void> installation)
+{
+    std::lock_guard lock(checkListInstallationMutex);
+    checkListInstallation = std::move(installation);
+}
+
 CheckListManager& CheckListManager::instance()
 {
-    static CheckListManager manager(FileSystem::homeDirectory().isEmpty()
-                                        ? QString()
-                                        : QDir(FileSystem::homeDirectory()).filePath(QStringLiteral("CheckList")));
+    static CheckListManager manager(checkListFolder());
     return manager;
 }
 

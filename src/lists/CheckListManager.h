@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <future>
 #include <optional>
 #include <shared_mutex>
 
@@ -36,6 +37,9 @@ public:
     static CheckListManager& instance();
     // The lists built into the application, which the sign-in installs when missing.
     static QString builtInLists();
+    // The sign-in copies the built-in lists into the folder off the GUI thread: the one
+    // instance, when first asked for, waits for that copy before it reads the folder.
+    static void setInstallation(std::shared_future<void> installation);
 
     QString folder() const { return m_folder; }
 

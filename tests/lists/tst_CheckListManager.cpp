@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "TemporaryHome.h"
 #include "core/DataAES256.h"
+#include "core/FileSystem.h"
 #include "lists/CheckListFile.h"
 #include "lists/CheckListManager.h"
 
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -325,3 +328,28 @@ TEST(CheckListFile, DomainsJsonRoundTripsEveryCharacter)
 }
 
 } // namespace
+
+// The sign-in copies the built-in lists off the GUI thread: the one instance, asked for
+// meanwhile, must read the folder once the copy ended, not an empty folder before it
+// (which would leave the tables none for the whole session).
+TEST_F(CheckListManagerTest, TheOneInstanceReadsTheFolderOnceItsInstallationEnded)
+{
+    const QString home = FileSystem::homeDirectory();
+    ASSERT_FALSE(home.isEmpty());
+    const QString installed =
+        QDir(QDir(home).filePath(QStringLiteral("CheckList"))).filePath(QStringLiteral("firstnames.qv"));
+    QFile::remove(installed);
+
+    std::promise<void> copied;
+    CheckListManager::setInstallation(copied.get_future().share());
+    auto firstNames = std::async(std::launch::async, [] { return CheckListManager::instance().firstNames(); });
+    // Whatever the instance did meanwhile, the copy lands only now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    writeAll(installed, wrapped(R"({"installed":"2"})"));
+    copied.set_value();
+
+    const std::optional<QHash<QString, QString>> names = firstNames.get();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->value(QStringLiteral("installed")), QStringLiteral("2"));
+    CheckListManager::setInstallation({});
+}

@@ -13,6 +13,7 @@
 #include "TerminationSignals.h"
 #include "core/Dispatch.h"
 #include "core/SupportFiles.h"
+#include "lists/CheckListManager.h"
 #include "window/TarvonelWindow.h"
 #include "window/TarvonelWindowController.h"
 
@@ -203,7 +204,14 @@ void QVAppDelegate::initCheckList()
     const QString root = FileSystem::homeDirectory();
     if (root.isEmpty())
         return;
-    CheckList::installMissing(CheckListResources, QDir(root).filePath(QStringLiteral("CheckList")));
+    // Each copy is flushed to the disk, which a busy disk makes last long: the window
+    // opens meanwhile, and the check lists' first reader waits for the copies.
+    auto done = std::make_shared<std::promise<void>>();
+    CheckListManager::setInstallation(done->get_future().share());
+    runInBackground([folder = QDir(root).filePath(QStringLiteral("CheckList")), done] {
+        CheckList::installMissing(CheckListResources, folder);
+        done->set_value();
+    });
 }
 
 void QVAppDelegate::goWithQuickStart(bool quickStart)
