@@ -144,9 +144,12 @@ CampaignReportFilterRecipientsViewController::CampaignReportFilterRecipientsView
     m_error = new QLabel(m_controlsView);
     m_error->setObjectName(QStringLiteral("reportFilterError"));
     m_error->setStyleSheet(QStringLiteral("color: rgb(200, 40, 40);"));
+    // A long message takes two lines rather than running under the bar's buttons.
+    m_error->setWordWrap(true);
     m_error->hide();
-    bar->addWidget(m_error);
-    bar->addStretch(1);
+    // Shown, the message takes the room left; hidden, the spacer does.
+    bar->addWidget(m_error, 1);
+    bar->addStretch();
     m_filterMenu = new ScrollButton(m_controlsView);
     m_filterMenu->setObjectName(QStringLiteral("reportFilterSavedMenu"));
     m_clearButton = barButton(Strings::text(QStringLiteral("UcStatAllRecipients_ClearFilter")), "reportFilterClear",
@@ -224,8 +227,12 @@ CampaignReportFilterRecipientsViewController::CampaignReportFilterRecipientsView
                         });
     connect(m_model, &ReportRecipientsFilterModel::storeFailed, this,
             &CampaignReportFilterRecipientsViewController::showError);
-    if (!m_model->loadFilters())
-        showError(Strings::text(QStringLiteral("UcStatAllRecipients_FilterReadFailed")));
+    connect(m_model, &ReportRecipientsFilterModel::filtersChanged, this,
+            &CampaignReportFilterRecipientsViewController::updateFilterSelection);
+    connect(m_model, &ReportRecipientsFilterModel::busyChanged, this,
+            &CampaignReportFilterRecipientsViewController::updateStoreControls);
+    // The saved filters come from the store off the GUI thread; the menu fills then.
+    m_model->loadFilters();
     updateFilterSelection();
     updateView();
     setFilterMenuOpen(false);
@@ -338,7 +345,7 @@ ReportRecipientsFilterModel::Job CampaignReportFilterRecipientsViewController::s
     const QHash<qint64, QString> categories = m_lastChoices.categoryNames();
     for (const auto& row : allCriterions())
         job.criteria.append(ReportRecipientsCriterion::fromRow(*row, categories));
-    m_reloadButton->setEnabled(!m_loading && m_model->currentFilter());
+    updateStoreControls();
     return job;
 }
 
@@ -357,10 +364,7 @@ void CampaignReportFilterRecipientsViewController::updateView()
         editor->setIndex(i);
         editor->show();
     }
-    const bool enabled = !m_loading;
-    m_saveMenu->setEnabled(enabled && hasCriteria);
-    m_deleteButton->setEnabled(enabled && (hasCriteria || m_model->currentFilter()));
-    m_reloadButton->setEnabled(enabled && m_model->currentFilter());
+    updateStoreControls();
     setFixedHeight(panelHeight());
     if (m_delegate)
         m_delegate->updateCriterion();
@@ -385,8 +389,30 @@ void CampaignReportFilterRecipientsViewController::updateFilterSelection()
         m_filterMenu->unselectAll();
         m_filterMenu->setAttributedTitle(barTitle(Strings::text(QStringLiteral("UcStatAllRecipients_SelectFilter"))));
     }
-    m_filterMenu->setEnabled(!m_loading && !filters.isEmpty());
-    m_clearButton->setEnabled(!m_loading && current);
+    updateStoreControls();
+}
+
+void CampaignReportFilterRecipientsViewController::updateStoreControls()
+{
+    // A saved filter on its way to or from the store: its controls wait for the answer.
+    const bool busy = m_model->isBusy();
+    const bool enabled = !m_loading && !busy;
+    const bool hasCriteria = !m_criterions.isEmpty();
+    const bool chosen = bool(m_model->currentFilter());
+    m_filterMenu->setEnabled(enabled && !m_model->filters().isEmpty());
+    m_clearButton->setEnabled(enabled && chosen);
+    m_saveMenu->setEnabled(enabled && hasCriteria);
+    m_deleteButton->setEnabled(enabled && (hasCriteria || chosen));
+    m_reloadButton->setEnabled(enabled && chosen);
+    if (busy)
+        m_controlsView->setCursor(Qt::BusyCursor);
+    else
+        m_controlsView->unsetCursor();
+}
+
+void CampaignReportFilterRecipientsViewController::refuseWhileBusy()
+{
+    showError(Strings::text(QStringLiteral("UcListContacts_FilterBusy")));
 }
 
 void CampaignReportFilterRecipientsViewController::loadFilter(const QString& filterID)
@@ -394,15 +420,35 @@ void CampaignReportFilterRecipientsViewController::loadFilter(const QString& fil
     const auto filter = m_model->filterWithID(filterID);
     if (!filter)
         return;
-    const std::optional<Criteria> criteria = m_model->criteriaOfFilter(filterID);
-    if (!criteria)
-        return;
+    // A later choice, criteria handed over or a clearing supersede this read.
+    const quint64 request = ++m_storeRequest;
+    const QPointer<CampaignReportFilterRecipientsViewController> self(this);
+    const bool asked =
+        m_model->readCriteriaOfFilter(filterID, [self, filter, request](std::optional<Criteria> criteria) {
+            if (!self)
+                return;
+            if (criteria && request == self->m_storeRequest)
+                self->showLoadedFilter(filter, *criteria);
+            else
+                self->updateFilterSelection();
+        });
+    if (!asked)
+        refuseWhileBusy();
+    // The menu shows the filter chosen until the new one's criteria are there.
+    updateFilterSelection();
+}
+
+void CampaignReportFilterRecipientsViewController::showLoadedFilter(const ReportRecipientsFilterModel::Filter& filter,
+                                                                    const Criteria& criteria)
+{
+    m_error->hide();
     m_model->setCurrentFilter(filter);
     removeAllCriterions();
-    for (const auto& criterion : *criteria)
+    for (const auto& criterion : criteria)
         appendEditor(criterion);
     updateFilterSelection();
     updateView();
+    // Just loaded: nothing to reload until the next filtering.
     m_reloadButton->setEnabled(false);
     newValueInCriterion();
 }
@@ -468,18 +514,26 @@ void CampaignReportFilterRecipientsViewController::saveFilterWithName(const QStr
 {
     if (m_criterions.isEmpty())
         return;
-    if (m_model->saveFilter(name, allCriterions(), asNew)) {
-        m_error->hide();
-        if (asNew) {
-            // The rows now edit the new filter's copies.
-            const auto criteria = m_model->criteriaOfFilter(m_model->currentFilter()->ID().toString());
-            if (criteria && criteria->size() == m_criterions.size()) {
-                removeAllCriterions();
-                for (const auto& criterion : *criteria)
-                    appendEditor(criterion);
+    const QPointer<CampaignReportFilterRecipientsViewController> self(this);
+    const quint64 request = m_storeRequest;
+    const bool asked =
+        m_model->saveFilter(name, allCriterions(), asNew, [self, asNew, request](bool saved, const Criteria& written) {
+            if (!self)
+                return;
+            if (saved) {
+                self->m_error->hide();
+                // The rows now edit the new filter's copies, unless others took their place.
+                if (asNew && request == self->m_storeRequest && written.size() == self->m_criterions.size()) {
+                    self->removeAllCriterions();
+                    for (const auto& criterion : written)
+                        self->appendEditor(criterion);
+                }
             }
-        }
-    }
+            self->updateFilterSelection();
+            self->updateView();
+        });
+    if (!asked)
+        refuseWhileBusy();
     updateFilterSelection();
     updateView();
 }
@@ -504,11 +558,31 @@ void CampaignReportFilterRecipientsViewController::actionDeleteAll()
 
 void CampaignReportFilterRecipientsViewController::confirmDeleteAll()
 {
-    // A filter the store could not delete stays chosen with its criteria shown.
-    if (m_model->currentFilter() && !m_model->removeCurrentFilter()) {
-        updateFilterSelection();
+    if (!m_model->currentFilter()) {
+        ++m_storeRequest;
+        clearCriteria();
         return;
     }
+    // A filter the store could not delete stays chosen with its criteria shown.
+    const quint64 request = ++m_storeRequest;
+    const QPointer<CampaignReportFilterRecipientsViewController> self(this);
+    const bool asked = m_model->removeCurrentFilter([self, request](bool removed) {
+        if (!self)
+            return;
+        if (removed && request == self->m_storeRequest) {
+            self->m_error->hide();
+            self->clearCriteria();
+        } else {
+            self->updateFilterSelection();
+        }
+    });
+    if (!asked)
+        refuseWhileBusy();
+    updateFilterSelection();
+}
+
+void CampaignReportFilterRecipientsViewController::clearCriteria()
+{
     removeAllCriterions();
     updateFilterSelection();
     updateView();
@@ -536,6 +610,7 @@ void CampaignReportFilterRecipientsViewController::actionCancelModification()
 
 void CampaignReportFilterRecipientsViewController::actionDeleteFilter()
 {
+    ++m_storeRequest;
     m_model->setCurrentFilter(nullptr);
     removeAllCriterions();
     updateFilterSelection();
@@ -550,6 +625,7 @@ void CampaignReportFilterRecipientsViewController::useCritrerions(const Criteria
         if (m_delegate)
             m_delegate->openingFilterMenu(true);
     }
+    ++m_storeRequest;
     removeAllCriterions();
     for (const auto& criterion : criteria)
         appendEditor(criterion);

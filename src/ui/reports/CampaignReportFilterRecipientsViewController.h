@@ -99,7 +99,8 @@ public:
     void choseYes(EditNamePopinController* popin) override;
     void choseNo(EditNamePopinController* popin) override;
     // Choosing a saved filter, and writing the criteria (a new filter of that name when
-    // none is chosen, or always with asNew).
+    // none is chosen, or always with asNew): the store answers off the GUI thread and the
+    // rows change once it has; asked while another answer is awaited, refused and told.
     void loadFilter(const QString& filterID);
     void saveFilterWithName(const QString& name, bool asNew);
 
@@ -126,6 +127,11 @@ private:
     void removeAllCriterions();
     void updateView();
     void updateFilterSelection();
+    // The saved filters' controls: off while the report loads or the store works.
+    void updateStoreControls();
+    void showLoadedFilter(const ReportRecipientsFilterModel::Filter& filter, const Criteria& criteria);
+    void clearCriteria();
+    void refuseWhileBusy();
     void askForName(bool asNew);
     void showError(const QString& message);
     ReportRecipientsFilterModel::Job snapshot();
@@ -136,6 +142,9 @@ private:
     bool m_open = false;
     bool m_loading = false;
     bool m_nameAsNew = false;
+    // Each choice of criteria (a saved filter, a clearing, criteria handed over) counts
+    // here: a store answer for an earlier one leaves the rows alone.
+    quint64 m_storeRequest = 0;
     ReportFilterChoices m_lastChoices;
     std::weak_ptr<EditNamePopinController> m_namePopin;
 

@@ -117,14 +117,49 @@ void ReportRecipientsFilterModel::sortFilters()
                      [](const Filter& a, const Filter& b) { return a->DisplayName() < b->DisplayName(); });
 }
 
+void ReportRecipientsFilterModel::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged(busy);
+}
+
 bool ReportRecipientsFilterModel::loadFilters()
 {
-    const std::optional<QList<Filter>> filters = m_store ? m_store->allFilters() : std::nullopt;
-    m_filters = filters.value_or(QList<Filter>());
-    sortFilters();
-    if (m_currentFilter && !m_filters.contains(m_currentFilter))
-        m_currentFilter.reset();
-    return filters.has_value();
+    if (m_busy)
+        return false;
+    setBusy(true);
+    const QPointer<ReportRecipientsFilterModel> self(this);
+    runInBackground([self, store = m_store] {
+        std::optional<QList<Filter>> read = store ? store->allFilters() : std::nullopt;
+        runOnMainThreadAsync([self, read = std::move(read)] {
+            if (!self)
+                return;
+            self->setBusy(false);
+            QList<Filter> filters = read.value_or(QList<Filter>());
+            // The chosen filter, still stored, stays the object its rows edit.
+            bool currentStored = false;
+            if (self->m_currentFilter) {
+                for (Filter& filter : filters) {
+                    if (filter->ID() == self->m_currentFilter->ID()) {
+                        filter = self->m_currentFilter;
+                        currentStored = true;
+                    }
+                }
+            }
+            if (!currentStored)
+                self->m_currentFilter.reset();
+            self->m_filters = std::move(filters);
+            self->sortFilters();
+            if (!read) {
+                QV_LOG_ERROR("STAT FILTERS READ FAILED");
+                emit self->storeFailed(Strings::text(QStringLiteral("UcStatAllRecipients_FilterReadFailed")));
+            }
+            emit self->filtersChanged();
+        });
+    });
+    return true;
 }
 
 QStringList ReportRecipientsFilterModel::filterNames() const
@@ -144,24 +179,37 @@ ReportRecipientsFilterModel::Filter ReportRecipientsFilterModel::filterWithID(co
     return nullptr;
 }
 
-std::optional<ReportRecipientsFilterModel::Criteria> ReportRecipientsFilterModel::criteriaOfFilter(
-    const QString& filterID)
+bool ReportRecipientsFilterModel::readCriteriaOfFilter(const QString& filterID,
+                                                       std::function<void(std::optional<Criteria>)> read)
 {
-    std::optional<Criteria> criteria = m_store ? m_store->criteriaOf(filterID) : std::nullopt;
-    if (!criteria) {
-        QV_LOG_ERROR("STAT FILTER READ FAILED : %1", filterID);
-        emit storeFailed(Strings::text(QStringLiteral("UcStatAllRecipients_FilterReadFailed")));
-    }
-    return criteria;
+    if (m_busy)
+        return false;
+    setBusy(true);
+    const QPointer<ReportRecipientsFilterModel> self(this);
+    runInBackground([self, store = m_store, filterID, read = std::move(read)] {
+        std::optional<Criteria> criteria = store ? store->criteriaOf(filterID) : std::nullopt;
+        runOnMainThreadAsync([self, filterID, criteria = std::move(criteria), read] {
+            if (!self)
+                return;
+            self->setBusy(false);
+            if (!criteria) {
+                QV_LOG_ERROR("STAT FILTER READ FAILED : %1", filterID);
+                emit self->storeFailed(Strings::text(QStringLiteral("UcStatAllRecipients_FilterReadFailed")));
+            }
+            if (read)
+                read(criteria);
+        });
+    });
+    return true;
 }
 
-bool ReportRecipientsFilterModel::saveFilter(const QString& name, const Criteria& criteria, bool asNew)
+bool ReportRecipientsFilterModel::saveFilter(const QString& name, const Criteria& criteria, bool asNew,
+                                             std::function<void(bool saved, const Criteria& written)> done)
 {
-    if (criteria.isEmpty() || !m_store)
+    if (criteria.isEmpty() || !m_store || m_busy)
         return false;
     Filter filter = asNew ? nullptr : m_currentFilter;
-    const bool added = !filter;
-    if (added) {
+    if (!filter) {
         filter = std::make_shared<ActivityGlobalFilterStatEntity>();
         filter->setDisplayName(name);
     }
@@ -177,32 +225,72 @@ bool ReportRecipientsFilterModel::saveFilter(const QString& name, const Criteria
         }
         rows.append(row);
     }
-    if (!m_store->save(*filter, rows)) {
-        QV_LOG_ERROR("STAT FILTER SAVE FAILED : %1", filter->ID().toString());
-        emit storeFailed(Strings::text(QStringLiteral("UcStatAllRecipients_FilterSaveFailed")));
-        return false;
-    }
-    m_currentFilter = filter;
-    if (added) {
-        m_filters.append(filter);
-        sortFilters();
-    }
-    emit filtersChanged();
+    // The store writes copies: the panel keeps editing its own rows meanwhile.
+    auto stored = std::make_shared<ActivityGlobalFilterStatEntity>(*filter);
+    Criteria storedRows;
+    for (const auto& row : std::as_const(rows))
+        storedRows.append(std::make_shared<ActivityGlobalFilterStatCriterionEntity>(*row));
+    setBusy(true);
+    const QPointer<ReportRecipientsFilterModel> self(this);
+    runInBackground([self, store = m_store, filter, stored, rows, storedRows, done = std::move(done)] {
+        const bool saved = store->save(*stored, storedRows);
+        runOnMainThreadAsync([self, filter, stored, rows, storedRows, saved, done] {
+            if (!self)
+                return;
+            self->setBusy(false);
+            if (!saved) {
+                QV_LOG_ERROR("STAT FILTER SAVE FAILED : %1", filter->ID().toString());
+                emit self->storeFailed(Strings::text(QStringLiteral("UcStatAllRecipients_FilterSaveFailed")));
+                if (done)
+                    done(false, {});
+                return;
+            }
+            // The identifiers the store gave are the rows' from now on.
+            filter->setValue(QStringLiteral("ID"), stored->ID());
+            for (qsizetype i = 0; i < rows.size() && i < storedRows.size(); ++i) {
+                rows.at(i)->setValue(QStringLiteral("ID"), storedRows.at(i)->ID());
+                rows.at(i)->setFilterStat_ID(storedRows.at(i)->FilterStat_ID());
+            }
+            self->m_currentFilter = filter;
+            if (!self->m_filters.contains(filter)) {
+                self->m_filters.append(filter);
+                self->sortFilters();
+            }
+            emit self->filtersChanged();
+            if (done)
+                done(true, rows);
+        });
+    });
     return true;
 }
 
-bool ReportRecipientsFilterModel::removeCurrentFilter()
+bool ReportRecipientsFilterModel::removeCurrentFilter(std::function<void(bool removed)> done)
 {
-    if (!m_currentFilter || !m_store)
+    if (!m_currentFilter || !m_store || m_busy)
         return false;
-    if (!m_store->remove(*m_currentFilter)) {
-        QV_LOG_ERROR("STAT FILTER REMOVAL FAILED : %1", m_currentFilter->ID().toString());
-        emit storeFailed(Strings::text(QStringLiteral("UcStatAllRecipients_FilterDeleteFailed")));
-        return false;
-    }
-    m_filters.removeAll(m_currentFilter);
-    m_currentFilter.reset();
-    emit filtersChanged();
+    const Filter filter = m_currentFilter;
+    setBusy(true);
+    const QPointer<ReportRecipientsFilterModel> self(this);
+    runInBackground([self, store = m_store, filter, stored = std::make_shared<ActivityGlobalFilterStatEntity>(*filter),
+                     done = std::move(done)] {
+        const bool removed = store->remove(*stored);
+        runOnMainThreadAsync([self, filter, removed, done] {
+            if (!self)
+                return;
+            self->setBusy(false);
+            if (!removed) {
+                QV_LOG_ERROR("STAT FILTER REMOVAL FAILED : %1", filter->ID().toString());
+                emit self->storeFailed(Strings::text(QStringLiteral("UcStatAllRecipients_FilterDeleteFailed")));
+            } else {
+                self->m_filters.removeAll(filter);
+                if (self->m_currentFilter == filter)
+                    self->m_currentFilter.reset();
+                emit self->filtersChanged();
+            }
+            if (done)
+                done(removed);
+        });
+    });
     return true;
 }
 

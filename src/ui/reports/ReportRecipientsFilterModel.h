@@ -39,7 +39,9 @@ public:
 // clock) after the last change. A run snapshots the criteria and the rows on the GUI
 // thread, filters on its thread (stopping at cancellation checks: a newer change cancels
 // it) and hands the result back to the GUI thread, where only the newest run's result is
-// taken.
+// taken. The saved filters are read and written on the background pool, one operation at
+// a time: the answer comes back on the GUI thread, and a second operation asked for
+// meanwhile is refused.
 class ReportRecipientsFilterModel : public QObject
 {
     Q_OBJECT
@@ -65,23 +67,36 @@ public:
     void setRefresh(std::function<Job()> snapshot,
                     std::function<void(const std::shared_ptr<const Rows>&, Indexes)> apply);
 
-    // Reads the saved filters (sorted by name); false when the store failed.
+    // A saved filter is being read, written or deleted: another store operation is
+    // refused until it answers.
+    bool isBusy() const { return m_busy; }
+
+    // Reads the saved filters (sorted by name) off the GUI thread: filtersChanged once
+    // they are there, storeFailed when the store failed. The chosen filter, still stored,
+    // stays the object the panel edits. False, and nothing asked, while busy.
     bool loadFilters();
     const QList<Filter>& filters() const { return m_filters; }
     QStringList filterNames() const;
     Filter filterWithID(const QString& filterID) const;
     Filter currentFilter() const { return m_currentFilter; }
     void setCurrentFilter(Filter filter) { m_currentFilter = std::move(filter); }
-    // The chosen filter's stored criteria; nothing when the store failed.
-    std::optional<Criteria> criteriaOfFilter(const QString& filterID);
+    // Reads the filter's stored criteria off the GUI thread; `read` hears them there, or
+    // nothing when the store failed (storeFailed is sent too). False, and nothing asked,
+    // while busy.
+    bool readCriteriaOfFilter(const QString& filterID, std::function<void(std::optional<Criteria>)> read);
 
     // Writes the criteria (list order) as the chosen filter's, or as a new filter of that
     // name when none is chosen; `asNew` always makes a new filter, with copies of the
-    // criteria. Nothing is written without criteria. On a failure the filters shown stay
-    // those stored, and storeFailed is sent.
-    bool saveFilter(const QString& name, const Criteria& criteria, bool asNew = false);
-    // Deletes the chosen filter and its criteria; none is chosen afterwards.
-    bool removeCurrentFilter();
+    // criteria. Written off the GUI thread; `done` hears there whether they were stored,
+    // with the rows written (the copies for a new filter). Nothing is written without
+    // criteria. On a failure the filters shown stay those stored, and storeFailed is
+    // sent. False, and nothing asked, without criteria or while busy.
+    bool saveFilter(const QString& name, const Criteria& criteria, bool asNew,
+                    std::function<void(bool saved, const Criteria& written)> done);
+    // Deletes the chosen filter and its criteria off the GUI thread; once deleted none is
+    // chosen, and `done` hears whether it was. A filter the store kept stays chosen.
+    // False, and nothing asked, without a chosen filter or while busy.
+    bool removeCurrentFilter(std::function<void(bool removed)> done);
 
     // The criteria changed: a run starts kRefreshDelayMs after the last change.
     void criteriaChanged();
@@ -93,6 +108,8 @@ public:
 
 signals:
     void filtersChanged();
+    // A store operation started or answered.
+    void busyChanged(bool busy);
     // A store operation failed; the text says which, for the person.
     void storeFailed(const QString& message);
     // A run starts (its snapshot is taken next), and a run's result was handed over.
@@ -103,6 +120,7 @@ private:
     struct Target;
     void apply(quint64 generation, const std::shared_ptr<const Rows>& rows, Indexes kept);
     void sortFilters();
+    void setBusy(bool busy);
 
     std::shared_ptr<ReportFilterStore> m_store;
     std::function<Job()> m_snapshot;
@@ -114,4 +132,5 @@ private:
     QString m_threadID;
     quint64 m_generation = 0;
     int m_applied = 0;
+    bool m_busy = false;
 };

@@ -245,6 +245,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shownAddresses(*recipients), clickers, 30'000);
         QCOMPARE(recipients->tableViewController()->titleTableView()->text(),
                  QStringLiteral("%1 selected out of 60 recipients").arg(expected));
+        QVERIFY(!grabScreen(report->view(), QStringLiteral("global_report_show_contacts_%1")
+                                                .arg(links ? QStringLiteral("link") : QStringLiteral("kind")))
+                     .isEmpty());
     }
 
     void aPeriodWithoutLinksShowsTheNoDataTab()

@@ -2,8 +2,9 @@
 // edits applied once a second after the last, criteria read strictly in order against
 // an oracle written over the period's rows, the campaign choices offered only with two
 // campaigns or more, and saved filters written to, read from and deleted from the
-// account's global activity database, whatever their identifier holds.
+// account's global activity database off the GUI thread, whatever their identifier holds.
 #include "GlobalRecipientsFixture.h"
+#include "InAnEvent.h"
 #include "ScreenGrab.h"
 
 #include "core/Clock.h"
@@ -39,6 +40,12 @@ qint64 filterRows(const QString& sql, const QVariantList& arguments = {})
             count = rows.objectForColumnIndex(0).toLongLong();
     });
     return count;
+}
+
+// A store request made from an event, as a click makes it, then its answer awaited.
+bool askAndWait(CampaignReportFilterRecipientsViewController* panel, const std::function<void()>& request)
+{
+    return runInAnEvent(request) && QTest::qWaitFor([panel] { return !panel->model()->isBusy(); }, 20'000);
 }
 
 // The criterion rows stored for a filter.
@@ -226,17 +233,17 @@ private slots:
         QVERIFY(tab);
         CampaignReportFilterRecipientsViewController* panel = tab->filterViewController();
         panel->setFilterMenuOpen(true);
-        QVERIFY(panel->loadFilterScrollButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(panel->loadFilterScrollButton()->isEnabled(), 20'000);
 
         // Two criteria saved under a name.
         tab->useCritrerions({criterion(0, 0, 5, QStringLiteral("shop.fr")), criterion(5, 1, 3, QStringLiteral("3"))});
-        panel->saveFilterWithName(QStringLiteral("Shop readers"), false);
+        QVERIFY(askAndWait(panel, [&] { panel->saveFilterWithName(QStringLiteral("Shop readers"), false); }));
         const QString first = panel->model()->currentFilter()->ID().toString();
         QCOMPARE(filterRows(QStringLiteral("SELECT COUNT(*) FROM FilterStat")), 2);
         QCOMPARE(criteriaRowsOf(first), 2);
 
         // Save as: a second filter with copies of the criteria under new identifiers.
-        panel->saveFilterWithName(QStringLiteral("Shop readers 2"), true);
+        QVERIFY(askAndWait(panel, [&] { panel->saveFilterWithName(QStringLiteral("Shop readers 2"), true); }));
         const QString second = panel->model()->currentFilter()->ID().toString();
         QVERIFY(second != first);
         QCOMPARE(filterRows(QStringLiteral("SELECT COUNT(*) FROM FilterStat")), 3);
@@ -255,13 +262,14 @@ private slots:
                                                              QStringLiteral("Shop readers 2")}));
 
         // The odd filter loads its own criterion only.
-        panel->loadFilter(odd.ID().toString());
+        QVERIFY(askAndWait(panel, [&] { panel->loadFilter(odd.ID().toString()); }));
         QCOMPARE(panel->criterions().size(), 1);
         QCOMPARE(panel->allCriterions().first()->PrimaryOperand(), QStringLiteral("mail.org"));
 
         // Deleting the copy removes its row and its criteria, and nothing else.
-        panel->loadFilter(second);
-        panel->confirmDeleteAll();
+        QVERIFY(askAndWait(panel, [&] { panel->loadFilter(second); }));
+        QCOMPARE(panel->criterions().size(), 2);
+        QVERIFY(askAndWait(panel, [&] { panel->confirmDeleteAll(); }));
         QVERIFY(!panel->model()->currentFilter());
         QCOMPARE(panel->criterions().size(), 0);
         QCOMPARE(filterRows(QStringLiteral("SELECT COUNT(*) FROM FilterStat WHERE ID = ?"), {second}), 0);
@@ -269,8 +277,8 @@ private slots:
         QCOMPARE(filterRows(QStringLiteral("SELECT COUNT(*) FROM FilterStatCriterion")), 3);
 
         // Deleting the odd one leaves the first whole.
-        panel->loadFilter(odd.ID().toString());
-        panel->confirmDeleteAll();
+        QVERIFY(askAndWait(panel, [&] { panel->loadFilter(odd.ID().toString()); }));
+        QVERIFY(askAndWait(panel, [&] { panel->confirmDeleteAll(); }));
         QCOMPARE(filterRows(QStringLiteral("SELECT COUNT(*) FROM FilterStat")), 1);
         QCOMPARE(criteriaRowsOf(first), 2);
         QCOMPARE(filterRows(QStringLiteral("SELECT COUNT(*) FROM FilterStatCriterion")), 2);
