@@ -2,6 +2,8 @@
 
 #include "ReportContentDelegate.h"
 
+#include <functional>
+
 class CampaignReportModel;
 class Navigator;
 
@@ -29,6 +31,8 @@ public:
     virtual bool canShowTechnologies() const = 0;
     // The include-tests choice changed: every data tab redraws.
     virtual void includeTest() = 0;
-    // The routing identifier of the campaign's send A; empty when it cannot be read.
-    virtual QString routingID() const = 0;
+    // Reads the routing identifier of the campaign's send A, empty when it cannot be
+    // read; taken on the GUI thread, run on a worker (it reads the campaign's database).
+    using RoutingIDReader = std::function<QString()>;
+    virtual RoutingIDReader routingIDReader() const = 0;
 };

@@ -9,6 +9,7 @@
 #include "ScatterPlotView.h"
 #include "StatExportEmailPdfPopinController.h"
 #include "StatisticsBarViews.h"
+#include "core/Dispatch.h"
 #include "core/InterfaceNumbers.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
@@ -23,6 +24,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -754,28 +756,70 @@ void CampaignReportHomeViewController::drillDown(DrillDown drill)
 QJsonObject CampaignReportHomeViewController::buildExportJSON() const
 {
     const std::shared_ptr<CampaignReportManager> manager = m_delegate.reportModel().manager();
-    return manager ? CampaignReportDocument::build(*manager, m_delegate.routingID()) : QJsonObject();
+    return manager ? CampaignReportDocument::build(*manager, m_delegate.routingIDReader()()) : QJsonObject();
 }
 
 void CampaignReportHomeViewController::ActionGenerateReport()
 {
     CampaignReportModel& model = m_delegate.reportModel();
     const std::shared_ptr<CampaignReportManager> manager = model.manager();
-    if (!manager || m_stale)
+    if (!manager || m_stale || m_preparingReport)
         return;
-    // Without the send's routing identifier the service could not tell which report
-    // it is: refused before any request.
-    if (m_delegate.routingID().isEmpty()) {
+    setPreparingReport(true);
+    m_exportError->hide();
+    // The routing identifier is in the campaign's database and the name in the activity
+    // database: both read on a worker, with the document from the manager's figures.
+    const CampaignReportDelegate::RoutingIDReader readRoutingID = m_delegate.routingIDReader();
+    const std::function<QString()> readName = model.displayNameReader();
+    const QPointer<CampaignReportHomeViewController> self(this);
+    runInBackground([self, manager, readRoutingID, readName] {
+        const QString routingID = readRoutingID ? readRoutingID() : QString();
+        // Without the send's routing identifier the service could not tell which report
+        // it is: refused before any request.
+        QString name;
+        QDateTime sentDate;
+        QJsonObject document;
+        if (!routingID.isEmpty()) {
+            name = readName();
+            sentDate = manager->sentDate();
+            document = CampaignReportDocument::build(*manager, routingID);
+        }
+        runOnMainThreadAsync([self, routingID, name, sentDate, document] {
+            if (self)
+                self->showExportPopin(routingID, name, sentDate, document);
+        });
+    });
+}
+
+void CampaignReportHomeViewController::setPreparingReport(bool preparing)
+{
+    m_preparingReport = preparing;
+    if (!m_generate)
+        return;
+    m_generate->setEnabled(!preparing);
+    if (preparing)
+        m_generate->setCursor(Qt::BusyCursor);
+    else
+        m_generate->setCursor(Qt::PointingHandCursor);
+}
+
+void CampaignReportHomeViewController::showExportPopin(const QString& routingID, const QString& name,
+                                                       const QDateTime& sentDate, const QJsonObject& document)
+{
+    setPreparingReport(false);
+    if (routingID.isEmpty()) {
         m_exportError->setText(Strings::text(QStringLiteral("UcStatSingleMonitoring_ExportNoRoutingID")));
         m_exportError->show();
+        emit reportPrepared();
         return;
     }
-    m_exportError->hide();
     Navigator* navigator = m_delegate.reportNavigator();
-    auto popin = PopinContentController::create<StatExportEmailPdfPopinController>(model.context(), navigator);
-    popin->setSentDate(manager->sentDate());
-    popin->setCampaignName(model.displayName());
-    popin->setExportDictionary(buildExportJSON());
+    auto popin = PopinContentController::create<StatExportEmailPdfPopinController>(m_delegate.reportModel().context(),
+                                                                                   navigator);
+    popin->setSentDate(sentDate);
+    popin->setCampaignName(name);
+    popin->setExportDictionary(document);
     if (navigator)
         navigator->showPopin(popin);
+    emit reportPrepared();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 
 class CampaignReportDelegate;
+class QDateTime;
 class DonutChartView;
 class QAbstractButton;
 class QCheckBox;
@@ -60,10 +61,17 @@ public:
     void setDistinct(bool distinct);
     // The include-tests check box: stored, and every tab of the report redraws.
     void ActionIncludeTest(bool included);
-    // The export: refused with a message when the campaign's routing identifier is
-    // unknown, else the export popin with the report document.
+    // The export: the routing identifier, the campaign's name and the report document
+    // are read off the GUI thread, the button disabled meanwhile; then refused with a
+    // message when the routing identifier is unknown, else the export popin with the
+    // document.
     void ActionGenerateReport();
+    // Whether the export's reads are under way (a second export is refused).
+    bool isPreparingReport() const { return m_preparingReport; }
+    // The document as the export sends it, its routing identifier read where it is
+    // called (the campaign's database).
     QJsonObject buildExportJSON() const;
+
     // Compact: one panel at a time, chosen by the switch buttons (the view is less than
     // 700 high).
     bool isFullView() const { return m_fullView; }
@@ -104,6 +112,10 @@ public:
     static QString legendKeyOf(int series);
     static QString pointKeyOf(int series);
 
+signals:
+    // The export's reads came back: the popin was handed over or the refusal shown.
+    void reportPrepared();
+
 protected:
     QWidget* loadView() override;
 
@@ -118,6 +130,9 @@ private:
     void drawBehaviour();
     void updateDynamicViews();
     void drillDown(ReportHomeFigures::DrillDown drill);
+    void setPreparingReport(bool preparing);
+    void showExportPopin(const QString& routingID, const QString& name, const QDateTime& sentDate,
+                         const QJsonObject& document);
 
     CampaignReportDelegate& m_delegate;
     Period m_period = Hours48;
@@ -126,6 +141,7 @@ private:
     bool m_distinct = true;
     bool m_fullView = true;
     bool m_showBehaviour = false;
+    bool m_preparingReport = false;
     int m_redraws = 0;
 
     ScatterPlotView* m_plot = nullptr;

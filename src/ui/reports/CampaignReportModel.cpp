@@ -78,26 +78,41 @@ QString CampaignReportModel::errorLine() const
 
 QString CampaignReportModel::displayName() const
 {
-    if (hasData() && m_manager) {
-        const QString name = m_manager->displayName();
-        if (!name.isEmpty())
-            return name;
-    }
-    if (m_context && m_context->campaignIndexer) {
-        const auto index = CampaignEntries::asIndex(m_context->campaignIndexer);
-        for (const auto& entry : CampaignEntries::newestFirst(index)) {
-            if (CampaignEntries::uidOf(entry) == m_campaignID)
-                return CampaignEntries::nameOf(entry);
+    return displayNameReader()();
+}
+
+std::function<QString()> CampaignReportModel::displayNameReader() const
+{
+    const std::shared_ptr<CampaignReportManager> manager = hasData() ? m_manager : nullptr;
+    return [manager, context = m_context, campaignID = m_campaignID]() -> QString {
+        if (manager) {
+            const QString name = manager->displayName();
+            if (!name.isEmpty())
+                return name;
         }
-    }
-    return Strings::text(QStringLiteral("UcStatAllMain_Breadcrumb"));
+        if (context && context->campaignIndexer) {
+            const auto index = CampaignEntries::asIndex(context->campaignIndexer);
+            for (const auto& entry : CampaignEntries::newestFirst(index)) {
+                if (CampaignEntries::uidOf(entry) == campaignID)
+                    return CampaignEntries::nameOf(entry);
+            }
+        }
+        return Strings::text(QStringLiteral("UcStatAllMain_Breadcrumb"));
+    };
 }
 
 QString CampaignReportModel::routingID() const
 {
+    return routingIDReader()();
+}
+
+std::function<QString()> CampaignReportModel::routingIDReader() const
+{
     if (!isCampaignIdentifier(m_campaignID) || accountID().isEmpty())
-        return {};
-    return CampaignManager::firstRoutingIDFromCampaignID(m_campaignID, accountID());
+        return [] { return QString(); };
+    return [campaignID = m_campaignID, accountID = accountID()] {
+        return CampaignManager::firstRoutingIDFromCampaignID(campaignID, accountID);
+    };
 }
 
 bool CampaignReportModel::isAnyLoading() const

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CampaignReportManager;
@@ -62,10 +63,15 @@ public:
     // otherwise.
     QString errorLine() const;
     // The campaign's display name; without statistics, its name in the campaign index.
+    // It reads the activity database: off the GUI thread, take the reader.
     QString displayName() const;
     // The routing identifier of the campaign's send A; empty when its metadata or
-    // database cannot be opened.
+    // database cannot be opened. It reads the campaign's database.
     QString routingID() const;
+    // The same reads, taken on the GUI thread and run on a worker: each holds what it
+    // needs of the model as it is now.
+    std::function<QString()> displayNameReader() const;
+    std::function<QString()> routingIDReader() const;
 
     bool isLoading(Family family) const { return m_loading.at(family); }
     bool isAnyLoading() const;

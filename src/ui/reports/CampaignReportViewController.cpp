@@ -329,7 +329,7 @@ void CampaignReportViewController::includeTest()
     }
 }
 
-QString CampaignReportViewController::routingID() const
+CampaignReportDelegate::RoutingIDReader CampaignReportViewController::routingIDReader() const
 {
-    return m_model->routingID();
+    return m_model->routingIDReader();
 }

@@ -78,7 +78,7 @@ public:
     bool canShowTechnologies() const override { return m_tabs.at(TechnologyTab) != nullptr; }
     Navigator* reportNavigator() const override { return navigator(); }
     void includeTest() override;
-    QString routingID() const override;
+    RoutingIDReader routingIDReader() const override;
 
     // --- What tests and the walk look at -------------------------------------------------
     std::shared_ptr<ReportViewController> currentViewController() const { return m_current; }

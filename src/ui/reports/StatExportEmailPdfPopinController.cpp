@@ -142,6 +142,24 @@ bool checkAddressField(TarvonelTextfield* field)
     return true;
 }
 
+// Copies the service's PDF to the place chosen, written beside it and put in its place
+// at once: an earlier file there is replaced only by a complete copy.
+bool copyServiceReportPdf(const QString& sourcePath, const QString& target)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        QV_LOG_ERROR("COULD NOT COPY REPORT STAT = %1", source.errorString());
+        return false;
+    }
+    AtomicFile::Writer copy(target);
+    const QByteArray bytes = source.readAll();
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
+        QV_LOG_ERROR("COULD NOT COPY REPORT STAT = %1", copy.errorString());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void StatExportEmailPdfPopinController::setSavePanel(SavePanel panel)
@@ -518,21 +536,22 @@ void StatExportEmailPdfPopinController::saveReportTo(const QString& target)
 {
     if (target.isEmpty())
         return endCancelled();
-    QFile source(StatExportEmailPdfManager::reportFilePath());
-    if (!source.open(QIODevice::ReadOnly)) {
-        QV_LOG_ERROR("COULD NOT COPY REPORT STAT = %1", source.errorString());
-        return endWithFailure();
-    }
-    // Written beside the target and put in its place at once: an earlier file at the
-    // chosen place is replaced only by a complete copy.
-    AtomicFile::Writer copy(target);
-    const QByteArray bytes = source.readAll();
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
-        QV_LOG_ERROR("COULD NOT COPY REPORT STAT = %1", copy.errorString());
-        return endWithFailure();
-    }
-    ReportExportDialogs::openFile(target);
-    endWithSuccess();
+    // Copied on a worker: the write and its flush to the disk would hold the window. The
+    // popin stays busy, its buttons locked, until the copy is done.
+    const QString sourcePath = StatExportEmailPdfManager::reportFilePath();
+    std::weak_ptr<PopinContentController> weak = weak_from_this();
+    runInBackground([weak, sourcePath, target] {
+        const bool copied = copyServiceReportPdf(sourcePath, target);
+        runOnMainThreadAsync([weak, target, copied] {
+            const auto popin = std::static_pointer_cast<StatExportEmailPdfPopinController>(weak.lock());
+            if (!popin)
+                return;
+            if (!copied)
+                return popin->endWithFailure();
+            ReportExportDialogs::openFile(target);
+            popin->endWithSuccess();
+        });
+    });
 }
 
 void StatExportEmailPdfPopinController::endWithSuccess()

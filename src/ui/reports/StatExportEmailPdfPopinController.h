@@ -116,8 +116,8 @@ private:
     // Steps of the confirmation.
     void completeExportDictionary(const QString& logoAddress);
     void sendReport();
-    // The save dialog, then the PDF saved where the user chose (nothing chosen: the
-    // export is cancelled).
+    // The save dialog, then the PDF copied on a worker where the user chose (nothing
+    // chosen: the export is cancelled).
     void chooseWhereToSave();
     void saveReportTo(const QString& target);
     void endWithSuccess();

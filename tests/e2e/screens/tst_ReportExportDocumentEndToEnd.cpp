@@ -113,7 +113,9 @@ private:
     {
         const qsizetype before = m_navigator.popins.size();
         QTest::mouseClick(m_tab->generateReportButton(), Qt::LeftButton);
-        if (m_navigator.popins.size() != before + 1)
+        // The document is read off the GUI thread: the popin comes once it is there.
+        if (!waitUntil([&] { return m_navigator.popins.size() > before; }, ServiceProcess::WaitMs) ||
+            m_navigator.popins.size() != before + 1)
             return nullptr;
         auto popin = std::dynamic_pointer_cast<StatExportEmailPdfPopinController>(m_navigator.popins.last());
         // As the window shows a screen's popin.

@@ -170,7 +170,10 @@ public:
         if (current)
             current->refreshScreen();
     }
-    QString routingID() const override { return routing; }
+    RoutingIDReader routingIDReader() const override
+    {
+        return [routing = routing] { return routing; };
+    }
 
     // Shows the tab as the container does, once the model's loads have ended.
     void show(ReportViewController& tab, QSize size = QSize(1100, 760))

@@ -10,11 +10,13 @@
 #include "ui/reports/CampaignReportHomeViewController.h"
 #include "ui/reports/DonutChartView.h"
 #include "ui/reports/ReportHomeFigures.h"
+#include "ui/reports/StatExportEmailPdfPopinController.h"
 #include "ui/reports/StatisticsBarViews.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <limits>
 
 using namespace ReportHomeFigures;
@@ -235,26 +237,52 @@ private slots:
         QCOMPARE(host.technologies, 1);
     }
 
-    void anExportWithoutTheSendsRoutingIsRefused()
+    // The export reads the send's routing identifier and the campaign's name off the GUI
+    // thread: the button waits meanwhile and a press then is refused.
+    void anExportIsPreparedOnceAndRefusedWithoutTheSendsRouting_data()
     {
+        QTest::addColumn<QString>("routing");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no routing identifier: the message, no popin") << QString() << 1 << true;
+        QTest::newRow("pressed twice while it is read: one popin") << QStringLiteral("r-42") << 2 << false;
+    }
+    void anExportIsPreparedOnceAndRefusedWithoutTheSendsRouting()
+    {
+        QFETCH(QString, routing);
+        QFETCH(int, presses);
+        QFETCH(bool, refused);
         const QString campaign = reporttab::seedCampaign();
-        reporttab::Host host(m_account->context, campaign, QString());
+        reporttab::Host host(m_account->context, campaign, routing);
         FakeNavigator navigator;
         host.navigator = &navigator;
         CampaignReportHomeViewController home(host);
         host.show(home);
         host.waitLoaded();
         QTRY_VERIFY_WITH_TIMEOUT(!home.isStale(), 30'000);
-        click(home.generateReportButton());
-        QVERIFY(navigator.popins.isEmpty());
-        QVERIFY(!home.exportErrorLabel()->isHidden());
-        QCOMPARE(home.exportErrorLabel()->text(),
-                 Strings::text(QStringLiteral("UcStatSingleMonitoring_ExportNoRoutingID")));
-
-        host.routing = QStringLiteral("r-42");
-        click(home.generateReportButton());
+        QSignalSpy prepared(&home, &CampaignReportHomeViewController::reportPrepared);
+        for (int press = 0; press < presses; ++press)
+            click(home.generateReportButton());
+        // Nothing comes back before the event loop turns: the button waits.
+        QVERIFY(home.isPreparingReport());
+        QVERIFY(!home.generateReportButton()->isEnabled());
+        QVERIFY(!grabScreen(home.view(), QStringLiteral("report_home_export_preparing")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(prepared.count(), 1, 30'000);
+        QVERIFY(home.generateReportButton()->isEnabled());
+        QCOMPARE(home.exportErrorLabel()->isHidden(), !refused);
+        if (refused) {
+            QVERIFY(navigator.popins.isEmpty());
+            QCOMPARE(home.exportErrorLabel()->text(),
+                     Strings::text(QStringLiteral("UcStatSingleMonitoring_ExportNoRoutingID")));
+            QVERIFY(!grabScreen(home.view(), QStringLiteral("report_home_export_refused")).isEmpty());
+            return;
+        }
         QCOMPARE(navigator.popins.size(), 1);
-        QVERIFY(home.exportErrorLabel()->isHidden());
+        const auto popin = std::dynamic_pointer_cast<StatExportEmailPdfPopinController>(navigator.popins.first());
+        QVERIFY(popin);
+        QCOMPARE(popin->campaignName(), QStringLiteral("Winter sale"));
+        QCOMPARE(popin->exportDictionary().value(QStringLiteral("routing_id")).toString(), routing);
+        QCOMPARE(popin->exportDictionary(), home.buildExportJSON());
     }
 
     void aShortViewShowsOnePanelAtATime()
