@@ -453,8 +453,8 @@ void LoginSplashScreenController::languageNotSaved()
 {
     if (!m_crea)
         return;
-    m_crea->creaUser_langChoiceScrollButton->selectItemWithKey(text("lang"));
-    m_currentLangCode = text("lang");
+    m_currentLangCode = text("lang") == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("fr");
+    m_crea->creaUser_langChoiceScrollButton->selectItemWithKey(m_currentLangCode);
     m_crea->creaErrorField->setText(text("UcSettingsGeneral_LanguageNotSaved"));
     m_crea->creaErrorField->show();
 }
