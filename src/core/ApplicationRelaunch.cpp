@@ -1,6 +1,7 @@
 #include "ApplicationRelaunch.h"
 
 #include "Log.h"
+#include "SettingsManager.h"
 #include "ZKLogManager.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,9 @@ void relaunch()
     QV_LOG_VERBOSE("- RELAUNCH APPLICATION -");
     const QString program = QCoreApplication::applicationFilePath();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
+    // This process ends without its normal end: the settings on their way land first, and
+    // the new one reads them.
+    SettingsManager::finishWrites();
     relaunchWith(program, arguments, [] {
         if (auto* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(application, "aboutToQuit", Qt::DirectConnection);

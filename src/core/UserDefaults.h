@@ -25,6 +25,10 @@ using WriteRefused = std::function<void(const QString& failure)>;
 // calling thread (the GUI thread's start does not wait for the disk); `refused`, when
 // given, hears of a failure only. Reads answer the queued values meanwhile.
 void setValuesLater(const QVariantMap& values, WriteRefused refused = {});
+// Runs `landed` on the GUI thread once every write queued before it has landed or was
+// refused (a refusal is heard first). Without an application object it runs on the
+// writes' own thread.
+void afterWrites(std::function<void()> landed);
 // Waits until every queued write has landed (the end of the application, tests).
 void finishWrites();
 // Another program changed the file: the queued writes land, then the file is read again.

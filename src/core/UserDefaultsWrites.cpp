@@ -55,6 +55,20 @@ void setValuesLater(const QVariantMap& values, WriteRefused refused)
     });
 }
 
+void afterWrites(std::function<void()> landed)
+{
+    if (!landed)
+        return;
+    finishWithTheApplication();
+    defaultsWrites().async([landed = std::move(landed)] {
+        // Queued after any refusal of the writes before it, so heard after it.
+        if (auto* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, landed, Qt::QueuedConnection);
+        else
+            landed();
+    });
+}
+
 void finishWrites()
 {
     defaultsWrites().sync([] {});

@@ -1,5 +1,6 @@
 #include "AddressCorrectionMemory.h"
 
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "storage/MainEntities.h"
@@ -13,18 +14,28 @@ AddressCorrectionMemory::AddressCorrectionMemory(std::shared_ptr<MainMetadata> m
 }
 
 std::shared_ptr<AddressCorrectionMemory> AddressCorrectionMemory::inRepository(
-    std::shared_ptr<MainMetadata> metadata, std::shared_ptr<MainRepository> repository)
+    std::shared_ptr<MainMetadata> metadata, std::shared_ptr<MainRepository> repository, Refused refused)
 {
     return std::make_shared<AddressCorrectionMemory>(
-        std::move(metadata), [repository](const QString& email, const QString& correction) {
+        std::move(metadata),
+        [repository, refused = std::move(refused)](const QString& email, const QString& correction) {
             if (!repository || email.isEmpty() || correction.isEmpty())
                 return;
-            MainEmailCorrectionEntity row;
-            row.setID(UUIDShort::UUIDShortString());
-            row.setEmail(email);
-            row.setCorrection(correction);
-            if (!repository->insertEmailCorrection(row))
-                QV_LOG_ERROR("The correction of %1 could not be stored", email);
+            auto row = std::make_shared<MainEmailCorrectionEntity>();
+            row->setID(UUIDShort::UUIDShortString());
+            row->setEmail(email);
+            row->setCorrection(correction);
+            // Each correction is a row of its own: the writes need no order between them.
+            runInBackground([repository, row, refused]() mutable {
+                const bool stored = repository->insertEmailCorrection(*row);
+                if (!stored)
+                    QV_LOG_ERROR("The correction of %1 could not be stored", row->Email());
+                // The repository is let go of on the GUI thread, as it was taken.
+                runOnMainThreadAsync([repository = std::move(repository), row, refused, stored] {
+                    if (!stored && refused)
+                        refused(row->Email(), row->Correction());
+                });
+            });
         });
 }
 

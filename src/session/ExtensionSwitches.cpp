@@ -67,4 +67,25 @@ bool setOn(const std::shared_ptr<StoreManager>& store, int feature, bool on)
     return false;
 }
 
+void setOnLater(const std::shared_ptr<StoreManager>& store, int feature, bool on, std::function<void(bool stored)> done)
+{
+    const std::optional<bool> before = state(store, feature);
+    const std::weak_ptr<StoreManager> weakStore = store;
+    UserSettingsEdit::applyLater(
+        store,
+        [feature, on](MainUserSettingEntity& settings) {
+            if (isFeature(feature))
+                Flags[feature].set(settings, on);
+        },
+        QStringLiteral("extension"),
+        [weakStore, feature, on, before, done = std::move(done)](bool stored) {
+            const std::shared_ptr<StoreManager> store = weakStore.lock();
+            const auto settings = store ? store->mainUserSettingEntity() : nullptr;
+            if (!stored && settings && isFeature(feature) && Flags[feature].get(*settings) == std::optional(on))
+                Flags[feature].set(*settings, before);
+            if (done)
+                done(stored);
+        });
+}
+
 } // namespace ExtensionSwitches

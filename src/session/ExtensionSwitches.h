@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,5 +35,10 @@ inline bool isOn(const std::shared_ptr<StoreManager>& store, int feature)
 // features the row is written unchanged). False (logged) when it could not be stored:
 // the session's row then keeps the flag as it was.
 bool setOn(const std::shared_ptr<StoreManager>& store, int feature, bool on);
+// The same without waiting for the database: the session's flag changes at once and a
+// worker writes the row; `done` hears on the GUI thread whether it was stored. Refused,
+// the session's flag goes back to what it was, unless a later switch changed it since.
+void setOnLater(const std::shared_ptr<StoreManager>& store, int feature, bool on,
+                std::function<void(bool stored)> done);
 
 } // namespace ExtensionSwitches

@@ -21,6 +21,25 @@ bool setTestIncluded(const std::shared_ptr<StoreManager>& store, bool included)
         QStringLiteral("include-tests statistics"));
 }
 
+void setTestIncludedLater(const std::shared_ptr<StoreManager>& store, bool included,
+                          std::function<void(bool stored)> done)
+{
+    const std::optional<bool> before =
+        store && store->mainUserSettingEntity() ? store->mainUserSettingEntity()->StatIsTestIncluded() : std::nullopt;
+    const std::weak_ptr<StoreManager> weakStore = store;
+    UserSettingsEdit::applyLater(
+        store, [included](MainUserSettingEntity& settings) { settings.setStatIsTestIncluded(included); },
+        QStringLiteral("include-tests statistics"),
+        [weakStore, included, before, done = std::move(done)](bool stored) {
+            const std::shared_ptr<StoreManager> store = weakStore.lock();
+            const auto settings = store ? store->mainUserSettingEntity() : nullptr;
+            if (!stored && settings && settings->StatIsTestIncluded() == std::optional(included))
+                settings->setStatIsTestIncluded(before);
+            if (done)
+                done(stored);
+        });
+}
+
 Period globalReportPeriod(const std::shared_ptr<StoreManager>& store)
 {
     Period period;

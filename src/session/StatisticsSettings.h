@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,11 @@ namespace StatisticsSettings {
 bool isTestIncluded(const std::shared_ptr<StoreManager>& store);
 // Stores the choice; false (logged) when it could not be stored.
 bool setTestIncluded(const std::shared_ptr<StoreManager>& store, bool included);
+// The same without waiting for the database: the session's choice changes at once and a
+// worker stores it; `done` hears on the GUI thread whether it was stored. Refused, the
+// session's choice goes back to what it was, unless a later choice changed it since.
+void setTestIncludedLater(const std::shared_ptr<StoreManager>& store, bool included,
+                          std::function<void(bool stored)> done);
 
 // The global report's period as the account's main metadata remembers it: the picker's
 // range number and, for a range of the user's own dates (0), its two dates.

@@ -18,6 +18,8 @@ bool apply(const std::shared_ptr<StoreManager>& store, const std::function<void(
 // The same without waiting for the database: the change is made in memory at once, a copy
 // of the row is written by a worker, and `done` hears on the GUI thread whether it was
 // stored (false at once, on the GUI thread too, without an account). Called on the GUI thread.
+// Later changes win on disk: a change asked for while an earlier one is on its way is never
+// overwritten by it (the earlier one then hears how the later one went).
 void applyLater(const std::shared_ptr<StoreManager>& store, const std::function<void(MainUserSettingEntity&)>& change,
                 const QString& settingName, std::function<void(bool stored)> done);
 

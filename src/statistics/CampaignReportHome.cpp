@@ -120,8 +120,8 @@ void CampaignReportManager::setCampaignID(const QString& campaignID)
 
 QString CampaignReportManager::displayName() const
 {
-    ActivityGlobalRepository global(accountID());
-    return global.displayNameWithCampaignID(campaignID());
+    QMutexLocker locker(&m_lockHome);
+    return m_home.displayName;
 }
 
 void CampaignReportManager::couldLoadHomeScreenData()
@@ -143,6 +143,7 @@ void CampaignReportManager::loadHomeScreenData()
     const std::optional<qint64> shortCampaignID = global.shortCampaignIDWithCampaignID(campaign);
     if (shortCampaignID)
         home.sentDate = global.sentDateWithShortCampaignID(*shortCampaignID);
+    home.displayName = global.displayNameWithCampaignID(campaign);
 
     // The address rows in one pass; "with test" is the sum of both kinds of rows.
     const auto emails = activity.emailTotalsByTest();

@@ -54,7 +54,8 @@ public:
     // Returns once no home load is running.
     void couldLoadHomeScreenData();
 
-    // The campaign's name from the global activity database (looked up at each call).
+    // The campaign's name from the global activity database, read with the home figures
+    // (empty until they are loaded).
     QString displayName() const;
     QDateTime sentDate() const;
     // The hour of the first activity (UTC); the load's time when there is none.
@@ -146,6 +147,7 @@ private:
         // By variant: plain, distinct, with test, distinct with test.
         std::array<TimeFrameSlots, 4> hours, days;
         QDateTime sentDate, firstDateEvent;
+        QString displayName;
     };
 
     qint64 pick(const Figure& figure) const;

@@ -4,6 +4,7 @@
 #include "EventLoopWait.h"
 #include "TemporaryHome.h"
 
+#include "core/Language.h"
 #include "core/UserDefaults.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -152,4 +154,58 @@ TEST(UserDefaultsReads, AnswerFromMemoryWhileTheDiskDoesNotAnswer)
     const QStringList answers = reads.get();
     for (std::ptrdiff_t index = 0; index < std::ssize(cases); ++index)
         EXPECT_EQ(answers.value(index), cases[index].expected) << cases[index].key;
+}
+
+// The language chosen in the settings or the sign-in window: read back at once while the
+// disk does not answer (the caller, the GUI thread, never waits on the file), then in the
+// file once the writes have landed.
+TEST(LanguageChoice, IsReadAtOnceAndLandsWithoutTheCallerWaitingOnTheDisk)
+{
+    TemporaryHome home;
+    const QString key = QStringLiteral("AppleLanguages");
+    UserDefaults::setValue(QStringLiteral("Feed"), QStringLiteral("https://a.example/feed.xml"));
+    SilentSettingsFile silent(UserDefaults::filePath());
+    ASSERT_TRUE(silent.made());
+
+    auto chosen = std::async(std::launch::async, [] { Language::setLanguage(QStringLiteral("en")); });
+    // Generous: the choice touches no file, so it returns at once on any machine.
+    const bool returned = chosen.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    while (chosen.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        silent.release();
+    EXPECT_TRUE(returned) << "the language choice waited on the settings file";
+    EXPECT_EQ(UserDefaults::value(key).toStringList(), (QStringList{QStringLiteral("en"), QStringLiteral("fr")}));
+
+    auto landed = std::async(std::launch::async, [] { UserDefaults::finishWrites(); });
+    while (landed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        silent.release();
+    EXPECT_EQ(inTheFile(key).toStringList(), (QStringList{QStringLiteral("en"), QStringLiteral("fr")}));
+}
+
+// Whoever asked hears whether the choice reached the disk; a refused one is not believed.
+TEST(LanguageChoice, TellsWhetherItWasStored)
+{
+    const struct
+    {
+        const char* name;
+        bool blocked;
+    } cases[] = {{"stored", false}, {"refused", true}};
+    for (const auto& each : cases) {
+        TemporaryHome home;
+        if (each.blocked) {
+            // A file where the settings folder should be: nothing can be written below it.
+            const QString folder = QFileInfo(UserDefaults::filePath()).absolutePath();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        }
+        std::optional<bool> told;
+        Language::setLanguage(QStringLiteral("en"), [&told](bool stored) { told = stored; });
+        ASSERT_TRUE(waitUntil([&] { return told.has_value(); }, 20000)) << each.name;
+        EXPECT_EQ(*told, !each.blocked) << each.name;
+        EXPECT_EQ(UserDefaults::value(QStringLiteral("AppleLanguages")).isValid(), !each.blocked) << each.name;
+        if (!each.blocked) {
+            EXPECT_EQ(inTheFile(QStringLiteral("AppleLanguages")).toStringList().value(0), QStringLiteral("en"));
+        }
+    }
 }

@@ -156,8 +156,13 @@ void ListsListControllerViewController::wireCorrections()
         return;
     // A changed address is remembered in the account's table of corrections.
     const std::shared_ptr<StoreManager>& store = m_context->storeManager;
+    const QPointer<ListsListControllerViewController> self(this);
     const auto memory =
-        AddressCorrectionMemory::inRepository(m_context->mainMetadata, store ? store->mainRepository() : nullptr);
+        AddressCorrectionMemory::inRepository(m_context->mainMetadata, store ? store->mainRepository() : nullptr,
+                                              [self](const QString& email, const QString& correction) {
+                                                  if (self)
+                                                      self->tellCorrectionNotSaved(email, correction);
+                                              });
     m_contacts->includeModel()->setCorrectionStore(memory);
     m_contacts->excludeModel()->setCorrectionStore(memory);
     // The correction is no more offered by itself; the user's button still asks.
@@ -397,6 +402,18 @@ void ListsListControllerViewController::tellUnreadList()
         false, back, ChoicePopinController::Block(), back);
     m_unreadPopin->setObjectName(QStringLiteral("listReadFailedPopin"));
     navigator()->showPopin(m_unreadPopin);
+}
+
+void ListsListControllerViewController::tellCorrectionNotSaved(const QString& email, const QString& correction)
+{
+    if (m_close || !navigator())
+        return;
+    m_correctionPopin = PopinContentController::create<ChoicePopinController>(
+        title(), Strings::text(QStringLiteral("UcListContacts_CorrectionNotSaved")).arg(email, correction),
+        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+        false);
+    m_correctionPopin->setObjectName(QStringLiteral("listCorrectionNotSavedPopin"));
+    navigator()->showPopin(m_correctionPopin);
 }
 
 void ListsListControllerViewController::openCalendarAtButton(QPushButton* button,

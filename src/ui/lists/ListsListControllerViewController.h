@@ -88,6 +88,8 @@ private:
     void fillContacts();
     void tellUnreadList();
     void wireCorrections();
+    // A remembered correction the account's table refused: the person is told.
+    void tellCorrectionNotSaved(const QString& email, const QString& correction);
     void layoutFilterBar(int height);
 
     std::shared_ptr<const AccountContext> m_context;
@@ -114,6 +116,7 @@ private:
     // Outlives the screen: an import that ends after the list was left tells its model.
     std::shared_ptr<bool> m_left = std::make_shared<bool>(false);
     bool m_isLockScreen = false;
+    std::shared_ptr<ChoicePopinController> m_correctionPopin;
     bool m_filterOpen = false;
     std::shared_ptr<ChoicePopinController> m_unreadPopin;
 };

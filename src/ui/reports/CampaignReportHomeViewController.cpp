@@ -4,6 +4,7 @@
 #include "CampaignReportDocument.h"
 #include "CampaignReportModel.h"
 #include "DonutChartView.h"
+#include "IncludeTestRefusal.h"
 #include "ReportFontWarmup.h"
 #include "ReportTechnologyFigures.h"
 #include "ScatterPlotView.h"
@@ -611,8 +612,27 @@ void CampaignReportHomeViewController::ActionIncludeTest(bool included)
     if (m_includeTest && m_includeTest->isChecked() != included)
         m_includeTest->setChecked(included);
     const auto& context = model.context();
-    StatisticsSettings::setTestIncluded(context ? context->storeManager : nullptr, included);
+    const QPointer<CampaignReportHomeViewController> self(this);
+    StatisticsSettings::setTestIncludedLater(context ? context->storeManager : nullptr, included,
+                                             [self, included](bool stored) {
+                                                 if (!stored && self)
+                                                     self->includeTestRefused(included);
+                                             });
     m_delegate.includeTest();
+}
+
+void CampaignReportHomeViewController::includeTestRefused(bool included)
+{
+    CampaignReportModel& model = m_delegate.reportModel();
+    const auto& context = model.context();
+    const bool kept = StatisticsSettings::isTestIncluded(context ? context->storeManager : nullptr);
+    if (m_includeTest && m_includeTest->isChecked() != kept) {
+        if (const auto manager = model.manager())
+            manager->setIncludeTest(kept);
+        m_includeTest->setChecked(kept);
+        m_delegate.includeTest();
+    }
+    IncludeTestRefusal::tell(m_delegate.reportNavigator(), included);
 }
 
 void CampaignReportHomeViewController::redraw()

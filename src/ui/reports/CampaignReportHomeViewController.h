@@ -120,6 +120,10 @@ protected:
     QWidget* loadView() override;
 
 private:
+    // The include-tests choice could not be saved: the box and the figures go back to the
+    // saved choice (unless another click changed it since) and the person is told.
+    void includeTestRefused(bool included);
+
     QWidget* buildFiguresPanel(QWidget* parent);
     QWidget* buildBehaviourPanel(QWidget* parent);
     void prepareFigureFonts();

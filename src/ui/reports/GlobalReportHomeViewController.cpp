@@ -5,6 +5,7 @@
 #include "GlobalHomeExport.h"
 #include "GlobalReportDelegate.h"
 #include "GlobalReportModel.h"
+#include "IncludeTestRefusal.h"
 #include "ReportExportDialogs.h"
 #include "ReportExportTask.h"
 #include "ReportHeaderButtons.h"
@@ -165,6 +166,8 @@ QWidget* GlobalReportHomeViewController::loadView()
     m_includeTest->setStyleSheet(QStringLiteral("color: rgb(110, 110, 110); font-size: 12px;"));
     m_includeTest->setChecked(m_delegate.reportModel().isTestIncluded());
     connect(m_includeTest, &QCheckBox::clicked, this, &GlobalReportHomeViewController::ActionIncludeTest);
+    connect(&m_delegate.reportModel(), &GlobalReportModel::includeTestRefused, this,
+            &GlobalReportHomeViewController::includeTestRefused);
     header->addWidget(m_includeTest);
     header->addSpacing(10);
     auto* separator = new QWidget(view);
@@ -478,6 +481,15 @@ void GlobalReportHomeViewController::ActionIncludeTest(bool included)
         m_includeTest->setChecked(included);
     m_delegate.reportModel().setTestIncluded(included);
     m_delegate.includeTest();
+}
+
+void GlobalReportHomeViewController::includeTestRefused(bool included, bool kept)
+{
+    if (m_includeTest && m_includeTest->isChecked() != kept) {
+        m_includeTest->setChecked(kept);
+        m_delegate.includeTest();
+    }
+    IncludeTestRefusal::tell(m_delegate.reportNavigator(), included);
 }
 
 void GlobalReportHomeViewController::showGraph(bool graph)

@@ -96,6 +96,10 @@ protected:
     QWidget* loadView() override;
 
 private:
+    // The include-tests choice could not be saved: the box and the figures follow the
+    // choice kept, and the person is told.
+    void includeTestRefused(bool included, bool kept);
+
     QWidget* buildBanner(QWidget* parent);
     QWidget* buildChart(QWidget* parent);
     QWidget* buildTableArea(QWidget* parent);

@@ -210,8 +210,18 @@ void GlobalReportModel::setTestIncluded(bool included)
 {
     if (m_manager)
         m_manager->setIncludeTest(included);
-    if (isTestIncluded() != included)
-        StatisticsSettings::setTestIncluded(m_context ? m_context->storeManager : nullptr, included);
+    if (isTestIncluded() != included) {
+        const QPointer<GlobalReportModel> self(this);
+        StatisticsSettings::setTestIncludedLater(m_context ? m_context->storeManager : nullptr, included,
+                                                 [self, included](bool stored) {
+                                                     if (stored || !self)
+                                                         return;
+                                                     const bool kept = self->isTestIncluded();
+                                                     if (self->m_manager)
+                                                         self->m_manager->setIncludeTest(kept);
+                                                     emit self->includeTestRefused(included, kept);
+                                                 });
+    }
     emit includeTestChanged(included);
 }
 

@@ -82,7 +82,9 @@ public:
     void actionRefreshDataButton();
 
     // --- Include tests ----------------------------------------------------------------------
-    // The user's stored choice; the manager follows it. Changing it reloads nothing.
+    // The user's choice (changed at once, stored by a worker); the manager follows it.
+    // Changing it reloads nothing. A choice that could not be stored goes back and is told
+    // by includeTestRefused.
     bool isTestIncluded() const;
     void setTestIncluded(bool included);
 
@@ -107,6 +109,9 @@ signals:
     void couldRefreshChanged(bool couldRefresh);
     void synchroMessageChanged();
     void includeTestChanged(bool included);
+    // `included` could not be stored: the session and the manager went back to `kept`
+    // (the same when a later choice changed it since).
+    void includeTestRefused(bool included, bool kept);
     void firstConsolidationEnded();
 
 private:

@@ -449,6 +449,16 @@ void LoginSplashScreenController::showSignInError(const QString& message)
     m_ui->signErrorLabel->show();
 }
 
+void LoginSplashScreenController::languageNotSaved()
+{
+    if (!m_crea)
+        return;
+    m_currentLangCode = text("lang") == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("fr");
+    m_crea->creaUser_langChoiceScrollButton->selectItemWithKey(m_currentLangCode);
+    m_crea->creaErrorField->setText(text("UcSettingsGeneral_LanguageNotSaved"));
+    m_crea->creaErrorField->show();
+}
+
 void LoginSplashScreenController::shakeView()
 {
     QWidget* shaken = m_isLogin || !m_crea ? m_ui->window : m_crea->window;
@@ -606,10 +616,19 @@ void LoginSplashScreenController::selectedItem(ScrollButton* button)
         m_currentLangCode = button->selectedKey().toString();
         if (m_currentLangCode == text("lang"))
             return;
-        Language::setLanguage(m_currentLangCode);
-        if (m_relaunchHandler)
-            m_relaunchHandler();
-        else
-            ApplicationRelaunch::relaunch();
+        // The next start reads the choice from the file: it relaunches once it landed.
+        const QPointer<LoginSplashScreenController> self(this);
+        Language::setLanguage(m_currentLangCode, [self](bool stored) {
+            if (!self)
+                return;
+            if (!stored) {
+                self->languageNotSaved();
+                return;
+            }
+            if (self->m_relaunchHandler)
+                self->m_relaunchHandler();
+            else
+                ApplicationRelaunch::relaunch();
+        });
     }
 }

@@ -163,6 +163,9 @@ private:
     void chooseAccountFromStoreManager(const std::shared_ptr<StoreManager>& storeManager);
     void failedWithLoginResult(int code);
     void showSignInError(const QString& message);
+    // The language chosen in the creation window could not be saved: the box goes back to
+    // the language in use and the window says why.
+    void languageNotSaved();
     void openAccount(const std::shared_ptr<StoreManager>& storeManager, const std::optional<License>& license,
                      bool automatic);
     void showSignInWindow(bool withForm);

@@ -3,14 +3,21 @@
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
 #include "ListsScreenFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 
+#include "account/Store.h"
+#include "core/Strings.h"
 #include "lists/ListSaveQueue.h"
+#include "session/StoreManager.h"
+#include "storage/MainMetadata.h"
+#include "storage/MainRepository.h"
 #include "ui/lists/ChoiceAddMoreContactPopinController.h"
 #include "ui/lists/ListsFilterCriterionContactsViewController.h"
 #include "ui/lists/ListsListControllerViewController.h"
 #include "ui/lists/ListsListViewController.h"
 #include "ui/lists/OpenedListModel.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/widgets/ScrollButton.h"
 
@@ -90,6 +97,51 @@ private slots:
         // A late request of the list cannot cover the next screen.
         screen->setLockScreen(true);
         QVERIFY(!screen->isLockScreen());
+    }
+
+    // An address typed over another is remembered in the account's table of corrections
+    // by a worker; a table that refuses it is told over the list, with both addresses.
+    void aRefusedCorrectionIsToldOverTheList()
+    {
+        auto context = makeContext();
+        auto store = std::make_shared<StoreManager>(Store());
+        auto repository = std::make_shared<MainRepository>(kAccount);
+        context->mainMetadata = MainMetadata::initCurrentMainWithAccountID(kAccount);
+        QVERIFY(context->mainMetadata);
+        // Answered before: the correction is recorded without a question.
+        context->mainMetadata->setAddEmailCorrectionOnChanged(true);
+        store->setSessionObject(&StoreManager::SessionObjects::mainRepository, repository);
+        context->storeManager = store;
+        const auto list = makeList(QStringLiteral("Customers"), 5);
+        auto screen = std::make_shared<ListsListControllerViewController>(
+            m_navigator, context, list, std::make_shared<ListRepository>(list->getID(), kAccount),
+            [this](const std::shared_ptr<OpenedListModel>& model) { m_saved.append(model); });
+        screen->view()->setParent(m_window.get());
+        screen->view()->setGeometry(0, 0, 1000, 600);
+        screen->view()->show();
+        screen->viewWillAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
+        m_navigator.popins.clear();
+
+        RefusedWrites refused(repository->databasePath(), QStringLiteral("EmailCorrection"), "INSERT");
+        QVERIFY(refused.armed());
+        ListsListTableModel* grid = screen->contactsView()->includeModel();
+        const int email = grid->indexContactFieldWithID(ListsListTableModel::emailColumn());
+        const auto edited = grid->contactAt(2);
+        const QString before = edited->email();
+        grid->beginEdit(2, email);
+        QCOMPARE(grid->endEdit(2, email, QStringLiteral("fixed@example.org")),
+                 ListsListTableModel::EditOutcome::AddressCorrected);
+        QCOMPARE(grid->emailIsCorrected(QStringLiteral("fixed@example.org"), edited),
+                 ListsListTableModel::CorrectionStep::Recorded);
+        QTRY_COMPARE_WITH_TIMEOUT(m_navigator.popins.size(), 1, 20000);
+        auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
+        QVERIFY(told);
+        QCOMPARE(told->caption(),
+                 Strings::text(QStringLiteral("UcListContacts_CorrectionNotSaved")).arg(before, "fixed@example.org"));
+        QCOMPARE(edited->email(), QStringLiteral("fixed@example.org"));
+        QVERIFY(!grabScreen(told->view(), QStringLiteral("list_correction_refused")).isEmpty());
+        screen->viewWillDisappear();
     }
 
     // A replacement still running when the list is left: the save must get the new

@@ -3,6 +3,7 @@
 // correction button leads through the question to the automatic correction; the
 // gender button fills a field from the first names.
 #include "ContactsGridFixture.h"
+#include "RefusedWrites.h"
 #include "core/Strings.h"
 #include "import/CSVImport.h"
 #include "import/ImportTarget.h"
@@ -115,8 +116,10 @@ private slots:
         QTest::mouseClick(popin->confirmButton(), Qt::LeftButton);
         QCOMPARE(edited->email(), QStringLiteral("fixed@example.org"));
 
+        // Stored by a worker, a little later.
+        QTRY_COMPARE_WITH_TIMEOUT(emailCorrectionsOf(*mainRepository).value(before),
+                                  QStringLiteral("fixed@example.org"), 20000);
         const EmailCorrections corrections = emailCorrectionsOf(*mainRepository);
-        QCOMPARE(corrections.value(before), QStringLiteral("fixed@example.org"));
         CSVImport import;
         import.setPasteContent(before.toUpper() + QStringLiteral("\nother@example.org\n"));
         import.setEmailCorrections(corrections);
@@ -128,6 +131,57 @@ private slots:
         QVERIFY(imported.contains(QStringLiteral("fixed@example.org")));
         QVERIFY(imported.contains(QStringLiteral("other@example.org")));
         QCOMPARE(imported.count(before), 1); // the stored one only
+    }
+
+    // A correction the table refuses is told with its two addresses, whether it was asked
+    // for in the popin or remembered from an earlier answer; the address typed stays.
+    void aRefusedCorrectionIsTold_data()
+    {
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("asked in the popin") << false;
+        QTest::newRow("remembered answer") << true;
+    }
+
+    void aRefusedCorrectionIsTold()
+    {
+        QFETCH(bool, remembered);
+        auto metadata = MainMetadata::initCurrentMainWithAccountID(liststest::kAccount);
+        QVERIFY(metadata);
+        if (remembered)
+            metadata->setAddEmailCorrectionOnChanged(true);
+        auto mainRepository = std::make_shared<MainRepository>(liststest::kAccount);
+        const gridtest::StoredList list = gridtest::makeStoredList(3);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        Model* model = contacts->includeModel();
+        QList<QStringList> told;
+        model->setCorrectionStore(AddressCorrectionMemory::inRepository(
+            metadata, mainRepository, [&told](const QString& email, const QString& correction) {
+                told.append({email, correction});
+            }));
+        RefusedWrites refused(mainRepository->databasePath(), QStringLiteral("EmailCorrection"), "INSERT");
+        QVERIFY(refused.armed());
+
+        const int email = model->indexContactFieldWithID(Model::emailColumn());
+        const auto edited = model->contactAt(1);
+        const QString before = edited->email();
+        model->beginEdit(1, email);
+        QCOMPARE(model->endEdit(1, email, QStringLiteral("fixed@example.org")), Model::EditOutcome::AddressCorrected);
+        if (remembered) {
+            QCOMPARE(model->emailIsCorrected(QStringLiteral("fixed@example.org"), edited),
+                     Model::CorrectionStep::Recorded);
+        } else {
+            QCOMPARE(model->emailIsCorrected(QStringLiteral("fixed@example.org"), edited),
+                     Model::CorrectionStep::AskUser);
+            const auto popin = last<ManualCorrectionEmailContactPopinController>();
+            QVERIFY(popin);
+            popin->saveCorrectionButton()->setChecked(true);
+            QTest::mouseClick(popin->confirmButton(), Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 20000);
+        QCOMPARE(told.first(), QStringList({before, QStringLiteral("fixed@example.org")}));
+        QCOMPARE(edited->email(), QStringLiteral("fixed@example.org"));
+        QVERIFY(emailCorrectionsOf(*mainRepository).isEmpty());
     }
 
     // Cancel puts the old address back; in the exclude grid the include box is offered.

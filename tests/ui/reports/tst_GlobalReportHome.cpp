@@ -4,11 +4,13 @@
 // chart or totals of a small window, one day form and one day-and-time form per language
 // on the tab and its range button, and the picture of the tab.
 #include "GlobalReportFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenGrab.h"
 
 #include "ui/reports/GlobalCampaignsTableView.h"
 #include "ui/reports/GlobalReportHomeViewController.h"
 #include "ui/reports/ScatterPlotView.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,6 +22,15 @@ using Home = GlobalReportHomeViewController;
 class tst_GlobalReportHome : public QObject
 {
     Q_OBJECT
+
+private:
+    // The include-tests choice as the settings table holds it.
+    static std::optional<bool> storedTestIncluded(const TestAccount& account)
+    {
+        QList<std::shared_ptr<MainUserSettingEntity>> rows;
+        account.context->storeManager->mainRepository()->getAllUserSetting(rows);
+        return rows.isEmpty() ? std::nullopt : rows.first()->StatIsTestIncluded();
+    }
 
 private slots:
     void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
@@ -127,7 +138,8 @@ private slots:
         QCOMPARE(table->cellText(0, GlobalCampaignsTableView::RecipientColumn), QStringLiteral("1,240"));
         QCOMPARE(model.loadsStarted(GlobalReportModel::Home), loads);
 
-        // The next session finds the choice again.
+        // The next session finds the choice again, once its row has landed.
+        QTRY_COMPARE_WITH_TIMEOUT(storedTestIncluded(account), std::optional<bool>(true), 20000);
         report.reset();
         account.context = account.open();
         auto again = showReport(navigator, account.context);
@@ -135,6 +147,50 @@ private slots:
         QVERIFY(again->homeViewController()->includeTestCheckBox()->isChecked());
         QVERIFY(account.manager()->includeTest());
         QTRY_COMPARE(again->homeViewController()->bannerValues().at(1), QStringLiteral("2,006"));
+    }
+
+    // A choice the settings table refuses: the box, the manager and the figures go back to
+    // the stored choice, the person is told, and the next session finds the stored one.
+    void aRefusedChoiceGoesBackAndIsTold_data()
+    {
+        QTest::addColumn<bool>("startsIncluded");
+        QTest::newRow("including tests") << false;
+        QTest::newRow("leaving tests out") << true;
+    }
+
+    void aRefusedChoiceGoesBackAndIsTold()
+    {
+        QFETCH(bool, startsIncluded);
+        TestAccount account;
+        account.seed({{.name = QStringLiteral("Winter sale"),
+                       .sends = {{.recipients = 10, .openDistinct = 3}, {.recipients = 2, .test = true}}}});
+        account.context->storeManager->mainUserSettingEntity()->setStatIsTestIncluded(startsIncluded);
+        FakeNavigator navigator;
+        auto report = showReport(navigator, account.context);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        Home* home = report->homeViewController().get();
+        QTRY_VERIFY(!home->isStale());
+        const QString before = startsIncluded ? QStringLiteral("12") : QStringLiteral("10");
+        const QString after = startsIncluded ? QStringLiteral("10") : QStringLiteral("12");
+        QCOMPARE(home->bannerValues().at(1), before);
+
+        RefusedWrites refused(account.context->storeManager->mainRepository()->databasePath(),
+                              QStringLiteral("UserSetting"), "UPDATE");
+        QVERIFY(refused.armed());
+        QTest::mouseClick(home->includeTestCheckBox(), Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(home->bannerValues().at(1), after);
+        QTRY_COMPARE_WITH_TIMEOUT(navigator.popins.size(), 1, 20000);
+        QCOMPARE(home->includeTestCheckBox()->isChecked(), startsIncluded);
+        QCOMPARE(report->reportModel().isTestIncluded(), startsIncluded);
+        QCOMPARE(account.manager()->includeTest(), startsIncluded);
+        QTRY_COMPARE_WITH_TIMEOUT(home->bannerValues().at(1), before, 20000);
+        auto* told = qobject_cast<ChoicePopinController*>(navigator.popins.first().get());
+        QVERIFY(told);
+        QCOMPARE(told->caption(),
+                 Strings::text(startsIncluded ? QStringLiteral("UcStatSingleMonitoring_TestExcludedNotSaved")
+                                              : QStringLiteral("UcStatSingleMonitoring_TestIncludedNotSaved")));
+        QVERIFY(!grabScreen(told->view(), QStringLiteral("global_report_include_tests_refused")).isEmpty());
+        QCOMPARE(storedTestIncluded(account), std::optional<bool>());
     }
 
     void smallWindowShowsChartOrTotals()

@@ -2,6 +2,7 @@
 // seeded campaign: its figures in distinct recipients and in all events (switched
 // without a reload), the include-tests choice kept in the user's settings, the
 // drill-downs, and an export refused without the send's routing identifier.
+#include "RefusedWrites.h"
 #include "ReportTabFixture.h"
 #include "ScreenGrab.h"
 
@@ -12,6 +13,7 @@
 #include "ui/reports/ReportHomeFigures.h"
 #include "ui/reports/StatExportEmailPdfPopinController.h"
 #include "ui/reports/StatisticsBarViews.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,6 +29,14 @@ class tst_ReportHomeTab : public QObject
 
 private:
     std::unique_ptr<reporttab::TestAccount> m_account;
+
+    // The include-tests choice as the settings table holds it.
+    std::optional<bool> storedTestIncluded() const
+    {
+        QList<std::shared_ptr<MainUserSettingEntity>> rows;
+        m_account->context->storeManager->mainRepository()->getAllUserSetting(rows);
+        return rows.isEmpty() ? std::nullopt : rows.first()->StatIsTestIncluded();
+    }
 
     static void click(QAbstractButton* button)
     {
@@ -202,10 +212,12 @@ private slots:
         QCOMPARE(home.summaryLabel()->text(), QStringLiteral("100 recipients"));
 
         click(home.includeTestCheckBox());
+        // Counted at once, the row lands a little later.
         QVERIFY(StatisticsSettings::isTestIncluded(m_account->context->storeManager));
         QVERIFY(host.model->manager()->includeTest());
         QCOMPARE(host.includeTests, 1);
         QCOMPARE(home.summaryLabel()->text(), QStringLiteral("105 recipients"));
+        QTRY_COMPARE_WITH_TIMEOUT(storedTestIncluded(), std::optional<bool>(true), 20000);
 
         // Changed elsewhere (the global report) while the tab was away: seen on return.
         StatisticsSettings::setTestIncluded(m_account->context->storeManager, false);
@@ -213,6 +225,55 @@ private slots:
         QVERIFY(!home.includeTestCheckBox()->isChecked());
         QCOMPARE(host.includeTests, 2);
         QCOMPARE(home.summaryLabel()->text(), QStringLiteral("100 recipients"));
+    }
+
+    // A choice the settings table refuses: the box and the figures go back to the stored
+    // choice and the person is told; taken again, the same click is stored.
+    void aRefusedChoiceGoesBackAndIsTold_data()
+    {
+        QTest::addColumn<bool>("startsIncluded");
+        QTest::newRow("including tests") << false;
+        QTest::newRow("leaving tests out") << true;
+    }
+
+    void aRefusedChoiceGoesBackAndIsTold()
+    {
+        QFETCH(bool, startsIncluded);
+        m_account->user->setStatIsTestIncluded(startsIncluded);
+        const QString campaign = reporttab::seedCampaign();
+        FakeNavigator navigator;
+        reporttab::Host host(m_account->context, campaign);
+        host.navigator = &navigator;
+        CampaignReportHomeViewController home(host);
+        host.show(home);
+        host.waitLoaded();
+        QTRY_VERIFY_WITH_TIMEOUT(!home.isStale(), 30'000);
+        const QString before = startsIncluded ? QStringLiteral("105 recipients") : QStringLiteral("100 recipients");
+        const QString after = startsIncluded ? QStringLiteral("100 recipients") : QStringLiteral("105 recipients");
+        QCOMPARE(home.summaryLabel()->text(), before);
+
+        const auto repository = m_account->context->storeManager->mainRepository();
+        RefusedWrites refused(repository->databasePath(), QStringLiteral("UserSetting"), "UPDATE");
+        QVERIFY(refused.armed());
+        click(home.includeTestCheckBox());
+        QCOMPARE(home.summaryLabel()->text(), after);
+        QTRY_COMPARE_WITH_TIMEOUT(navigator.popins.size(), 1, 20000);
+        QCOMPARE(home.includeTestCheckBox()->isChecked(), startsIncluded);
+        QCOMPARE(StatisticsSettings::isTestIncluded(m_account->context->storeManager), startsIncluded);
+        QCOMPARE(host.model->manager()->includeTest(), startsIncluded);
+        QTRY_COMPARE_WITH_TIMEOUT(home.summaryLabel()->text(), before, 20000);
+        auto* told = qobject_cast<ChoicePopinController*>(navigator.popins.first().get());
+        QVERIFY(told);
+        QCOMPARE(told->caption(),
+                 Strings::text(startsIncluded ? QStringLiteral("UcStatSingleMonitoring_TestExcludedNotSaved")
+                                              : QStringLiteral("UcStatSingleMonitoring_TestIncludedNotSaved")));
+        grabScreen(told->view(), QStringLiteral("report_include_tests_refused"));
+
+        refused.lift();
+        click(home.includeTestCheckBox());
+        QTRY_COMPARE_WITH_TIMEOUT(storedTestIncluded(), std::optional<bool>(!startsIncluded), 20000);
+        QCOMPARE(home.summaryLabel()->text(), after);
+        QCOMPARE(navigator.popins.size(), 1);
     }
 
     void detailsLeadToTheRecipientsAndTechnologies()

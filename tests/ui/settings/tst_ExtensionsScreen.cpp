@@ -8,6 +8,7 @@
 
 #include "core/Strings.h"
 #include "session/AccountSettings.h"
+#include "session/ExtensionSwitches.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
@@ -111,15 +112,37 @@ private slots:
         const auto screen = show(account);
         ExtensionCard* card = screen->cards().at(code);
         QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
+        // The session's flag changes at once, the row lands a little later.
         QCOMPARE(stateText(card), Strings::text(QStringLiteral("UcExtensions_On")));
-        const auto stored = account.storedUserSettings();
-        const std::optional<bool> flags[] = {stored->SplitActivated(), stored->GoogleAnalyticsActivated(),
-                                             stored->PreviewActivated(), stored->ApiActivated()};
-        for (int other = 0; other < 4; ++other)
-            QCOMPARE(flags[other], other == code ? std::optional<bool>(true) : std::nullopt);
+        QVERIFY(ExtensionSwitches::isOn(account.manager, code));
+        const auto storedFlags = [&account] {
+            const auto stored = account.storedUserSettings();
+            return QList<std::optional<bool>>{stored->SplitActivated(), stored->GoogleAnalyticsActivated(),
+                                              stored->PreviewActivated(), stored->ApiActivated()};
+        };
+        QList<std::optional<bool>> expected(4, std::nullopt);
+        expected[code] = true;
+        QTRY_COMPARE_WITH_TIMEOUT(storedFlags(), expected, 20000);
         QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
         QCOMPARE(stateText(card), Strings::text(QStringLiteral("UcExtensions_Off")));
-        QCOMPARE(account.storedUserSettings()->ApiActivated(), code == 3 ? std::optional<bool>(false) : std::nullopt);
+        expected[code] = false;
+        QTRY_COMPARE_WITH_TIMEOUT(storedFlags(), expected, 20000);
+    }
+
+    // Switched on and off again before the first write lands, the last click wins on disk,
+    // however the worker orders the two writes.
+    void theLastOfQuickSwitchesWins()
+    {
+        SignedInAccount account(frenchHolder());
+        const auto screen = show(account);
+        ExtensionCard* card = screen->cards().at(2);
+        for (int click = 0; click < 5; ++click)
+            QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
+        QVERIFY(ExtensionSwitches::isOn(account.manager, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(account.storedUserSettings()->PreviewActivated(), std::optional<bool>(true), 20000);
+        QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(account.storedUserSettings()->PreviewActivated(), std::optional<bool>(false), 20000);
+        QVERIFY(m_navigator.popins.isEmpty());
     }
 
     // A switch the file refuses goes back, with its label, and the person is told; the
@@ -144,21 +167,24 @@ private slots:
         RefusedWrites refused(account.repository->databasePath(), QStringLiteral("UserSetting"), "UPDATE");
         QVERIFY(refused.armed());
         QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
+        // Shown at once, then back when the refusal comes.
+        QTRY_COMPARE_WITH_TIMEOUT(m_navigator.popins.size(), 1, 20000);
         QCOMPARE(card->activateSwitch()->isChecked(), startsOn);
         QCOMPARE(stateText(card),
                  Strings::text(startsOn ? QStringLiteral("UcExtensions_On") : QStringLiteral("UcExtensions_Off")));
         QCOMPARE(account.settings->SplitActivated().value_or(false), startsOn);
-        QCOMPARE(m_navigator.popins.size(), 1);
-        const auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
+        auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
         QVERIFY(told);
         const QString key =
             startsOn ? QStringLiteral("VmExtensions_SwitchOffFailed") : QStringLiteral("VmExtensions_SwitchOnFailed");
         QCOMPARE(told->caption(), Strings::text(key).arg(card->extension().title));
         // Taken again, the same click stores the flag.
+        grabScreen(told->view(), QStringLiteral("extensions_switch_refused"));
         refused.lift();
         QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
         QCOMPARE(card->activateSwitch()->isChecked(), !startsOn);
-        QCOMPARE(account.storedUserSettings()->SplitActivated(), std::optional<bool>(!startsOn));
+        QTRY_COMPARE_WITH_TIMEOUT(account.storedUserSettings()->SplitActivated(), std::optional<bool>(!startsOn),
+                                  20000);
         QCOMPARE(m_navigator.popins.size(), 1);
     }
 

@@ -17,7 +17,11 @@
 #include "ui/widgets/ScrollButton.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -154,6 +158,52 @@ private slots:
         QList<std::shared_ptr<MainUserSettingEntity>> rows;
         account.repository->getAllUserSetting(rows);
         QCOMPARE(rows.first()->UITimeZone(), QStringLiteral("Asia/Tokyo"));
+    }
+
+    // Yes relaunches once the language is in the settings file, which the next start
+    // reads; a file that cannot be written keeps the language in use, says why, and
+    // relaunches nothing.
+    void aChosenLanguageRelaunchesOnceStored_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("stored") << false;
+        QTest::newRow("refused") << true;
+    }
+    void aChosenLanguageRelaunchesOnceStored()
+    {
+        QFETCH(bool, refused);
+        SignedInAccount account(frenchHolder());
+        const auto page = show(account);
+        UserDefaults::finishWrites();
+        if (refused) {
+            // A file where the settings folder should be: nothing can be written below it.
+            const QString folder = QFileInfo(UserDefaults::filePath()).absolutePath();
+            QVERIFY(QDir(folder).removeRecursively());
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        }
+        page->chooseLanguage(QStringLiteral("fr"));
+        QVERIFY(page->openMessage());
+        page->openMessage()->ok();
+        const QStringList chosen{QStringLiteral("fr"), QStringLiteral("fr")};
+        if (!refused) {
+            QVERIFY(waitUntil([&] { return m_relaunches == 1; }));
+            QCOMPARE(QSettings(UserDefaults::filePath(), QSettings::IniFormat).value("AppleLanguages").toStringList(),
+                     chosen);
+            return;
+        }
+        QVERIFY(waitUntil(
+            [&] {
+                return page->openMessage() && page->openMessage()->caption() ==
+                                                  Strings::text(QStringLiteral("UcSettingsGeneral_LanguageNotSaved"));
+            },
+            20000));
+        QCOMPARE(page->languageMenu()->selectedKey().toString(), QStringLiteral("en"));
+        QVERIFY(UserDefaults::value(QStringLiteral("AppleLanguages")).toStringList() != chosen);
+        QVERIFY(
+            !grabScreen(page->openMessage()->view(), QStringLiteral("settings_general_language_refused")).isEmpty());
+        QCOMPARE(m_relaunches, 0);
     }
 
     // A choice in either list closes it before the question shows: the list never stays

@@ -30,6 +30,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -533,8 +536,17 @@ private slots:
         QCOMPARE(splash()->currentCountry()->countryKey(), QStringLiteral("FR"));
     }
 
+    // The new language relaunches once it is in the settings file, which the next start
+    // reads; a file that cannot be written keeps the language in use and says why.
+    void choosingAnotherLanguageRelaunches_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("stored") << false;
+        QTest::newRow("refused") << true;
+    }
     void choosingAnotherLanguageRelaunches()
     {
+        QFETCH(bool, refused);
         launch();
         waitForTheForm();
         int relaunches = 0;
@@ -544,11 +556,30 @@ private slots:
         QCOMPARE(languages->selectedKey().toString(), QStringLiteral("en"));
         splash()->selectedItem(languages);
         QCOMPARE(relaunches, 0);
+        UserDefaults::finishWrites();
+        if (refused) {
+            // A file where the settings folder should be: nothing can be written below it.
+            const QString folder = QFileInfo(UserDefaults::filePath()).absolutePath();
+            QVERIFY(QDir(folder).removeRecursively());
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        }
         languages->selectItemWithKey(QStringLiteral("fr"));
         splash()->selectedItem(languages);
-        QCOMPARE(relaunches, 1);
-        QCOMPARE(splash()->currentLangCode(), QStringLiteral("fr"));
-        QCOMPARE(Strings::preferredLanguage(), QStringLiteral("fr"));
+        if (!refused) {
+            QTRY_COMPARE_WITH_TIMEOUT(relaunches, 1, WaitMs);
+            QCOMPARE(splash()->currentLangCode(), QStringLiteral("fr"));
+            QCOMPARE(Strings::preferredLanguage(), QStringLiteral("fr"));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(crea().creaErrorField->isVisible(), WaitMs);
+        QCOMPARE(crea().creaErrorField->text(), Strings::text(QStringLiteral("UcSettingsGeneral_LanguageNotSaved")));
+        QCOMPARE(languages->selectedKey().toString(), QStringLiteral("en"));
+        QCOMPARE(splash()->currentLangCode(), QStringLiteral("en"));
+        QCOMPARE(Strings::preferredLanguage(), QStringLiteral("en"));
+        QCOMPARE(relaunches, 0);
+        QVERIFY(!grabScreen(crea().window, QStringLiteral("sign_in_creation_language_refused")).isEmpty());
     }
 
     void theTermsLinkOpensInTheBrowser()

@@ -20,7 +20,9 @@
 #include "ui/import/ImportResultPopin.h"
 #include "ui/recipients/RecipientsAddressCorrection.h"
 #include "ui/recipients/RecipientsResultView.h"
+#include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -82,9 +84,20 @@ QWidget* CampaignRecipientsViewController::loadView()
         m_result->setPrompts(std::move(prompts));
     }
     // An address changed by hand may be kept in the account's table of corrections.
-    if (const auto store = this->store())
-        m_result->addressCorrection()->setMemory(
-            AddressCorrectionMemory::inRepository(store->mainMetadata(), store->mainRepository()));
+    if (const auto store = this->store()) {
+        const QPointer<CampaignRecipientsViewController> page(this);
+        m_result->addressCorrection()->setMemory(AddressCorrectionMemory::inRepository(
+            store->mainMetadata(), store->mainRepository(), [page](const QString& email, const QString& correction) {
+                Navigator* navigator = page ? page->pageNavigator() : nullptr;
+                if (!navigator)
+                    return;
+                navigator->showPopin(PopinContentController::create<ChoicePopinController>(
+                    QString(),
+                    Strings::text(QStringLiteral("UcListContacts_CorrectionNotSaved")).arg(email, correction),
+                    Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
+                    QVariant(), false));
+            }));
+    }
     m_source->setBackHandler([this] { m_stack->setCurrentWidget(m_result); });
     m_result->setImportHandler([this] { changeDestiView(true); });
     m_source->setManualEntryHandler([this] { manualEntry(); });

@@ -116,10 +116,15 @@ void ExtensionCard::switchAction()
 {
     const bool on = m_switch->isChecked();
     showState(on);
-    if (m_switched && !m_switched(m_extension.extensionCode, on)) {
-        m_switch->setChecked(!on);
-        showState(!on);
-    }
+    if (!m_switched)
+        return;
+    const QPointer<ExtensionCard> self(this);
+    m_switched(m_extension.extensionCode, on, [self, on](bool stored) {
+        if (stored || !self || !self->m_switch || self->m_switch->isChecked() != on)
+            return;
+        self->m_switch->setChecked(!on);
+        self->showState(!on);
+    });
 }
 
 void ExtensionCard::resizeEvent(QResizeEvent* event)

@@ -15,16 +15,18 @@
 // One card of the extensions screen: the feature's picture, title and description, a
 // learn-more link placed 5 points under the description's text, and either the on/off
 // switch with its label (features that can be switched on) or a "soon available" line.
-// A switch change shows at once and is handed to `switched`; the card's entry keeps its
-// state as it was read. A change `switched` could not store goes back. Drawn as a white rounded sheet with a light
+// A switch change shows at once and is handed to `switched`, which answers later whether
+// it was stored; the card's entry keeps its state as it was read. A change that could not
+// be stored goes back, unless the switch was moved again since. Drawn as a white rounded sheet with a light
 // shadow and a grey outline.
 class ExtensionCard : public QWidget
 {
     Q_OBJECT
 
 public:
-    // False when the change could not be stored.
-    using Switched = std::function<bool(int extensionCode, bool on)>;
+    // Hands over the change; `answer` is called (on the GUI thread) with whether it was stored.
+    using Answer = std::function<void(bool stored)>;
+    using Switched = std::function<void(int extensionCode, bool on, Answer answer)>;
     using LearnMore = std::function<void(const QString& address)>;
 
     ExtensionCard(const Extension& extension, Switched switched, LearnMore learnMore, QWidget* parent = nullptr);

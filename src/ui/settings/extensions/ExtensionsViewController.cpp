@@ -59,12 +59,12 @@ QWidget* ExtensionsViewController::loadView()
     m_scroll->setWidget(m_collection);
     const std::shared_ptr<StoreManager> store = m_context ? m_context->storeManager : nullptr;
     const QPointer<ExtensionsViewController> self(this);
-    const auto switched = [self, store](int code, bool on) {
-        if (ExtensionSwitches::setOn(store, code, on))
-            return true;
-        if (self)
-            self->tellSwitchFailed(code, on);
-        return false;
+    const auto switched = [self, store](int code, bool on, ExtensionCard::Answer answer) {
+        ExtensionSwitches::setOnLater(store, code, on, [self, code, on, answer = std::move(answer)](bool stored) {
+            answer(stored);
+            if (!stored && self)
+                self->tellSwitchFailed(code, on);
+        });
     };
     const auto learnMore = [](const QString& address) { LinkOpening::openWebPage(address); };
     for (const Extension& extension : ExtensionsCatalogue::allExtensions(store))

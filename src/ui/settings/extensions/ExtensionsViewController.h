@@ -14,7 +14,7 @@ class QScrollArea;
 
 // The extensions screen, the breadcrumb's extensions section: one card per optional
 // feature, built once from the catalogue when the screen is first shown. A card's switch
-// stores its feature's flag at once; the screens that offer the feature read the flag
+// changes its feature's flag at once, a worker stores it; the screens that offer the feature read the flag
 // when they next need it. Learn-more addresses open in the browser when they are web
 // pages. Main thread only.
 class ExtensionsViewController : public Screen

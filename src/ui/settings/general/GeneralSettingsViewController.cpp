@@ -358,12 +358,22 @@ void GeneralSettingsViewController::chooseLanguage(const QString& code)
         QStringLiteral("UcSettingsGeneral_ChangeLanguageTitle"), text("UcSettingsGeneral_ChangeLanguageMessage"),
         QStringLiteral("Yes"), QStringLiteral("No"),
         [self, code] {
-            Language::setLanguage(code);
-            if (self)
+            // The next start reads the choice from the file: it relaunches once it landed.
+            Language::setLanguage(code, [self](bool stored) {
+                if (!self)
+                    return;
+                if (!stored) {
+                    self->m_languageMenu->selectItemWithKey(self->m_currentLanguage);
+                    self->showMessage(QStringLiteral("UcSettingsGeneral_ChangeLanguageTitle"),
+                                      text("UcSettingsGeneral_LanguageNotSaved"), QStringLiteral("UcGeneral_OK"),
+                                      QString(), {}, {});
+                    return;
+                }
                 self->waitForTasks([] {
                     if (hooks().relaunch)
                         hooks().relaunch();
                 });
+            });
         },
         [self] {
             if (self)
