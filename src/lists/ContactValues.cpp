@@ -398,6 +398,14 @@ void ContactValues::insert(const QString& key, const QVariant& value)
     *this = builder.take(quint32(utf8.size()) * 2 + 16);
 }
 
+bool ContactValues::setLongLongAt(qsizetype slot, qint64 value)
+{
+    if (slot < 0 || slot >= size() || kindAt(slot) == Kind::Other)
+        return false;
+    setNumberAt(slot, Kind::LongLong, quint64(value));
+    return true;
+}
+
 bool ContactValues::setTextInPlace(qsizetype slot, QByteArrayView utf8)
 {
     const quint32 size = quint32(utf8.size());

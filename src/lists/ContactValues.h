@@ -131,6 +131,10 @@ public:
 
     // Stores the value under the name, added after the others when it is new.
     void insert(const QString& key, const QVariant& value);
+    // Stores a 64-bit integer in the slot, in place, as insert would: a caller writing one
+    // name into many contacts finds its slot once per ContactKeys. False, and nothing
+    // changed, when the slot holds a value kept aside (insert stores it then).
+    bool setLongLongAt(qsizetype slot, qint64 value);
     void remove(const QString& key);
     // Every name to its value.
     QVariantMap toMap() const;

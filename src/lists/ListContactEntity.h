@@ -46,6 +46,9 @@ public:
     // Stores the value (an invalid one as NULL); `update` is not set.
     void setObject(const QVariant& value, const QString& forKey) { m_values.insert(forKey, value); }
     void removeObjectForKey(const QString& key) { m_values.remove(key); }
+    // setObject of a 64-bit integer under the name held at the slot of values().keys();
+    // false, and nothing stored, where that needs setObject.
+    bool setLongLongAt(qsizetype slot, qint64 value) { return m_values.setLongLongAt(slot, value); }
     // In name order.
     QStringList allKeys() const;
     qsizetype count() const { return m_values.size(); }

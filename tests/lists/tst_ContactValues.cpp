@@ -170,6 +170,48 @@ TEST(ContactValues, ContactsMakingTheSameChangeShareTheirNames)
     EXPECT_EQ(ListContactEntity(map).values().sharedKeys(), fromMap.values().sharedKeys());
 }
 
+// A 64-bit integer written at a slot reads back as insert stores it, whatever the slot
+// held (a text, a number, NULL), and leaves the other values as they were; a slot that
+// holds a value kept aside, or no slot at all, is refused and nothing changes.
+TEST(ContactValues, AnIntegerWrittenAtItsSlotIsWhatInsertStores)
+{
+    const QDateTime date(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC);
+    struct Case
+    {
+        const char* held;
+        QVariant before;
+        bool inPlace;
+    };
+    const std::vector<Case> cases{
+        {"NULL", QVariant(), true},
+        {"a null text", QVariant(QString()), true},
+        {"a text", QVariant(QStringLiteral("Zoë 東京")), true},
+        {"an integer", QVariant(int(-42)), true},
+        {"a 64-bit integer", QVariant(qint64(1) << 40), true},
+        {"a double", QVariant(0.5), true},
+        {"a boolean", QVariant(true), true},
+        {"bytes", QVariant(QByteArray("\x00\x01", 2)), true},
+        {"a value kept aside", QVariant(date), false},
+    };
+    for (const Case& c : cases) {
+        for (const qint64 value : {qint64(0), qint64(999'999), qint64(-1), qint64(1) << 50}) {
+            const std::string where = std::string(c.held) + " <- " + std::to_string(value);
+            ContactValues written;
+            written.insert(kA, QStringLiteral("left"));
+            written.insert(kB, c.before);
+            written.insert(kC, qint64(3));
+            ContactValues inserted = written;
+            const ContactValues untouched = written;
+            inserted.insert(kB, QVariant(value));
+            EXPECT_EQ(written.setLongLongAt(written.keys().indexOf(kB), value), c.inPlace) << where;
+            expectSameValues(written, c.inPlace ? inserted.toMap() : untouched.toMap(), where);
+            EXPECT_EQ(written.sharedKeys(), untouched.sharedKeys()) << where;
+            for (const qsizetype outside : {qsizetype(-1), written.size()})
+                EXPECT_FALSE(written.setLongLongAt(outside, value)) << where << " at " << outside;
+        }
+    }
+}
+
 // The address joined from the held bytes is the one the general rule gives (trimmed
 // blanks and tabs, lower case, the "@" only between two parts, null for none), for
 // plain ASCII parts as for the others.

@@ -389,11 +389,22 @@ void ListsListTableModel::numberRows(qsizetype count, qint64 budgetNs) const
         clock.start();
     const qsizetype end = std::min(m_content.size(), m_indexesFrom + count);
     qsizetype i = m_indexesFrom;
+    // The contacts of a list mostly share their names: the slot of "Index" is looked up
+    // once per set of names, not once per contact (a million look-ups stall the window).
+    ContactKeys::Pointer keys;
+    qsizetype slot = -1;
     while (i < end) {
         // The clock is read every few hundred rows.
         const qsizetype stop = std::min(end, i + 512);
-        for (; i < stop; ++i)
-            m_content.at(i)->setObject(i, index);
+        for (; i < stop; ++i) {
+            ListContactEntity& contact = *m_content.at(i);
+            if (contact.values().sharedKeys() != keys) {
+                keys = contact.values().sharedKeys();
+                slot = keys->indexOf(index);
+            }
+            if (slot < 0 || !contact.setLongLongAt(slot, i))
+                contact.setObject(i, index);
+        }
         if (budgetNs > 0 && clock.nsecsElapsed() >= budgetNs)
             break;
     }

@@ -1,7 +1,8 @@
 // The contacts grids of a list: ordering by a column over a stored list of 100,000
 // contacts, column moves kept in the frame with the fields' positions stored, the
-// cells' button geometry and cause icons, number column width, export captions; rows
-// removed in runs or scattered, the selection and the shown contacts kept.
+// cells' button geometry and cause icons, number column width, export captions, every
+// contact numbered whatever names it holds; rows removed in runs or scattered, the
+// selection and the shown contacts kept.
 #include "ContactsGridFixture.h"
 #include "ScreenGrab.h"
 
@@ -287,6 +288,64 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("row %1 numbered %2").arg(row).arg(indexOf(row).toLongLong())));
         }
         QCOMPARE(model.data(model.index(last, 0), Qt::DisplayRole).toString(), QString::number(last + 1));
+    }
+
+    // Numbering writes each contact's "Index" as its row whatever names the contact holds
+    // (contacts of a stored list share theirs; an added, an imported or an edited one
+    // may not) and whatever its "Index" held before, and touches no other value.
+    void numberingGivesEveryContactItsRowWhateverItsNames_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::newRow("names change from contact to contact") << 1;
+        QTest::newRow("names change every few contacts") << 5;
+        QTest::newRow("names change after many contacts") << 700;
+    }
+    void numberingGivesEveryContactItsRowWhateverItsNames()
+    {
+        QFETCH(int, run);
+        const QString index = QStringLiteral("Index");
+        const QString city = QStringLiteral("City");
+        const QVariant date(QDateTime(QDate(2024, 2, 29), QTime(12, 0), Qt::UTC));
+        // What "Index" holds before, each with names of its own.
+        const QList<QVariantMap> kinds{
+            {{index, qint64(-5)}, {city, QStringLiteral("Lyon")}},
+            {{city, QStringLiteral("Brno")}},
+            {{index, QStringLiteral("not a number")}},
+            {{index, date}, {city, QStringLiteral("Porto")}},
+            {{index, QVariant()}, {QStringLiteral("Plan"), 2}},
+            {{index, int(7)}},
+        };
+        constexpr int count = 4'200;
+        Model model(Model::Kind::Include, nullptr);
+        Contacts all;
+        QList<QVariantMap> expected;
+        for (int i = 0; i < count; ++i)
+            all.append(contact(QStringLiteral("c%1").arg(i), QStringLiteral("example.org")));
+        model.addContacts(all);
+        // Made after the grid numbered them as it took them.
+        for (int i = 0; i < count; ++i) {
+            const QVariantMap values = kinds.at((i / run) % kinds.size());
+            if (!values.contains(index))
+                all.at(i)->removeObjectForKey(index);
+            for (auto it = values.begin(); it != values.end(); ++it)
+                all.at(i)->setObject(it.value(), it.key());
+            expected.append(all.at(i)->toDictionary());
+        }
+        // Later rows only, then every row.
+        for (const qsizetype from : {qsizetype(count / 3), qsizetype(0)}) {
+            model.updateRowsIndexesBeginAtRow(from);
+            model.settleRowIndexes();
+            for (int row = 0; row < count; ++row) {
+                QVariantMap values = expected.at(row);
+                if (row >= from)
+                    values.insert(index, QVariant(qint64(row)));
+                const QVariantMap got = model.contactAt(row)->toDictionary();
+                if (got != values || got.value(index).typeId() != values.value(index).typeId())
+                    QFAIL(qPrintable(
+                        QStringLiteral("row %1 from %2: %3").arg(row).arg(from).arg(got.value(index).toString())));
+                expected[row] = values;
+            }
+        }
     }
 
     // Rows leave the grid as an analysis or a deletion takes them: in a few runs, or
