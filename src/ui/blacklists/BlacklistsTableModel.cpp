@@ -102,11 +102,12 @@ void BlacklistsTableModel::read(std::optional<QString> search)
     runInBackground([self, request, accountID = m_context->accountID, search = std::move(search)] {
         QList<BlacklistsRow> rows = storedBlacklistRows(accountID);
         const qsizetype blacklists = rows.size() - 1;
-        if (!search) {
-            std::stable_sort(rows.begin() + 1, rows.end(), [](const BlacklistsRow& a, const BlacklistsRow& b) {
-                return QString::compare(a.displayName(), b.displayName(), Qt::CaseSensitive) < 0;
-            });
-        } else if (!search->isEmpty()) {
+        // Every reading gives the same order, a refresh or a cleared search included: rows
+        // never move under the person's pointer.
+        std::stable_sort(rows.begin() + 1, rows.end(), [](const BlacklistsRow& a, const BlacklistsRow& b) {
+            return QString::compare(a.displayName(), b.displayName(), Qt::CaseSensitive) < 0;
+        });
+        if (search && !search->isEmpty()) {
             rows.removeIf([&search](const BlacklistsRow& row) {
                 return !row.displayName().contains(*search, Qt::CaseInsensitive);
             });

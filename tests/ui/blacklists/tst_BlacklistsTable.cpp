@@ -80,6 +80,12 @@ private slots:
         // Letter case counts: capitals before small letters.
         QCOMPARE(names(model).mid(1), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Default blacklist"),
                                                    QStringLiteral("beta"), QStringLiteral("zeta")}));
+        // A refresh from the events road or a cleared search reads the rows again: they
+        // stay where the person saw them, or a click meant for one row opens another.
+        const QStringList sorted = names(model);
+        model.loadWithSearch(QString());
+        QVERIFY(loaded(model));
+        QCOMPARE(names(model), sorted);
     }
 
     void sortingAndSearchingTreatTheBounceListLikeAnyRow()
