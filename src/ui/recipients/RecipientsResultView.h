@@ -266,6 +266,17 @@ private:
     void showAnalysisFailure();
     void applyFields(const QList<std::shared_ptr<ColumnManagerEntity>>& rows,
                      const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& toDelete);
+    // The values the gender popin asked for, from a first-name field into another one.
+    struct GenderValues
+    {
+        QString sourceID;
+        QString destinationID;
+        QString male;
+        QString female;
+        QString unknown;
+    };
+    // Fills the destination field of every recipient not bound to a list.
+    void fillGenders(CampaignManager& campaign, const GenderValues& values);
 
     std::weak_ptr<CampaignManager> m_campaign;
     std::function<void()> m_importHandler;
@@ -318,6 +329,8 @@ private:
     QLabel* m_emptyNotice = nullptr;
     LockScreenView* m_lock = nullptr;
     std::shared_ptr<ChoicePopinController> m_deletePopin;
+    // A change of the recipients or their fields runs on a worker, the grids covered:
+    // another one waits until it is done.
     bool m_moving = false;
 
     // Search state: one search runs at a time; text typed meanwhile waits for it.
