@@ -113,15 +113,15 @@ void RecipientsResultView::applyFields(const QList<std::shared_ptr<ColumnManager
     });
 }
 
-void RecipientsResultView::showFieldsFailure(const QString& captionKey)
+void RecipientsResultView::showFieldsFailure(const QString& captionKey, const QString& titleKey)
 {
     const auto closing = [](ChoicePopinController* popin) {
         if (popin)
             popin->close();
     };
-    m_fieldsFailurePopin = ChoicePopinController::displayWithTitle(
-        Strings::text(QStringLiteral("UcCampManageFields_Title")), Strings::text(captionKey),
-        Strings::text(QStringLiteral("UcContent_MPClose")), QString(), QVariant(), closing, closing, closing);
+    m_fieldsFailurePopin = ChoicePopinController::displayWithTitle(Strings::text(titleKey), Strings::text(captionKey),
+                                                                   Strings::text(QStringLiteral("UcContent_MPClose")),
+                                                                   QString(), QVariant(), closing, closing, closing);
     if (m_fieldsFailurePopin)
         m_fieldsFailurePopin->setObjectName(QStringLiteral("recipientsFieldsFailurePopin"));
 }

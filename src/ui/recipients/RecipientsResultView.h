@@ -3,6 +3,7 @@
 #include "ColumnManagerGridCampaignPopinController.h"
 #include "ManagerAnalyseRecipientsPopinController.h"
 #include "RecipientRowModel.h"
+#include "RecipientsReset.h"
 #include "core/TaskNotification.h"
 #include "ui/import/CorrectionAutoContactsPopinController.h"
 #include "ui/import/CorrectionQuestionPopinController.h"
@@ -261,7 +262,11 @@ private:
     void askFieldRemoval(QList<std::shared_ptr<ColumnManagerEntity>> rows,
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> removed, int next,
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> toDelete);
-    void showFieldsFailure(const QString& captionKey);
+    void showFieldsFailure(const QString& captionKey,
+                           const QString& titleKey = QStringLiteral("UcCampManageFields_Title"));
+    // What an emptying of the campaign left: the grids cleared, a refused write or the
+    // fields the message used told, the handlers told.
+    void showReset(const recipientsreset::Cleared& cleared);
     // The analysis could not read the bounce list or a blacklist, with no popin to say so.
     void showAnalysisFailure();
     void applyFields(const QList<std::shared_ptr<ColumnManagerEntity>>& rows,
