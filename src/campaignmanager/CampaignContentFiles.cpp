@@ -6,6 +6,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/AtomicFile.h"
+#include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "html/HTMLManagerLinks.h"
@@ -38,8 +39,16 @@ bool writeUtf8(const QString& path, const QString& text, Error* error)
     if (!path.isEmpty() && readUtf8(path) == text)
         return true;
     QString reason;
-    if (!path.isEmpty() && AtomicFile::write(path, text.toUtf8(), &reason))
+    // Written on the window's thread (a document modelled without a campaign), the file is
+    // renamed into place at once and flushed on the flushing thread: the window never
+    // waits on the disk.
+    const bool flushLater = laterdiskflush::defersOnThisThread();
+    if (!path.isEmpty() && AtomicFile::write(path, text.toUtf8(), &reason,
+                                             flushLater ? AtomicFile::Sync::None : AtomicFile::Sync::ToDisk)) {
+        if (flushLater)
+            laterdiskflush::request(path);
         return true;
+    }
     if (error)
         *error = Error::withDescription(kDomain, 1,
                                         QStringLiteral("%1 could not be written: %2")

@@ -434,9 +434,9 @@ void ListRepository::enumerateContactFieldIDUsingBlock(const std::function<void(
                               [&](const QVariantMap& row) { usingBlock(row.value(QStringLiteral("ID")).toString()); });
 }
 
-void ListRepository::enumerateContactFieldCaptionUsingBlock(const std::function<void(const QString&)>& usingBlock)
+bool ListRepository::enumerateContactFieldCaptionUsingBlock(const std::function<void(const QString&)>& usingBlock)
 {
-    repositorywork::enumerate(
+    return repositorywork::enumerate(
         *this, QStringLiteral("SELECT Caption FROM ContactField"), {},
         [&](const QVariantMap& row) { usingBlock(row.value(QStringLiteral("Caption")).toString()); });
 }

@@ -130,7 +130,8 @@ public:
     QList<std::shared_ptr<ListContactFieldEntity>> allContactFields();
     void enumerateContactFieldsUsingBlock(const DictionaryBlock& usingBlock);
     void enumerateContactFieldIDUsingBlock(const std::function<void(const QString&)>& usingBlock);
-    void enumerateContactFieldCaptionUsingBlock(const std::function<void(const QString&)>& usingBlock);
+    // False when the captions could not be read.
+    bool enumerateContactFieldCaptionUsingBlock(const std::function<void(const QString&)>& usingBlock);
     QV_REPOSITORY_GET_ALL_ROWS(ContactField, ListContactFieldEntity)
     QV_REPOSITORY_COUNT(ContactField, ListContactFieldEntity)
     QV_REPOSITORY_LOOKUPS(ContactField, ListContactFieldEntity)

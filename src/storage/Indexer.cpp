@@ -5,6 +5,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Error.h"
+#include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 
 #include <QDir>
@@ -150,8 +151,16 @@ void Indexer::writeFile()
         bytes = QJsonDocument(m_index->toJsonObject()).toJson(QJsonDocument::Compact);
     }
     QString reason;
-    if (!AtomicFile::write(QDir(m_path).filePath(indexFileName()), bytes, &reason))
+    // The window's thread (an entry changed as a send ends) never waits on the disk: the
+    // file is written and renamed into place at once and flushed on the flushing thread.
+    const QString file = QDir(m_path).filePath(indexFileName());
+    const bool flushLater = laterdiskflush::defersOnThisThread();
+    if (!AtomicFile::write(file, bytes, &reason, flushLater ? AtomicFile::Sync::None : AtomicFile::Sync::ToDisk)) {
         QV_LOG_ERROR("%1 Unable to write index file due to : %2", prefix(), reason);
+        return;
+    }
+    if (flushLater)
+        laterdiskflush::request(file);
 }
 
 QList<std::shared_ptr<IndexObject>> Indexer::allObjects() const

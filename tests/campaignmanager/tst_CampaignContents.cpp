@@ -1,6 +1,7 @@
 #include "CampaignSessionFixture.h"
 
 #include "campaigns/CampaignRepository.h"
+#include "core/LaterDiskFlush.h"
 #include "html/LinkMergeTag.h"
 
 #include "QtPrinters.h"
@@ -8,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -46,6 +50,37 @@ TEST(CampaignCredits, OneMoreCreditAtEachThreshold)
                  {599041, 4}, {799744, 4}, {799745, 5}, {1000448, 5}, {1000449, 6}};
     for (const auto& c : cases)
         EXPECT_EQ(CampaignManager::creditsForContentSize(c.size), c.credits) << c.size;
+}
+
+// A document recorded on the window's thread is in its file at once, and flushed by the
+// flushing thread; a worker's recording flushes the file itself.
+TEST(CampaignDocumentFiles, TheWindowsThreadLeavesTheDocumentsFlushToTheFlushingThread)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString onWindow = folder.filePath(QStringLiteral("window.html"));
+    const QString onWorker = folder.filePath(QStringLiteral("worker.html"));
+    laterdiskflush::waitForAll(); // the earlier tests' own
+    std::mutex mutex;
+    QStringList flushed;
+    laterdiskflush::setFlushObserver([&](const QString& path, bool held) {
+        EXPECT_TRUE(held) << path.toStdString();
+        std::lock_guard lock(mutex);
+        flushed.append(path);
+    });
+    ASSERT_TRUE(laterdiskflush::defersOnThisThread());
+    Error error;
+    EXPECT_TRUE(CampaignManager::recordHTMLWizardFile(page(QStringLiteral("one")), onWindow, &error));
+    QFile written(onWindow);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), page(QStringLiteral("one")));
+    std::thread([&] {
+        Error workerError;
+        EXPECT_TRUE(CampaignManager::recordHTMLWizardFile(page(QStringLiteral("two")), onWorker, &workerError));
+    }).join();
+    laterdiskflush::waitForAll();
+    laterdiskflush::setFlushObserver({});
+    EXPECT_EQ(flushed, QStringList{onWindow});
 }
 
 TEST_F(CampaignContents, SizesCountHeadersContentsAndEmbeddedImagesOnly)

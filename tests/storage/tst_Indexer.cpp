@@ -5,6 +5,8 @@
 #include "storage/CampaignIndex.h"
 #include "storage/Indexer.h"
 
+#include "core/LaterDiskFlush.h"
+
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 
@@ -202,6 +204,36 @@ TEST_F(Indexes, CreatingCopyingAndRemovingKeepTheFileAndTellTheObservers)
         log.has(QVLog::Error, QStringLiteral("[aid:acc1-INDEX|FolderItem] Unable to remove item with key : nope")));
     EXPECT_EQ(indexer->count(), 2u);
     EXPECT_EQ(observer->events().size(), 3);
+}
+
+// An entry changed on the window's thread (a send that ends) writes the file at once and
+// leaves its flush to the flushing thread; a worker's change flushes the file itself.
+TEST_F(Indexes, TheWindowsThreadLeavesTheIndexFlushToTheFlushingThread)
+{
+    addItem(QStringLiteral("c1"), "First");
+    const std::unique_ptr<Indexer> indexer = open();
+    laterdiskflush::waitForAll(); // the earlier tests' own
+    std::mutex mutex;
+    QList<std::pair<QString, std::thread::id>> flushes;
+    laterdiskflush::setFlushObserver([&](const QString& path, bool flushed) {
+        EXPECT_TRUE(flushed) << path.toStdString();
+        std::lock_guard lock(mutex);
+        flushes.append({path, std::this_thread::get_id()});
+    });
+    ASSERT_TRUE(laterdiskflush::defersOnThisThread());
+
+    const std::shared_ptr<IndexObject> created = indexer->createItem();
+    ASSERT_TRUE(created);
+    // The newest entries are in the file before any flush.
+    EXPECT_EQ(fileObjects().keys(), (QStringList{QStringLiteral("c1"), created->uid()}));
+    std::thread([&] { indexer->removeItemForIndexKey(QStringLiteral("c1")); }).join();
+    laterdiskflush::waitForAll();
+    laterdiskflush::setFlushObserver({});
+
+    EXPECT_EQ(fileObjects().keys(), (QStringList{created->uid()}));
+    ASSERT_EQ(flushes.size(), 1);
+    EXPECT_EQ(flushes.first().first, indexFile());
+    EXPECT_NE(flushes.first().second, std::this_thread::get_id());
 }
 
 TEST_F(Indexes, ASaveRefreshesTheEntryAndReleasesOnRequest)

@@ -7,6 +7,8 @@
 #include "campaignmanager/CampaignEntries.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
+#include "campaigns/CampaignRepository.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -39,8 +41,13 @@ std::shared_ptr<CampaignManager> CampaignsViewController::loadForEdition(const s
     if (!entry)
         return nullptr;
     auto campaign = CampaignEntries::loadBy(entry, retainer());
-    if (campaign)
-        campaign->migrateHtmlContents();
+    if (!campaign)
+        return campaign;
+    campaign->migrateHtmlContents();
+    // The pages offer the recipient fields as merge tags from the campaign's list: read
+    // here, with the rest, rather than by each page on the GUI thread.
+    if (campaign->recipientFields().isEmpty() && campaign->repository())
+        campaign->recipientFields() = campaign->repository()->recipientFields();
     return campaign;
 }
 

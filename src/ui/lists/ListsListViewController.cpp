@@ -5,6 +5,7 @@
 #include "ListsListTableFilter.h"
 #include "ListsListTableSearch.h"
 #include "core/Dispatch.h"
+#include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/CheckListManager.h"
 #include "lists/ListContactEntity.h"
@@ -556,24 +557,58 @@ void ListsListViewController::okGenerateGenderSourceColumn(const GenderColumn& s
                                                            const QString& genderMValue, const QString& genderMmeValue,
                                                            const QString& genderMorMmeValue)
 {
-    if (destination.isNew) {
-        auto field = std::make_shared<ListContactFieldEntity>();
-        field->setID(destination.ID);
-        field->setCaption(destination.Caption);
-        // Genders are texts.
-        field->setType(0);
-        field->setKind(destination.Kind);
-        field->setIndex(destination.Index);
-        if (m_repository && !m_repository->insertContactField(*field))
-            return;
-        const ListsListTableModel::Fields fields = includeModel()->contactFields() + ListsListTableModel::Fields{field};
-        includeModel()->updateColumnsWithNewContactField(fields, {}, {});
-        excludeModel()->updateColumnsWithNewContactField(fields, {}, {});
-        m_include->updateWidthColumns();
-        m_exclude->updateWidthColumns();
+    if (m_writingGenderField)
+        return;
+    const auto fill = [source, destination, genderMValue, genderMmeValue,
+                       genderMorMmeValue](ListsListViewController& screen) {
+        const QHash<QString, QString> firstNames =
+            screen.m_firstNames ? screen.m_firstNames()
+                                : CheckListManager::instance().firstNames().value_or(QHash<QString, QString>());
+        screen.includeModel()->generateGender(source.ID, destination.ID, genderMValue, genderMmeValue,
+                                              genderMorMmeValue, firstNames);
+    };
+    if (!destination.isNew) {
+        fill(*this);
+        return;
     }
-    const QHash<QString, QString> firstNames =
-        m_firstNames ? m_firstNames() : CheckListManager::instance().firstNames().value_or(QHash<QString, QString>());
-    includeModel()->generateGender(source.ID, destination.ID, genderMValue, genderMmeValue, genderMorMmeValue,
-                                   firstNames);
+    auto field = std::make_shared<ListContactFieldEntity>();
+    field->setID(destination.ID);
+    field->setCaption(destination.Caption);
+    // Genders are texts.
+    field->setType(0);
+    field->setKind(destination.Kind);
+    field->setIndex(destination.Index);
+    const auto show = [field, fill](ListsListViewController& screen) {
+        const ListsListTableModel::Fields fields =
+            screen.includeModel()->contactFields() + ListsListTableModel::Fields{field};
+        screen.includeModel()->updateColumnsWithNewContactField(fields, {}, {});
+        screen.excludeModel()->updateColumnsWithNewContactField(fields, {}, {});
+        screen.m_include->updateWidthColumns();
+        screen.m_exclude->updateWidthColumns();
+        fill(screen);
+    };
+    if (!m_repository) {
+        show(*this);
+        return;
+    }
+    // The new field's row is written on a worker; its column shows, filled, once it is.
+    m_writingGenderField = true;
+    const QPointer<ListsListViewController> self(this);
+    runInBackground([self, repository = m_repository, field, show] {
+        const bool written = repository->insertContactField(*field);
+        runOnMainThreadAsync([self, written, show] {
+            if (!self)
+                return;
+            self->m_writingGenderField = false;
+            if (written)
+                return show(*self);
+            QV_LOG_ERROR("The gender field of the list could not be written");
+            if (self->m_showPopin)
+                self->m_showPopin(PopinContentController::create<ChoicePopinController>(
+                    Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
+                    Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")),
+                    Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
+                    QVariant(), false));
+        });
+    });
 }

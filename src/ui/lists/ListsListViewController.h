@@ -384,6 +384,8 @@ private:
     bool m_isCriterions = false;
     bool m_isLock = false;
     bool m_resetting = false;
+    // A new gender field's row is being written: another generation waits for it.
+    bool m_writingGenderField = false;
     QPointer<QPushButton> m_includeButton;
     QPointer<QPushButton> m_excludeButton;
     QPointer<QLineEdit> m_search;

@@ -197,34 +197,54 @@ QStringList ListsTableModel::namesExcept(int row) const
     return names;
 }
 
-QList<ApiAccess> ListsTableModel::registrationAddresses(int row) const
+namespace {
+
+QList<ApiAccess> listRegistrationAddresses(const QString& base, const QStringList& captions)
 {
-    const auto list = listAt(row);
-    if (!list)
-        return {};
     // Captions are the user's own texts: each is encoded as a query component, so that
     // an "&", "=" or "#" in one cannot change the address.
     const auto encode = [](const QString& text) {
         return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral(" "))).replace(u' ', u'+');
     };
-    QString fields;
-    ListRepository repository(list->getID(), m_accountID);
     const QString value = encode(Strings::text(QStringLiteral("UcListContactsUrlRegistration_FieldValue")));
-    repository.enumerateContactFieldCaptionUsingBlock(
-        [&](const QString& caption) { fields += QStringLiteral("&%1=%2").arg(encode(caption), value); });
-    const QString base = registrationBase() + m_accountID + u'/' + list->API_ID();
+    QString fields;
+    for (const QString& caption : captions)
+        fields += QStringLiteral("&%1=%2").arg(encode(caption), value);
+    const QString example = ListsTableModel::exampleAddress();
     const auto text = [](const char* key) { return Strings::text(QString::fromLatin1(key)); };
     return {
         {text("UcListContactsUrlRegistration_InsertMessage"),
-         base + QStringLiteral("?action=INSERT&Email=") + exampleAddress() + fields,
+         base + QStringLiteral("?action=INSERT&Email=") + example + fields,
          text("UcListContactsUrlRegistration_InsertMessageDetails")},
         {text("UcListContactsUrlRegistration_UpdateMessage"),
-         base + QStringLiteral("?action=UPDATE&Email=") + exampleAddress() + fields,
+         base + QStringLiteral("?action=UPDATE&Email=") + example + fields,
          text("UcListContactsUrlRegistration_UpdateMessageDetails")},
-        {text("UcListContactsUrlRegistration_DeleteMessage"),
-         base + QStringLiteral("?action=DELETE&Email=") + exampleAddress(),
+        {text("UcListContactsUrlRegistration_DeleteMessage"), base + QStringLiteral("?action=DELETE&Email=") + example,
          text("UcListContactsUrlRegistration_DeleteMessageDetails")},
     };
+}
+
+} // namespace
+
+void ListsTableModel::readRegistrationAddresses(int row,
+                                                std::function<void(std::optional<QList<ApiAccess>>)> done) const
+{
+    const auto list = listAt(row);
+    if (!list) {
+        done(std::nullopt);
+        return;
+    }
+    const QString base = registrationBase() + m_accountID + u'/' + list->API_ID();
+    // The captions are in the list's database: read away from the interface.
+    runInBackground([listID = list->getID(), accountID = m_accountID, base, done = std::move(done)]() mutable {
+        QStringList captions;
+        ListRepository repository(listID, accountID);
+        const bool read = repository.enumerateContactFieldCaptionUsingBlock(
+            [&](const QString& caption) { captions.append(caption); });
+        runOnMainThreadAsync([read, base, captions = std::move(captions), done = std::move(done)] {
+            done(read ? std::optional(listRegistrationAddresses(base, captions)) : std::nullopt);
+        });
+    });
 }
 
 int ListsTableModel::rowCount(const QModelIndex& parent) const

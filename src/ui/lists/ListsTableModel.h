@@ -5,7 +5,9 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class ListMetadata;
 struct ApiAccess;
@@ -63,8 +65,10 @@ public:
     bool apiActivated() const { return m_apiActivated; }
     void setApiActivated(bool activated) { m_apiActivated = activated; }
     // The addresses of the service's list registration endpoint for the list: insert,
-    // update, delete. The field captions are encoded as query components.
-    QList<ApiAccess> registrationAddresses(int row) const;
+    // update, delete. The field captions are encoded as query components. They are read
+    // from the list's database on a worker; `done` gets the addresses on the GUI thread,
+    // or nothing when the list is gone or its fields could not be read.
+    void readRegistrationAddresses(int row, std::function<void(std::optional<QList<ApiAccess>>)> done) const;
 
     static QString registrationBase() { return QStringLiteral("https://api.tarvonel.example/lists/"); }
     static QString exampleAddress() { return QStringLiteral("contact%40example.com"); }

@@ -331,11 +331,24 @@ void ListsViewController::askDelete(int row)
 
 void ListsViewController::showRegistrationAddresses(int row)
 {
-    const QList<ApiAccess> rows = m_model->registrationAddresses(row);
-    if (rows.isEmpty())
+    // One reading at a time: a second click meanwhile would open a second popin.
+    if (m_readingRegistrationAddresses || !m_model->listAt(row))
         return;
-    showPopin(PopinContentController::create<ApiAccessPopinController>(
-        text("UcListContactsUrlRegistration_Title"), rows, text("UcListContactsUrlRegistration_WarningDetailsLink")));
+    m_readingRegistrationAddresses = true;
+    const QPointer<ListsViewController> self(this);
+    m_model->readRegistrationAddresses(row, [self](std::optional<QList<ApiAccess>> rows) {
+        if (!self)
+            return;
+        self->m_readingRegistrationAddresses = false;
+        if (!rows) {
+            QV_LOG_ERROR("The fields of a list could not be read for its registration addresses");
+            self->tell(text("UcListContactsUrlRegistration_ReadFailed"));
+            return;
+        }
+        self->showPopin(PopinContentController::create<ApiAccessPopinController>(
+            text("UcListContactsUrlRegistration_Title"), *rows,
+            text("UcListContactsUrlRegistration_WarningDetailsLink")));
+    });
 }
 
 void ListsViewController::choseYes(EditNamePopinController* popin)

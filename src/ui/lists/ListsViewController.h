@@ -119,6 +119,7 @@ private:
     OpenList m_openNewList;
     // A list's database is being opened: a second opening waits for none and is refused.
     bool m_openingList = false;
+    bool m_readingRegistrationAddresses = false;
     bool m_couldRefresh = false;
     bool m_needRefresh = false;
 };

@@ -31,28 +31,18 @@ QList<Field> removedFields(CampaignManager& campaign, const Rows& rows)
     return removed;
 }
 
-Outcome apply(CampaignManager& campaign, const Rows& rows, const QList<Field>& toDelete)
+Change plan(CampaignManager& campaign, const Rows& rows, const QList<Field>& toDelete)
 {
-    const auto repository = campaign.repository();
-    if (!repository)
-        return Outcome::NotStored;
-    auto& fields = campaign.recipientFields();
+    Change change;
+    change.removed = toDelete;
+    const auto& fields = campaign.recipientFields();
     qint64 nextIndex = 2;
     for (const Field& field : fields)
         nextIndex = std::max(nextIndex, field->Index().value_or(0) + 1);
 
     // The rows to write, made on copies: the campaign's fields change only once stored.
-    QList<BaseRepository::RowWrite> writes;
     for (const Field& field : toDelete)
-        writes.append({BaseRepository::RowWriteKind::Delete, field});
-    struct Renamed
-    {
-        Field field;
-        QString caption;
-    };
-    QList<Renamed> renamed;
-    QList<std::pair<Field, Field>> updated; // field, its new state
-    QList<Field> added;
+        change.writes.append({BaseRepository::RowWriteKind::Delete, field});
     for (const auto& row : rows) {
         if (row->lock)
             continue;
@@ -60,12 +50,12 @@ Outcome apply(CampaignManager& campaign, const Rows& rows, const QList<Field>& t
             if (toDelete.contains(field) || (field->Type() == row->type && field->Caption() == row->name))
                 continue;
             if (field->Caption() != row->name)
-                renamed.append({field, row->name});
+                change.renamed.append({field, row->name});
             auto changed = std::make_shared<CampaignRecipientFieldEntity>(*field);
             changed->setType(row->type);
             changed->setCaption(row->name);
-            writes.append({BaseRepository::RowWriteKind::Update, changed});
-            updated.append({field, changed});
+            change.writes.append({BaseRepository::RowWriteKind::Update, changed});
+            change.updated.append({field, changed});
             continue;
         }
         auto field = std::make_shared<CampaignRecipientFieldEntity>();
@@ -74,20 +64,27 @@ Outcome apply(CampaignManager& campaign, const Rows& rows, const QList<Field>& t
         field->setCaption(row->name);
         field->setKind(0);
         field->setIndex(nextIndex++);
-        writes.append({BaseRepository::RowWriteKind::Insert, field});
-        added.append(field);
+        change.writes.append({BaseRepository::RowWriteKind::Insert, field});
+        change.added.append(field);
     }
-    if (writes.isEmpty())
-        return Outcome::Unchanged;
+    return change;
+}
 
+Outcome store(CampaignManager& campaign, const Change& change)
+{
+    if (change.writes.isEmpty())
+        return Outcome::Unchanged;
+    const auto repository = campaign.repository();
+    if (!repository)
+        return Outcome::NotStored;
     // A column added for a field whose row is then refused stays unused.
-    for (const Field& field : std::as_const(added)) {
+    for (const Field& field : change.added) {
         if (!repository->on_insert_recipient_field(*field)) {
             QV_LOG_ERROR("The column of the new recipient field %1 could not be added", field->ID().toString());
             return Outcome::NotStored;
         }
     }
-    if (!repository->writeRowsInOneTransaction(writes)) {
+    if (!repository->writeRowsInOneTransaction(change.writes)) {
         QV_LOG_ERROR("The recipient fields could not be written");
         return Outcome::NotStored;
     }
@@ -95,21 +92,26 @@ Outcome apply(CampaignManager& campaign, const Rows& rows, const QList<Field>& t
     // The message names the fields by caption: the used ones are renamed there while
     // the fields still bear their former captions.
     bool tagsRenamed = true;
-    for (const Renamed& rename : std::as_const(renamed))
+    for (const Renamed& rename : change.renamed)
         if (campaign.isRecipientFieldUsed(*rename.field) &&
             !campaign.renameRecipientField(*rename.field, rename.caption))
             tagsRenamed = false;
-    for (const auto& [field, changed] : std::as_const(updated)) {
-        field->setType(changed->Type());
-        field->setCaption(changed->Caption());
-    }
-    fields.removeIf([&](const Field& field) { return toDelete.contains(field); });
-    fields.append(added);
     if (!tagsRenamed) {
         QV_LOG_ERROR("The message's merge tags of a renamed recipient field could not all be written");
         return Outcome::TagsNotRenamed;
     }
     return Outcome::Changed;
+}
+
+void adopt(CampaignManager& campaign, const Change& change)
+{
+    for (const auto& [field, changed] : change.updated) {
+        field->setType(changed->Type());
+        field->setCaption(changed->Caption());
+    }
+    auto& fields = campaign.recipientFields();
+    fields.removeIf([&](const Field& field) { return change.removed.contains(field); });
+    fields.append(change.added);
 }
 
 } // namespace recipientfields

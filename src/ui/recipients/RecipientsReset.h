@@ -3,7 +3,8 @@
 class CampaignManager;
 
 // The emptying of a campaign's recipients, before a replacing import or as the reset the
-// user asks for. GUI thread (it reads the message to tell the fields it uses).
+// user asks for. Off the GUI thread, while nothing else reads the campaign's recipients
+// (it reads the message to tell the fields it uses).
 namespace recipientsreset {
 
 struct Cleared

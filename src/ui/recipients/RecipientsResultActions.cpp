@@ -7,6 +7,7 @@
 #include "RecipientsResultView.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/BaseRecipientObject.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "ui/kit/LockScreenView.h"
@@ -183,29 +184,56 @@ void RecipientsResultView::actionClean()
             const auto campaign = m_campaign.lock();
             if (!campaign || m_analysis->isRunning() || m_moving)
                 return;
-            const recipientsreset::Cleared cleared = recipientsreset::reset(*campaign);
-            if (!cleared.stored)
-                QV_LOG_ERROR("The campaign's recipient tables could not be emptied");
-            clearGrids();
-            if (cleared.usedFields > 0) {
-                const QString caption = cleared.usedFields == 1
-                                            ? QStringLiteral("VmCampRecipients_ImportingListWarningMessage")
-                                            : QStringLiteral("VmCampRecipients_ImportingListWarningMessage_plural");
-                m_usedFieldsPopin = ChoicePopinController::displayWithTitle(
-                    Strings::text(QStringLiteral("VmCampRecipients_ImportingListWarning")), Strings::text(caption),
-                    Strings::text(QStringLiteral("UcContent_MPClose")), QString(), QVariant(), closing, closing,
-                    closing);
-                if (m_usedFieldsPopin)
-                    m_usedFieldsPopin->setObjectName(QStringLiteral("recipientsUsedFieldsPopin"));
-            }
-            if (m_changeHandler)
-                m_changeHandler();
-            if (m_resetHandler)
-                m_resetHandler();
+            // The campaign's tables are emptied on a worker while the grids are covered.
+            m_moving = true;
+            setLocked(true);
+            std::weak_ptr<CampaignManager> weak = m_campaign;
+            runInBackground([this, alive, weak] {
+                recipientsreset::Cleared cleared;
+                cleared.stored = false;
+                if (const auto owner = weak.lock()) {
+                    CampaignManager::ImportMark emptying(*owner);
+                    cleared = recipientsreset::reset(*owner);
+                }
+                runOnMainThreadAsync([this, alive, cleared] {
+                    if (alive.expired())
+                        return;
+                    m_moving = false;
+                    setLocked(false);
+                    showReset(cleared);
+                });
+            });
         },
         closing, closing);
     if (m_resetPopin)
         m_resetPopin->setObjectName(QStringLiteral("recipientsResetPopin"));
+}
+
+void RecipientsResultView::showReset(const recipientsreset::Cleared& cleared)
+{
+    const auto closing = [](ChoicePopinController* popin) {
+        if (popin)
+            popin->close();
+    };
+    clearGrids();
+    if (!cleared.stored) {
+        QV_LOG_ERROR("The campaign's recipient tables could not be emptied");
+        showFieldsFailure(QStringLiteral("UcCampRecipients_ResetNotStored"),
+                          QStringLiteral("UcCampRecipients_ResetTitle"));
+    } else if (cleared.usedFields > 0) {
+        const QString caption = cleared.usedFields == 1
+                                    ? QStringLiteral("VmCampRecipients_ImportingListWarningMessage")
+                                    : QStringLiteral("VmCampRecipients_ImportingListWarningMessage_plural");
+        m_usedFieldsPopin = ChoicePopinController::displayWithTitle(
+            Strings::text(QStringLiteral("VmCampRecipients_ImportingListWarning")), Strings::text(caption),
+            Strings::text(QStringLiteral("UcContent_MPClose")), QString(), QVariant(), closing, closing, closing);
+        if (m_usedFieldsPopin)
+            m_usedFieldsPopin->setObjectName(QStringLiteral("recipientsUsedFieldsPopin"));
+    }
+    if (m_changeHandler)
+        m_changeHandler();
+    if (m_resetHandler)
+        m_resetHandler();
 }
 
 void RecipientsResultView::clearGrids()

@@ -5,6 +5,7 @@
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Dispatch.h"
 #include "core/Strings.h"
 #include "lists/CheckListManager.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -12,7 +13,7 @@
 void RecipientsResultView::actionManageColumn()
 {
     const auto campaign = m_campaign.lock();
-    if (!campaign)
+    if (!campaign || m_moving)
         return;
     m_columnManager =
         PopinContentController::create<ColumnManagerGridCampaignPopinController>(campaign->recipientFields());
@@ -72,31 +73,55 @@ void RecipientsResultView::applyFields(const QList<std::shared_ptr<ColumnManager
                                        const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& toDelete)
 {
     const auto campaign = m_campaign.lock();
-    if (!campaign)
+    if (!campaign || m_moving)
         return;
-    const recipientfields::Outcome outcome = recipientfields::apply(*campaign, rows, toDelete);
-    if (outcome == recipientfields::Outcome::Unchanged)
+    auto change = std::make_shared<const recipientfields::Change>(recipientfields::plan(*campaign, rows, toDelete));
+    if (change->writes.isEmpty())
         return;
-    if (outcome != recipientfields::Outcome::Changed) {
-        showFieldsFailure(outcome == recipientfields::Outcome::NotStored
-                              ? QStringLiteral("UcCampRecipients_FieldsNotStored")
-                              : QStringLiteral("UcCampRecipients_TagsNotRenamed"));
-        if (outcome == recipientfields::Outcome::NotStored)
-            return;
-    }
-    // The grids take the new columns.
-    reload();
+    // The rows and the message's tags are written on a worker while the grids are
+    // covered; the grids take the new columns once it is done.
+    m_moving = true;
+    setLocked(true);
+    const std::weak_ptr<bool> alive = m_alive;
+    std::weak_ptr<CampaignManager> weak = m_campaign;
+    runInBackground([this, alive, weak, change] {
+        recipientfields::Outcome outcome = recipientfields::Outcome::NotStored;
+        if (const auto owner = weak.lock()) {
+            CampaignManager::ImportMark writing(*owner);
+            outcome = recipientfields::store(*owner, *change);
+        }
+        runOnMainThreadAsync([this, alive, weak, change, outcome] {
+            if (alive.expired())
+                return;
+            m_moving = false;
+            setLocked(false);
+            const auto owner = weak.lock();
+            if (!owner || outcome == recipientfields::Outcome::Unchanged)
+                return;
+            if (outcome != recipientfields::Outcome::NotStored)
+                recipientfields::adopt(*owner, *change);
+            if (outcome != recipientfields::Outcome::Changed) {
+                showFieldsFailure(outcome == recipientfields::Outcome::NotStored
+                                      ? QStringLiteral("UcCampRecipients_FieldsNotStored")
+                                      : QStringLiteral("UcCampRecipients_TagsNotRenamed"));
+                if (outcome == recipientfields::Outcome::NotStored)
+                    return;
+            }
+            // The grids take the new columns.
+            reload();
+        });
+    });
 }
 
-void RecipientsResultView::showFieldsFailure(const QString& captionKey)
+void RecipientsResultView::showFieldsFailure(const QString& captionKey, const QString& titleKey)
 {
     const auto closing = [](ChoicePopinController* popin) {
         if (popin)
             popin->close();
     };
-    m_fieldsFailurePopin = ChoicePopinController::displayWithTitle(
-        Strings::text(QStringLiteral("UcCampManageFields_Title")), Strings::text(captionKey),
-        Strings::text(QStringLiteral("UcContent_MPClose")), QString(), QVariant(), closing, closing, closing);
+    m_fieldsFailurePopin = ChoicePopinController::displayWithTitle(Strings::text(titleKey), Strings::text(captionKey),
+                                                                   Strings::text(QStringLiteral("UcContent_MPClose")),
+                                                                   QString(), QVariant(), closing, closing, closing);
     if (m_fieldsFailurePopin)
         m_fieldsFailurePopin->setObjectName(QStringLiteral("recipientsFieldsFailurePopin"));
 }
@@ -118,7 +143,7 @@ void RecipientsResultView::showAnalysisFailure()
 void RecipientsResultView::actionCalculGender()
 {
     const auto campaign = m_campaign.lock();
-    if (!campaign)
+    if (!campaign || m_moving)
         return;
     QList<GenderColumn> columns;
     for (const auto& field : campaign->recipientFields())
@@ -135,45 +160,76 @@ void RecipientsResultView::okGenerateGenderSourceColumn(const GenderColumn& sour
                                                         const QString& genderMorMmeValue)
 {
     const auto campaign = m_campaign.lock();
-    if (!campaign)
+    if (!campaign || m_moving)
         return;
-    auto& fields = campaign->recipientFields();
+    const GenderValues values{source.ID, destination.ID, genderMValue, genderMmeValue, genderMorMmeValue};
+    const auto& fields = campaign->recipientFields();
     const bool known = std::any_of(fields.cbegin(), fields.cend(),
                                    [&](const auto& field) { return field->ID().toString() == destination.ID; });
-    if (!known) {
-        auto field = std::make_shared<CampaignRecipientFieldEntity>();
-        field->setID(destination.ID);
-        field->setCaption(destination.Caption);
-        // Genders are texts.
-        field->setType(0);
-        field->setKind(0);
-        qint64 index = 2;
-        for (const auto& each : fields)
-            index = std::max(index, each->Index().value_or(0) + 1);
-        field->setIndex(index);
-        const auto repository = campaign->repository();
-        if (!repository || !repository->insertRecipientField(*field)) {
-            showFieldsFailure(QStringLiteral("UcCampRecipients_FieldsNotStored"));
-            return;
-        }
-        fields.append(field);
+    if (known) {
+        fillGenders(*campaign, values);
+        return;
     }
+    auto field = std::make_shared<CampaignRecipientFieldEntity>();
+    field->setID(destination.ID);
+    field->setCaption(destination.Caption);
+    // Genders are texts.
+    field->setType(0);
+    field->setKind(0);
+    qint64 index = 2;
+    for (const auto& each : fields)
+        index = std::max(index, each->Index().value_or(0) + 1);
+    field->setIndex(index);
+    // The new field's row is written on a worker while the grids are covered; the
+    // genders fill it once it is stored.
+    m_moving = true;
+    setLocked(true);
+    const std::weak_ptr<bool> alive = m_alive;
+    std::weak_ptr<CampaignManager> weak = m_campaign;
+    runInBackground([this, alive, weak, field, values] {
+        bool stored = false;
+        if (const auto owner = weak.lock()) {
+            CampaignManager::ImportMark writing(*owner);
+            const auto repository = owner->repository();
+            stored = repository && repository->insertRecipientField(*field);
+        }
+        runOnMainThreadAsync([this, alive, weak, field, values, stored] {
+            if (alive.expired())
+                return;
+            m_moving = false;
+            setLocked(false);
+            const auto owner = weak.lock();
+            if (!owner)
+                return;
+            if (!stored) {
+                showFieldsFailure(QStringLiteral("UcCampRecipients_FieldsNotStored"));
+                return;
+            }
+            owner->recipientFields().append(field);
+            fillGenders(*owner, values);
+        });
+    });
+}
+
+void RecipientsResultView::fillGenders(CampaignManager& campaign, const GenderValues& values)
+{
     const QHash<QString, QString> firstNames =
         m_firstNames ? m_firstNames() : CheckListManager::instance().firstNames().value_or(QHash<QString, QString>());
     const auto fill = [&](const auto& records) {
         for (const auto& record : records) {
             if (RecipientRowModel::isBound(*record))
                 continue;
-            const QString code = firstNames.value(record->objectForKeyedSubscript(source.ID).toString().toLower());
-            record->setObject(code == u"1"   ? genderMValue
-                              : code == u"2" ? genderMmeValue
-                                             : genderMorMmeValue,
-                              destination.ID);
+            const QString code =
+                firstNames.value(record->objectForKeyedSubscript(values.sourceID).toString().toLower());
+            record->setObject(code == u"1"   ? values.male
+                              : code == u"2" ? values.female
+                                             : values.unknown,
+                              values.destinationID);
             record->setUpdate(true);
         }
     };
-    fill(campaign->recipientObjects());
-    fill(campaign->recipientExcludeObjects());
-    campaign->setIsRecipientsChanged(true);
+    fill(campaign.recipientObjects());
+    fill(campaign.recipientExcludeObjects());
+    campaign.setIsRecipientsChanged(true);
     afterChange();
 }

@@ -3,6 +3,7 @@
 #include "ColumnManagerGridCampaignPopinController.h"
 #include "ManagerAnalyseRecipientsPopinController.h"
 #include "RecipientRowModel.h"
+#include "RecipientsReset.h"
 #include "core/TaskNotification.h"
 #include "ui/import/CorrectionAutoContactsPopinController.h"
 #include "ui/import/CorrectionQuestionPopinController.h"
@@ -261,11 +262,26 @@ private:
     void askFieldRemoval(QList<std::shared_ptr<ColumnManagerEntity>> rows,
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> removed, int next,
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> toDelete);
-    void showFieldsFailure(const QString& captionKey);
+    void showFieldsFailure(const QString& captionKey,
+                           const QString& titleKey = QStringLiteral("UcCampManageFields_Title"));
+    // What an emptying of the campaign left: the grids cleared, a refused write or the
+    // fields the message used told, the handlers told.
+    void showReset(const recipientsreset::Cleared& cleared);
     // The analysis could not read the bounce list or a blacklist, with no popin to say so.
     void showAnalysisFailure();
     void applyFields(const QList<std::shared_ptr<ColumnManagerEntity>>& rows,
                      const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& toDelete);
+    // The values the gender popin asked for, from a first-name field into another one.
+    struct GenderValues
+    {
+        QString sourceID;
+        QString destinationID;
+        QString male;
+        QString female;
+        QString unknown;
+    };
+    // Fills the destination field of every recipient not bound to a list.
+    void fillGenders(CampaignManager& campaign, const GenderValues& values);
 
     std::weak_ptr<CampaignManager> m_campaign;
     std::function<void()> m_importHandler;
@@ -318,6 +334,8 @@ private:
     QLabel* m_emptyNotice = nullptr;
     LockScreenView* m_lock = nullptr;
     std::shared_ptr<ChoicePopinController> m_deletePopin;
+    // A change of the recipients or their fields runs on a worker, the grids covered:
+    // another one waits until it is done.
     bool m_moving = false;
 
     // Search state: one search runs at a time; text typed meanwhile waits for it.

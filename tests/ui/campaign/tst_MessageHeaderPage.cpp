@@ -2,6 +2,7 @@
 // campaign screen: what typing stores, what a campaign that is no draft keeps, and how
 // the page lays its panels out for a normal message and a subject split.
 #include "EventLoopWait.h"
+#include "InAnEvent.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 #include "session/StoreManager.h"
@@ -11,6 +12,7 @@
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
+#include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
@@ -147,6 +149,30 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(stored->sendConfigurationA()->Subject(), QStringLiteral("Spring sale"));
         QCOMPARE(stored->metadata()->Subject(), QStringLiteral("Spring sale"));
+    }
+
+    // A campaign opened for editing brings its stored recipient fields: the subject offers
+    // them as merge tags, and the page, shown from an event, reads no database for them.
+    void anOpenedCampaignsStoredFieldsAreOfferedInTheSubject()
+    {
+        CampaignRecipientFieldEntity field;
+        field.setCaption(QStringLiteral("First name"));
+        field.setIndex(2);
+        QVERIFY(m_campaign->repository()->insertRecipientField(field));
+        settingsA()->setSubject(QStringLiteral("Spring sale"));
+        Error error;
+        QVERIFY(m_index->saveAndReleaseItem(m_campaign, Retainer, {}, &error));
+        m_campaign = CampaignsViewController::loadForEdition(m_entry);
+        QVERIFY(m_campaign);
+        m_campaign->metadata()->setState(0);
+        std::unique_ptr<MessageHeaderViewController> page;
+        QVERIFY(runInAnEvent([&] { page = showPage(); }));
+        QVERIFY(page);
+        const QStringList tokens = page->objectFieldsViewController()->tokenFieldViewA()->controller()->listTokens();
+        QVERIFY2(std::any_of(tokens.cbegin(), tokens.cend(),
+                             [](const QString& token) { return token.contains(QStringLiteral("First name")); }),
+                 qPrintable(tokens.join(u'|')));
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("message_header_opened_fields")).isEmpty());
     }
 
     void aCampaignThatIsNoDraftWritesNothing_data()

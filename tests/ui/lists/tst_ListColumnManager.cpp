@@ -2,6 +2,7 @@
 // removed fields, in the list's database and in both grids; an answer the database
 // refuses, which changes neither; and the gender generation's new field.
 #include "ContactsGridFixture.h"
+#include "InAnEvent.h"
 #include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "core/Strings.h"
@@ -177,7 +178,9 @@ private slots:
     void genderGenerationCreatesATextColumn()
     {
         const gridtest::StoredList list = gridtest::makeStoredList(0);
-        ListsListViewController contacts(list.repository, {});
+        QList<std::shared_ptr<PopinContentController>> told;
+        ListsListViewController contacts(
+            list.repository, [&told](const std::shared_ptr<PopinContentController>& popin) { told.append(popin); });
         const QString first = list.fields.at(0)->ID().toString();
         contacts.setContacts(
             list.fields,
@@ -186,8 +189,27 @@ private slots:
         contacts.setFirstNames([] { return QHash<QString, QString>{{QStringLiteral("marie"), QStringLiteral("2")}}; });
         GenderColumn source{first, QStringLiteral("City"), 0, 0, 2, false};
         GenderColumn destination{QStringLiteral("gender1"), QStringLiteral("Gender"), 3, 0, 4, true};
-        contacts.okGenerateGenderSourceColumn(source, destination, QStringLiteral("Mr"), QStringLiteral("Mrs"),
-                                              QStringLiteral("Mr or Mrs"));
+        // A refused row makes no column and is told.
+        {
+            RefusedWrites refused(list.repository->databasePath(), QStringLiteral("ContactField"), "INSERT");
+            QVERIFY(refused.armed());
+            QVERIFY(runInAnEvent([&] {
+                contacts.okGenerateGenderSourceColumn(source, destination, QStringLiteral("Mr"), QStringLiteral("Mrs"),
+                                                      QStringLiteral("Mr or Mrs"));
+            }));
+            QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 20000);
+            auto popin = std::dynamic_pointer_cast<ChoicePopinController>(told.first());
+            QVERIFY(popin);
+            QCOMPARE(popin->caption(), Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")));
+            QVERIFY(!contacts.includeModel()->contactFieldForID(QStringLiteral("gender1")));
+        }
+        // Asked from an event, as the popin's OK does: the row is written off the GUI
+        // thread, then the column shows, filled.
+        QVERIFY(runInAnEvent([&] {
+            contacts.okGenerateGenderSourceColumn(source, destination, QStringLiteral("Mr"), QStringLiteral("Mrs"),
+                                                  QStringLiteral("Mr or Mrs"));
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(contacts.excludeModel()->contactFieldForID(QStringLiteral("gender1")), 20000);
         const auto stored = list.repository->allContactFields();
         const auto made = std::find_if(stored.begin(), stored.end(),
                                        [](const auto& field) { return field->Caption() == QLatin1String("Gender"); });

@@ -16,12 +16,15 @@
 #include "lists/ListSaveQueue.h"
 #include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
+#include "storage/MainEntities.h"
 #include "ui/lists/ListsListControllerViewController.h"
 #include "ui/lists/ListsTableModel.h"
 #include "ui/lists/ListsViewController.h"
 #include "ui/lists/OpenedListModel.h"
+#include "ui/screen/popins/ApiAccessPopinController.h"
 #include "ui/screen/popins/EditNamePopinController.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace liststest;
@@ -102,6 +105,32 @@ private slots:
         QCOMPARE(popin->title(), Strings::text(QStringLiteral("UcListRename_Title")));
         QVERIFY(popin->title() != Strings::text(QStringLiteral("UcListCreateList_Title")));
         QCOMPARE(popin->value(), QStringLiteral("Customers"));
+    }
+
+    // The API button of a list shows the addresses with the list's own fields, read from
+    // its database while the window goes on.
+    void theRegistrationAddressesHoldTheListsFields()
+    {
+        const auto list = makeList(QStringLiteral("Customers"), 2);
+        m_context->userSettings = std::make_shared<MainUserSettingEntity>();
+        m_context->userSettings->setApiActivated(true);
+        m_screen->viewWillAppear();
+        m_screen->view()->show();
+        QPushButton* api = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((api = m_screen->tableView()->findChild<QPushButton*>(QStringLiteral("listApi"))) &&
+                                     api->isVisible(),
+                                 20000);
+        QTest::mouseClick(api, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_navigator->popins.size(), 1, 20000);
+        auto popin = std::dynamic_pointer_cast<ApiAccessPopinController>(m_navigator->popins.last());
+        QVERIFY(popin);
+        const QList<ApiAccess> rows = popin->contents();
+        QCOMPARE(rows.size(), 3);
+        const QString value = Strings::text(QStringLiteral("UcListContactsUrlRegistration_FieldValue"));
+        QVERIFY(rows.at(0).link.endsWith(QStringLiteral("&City=%1&Plan=%1").arg(value)));
+        QVERIFY(rows.at(0).link.contains(list->API_ID()));
+        popin->view()->resize(700, 460);
+        QVERIFY(!grabScreen(popin->view(), QStringLiteral("list_registration_addresses_popin")).isEmpty());
     }
 
     // A list opened twice in a row (a double click) shows once, its contacts read.

@@ -278,6 +278,8 @@ private slots:
         popin->mmeValue()->setText(QStringLiteral("Madame"));
         popin->morMmeValue()->setText(QStringLiteral("Madame, Monsieur"));
         popin->actionOk();
+        // The new field's row is written off the GUI thread; its column shows then.
+        QTRY_COMPARE_WITH_TIMEOUT(contacts->excludeModel()->contactFields().size(), fields.size() + 1, 20000);
 
         const auto added = contacts->includeModel()->contactFields().last();
         QCOMPARE(added->Caption(), Strings::text(QStringLiteral("UcCampRecipientsGender_NewColumn")));

@@ -134,7 +134,10 @@ private slots:
                                    {QStringLiteral("First name"), QStringLiteral("a&action=DELETE#x=é")});
         ListsTableModel model(kAccount, QTimeZone(QByteArrayLiteral("UTC")));
         model.load();
-        const QList<ApiAccess> rows = model.registrationAddresses(0);
+        std::optional<QList<ApiAccess>> read;
+        model.readRegistrationAddresses(0, [&read](std::optional<QList<ApiAccess>> rows) { read = std::move(rows); });
+        QTRY_VERIFY_WITH_TIMEOUT(read.has_value(), 20000);
+        const QList<ApiAccess> rows = *read;
         QCOMPARE(rows.size(), 3);
         const QString base = ListsTableModel::registrationBase() + kAccount + u'/' + list->API_ID();
         QVERIFY(rows.at(0).link.startsWith(base + QStringLiteral("?action=INSERT&Email=contact%40example.com&")));

@@ -2,13 +2,20 @@
 // campaign database: removals (asked first when the message uses the field), new
 // captions (the message's tags follow), types, new fields, and a change the database
 // refuses, which changes nothing.
+#include "InAnEvent.h"
 #include "RecipientsFixture.h"
+#include "ScreenGrab.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Strings.h"
+#include "ui/import/GenerateGenderPopinController.h"
+#include "ui/kit/Button.h"
 #include "ui/recipients/RecipientRowModel.h"
 #include "ui/recipients/RecipientsResultView.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/widgets/ColumnManagerEntity.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 using namespace recipientsfixture;
 
@@ -74,6 +81,14 @@ private:
         return m_view != nullptr;
     }
 
+    // The column manager's OK with those rows, handed over from an event as its click
+    // does, and the change written.
+    void okColumnManager(const Rows& rows)
+    {
+        QVERIFY(runInAnEvent([&] { m_view->didOkColumnManager(rows); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->isLocked(), 20000);
+    }
+
 private slots:
     void init() { QVERIFY(m_fixture.setUp()); }
     void cleanup()
@@ -95,16 +110,19 @@ private slots:
         QVERIFY(open());
         QCOMPARE(columnTitles(m_view->includedModel()), (QStringList{QStringLiteral("city"), QStringLiteral("zip")}));
         // Both removed: the unused one needs no answer, the used one asks.
-        m_view->didOkColumnManager({});
+        QVERIFY(runInAnEvent([&] { m_view->didOkColumnManager({}); }));
         QVERIFY(m_view->removeFieldPopin());
         QCOMPARE(
             m_view->removeFieldPopin()->caption(),
             Strings::text(QStringLiteral("VmCampRecipients_DeletingColomnWarningMessage")).arg(QStringLiteral("city")));
         QCOMPARE(storedCaptions(*m_campaign).size(), 2);
-        if (yes)
-            m_view->removeFieldPopin()->ok();
-        else
-            m_view->removeFieldPopin()->cancel();
+        QVERIFY(runInAnEvent([&] {
+            if (yes)
+                m_view->removeFieldPopin()->ok();
+            else
+                m_view->removeFieldPopin()->cancel();
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->isLocked(), 20000);
         const QStringList left = yes ? QStringList() : QStringList{QStringLiteral("city")};
         QCOMPARE(storedCaptions(*m_campaign), left);
         QCOMPARE(columnTitles(m_view->includedModel()), left);
@@ -120,7 +138,7 @@ private slots:
         Rows rows = rowsOf(*m_campaign);
         rows[0]->name = QStringLiteral("town");
         rows[1]->name = QStringLiteral("postcode");
-        m_view->didOkColumnManager(rows);
+        okColumnManager(rows);
         QVERIFY(!m_view->fieldsFailurePopin());
         QCOMPARE(storedCaptions(*m_campaign), (QStringList{QStringLiteral("town"), QStringLiteral("postcode")}));
         QCOMPARE(columnTitles(m_view->includedModel()),
@@ -134,7 +152,7 @@ private slots:
     {
         QVERIFY(open());
         Rows rows = rowsOf(*m_campaign);
-        m_view->didOkColumnManager(rows);
+        okColumnManager(rows);
         QCOMPARE(storedCaptions(*m_campaign).size(), 2);
 
         rows[1]->type = 1;
@@ -142,7 +160,7 @@ private slots:
         added->name = QStringLiteral("age");
         added->type = 1;
         rows.append(added);
-        m_view->didOkColumnManager(rows);
+        okColumnManager(rows);
         const auto stored = m_campaign->repository()->recipientFields();
         QCOMPARE(stored.size(), 3);
         QCOMPARE(stored.at(1)->Type(), 1);
@@ -168,7 +186,7 @@ private slots:
         clash->guid = QStringLiteral("LocalPart");
         clash->name = QStringLiteral("clash");
         rows.append(clash);
-        m_view->didOkColumnManager(rows);
+        okColumnManager(rows);
         QVERIFY(m_view->fieldsFailurePopin());
         QCOMPARE(m_view->fieldsFailurePopin()->caption(),
                  Strings::text(QStringLiteral("UcCampRecipients_FieldsNotStored")));
@@ -178,6 +196,8 @@ private slots:
         QCOMPARE(columnTitles(m_view->includedModel()), (QStringList{QStringLiteral("city"), QStringLiteral("zip")}));
     }
 
+    // The genders asked for in the popin, its OK clicked: a new field is stored on a
+    // worker, then filled in both grids; a second run into that field adds none.
     void gendersFillAnExistingFieldOrANewOne()
     {
         QVERIFY(open());
@@ -185,34 +205,77 @@ private slots:
             return QHash<QString, QString>{{QStringLiteral("anne"), QStringLiteral("2")},
                                            {QStringLiteral("paul"), QStringLiteral("1")}};
         });
+        m_view->setShowPopin([](const std::shared_ptr<PopinContentController>&) {});
         const QStringList names{QStringLiteral("Anne"), QStringLiteral("PAUL"), QStringLiteral("Camille")};
         for (int i = 0; i < names.size(); ++i)
             m_campaign->recipientObjects().at(i)->setObject(names.at(i), m_fixture.cityFieldID);
-        const auto source = GenderColumn{m_fixture.cityFieldID, QStringLiteral("city"), 0, 0, 2, false};
         const auto gendersOf = [&](const QString& id) {
             QStringList values;
             for (const auto& recipient : m_campaign->recipientObjects())
                 values << recipient->objectForKeyedSubscript(id).toString();
             return values;
         };
+        // The popin's choices, its OK clicked: the city holds the first names.
+        const auto generate = [&](int destination, const QStringList& values) {
+            m_view->actionCalculGender();
+            GenerateGenderPopinController* popin = m_view->genderPopin();
+            QVERIFY(popin);
+            popin->view()->show();
+            popin->firstNameScrollButton()->setCurrentIndex(popin->firstNameScrollButton()->findData(0));
+            popin->genderScrollButton()->setCurrentIndex(popin->genderScrollButton()->findData(destination));
+            popin->mValue()->setText(values.at(0));
+            popin->mmeValue()->setText(values.at(1));
+            popin->morMmeValue()->setText(values.at(2));
+            QVERIFY(popin->okButton()->isEnabled());
+            QTest::mouseClick(popin->okButton(), Qt::LeftButton);
+        };
 
-        // Into a new field: one more column in both grids, stored with the campaign.
-        const GenderColumn created{QStringLiteral("genderFieldNew000000001"), QStringLiteral("gender"), 0, 0, 4, true};
-        m_view->okGenerateGenderSourceColumn(source, created, QStringLiteral("Mr"), QStringLiteral("Ms"),
-                                             QStringLiteral("Mx"));
-        QCOMPARE(gendersOf(created.ID),
-                 (QStringList{QStringLiteral("Ms"), QStringLiteral("Mr"), QStringLiteral("Mx")}));
+        // Into a new field (after city and zip): one more column in both grids, stored
+        // with the campaign.
+        generate(2, {QStringLiteral("Mr"), QStringLiteral("Ms"), QStringLiteral("Mx")});
+        QTRY_COMPARE_WITH_TIMEOUT(m_campaign->recipientFields().size(), 3, 20000);
+        QVERIFY(!m_view->isLocked());
+        const QString created = m_campaign->recipientFields().last()->ID().toString();
+        QCOMPARE(m_campaign->recipientFields().last()->Caption(),
+                 Strings::text(QStringLiteral("UcCampRecipientsGender_NewColumn")));
+        QCOMPARE(gendersOf(created), (QStringList{QStringLiteral("Ms"), QStringLiteral("Mr"), QStringLiteral("Mx")}));
         QCOMPARE(storedCaptions(*m_campaign).size(), 3);
         QCOMPARE(columnTitles(m_view->includedModel()).size(), 3);
         QCOMPARE(columnTitles(m_view->excludedModel()).size(), 3);
+        QVERIFY(!grabScreen(m_view.get(), QStringLiteral("recipients_gender_column")).isEmpty());
 
         // Into the same field again: no field added.
-        m_view->okGenerateGenderSourceColumn(source, {created.ID, created.Caption, 0, 0, 4, false},
-                                             QStringLiteral("M."), QStringLiteral("Mme"), QStringLiteral("M. ou Mme"));
-        QCOMPARE(gendersOf(created.ID).first(), QStringLiteral("Mme"));
+        generate(2, {QStringLiteral("M."), QStringLiteral("Mme"), QStringLiteral("M. ou Mme")});
+        QCOMPARE(gendersOf(created).first(), QStringLiteral("Mme"));
         QCOMPARE(storedCaptions(*m_campaign).size(), 3);
         Error error;
         QVERIFY(m_campaign->saveWithProgress({}, &error));
+    }
+
+    // A new gender field the database refuses is said, and nothing is filled.
+    void aGenderFieldTheDatabaseRefusesIsSaid()
+    {
+        QVERIFY(open());
+        m_view->setShowPopin([](const std::shared_ptr<PopinContentController>&) {});
+        // The recipient field rows can no longer be written.
+        QVERIFY(m_campaign->repository()->executeInOneTransaction(
+            {{QStringLiteral("CREATE TRIGGER refuseFields BEFORE INSERT ON RecipientField "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              {}}}));
+        m_view->actionCalculGender();
+        GenerateGenderPopinController* popin = m_view->genderPopin();
+        QVERIFY(popin);
+        popin->view()->show();
+        popin->genderScrollButton()->setCurrentIndex(popin->genderScrollButton()->findData(2));
+        popin->mValue()->setText(QStringLiteral("Mr"));
+        popin->mmeValue()->setText(QStringLiteral("Ms"));
+        QTest::mouseClick(popin->okButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->fieldsFailurePopin(), 20000);
+        QCOMPARE(m_view->fieldsFailurePopin()->caption(),
+                 Strings::text(QStringLiteral("UcCampRecipients_FieldsNotStored")));
+        QVERIFY(!m_view->isLocked());
+        QCOMPARE(m_campaign->recipientFields().size(), 2);
+        QVERIFY(m_campaign->repository()->executeInOneTransaction({{QStringLiteral("DROP TRIGGER refuseFields"), {}}}));
     }
 };
 

@@ -2,6 +2,7 @@
 // titles, icons, end states), the analysis run by a scripted analyser on a real campaign
 // (reports thinned out, rejected recipients moved with their cause, stop), and the view's
 // offers of the analysis and of the correction.
+#include "InAnEvent.h"
 #include "RecipientsFixture.h"
 #include "ScreenGrab.h"
 #include "campaigns/CampaignSendEntities.h"
@@ -637,27 +638,37 @@ private slots:
     void theResetEmptiesTheCampaignAndTellsOfTheFieldsTheMessageUsed_data()
     {
         QTest::addColumn<bool>("used");
-        QTest::newRow("the subject uses the field") << true;
-        QTest::newRow("no field used") << false;
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the subject uses the field") << true << false;
+        QTest::newRow("no field used") << false << false;
+        QTest::newRow("the database refuses") << true << true;
     }
     void theResetEmptiesTheCampaignAndTellsOfTheFieldsTheMessageUsed()
     {
         QFETCH(bool, used);
+        QFETCH(bool, refused);
         auto campaign = m_fixture.openCampaign({3, 0, 2, true}, 0);
         QVERIFY(campaign);
         QVERIFY(Fixture::giveSendA(*campaign, used ? QStringLiteral("News for ((city))") : QStringLiteral("News")));
+        if (refused)
+            QVERIFY(campaign->repository()->executeInOneTransaction(
+                {{QStringLiteral("CREATE TRIGGER refuseReset BEFORE DELETE ON RecipientField "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                  {}}}));
         auto view = m_fixture.resultView(campaign);
         QVERIFY(view);
         int resets = 0;
         view->setResetHandler([&] { ++resets; });
         QVERIFY(!view->resetButton()->isHidden() && view->resetButton()->isEnabled());
 
-        view->resetButton()->click();
+        QTest::mouseClick(view->resetButton(), Qt::LeftButton);
         QVERIFY(view->resetPopin());
         QCOMPARE(view->resetPopin()->caption(), text("UcCampRecipients_ResetMessage"));
-        view->resetPopin()->ok();
+        // Its yes, answered from an event as a click is: the tables are emptied off the GUI thread.
+        QVERIFY(runInAnEvent([&] { view->resetPopin()->ok(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(resets, 1, 20000);
+        QVERIFY(!view->isLocked());
 
-        QCOMPARE(resets, 1);
         QVERIFY(campaign->recipientObjects().isEmpty());
         QVERIFY(campaign->recipientExcludeObjects().isEmpty());
         QCOMPARE(campaign->recipientObjectsToRemove().size(), 3);
@@ -666,10 +677,20 @@ private slots:
         QCOMPARE(campaign->metadata()->Count(), 0);
         // Left as it was, an empty campaign would reload as one with excluded recipients.
         QCOMPARE(campaign->metadata()->ExcludeCount(), 0);
-        QVERIFY(campaign->repository()->recipientFields().isEmpty());
-        QCOMPARE(campaign->repository()->countRecipient(QString()), 0);
         QCOMPARE(view->includedModel()->rowCount(), 0);
         QCOMPARE(view->excludedModel()->rowCount(), 0);
+        // A refused write is told; else the fields the message used are.
+        QCOMPARE(view->fieldsFailurePopin() != nullptr, refused);
+        if (refused) {
+            QCOMPARE(view->fieldsFailurePopin()->caption(), text("UcCampRecipients_ResetNotStored"));
+            QVERIFY(
+                !grabScreen(view->fieldsFailurePopin()->view(), QStringLiteral("recipients_reset_refused")).isEmpty());
+            QVERIFY(
+                campaign->repository()->executeInOneTransaction({{QStringLiteral("DROP TRIGGER refuseReset"), {}}}));
+            return;
+        }
+        QVERIFY(campaign->repository()->recipientFields().isEmpty());
+        QCOMPARE(campaign->repository()->countRecipient(QString()), 0);
         QCOMPARE(view->usedFieldsPopin() != nullptr, used);
         if (used)
             QCOMPARE(view->usedFieldsPopin()->caption(), text("VmCampRecipients_ImportingListWarningMessage"));

@@ -3,7 +3,6 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
-#include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/EmailAddress.h"
 #include "core/StringEmailAddress.h"
@@ -42,9 +41,8 @@ QStringList recipientFieldCaptions(CampaignManager* campaign)
 {
     if (!campaign)
         return {};
+    // The fields the campaign was opened with (or an import or a change set since).
     QList<std::shared_ptr<CampaignRecipientFieldEntity>> fields = campaign->recipientFields();
-    if (fields.isEmpty() && campaign->repository())
-        fields = campaign->repository()->recipientFields();
     std::stable_sort(fields.begin(), fields.end(),
                      [](const auto& a, const auto& b) { return a->Index().value_or(0) < b->Index().value_or(0); });
     QStringList captions;

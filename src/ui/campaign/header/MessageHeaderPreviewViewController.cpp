@@ -5,7 +5,6 @@
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
-#include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
@@ -291,10 +290,8 @@ QString MessageHeaderPreviewViewController::personalizeString(const QString& tex
     const auto fieldValue = [&](const QString& caption) {
         if (!recipient || !campaign)
             return QString();
-        QList<std::shared_ptr<CampaignRecipientFieldEntity>> fields = campaign->recipientFields();
-        if (fields.isEmpty() && campaign->repository())
-            fields = campaign->repository()->recipientFields();
-        for (const auto& field : std::as_const(fields)) {
+        const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields = campaign->recipientFields();
+        for (const auto& field : fields) {
             if (field->Caption() == caption)
                 return recipient->objectForKeyedSubscript(field->ID().toString()).toString();
         }
