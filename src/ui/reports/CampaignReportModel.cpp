@@ -36,6 +36,20 @@ CampaignReportModel::DataState dataStateOf(const QString& accountID, const QStri
     }
 }
 
+// The campaign's name in the account's campaign index (held in memory); empty when
+// the index has no entry for it.
+QString indexedCampaignNameOf(const AccountContext* context, const QString& campaignID)
+{
+    if (!context || !context->campaignIndexer)
+        return QString();
+    const auto index = CampaignEntries::asIndex(context->campaignIndexer);
+    for (const auto& entry : CampaignEntries::newestFirst(index)) {
+        if (CampaignEntries::uidOf(entry) == campaignID)
+            return CampaignEntries::nameOf(entry);
+    }
+    return QString();
+}
+
 } // namespace
 
 CampaignReportModel::CampaignReportModel(std::shared_ptr<const AccountContext> context, const QString& campaignID,
@@ -51,6 +65,9 @@ CampaignReportModel::CampaignReportModel(std::shared_ptr<const AccountContext> c
     m_dataState = isCampaignIdentifier(m_campaignID) ? dataStateOf(accountID(), m_campaignID) : DataState::Missing;
     m_events = std::make_unique<ReportEventsListener>(
         m_context, [this](const QStringList& parentIDs) { newEventsWithParentIDs(parentIDs); });
+    m_shownName = indexedCampaignNameOf(m_context.get(), m_campaignID);
+    if (m_shownName.isEmpty())
+        m_shownName = Strings::text(QStringLiteral("UcStatAllMain_Breadcrumb"));
 }
 
 CampaignReportModel::~CampaignReportModel() = default;
@@ -76,11 +93,6 @@ QString CampaignReportModel::errorLine() const
                                                 : QString();
 }
 
-QString CampaignReportModel::displayName() const
-{
-    return displayNameReader()();
-}
-
 std::function<QString()> CampaignReportModel::displayNameReader() const
 {
     const std::shared_ptr<CampaignReportManager> manager = hasData() ? m_manager : nullptr;
@@ -90,20 +102,28 @@ std::function<QString()> CampaignReportModel::displayNameReader() const
             if (!name.isEmpty())
                 return name;
         }
-        if (context && context->campaignIndexer) {
-            const auto index = CampaignEntries::asIndex(context->campaignIndexer);
-            for (const auto& entry : CampaignEntries::newestFirst(index)) {
-                if (CampaignEntries::uidOf(entry) == campaignID)
-                    return CampaignEntries::nameOf(entry);
-            }
-        }
-        return Strings::text(QStringLiteral("UcStatAllMain_Breadcrumb"));
+        const QString indexName = indexedCampaignNameOf(context.get(), campaignID);
+        return indexName.isEmpty() ? Strings::text(QStringLiteral("UcStatAllMain_Breadcrumb")) : indexName;
     };
 }
 
-QString CampaignReportModel::routingID() const
+void CampaignReportModel::readDisplayName()
 {
-    return routingIDReader()();
+    if (m_readingName)
+        return;
+    m_readingName = true;
+    const std::function<QString()> read = displayNameReader();
+    const QPointer<CampaignReportModel> self(this);
+    runInBackground([read, self] {
+        const QString name = read();
+        runOnMainThreadAsync([self, name] {
+            if (!self)
+                return;
+            self->m_readingName = false;
+            self->m_shownName = name;
+            emit self->displayNameRead();
+        });
+    });
 }
 
 std::function<QString()> CampaignReportModel::routingIDReader() const

@@ -62,14 +62,16 @@ public:
     // The error line shown when the database is there but cannot be read; empty
     // otherwise.
     QString errorLine() const;
-    // The campaign's display name; without statistics, its name in the campaign index.
-    // It reads the activity database: off the GUI thread, take the reader.
-    QString displayName() const;
-    // The routing identifier of the campaign's send A; empty when its metadata or
-    // database cannot be opened. It reads the campaign's database.
-    QString routingID() const;
-    // The same reads, taken on the GUI thread and run on a worker: each holds what it
-    // needs of the model as it is now.
+    // The campaign's display name as shown: until readDisplayName brought it (and without
+    // statistics), its name in the campaign index, or the reports' name.
+    QString shownName() const { return m_shownName; }
+    // Reads the display name from the activity database on a worker; displayNameRead
+    // tells when shownName holds it. Nothing more starts while a read runs.
+    void readDisplayName();
+    bool isReadingName() const { return m_readingName; }
+    // Reads, taken on the GUI thread and run on a worker: each holds what it needs of the
+    // model as it is now. The display name (as above) and the routing identifier of the
+    // campaign's send A (empty when its metadata or database cannot be opened).
     std::function<QString()> displayNameReader() const;
     std::function<QString()> routingIDReader() const;
 
@@ -105,6 +107,8 @@ signals:
     void familyLoaded(int family);
     void couldRefreshChanged(bool couldRefresh);
     void synchroMessageChanged();
+    // The display name was read: shownName holds it.
+    void displayNameRead();
 
 private:
     void startLoad(Family family);
@@ -118,4 +122,6 @@ private:
     std::array<bool, FamilyCount> m_loading{};
     std::array<int, FamilyCount> m_started{};
     bool m_couldRefresh = false;
+    QString m_shownName;
+    bool m_readingName = false;
 };

@@ -65,6 +65,12 @@ CampaignReportViewController::CampaignReportViewController(Navigator& navigator,
     });
     connect(m_model.get(), &CampaignReportModel::synchroMessageChanged, this,
             &CampaignReportViewController::updateSynchroMessage);
+    // The name is read on a worker: the crumb shows it once it came.
+    connect(m_model.get(), &CampaignReportModel::displayNameRead, this, [this] {
+        if (Navigator* shown = this->navigator())
+            shown->refreshBreadcrumbTitles();
+    });
+    m_model->readDisplayName();
     refreshData();
 }
 
@@ -85,7 +91,7 @@ std::shared_ptr<CampaignReportViewController> CampaignReportViewController::open
 
 QString CampaignReportViewController::title() const
 {
-    return m_model->displayName();
+    return m_model->shownName();
 }
 
 QWidget* CampaignReportViewController::loadView()

@@ -14,6 +14,8 @@
 #include "ui/screen/Notification.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
+#include <QPointer>
+
 namespace {
 
 QString text(const char* key)
@@ -145,18 +147,37 @@ void ReportRecipientsActions::ActionCreateList()
 {
     if (isBusy() || !m_context)
         return;
-    QStringList names;
-    for (const auto& list : ListManager::getAllListMetadataForAccountID(m_context->accountID)) {
-        if (list)
-            names << list->DisplayName();
-    }
+    // The names taken are in every list's metadata file: read on a worker, the controls
+    // waiting until the name popin shows.
+    m_readingNames = true;
+    emit busyChanged(true);
+    const QString accountID = m_context->accountID;
+    const QPointer<ReportRecipientsActions> self(this);
+    runInBackground([self, accountID] {
+        QStringList names;
+        for (const auto& list : ListManager::getAllListMetadataForAccountID(accountID)) {
+            if (list)
+                names << list->DisplayName();
+        }
+        runOnMainThreadAsync([self, names] {
+            if (!self)
+                return;
+            self->m_readingNames = false;
+            emit self->busyChanged(self->isBusy());
+            self->askListName(names);
+        });
+    });
+}
+
+void ReportRecipientsActions::askListName(const QStringList& takenNames)
+{
     auto popin = PopinContentController::create<EditNamePopinController>(text("UcListCreateList_Title"));
     popin->setCaption(text("UcListCreateList_LblNameNewFiltering"));
     popin->setYes(text("UcListCreateList_BtnOk"));
     popin->setNo(text("UcListCreateList_BtnCancel"));
     popin->setTag(0);
     popin->setProgress(true);
-    popin->setForbiddenNames(names);
+    popin->setForbiddenNames(takenNames);
     popin->setEditNameDelegate(this);
     showPopin(popin);
 }

@@ -59,7 +59,7 @@ public:
     bool canCreateList() const;
     bool canCreateCampaign() const;
     // An action is under way: the controls wait.
-    bool isBusy() const { return m_exporting || m_creating; }
+    bool isBusy() const { return m_exporting || m_creating || m_readingNames; }
 
     // The export: the kind popin (when the source offers kinds), then the dialog, then
     // the file.
@@ -69,7 +69,7 @@ public:
     int lastExportKind() const { return m_lastExportKind; }
     std::shared_ptr<Notification> exportTask() const { return m_exportTask; }
 
-    // The new list: its name asked, then made.
+    // The new list: the names taken read on a worker, its name asked, then made.
     void ActionCreateList();
     void createListNamed(const QString& name);
     // The new campaign: confirmed, then made.
@@ -98,6 +98,7 @@ private:
     void showPopin(const std::shared_ptr<PopinContentController>& popin);
     void tell(const QString& messageKey);
     void setCreating(bool creating);
+    void askListName(const QStringList& takenNames);
     QWidget* dialogParent() const;
 
     const ReportRecipientsActionsSource& m_source;
@@ -105,6 +106,7 @@ private:
     std::shared_ptr<const AccountContext> m_context;
     bool m_exporting = false;
     bool m_creating = false;
+    bool m_readingNames = false;
     int m_lastExportKind = 0;
     std::shared_ptr<Notification> m_exportTask;
     std::weak_ptr<PopinContentController> m_lastPopin;

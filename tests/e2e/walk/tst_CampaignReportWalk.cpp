@@ -87,6 +87,8 @@ private slots:
         QVERIFY(!app->isShown(QStringLiteral("reportNoData")));
         QVERIFY(
             !app->waitShown(QStringLiteral("reportSynchroMessage")).value(QStringLiteral("text")).toString().isEmpty());
+        // The crumb names the campaign once its name is read from the activity.
+        QVERIFY(app->waitText(QStringLiteral("crumb.CampaignReportViewController"), CampaignName));
         app->grab(QStringLiteral("walk_report_02_home"));
 
         // The opens switched off the graph, then the week's graph.

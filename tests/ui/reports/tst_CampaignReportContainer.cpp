@@ -1,9 +1,11 @@
 // The campaign report on a seeded activity database: its loads, its tabs and top bar,
 // the new-activity light, the synchronisation line and the no-data tab.
 #include "FakeNavigator.h"
+#include "InAnEvent.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 
+#include "campaignmanager/CampaignManager.h"
 #include "core/DateManager.h"
 #include "core/FileSystem.h"
 #include "core/UUIDShort.h"
@@ -15,6 +17,8 @@
 #include "statistics/ActivityGlobalRepository.h"
 #include "statistics/CampaignActivityFile.h"
 #include "statistics/CampaignReportManager.h"
+#include "storage/CampaignIndex.h"
+#include "storage/CampaignIndexer.h"
 #include "storage/MainLocal.h"
 #include "ui/reports/CampaignReportHomeViewController.h"
 #include "ui/reports/CampaignReportModel.h"
@@ -156,7 +160,7 @@ private:
 
     static void waitLoaded(CampaignReportViewController& report)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!report.reportModel().isAnyLoading(), 30'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!report.reportModel().isAnyLoading() && !report.reportModel().isReadingName(), 30'000);
     }
 
     static void click(QAbstractButton* button)
@@ -247,6 +251,58 @@ private slots:
         // Once they ended, a refresh loads every family again.
         report->refreshData();
         QCOMPARE(model.loadsStarted(), 6);
+        waitLoaded(*report);
+    }
+
+    // The crumb asks the report's title from its paint, an event: the name is read on a
+    // worker when the report opens, the index's name (or the reports' name) shown until
+    // it came, then the crumbs are told.
+    void theTitleIsTheCampaignsNameReadOffTheGuiThread_data()
+    {
+        QTest::addColumn<bool>("indexed"); // the campaign has an entry in the account's index
+        QTest::addColumn<bool>("statistics"); // its activity database holds its display name
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("statistics, no index entry") << false << true << QStringLiteral("Reports") << "Winter sale";
+        QTest::newRow("statistics and an index entry") << true << true << "Sale draft"
+                                                       << "Winter sale";
+        QTest::newRow("index entry, no statistics") << true << false << "Sale draft"
+                                                    << "Sale draft";
+        QTest::newRow("neither") << false << false << QStringLiteral("Reports") << "Reports";
+    }
+    void theTitleIsTheCampaignsNameReadOffTheGuiThread()
+    {
+        QFETCH(bool, indexed);
+        QFETCH(bool, statistics);
+        QFETCH(QString, placeholder);
+        QFETCH(QString, title);
+        if (indexed) {
+            auto index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, TheAccount),
+                                                           CampaignManager::itemClass());
+            const auto entry = std::dynamic_pointer_cast<CampaignIndexObject>(index->createItem());
+            QVERIFY(entry);
+            entry->setDisplayName(QStringLiteral("Sale draft"));
+            m_campaign = entry->uid();
+            m_context->campaignIndexer = index;
+        }
+        if (statistics)
+            seedCampaign(m_campaign);
+        std::shared_ptr<CampaignReportViewController> report;
+        QString first;
+        int refreshesBefore = 0;
+        QVERIFY(runInAnEvent([&] {
+            report = openReport(m_campaign);
+            first = report ? report->title() : QString();
+            refreshesBefore = m_navigator.breadcrumbRefreshes;
+        }));
+        QVERIFY(report);
+        QCOMPARE(first, placeholder);
+        QTRY_VERIFY_WITH_TIMEOUT(!report->reportModel().isReadingName(), 30'000);
+        QCOMPARE(report->title(), title);
+        QCOMPARE(m_navigator.breadcrumbRefreshes, refreshesBefore + 1);
+        QString shown;
+        QVERIFY(runInAnEvent([&] { shown = report->title(); }));
+        QCOMPARE(shown, title);
         waitLoaded(*report);
     }
 

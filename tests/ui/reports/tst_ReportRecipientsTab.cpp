@@ -392,9 +392,43 @@ private slots:
 
         // The name is taken now, whatever its case.
         tab.actions()->ActionCreateList();
+        QTRY_VERIFY_WITH_TIMEOUT(tab.actions()->lastPopin() != nullptr && !tab.actions()->isBusy(), 30'000);
         const auto popin = std::dynamic_pointer_cast<EditNamePopinController>(tab.actions()->lastPopin());
         QVERIFY(popin);
         QVERIFY(popin->forbiddenNames().contains(QStringLiteral("clickers"), Qt::CaseInsensitive));
+    }
+
+    // The names already taken are read from every list's metadata file: on a worker, the
+    // button waiting, a second press refused, the name popin once they are read.
+    void theNewListsNamePopinComesOnceTheTakenNamesAreRead()
+    {
+        Error error;
+        QVERIFY(NewItemsFromAddresses::createList(reporttab::Account, QStringLiteral("Newsletter"),
+                                                  {QStringLiteral("eve@shop.example")}, &error));
+        reporttab::Host host(m_account->context, seedCampaignWithAddresses());
+        FakeNavigator navigator;
+        navigator.setOpener(Navigator::Destination::NewList, [](const std::any&) {});
+        host.navigator = &navigator;
+        CampaignReportRecipientsViewController tab(host);
+        showTab(host, tab);
+        QPushButton* button = tab.createListButton();
+        QVERIFY(button->isEnabled());
+
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(navigator.popins.isEmpty());
+        tab.actions()->ActionCreateList();
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.actions()->isBusy(), 30'000);
+        QCOMPARE(navigator.popins.size(), 1);
+        QVERIFY(button->isEnabled());
+        const auto popin = std::dynamic_pointer_cast<EditNamePopinController>(navigator.popins.first());
+        QVERIFY(popin);
+        QCOMPARE(popin->forbiddenNames().size(), 1);
+        QVERIFY(popin->forbiddenNames().contains(QStringLiteral("Newsletter"), Qt::CaseInsensitive));
+        QWidget* shown = popin->view();
+        shown->show();
+        QVERIFY(!grabScreen(shown, QStringLiteral("report_recipients_new_list_name")).isEmpty());
+        shown->hide();
     }
 
     void aNewCampaignOpensWithTheRowsAsRecipients()
