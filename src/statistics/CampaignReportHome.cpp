@@ -120,8 +120,13 @@ void CampaignReportManager::setCampaignID(const QString& campaignID)
 
 QString CampaignReportManager::displayName() const
 {
-    QMutexLocker locker(&m_lockHome);
-    return m_home.displayName;
+    {
+        QMutexLocker locker(&m_lockHome);
+        if (!m_home.displayName.isEmpty())
+            return m_home.displayName;
+    }
+    ActivityGlobalRepository global(accountID());
+    return global.displayNameWithCampaignID(campaignID());
 }
 
 void CampaignReportManager::couldLoadHomeScreenData()

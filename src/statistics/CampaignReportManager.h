@@ -54,8 +54,8 @@ public:
     // Returns once no home load is running.
     void couldLoadHomeScreenData();
 
-    // The campaign's name from the global activity database, read with the home figures
-    // (empty until they are loaded).
+    // The campaign's name from the global activity database: the one read with the home
+    // figures, or else read now (off the GUI thread, then).
     QString displayName() const;
     QDateTime sentDate() const;
     // The hour of the first activity (UTC); the load's time when there is none.

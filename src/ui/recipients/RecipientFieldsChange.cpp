@@ -42,7 +42,7 @@ Change plan(CampaignManager& campaign, const Rows& rows, const QList<Field>& toD
 
     // The rows to write, made on copies: the campaign's fields change only once stored.
     for (const Field& field : toDelete)
-        change.writes.append({BaseRepository::RowWriteKind::Delete, field});
+        change.writes.append({CampaignRepository::RowWriteKind::Delete, field});
     for (const auto& row : rows) {
         if (row->lock)
             continue;
@@ -54,7 +54,7 @@ Change plan(CampaignManager& campaign, const Rows& rows, const QList<Field>& toD
             auto changed = std::make_shared<CampaignRecipientFieldEntity>(*field);
             changed->setType(row->type);
             changed->setCaption(row->name);
-            change.writes.append({BaseRepository::RowWriteKind::Update, changed});
+            change.writes.append({CampaignRepository::RowWriteKind::Update, changed});
             change.updated.append({field, changed});
             continue;
         }
@@ -64,7 +64,7 @@ Change plan(CampaignManager& campaign, const Rows& rows, const QList<Field>& toD
         field->setCaption(row->name);
         field->setKind(0);
         field->setIndex(nextIndex++);
-        change.writes.append({BaseRepository::RowWriteKind::Insert, field});
+        change.writes.append({CampaignRepository::RowWriteKind::Insert, field});
         change.added.append(field);
     }
     return change;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/BaseRepository.h"
+#include "campaigns/CampaignRepository.h"
 
 #include <QList>
 #include <QString>
@@ -43,7 +43,7 @@ struct Renamed
 };
 struct Change
 {
-    QList<BaseRepository::RowWrite> writes;
+    QList<CampaignRepository::RowWrite> writes;
     QList<Renamed> renamed;
     QList<std::pair<Field, Field>> updated; // field, its new state
     QList<Field> added;
