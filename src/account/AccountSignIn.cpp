@@ -11,6 +11,7 @@
 #include "core/Dispatch.h"
 #include "core/DispatchQueue.h"
 #include "core/FilePath.h"
+#include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
 #include "core/StringAdditions.h"
@@ -217,12 +218,19 @@ bool writeStoredRecord(const Store& record)
     Error error;
     const std::optional<QByteArray> sealed = StoreFileCipher::seal(record.toJson(), &error);
     QString reason;
-    if (!sealed || !AtomicFile::write(path, sealed->toBase64(), &reason)) {
+    // A save at once that runs on the window's thread (the queue idle, a setting of the
+    // account changed) never waits on the disk: the record is written and renamed into
+    // place here, so a failed write is still answered, and flushed on the flushing thread.
+    const bool flushLater = laterdiskflush::defersOnThisThread();
+    if (!sealed || !AtomicFile::write(path, sealed->toBase64(), &reason,
+                                      flushLater ? AtomicFile::Sync::None : AtomicFile::Sync::ToDisk)) {
         QV_LOG_ERROR("Unable to save store to : %1", path);
         if (!sealed)
             QV_LOG_ERROR("%1", error);
         return false;
     }
+    if (flushLater)
+        laterdiskflush::request(path);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "InvoiceRecords.h"
 
 #include "core/AtomicFile.h"
+#include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
 
@@ -91,10 +92,17 @@ bool InvoicesManager::save() const
     const QString path = filePathForLoginId(record->uid.value_or(QString()));
     QString reason;
     const QByteArray text = QJsonDocument(record->toJsonObject()).toJson(QJsonDocument::Compact).toBase64();
-    if (path.isEmpty() || !AtomicFile::write(path, text, &reason)) {
+    // The window's thread (a year the service answered) never waits on the disk: the file
+    // is written and renamed into place at once, so a failed write is still told, and
+    // flushed on the flushing thread.
+    const bool flushLater = laterdiskflush::defersOnThisThread();
+    if (path.isEmpty() ||
+        !AtomicFile::write(path, text, &reason, flushLater ? AtomicFile::Sync::None : AtomicFile::Sync::ToDisk)) {
         QV_LOG_ERROR("Unable to save invoices to : %1 %2", path, reason);
         return false;
     }
+    if (flushLater)
+        laterdiskflush::request(path);
     return true;
 }
 

@@ -3,12 +3,14 @@
 
 #include "HeldDispatchQueue.h"
 #include "account/StoreFileCipher.h"
+#include "core/LaterDiskFlush.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <thread>
 
 using namespace accounttest;
@@ -249,4 +251,45 @@ TEST_F(StoredSignIn, ARecordSavedAtOnceIsNeverOverwrittenByAnEarlierOne)
     const std::optional<QByteArray> json = StoreFileCipher::open(decoded.decoded, nullptr);
     ASSERT_TRUE(json);
     EXPECT_EQ(Store::fromJson(*json), latest);
+}
+
+// A record saved at once on the window's thread (a sending domain added in the settings)
+// is in its file before the save returns and flushed on the flushing thread; a save on
+// another thread flushes the file itself, and a write that cannot be made is still told.
+TEST_F(StoredSignIn, TheWindowsThreadLeavesTheRecordsFlushToTheFlushingThread)
+{
+    const Store first = storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"));
+    AccountSignIn::finishSaves();
+    laterdiskflush::waitForAll(); // the earlier tests' own
+    std::mutex mutex;
+    QList<std::pair<QString, std::thread::id>> flushes;
+    laterdiskflush::setFlushObserver([&](const QString& path, bool flushed) {
+        EXPECT_TRUE(flushed) << path.toStdString();
+        std::lock_guard lock(mutex);
+        flushes.append({path, std::this_thread::get_id()});
+    });
+    ASSERT_TRUE(laterdiskflush::defersOnThisThread());
+
+    ASSERT_TRUE(AccountSignIn::save(first));
+    EXPECT_EQ(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")), first);
+    const Store other = storeFor(QStringLiteral("user-2"), QStringLiteral("lic-1"));
+    bool savedOnWorker = false;
+    std::thread([&] { savedOnWorker = AccountSignIn::save(other); }).join();
+    EXPECT_TRUE(savedOnWorker);
+    laterdiskflush::waitForAll();
+    laterdiskflush::setFlushObserver({});
+
+    QStringList flushed;
+    for (const auto& [path, thread] : flushes) {
+        flushed.append(path);
+        EXPECT_NE(thread, std::this_thread::get_id()) << path.toStdString();
+    }
+    EXPECT_TRUE(flushed.contains(pathOf(QStringLiteral("user-1")))) << flushed.join(u' ').toStdString();
+    EXPECT_FALSE(flushed.contains(pathOf(QStringLiteral("user-2"))));
+    EXPECT_EQ(AccountSignIn::loadWithLoginId(QStringLiteral("user-2")), other);
+
+    // A folder where the file should be: the save fails and says so, on this thread too.
+    ASSERT_TRUE(QFile::remove(pathOf(QStringLiteral("user-1"))));
+    ASSERT_TRUE(QDir().mkpath(pathOf(QStringLiteral("user-1"))));
+    EXPECT_FALSE(AccountSignIn::save(first));
 }

@@ -2,13 +2,22 @@
 // them: every key of an invoice required, identifiers that could name a path refused,
 // and the stored years kept apart by account.
 #include "core/Error.h"
+#include "core/LaterDiskFlush.h"
+#include "core/SettingsManager.h"
 #include "shop/InvoiceRecords.h"
 #include "shop/InvoicesManager.h"
 
+#include "TemporaryHome.h"
+
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -125,4 +134,55 @@ TEST(InvoiceRecords, TheFileNameTakesOnlyAPlainLoginIdentifier)
     EXPECT_FALSE(InvoiceRecords::isSafeFileNameComponent(QStringLiteral("a\nb")));
     for (const char* safe : {"login-1", "F2024-0117", "é.x"})
         EXPECT_TRUE(InvoiceRecords::isSafeFileNameComponent(QString::fromUtf8(safe))) << safe;
+}
+
+// A year the service answered is stored on the window's thread: the file is written at
+// once and its flush left to the flushing thread; a worker's save flushes the file itself,
+// and a write that cannot be made is still told.
+TEST(InvoiceRecords, TheWindowsThreadLeavesTheInvoicesFlushToTheFlushingThread)
+{
+    const TemporaryHome home;
+    ASSERT_TRUE(SettingsManager::paths().has_value());
+    ASSERT_TRUE(QDir().mkpath(SettingsManager::storeFolderPath()));
+    const QString file = InvoicesManager::filePathForLoginId(QStringLiteral("login-1"));
+    laterdiskflush::waitForAll(); // the earlier tests' own
+    std::mutex mutex;
+    QList<std::pair<QString, std::thread::id>> flushes;
+    laterdiskflush::setFlushObserver([&](const QString& path, bool flushed) {
+        EXPECT_TRUE(flushed) << path.toStdString();
+        std::lock_guard lock(mutex);
+        flushes.append({path, std::this_thread::get_id()});
+    });
+    ASSERT_TRUE(laterdiskflush::defersOnThisThread());
+
+    InvoicesManager manager(QStringLiteral("acc-A"), QStringLiteral("login-1"));
+    const InvoiceItem item{QStringLiteral("10.00 €"), QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC),
+                           QStringLiteral("F2024-0117"), QStringLiteral("Card"),
+                           QStringLiteral("https://account.tarvonel.example/F2024-0117.pdf")};
+    ASSERT_TRUE(manager.storeYear(QStringLiteral("acc-A"), 2024, {item}));
+    // The year is in the file before any flush.
+    std::optional<Invoices> stored = InvoicesManager::loadWithLoginId(QStringLiteral("login-1"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(numbers(InvoiceRecords::storedItems(*stored, "acc-A", 2024)), QStringList({"F2024-0117"}));
+    bool savedOnWorker = false;
+    std::thread([&] { savedOnWorker = manager.storeYear(QStringLiteral("acc-A"), 2023, {}); }).join();
+    EXPECT_TRUE(savedOnWorker);
+    laterdiskflush::waitForAll();
+    laterdiskflush::setFlushObserver({});
+
+    stored = InvoicesManager::loadWithLoginId(QStringLiteral("login-1"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->allInvoices->size(), 2);
+    ASSERT_FALSE(flushes.isEmpty());
+    for (const auto& [path, thread] : flushes) {
+        EXPECT_EQ(path, file);
+        EXPECT_NE(thread, std::this_thread::get_id());
+    }
+
+    // A file where the folder should be: the write fails and says so, on this thread too.
+    ASSERT_TRUE(QDir(SettingsManager::storeFolderPath()).removeRecursively());
+    QFile blocking(SettingsManager::storeFolderPath());
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    EXPECT_FALSE(manager.storeYear(QStringLiteral("acc-A"), 2022, {}));
 }
