@@ -296,7 +296,10 @@ void CampaignChoiceViewController::fillGrid()
     const QString account = CampaignEntries::accountOf(m_index);
     m_thumbnails.clear();
     for (const auto& entry : m_campaigns) {
-        auto* item = new QListWidgetItem(CampaignEntries::nameOf(entry), m_grid);
+        const QString name = CampaignEntries::nameOf(entry);
+        auto* item = new QListWidgetItem(name, m_grid);
+        // The card cuts a long name: the whole of it under the pointer.
+        item->setToolTip(name);
         item->setSizeHint(QSize(CampaignPickerDelegate::CardWidth, CampaignPickerDelegate::CardHeight));
         m_thumbnails.append(CampaignManager::thumbnailPathForCampaign(CampaignEntries::uidOf(entry), account, true));
     }

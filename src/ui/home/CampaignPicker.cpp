@@ -96,8 +96,9 @@ void CampaignPickerDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setPen(QColor(98, 98, 98));
     const QRect nameRect(card.left() + 6, thumb.bottom() + 8, card.width() - 12, card.bottom() - thumb.bottom() - 10);
     const QString name = index.data(Qt::DisplayRole).toString();
+    // Cut in the middle: campaigns of one day differ by their ends ("… (2)").
     painter->drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop,
-                      QFontMetrics(font).elidedText(name, Qt::ElideRight, nameRect.width()));
+                      QFontMetrics(font).elidedText(name, Qt::ElideMiddle, nameRect.width()));
     if (index.row() == m_hovered) {
         painter->fillRect(thumb, QColor::fromRgbF(0.39f, 0.39f, 0.39f, 0.6f));
         drawButton(painter, selectButtonRect(card), Strings::text(QStringLiteral("UcNewCamp_Select")), true);

@@ -13,6 +13,7 @@
 #include "storage/CampaignIndexer.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/CampaignDuplicatePopinController.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QAbstractButton>
@@ -118,6 +119,29 @@ private slots:
         create->click();
         QVERIFY(waitUntil([this] { return m_opened.size() == 2; }));
         QCOMPARE(m_index->count(), 5u);
+    }
+
+    // A name longer than its card, as a second campaign of the day is named in French,
+    // is cut on the card: the whole name is under the pointer.
+    void aLongNameIsWholeUnderThePointer()
+    {
+        const QString name = QStringLiteral("Campagne du 30/12/2026 (2)");
+        addCampaign(name, QDateTime::currentDateTimeUtc());
+        addCampaign(QStringLiteral("Spring sale"), QDateTime::currentDateTimeUtc().addDays(-1));
+        const auto screen = CampaignChoiceViewController::choiceFor(*m_navigator, m_index);
+        QVERIFY(screen);
+        QWidget* view = screen->view();
+        view->resize(1024, 640);
+        view->show();
+        auto* grid = view->findChild<QListWidget*>(QStringLiteral("collectionView"));
+        QVERIFY(grid);
+        QTRY_COMPARE(grid->count(), 2);
+        QCOMPARE(grid->item(0)->toolTip(), name);
+        QStringList faults;
+        for (const ShownTextFault& fault : shownTextFaults(view))
+            faults << fault.text + QStringLiteral(": ") + fault.why;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(!grabScreen(view, QStringLiteral("CampaignChoice_long_name")).isEmpty());
     }
 
     // A card's select button offers the copy popin; its answer copies the campaign and
