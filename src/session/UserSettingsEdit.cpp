@@ -23,6 +23,7 @@ struct LaterWrites
 {
     std::mutex lock;
     std::uint64_t asked = 0; // GUI thread only
+    int unanswered = 0; // GUI thread only
     // Per repository: the newest copy written and whether it was stored.
     QHash<const MainRepository*, std::pair<std::uint64_t, bool>> written;
 };
@@ -80,15 +81,22 @@ void applyLater(const std::shared_ptr<StoreManager>& store, const std::function<
     change(*settings);
     auto row = std::static_pointer_cast<MainUserSettingEntity>(settings->copyWithZone());
     const std::uint64_t sequence = ++laterWrites().asked;
+    ++laterWrites().unanswered;
     runInBackground([repository = std::move(repository), row = std::move(row), sequence, settingName,
                      done = std::move(done)]() mutable {
         const bool stored = writeInOrder(*repository, *row, sequence, settingName);
         // The repository is let go of on the GUI thread, as it was taken.
         runOnMainThreadAsync([repository = std::move(repository), stored, done = std::move(done)] {
+            --laterWrites().unanswered;
             if (done)
                 done(stored);
         });
     });
+}
+
+int unansweredLaterWrites()
+{
+    return laterWrites().unanswered;
 }
 
 } // namespace UserSettingsEdit

@@ -22,5 +22,8 @@ bool apply(const std::shared_ptr<StoreManager>& store, const std::function<void(
 // overwritten by it (the earlier one then hears how the later one went).
 void applyLater(const std::shared_ptr<StoreManager>& store, const std::function<void(MainUserSettingEntity&)>& change,
                 const QString& settingName, std::function<void(bool stored)> done);
+// How many of those writes have not answered yet (GUI thread): while some are on their
+// way, the row on disk may still hold an earlier change.
+int unansweredLaterWrites();
 
 } // namespace UserSettingsEdit

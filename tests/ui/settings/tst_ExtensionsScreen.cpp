@@ -9,6 +9,7 @@
 #include "core/Strings.h"
 #include "session/AccountSettings.h"
 #include "session/ExtensionSwitches.h"
+#include "session/UserSettingsEdit.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
@@ -130,7 +131,8 @@ private slots:
     }
 
     // Switched on and off again before the first write lands, the last click wins on disk,
-    // however the worker orders the two writes.
+    // however the workers order the writes. The row may hold an earlier click while they
+    // are on their way: it is read once every write has answered.
     void theLastOfQuickSwitchesWins()
     {
         SignedInAccount account(frenchHolder());
@@ -139,9 +141,11 @@ private slots:
         for (int click = 0; click < 5; ++click)
             QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
         QVERIFY(ExtensionSwitches::isOn(account.manager, 2));
-        QTRY_COMPARE_WITH_TIMEOUT(account.storedUserSettings()->PreviewActivated(), std::optional<bool>(true), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(UserSettingsEdit::unansweredLaterWrites(), 0, 20000);
+        QCOMPARE(account.storedUserSettings()->PreviewActivated(), std::optional<bool>(true));
         QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(account.storedUserSettings()->PreviewActivated(), std::optional<bool>(false), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(UserSettingsEdit::unansweredLaterWrites(), 0, 20000);
+        QCOMPARE(account.storedUserSettings()->PreviewActivated(), std::optional<bool>(false));
         QVERIFY(m_navigator.popins.isEmpty());
     }
 
