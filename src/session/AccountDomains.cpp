@@ -21,8 +21,8 @@ namespace {
 
 using Domains = QList<std::shared_ptr<Domain>>;
 
-// Writes the session's list into the account record and saves the stored sign-in record.
-bool storeDomains(StoreManager& manager, const Domains& domains)
+// Makes the list the session's and writes it into the account record in memory.
+void takeDomains(StoreManager& manager, const Domains& domains)
 {
     manager.setSessionObject(&StoreManager::SessionObjects::domains, domains);
     QJsonArray records;
@@ -33,20 +33,70 @@ bool storeDomains(StoreManager& manager, const Domains& domains)
     manager.updateStore([&records](Store& store) {
         editSelectedAccount(store, [&records](Account& account) { account.domains = records; });
     });
-    if (manager.save())
-        return true;
-    QV_LOG_ERROR("[DOMAINS] The account's sending domains could not be stored");
-    return false;
+}
+
+bool recordSaved(bool saved)
+{
+    if (!saved)
+        QV_LOG_ERROR("[DOMAINS] The account's sending domains could not be stored");
+    return saved;
+}
+
+// Writes the session's list into the account record and saves the stored sign-in record.
+bool storeDomains(StoreManager& manager, const Domains& domains)
+{
+    takeDomains(manager, domains);
+    return recordSaved(manager.save());
+}
+
+// The same, the stored record written by its queue; `done` hears on the GUI thread.
+void storeDomainsLater(StoreManager& manager, const Domains& domains, std::function<void(bool saved)> done)
+{
+    takeDomains(manager, domains);
+    manager.saveLater([done = std::move(done)](bool saved) {
+        recordSaved(saved);
+        if (done)
+            done(saved);
+    });
+}
+
+Domains withoutDomain(Domains domains, const QString& uid)
+{
+    domains.removeIf([&uid](const std::shared_ptr<Domain>& domain) { return !domain || domain->uid() == uid; });
+    return domains;
 }
 
 bool saveDefaults(MainMetadata& metadata, const QString& sending, const QString& tracking, const QString& object)
 {
+    const QString sendingBefore = metadata.SendingDomain_ID();
+    const QString trackingBefore = metadata.TrackingDomain_ID();
+    const QString objectBefore = metadata.ObjectDomain_ID();
     metadata.setSendingDomain_ID(sending);
     metadata.setTrackingDomain_ID(tracking);
     metadata.setObjectDomain_ID(object);
     if (metadata.saveToMetadata())
         return true;
     QV_LOG_ERROR("[DOMAINS] The default sending domain could not be stored");
+    // New campaigns keep the default that is stored, not one lost at the next start.
+    metadata.setSendingDomain_ID(sendingBefore);
+    metadata.setTrackingDomain_ID(trackingBefore);
+    metadata.setObjectDomain_ID(objectBefore);
+    return false;
+}
+
+// A default that names a domain the account no longer has would be given to the next
+// campaigns: the account's own default takes its place. False when that could not be stored.
+bool forgetDefault(StoreManager& manager, const QString& uid)
+{
+    const std::shared_ptr<MainMetadata> metadata = manager.mainMetadata();
+    if (!metadata || metadata->SendingDomain_ID().compare(uid, Qt::CaseInsensitive) != 0)
+        return true;
+    if (saveDefaults(*metadata, QString(), QString(), QString()))
+        return true;
+    // Not stored, but this session never gives the removed domain to a campaign either.
+    metadata->setSendingDomain_ID(QString());
+    metadata->setTrackingDomain_ID(QString());
+    metadata->setObjectDomain_ID(QString());
     return false;
 }
 
@@ -72,17 +122,31 @@ bool add(StoreManager& manager, const std::shared_ptr<Domain>& domain)
     return storeDomains(manager, domains);
 }
 
+void addLater(StoreManager& manager, const std::shared_ptr<Domain>& domain, std::function<void(bool stored)> done)
+{
+    if (!domain) {
+        if (done)
+            runOnMainThreadAsync([done = std::move(done)] { done(false); });
+        return;
+    }
+    Domains domains = manager.domains();
+    domains.append(domain);
+    storeDomainsLater(manager, domains, std::move(done));
+}
+
 bool remove(StoreManager& manager, const QString& uid)
 {
-    Domains domains = manager.domains();
-    domains.removeIf([&uid](const std::shared_ptr<Domain>& domain) { return !domain || domain->uid() == uid; });
-    bool stored = storeDomains(manager, domains);
-    // A default that names a domain the account no longer has would be given to the
-    // next campaigns: the account's own default takes its place.
-    const std::shared_ptr<MainMetadata> metadata = manager.mainMetadata();
-    if (metadata && metadata->SendingDomain_ID().compare(uid, Qt::CaseInsensitive) == 0)
-        stored = saveDefaults(*metadata, QString(), QString(), QString()) && stored;
-    return stored;
+    const bool stored = storeDomains(manager, withoutDomain(manager.domains(), uid));
+    return forgetDefault(manager, uid) && stored;
+}
+
+void removeLater(StoreManager& manager, const QString& uid, std::function<void(bool stored)> done)
+{
+    storeDomainsLater(manager, withoutDomain(manager.domains(), uid),
+                      [defaultForgotten = forgetDefault(manager, uid), done = std::move(done)](bool saved) {
+                          if (done)
+                              done(saved && defaultForgotten);
+                      });
 }
 
 QString defaultDomain(const StoreManager& manager)

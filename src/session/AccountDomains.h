@@ -23,10 +23,16 @@ qint64 domainCredits(const StoreManager& manager);
 // stored sign-in record. False (logged) when the record could not be written; the
 // domain is listed all the same, as the service holds it.
 bool add(StoreManager& manager, const std::shared_ptr<Domain>& domain);
+// The same without waiting for the stored record: the domain is listed at once, the
+// record is written by its queue, and `done` hears on the GUI thread whether it was.
+void addLater(StoreManager& manager, const std::shared_ptr<Domain>& domain, std::function<void(bool stored)> done);
 // Takes the domain out of the session's list and the account record, writes the stored
 // record, and forgets the account's default domain when it was this one. False (logged)
 // when something could not be written.
 bool remove(StoreManager& manager, const QString& uid);
+// The same without waiting for the stored record; `done` hears on the GUI thread whether
+// the record and the default were stored.
+void removeLater(StoreManager& manager, const QString& uid, std::function<void(bool stored)> done);
 
 // The default sending domain of new campaigns; empty for the account's own default.
 QString defaultDomain(const StoreManager& manager);

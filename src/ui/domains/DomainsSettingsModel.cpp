@@ -210,8 +210,19 @@ void DomainsSettingsModel::setAsDefault()
     if (!m_store || !canSetDefault())
         return;
     const std::shared_ptr<Domain> domain = domainNamed(m_selectedKey);
-    AccountDomains::setDefaultDomain(*m_store, domain.get());
+    m_homeError.clear();
+    if (!AccountDomains::setDefaultDomain(*m_store, domain.get()))
+        m_homeError = QStringLiteral("UcSettingsDomainsHome_DefaultNotStored");
     buildEntries();
+    emit changed();
+}
+
+void DomainsSettingsModel::domainsStored(bool stored)
+{
+    const QString notStored = QStringLiteral("UcSettingsDomainsHome_DomainsNotStored");
+    if (stored == (m_homeError != notStored))
+        return;
+    m_homeError = stored ? QString() : notStored;
     emit changed();
 }
 
@@ -266,7 +277,10 @@ void DomainsSettingsModel::removeSelected()
         if (!self)
             return;
         if (accepted) {
-            AccountDomains::remove(*self->m_store, uid);
+            AccountDomains::removeLater(*self->m_store, uid, [self](bool stored) {
+                if (self)
+                    self->domainsStored(stored);
+            });
             self->m_selectedKey.clear();
             self->buildEntries();
         }
@@ -381,7 +395,13 @@ void DomainsSettingsModel::ended(const OwnDomain::Outcome& outcome, State next)
 {
     // A failed save shows nothing: the controls come back and the user may retry.
     if (outcome.step == OwnDomain::Outcome::Saved && outcome.domain) {
-        AccountDomains::add(*m_store, outcome.domain);
+        // The service holds the domain: it is listed at once, whatever this computer's
+        // record of it becomes.
+        const QPointer<DomainsSettingsModel> self(this);
+        AccountDomains::addLater(*m_store, outcome.domain, [self](bool stored) {
+            if (self)
+                self->domainsStored(stored);
+        });
         // Back home, the list shows the new domain.
         m_selectedKey = outcome.domain->uid();
         buildEntries();

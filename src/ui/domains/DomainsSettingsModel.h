@@ -209,6 +209,9 @@ signals:
 private:
     void setState(State state);
     void buildEntries();
+    // Says on the home page whether the stored record of the domains could be written,
+    // a later write that lands taking back what an earlier one said.
+    void domainsStored(bool stored);
     std::shared_ptr<Domain> domainNamed(const QString& key) const;
     void refreshCheckedHosts();
     void refreshTrackingError();

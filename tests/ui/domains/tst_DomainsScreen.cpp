@@ -9,8 +9,10 @@
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
 
+#include "account/AccountSignIn.h"
 #include "core/Strings.h"
 #include "domains/Domain.h"
+#include "session/AccountDomains.h"
 #include "ui/domains/DomainsSettingsViewController.h"
 #include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/LinkOpening.h"
@@ -22,8 +24,12 @@
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using Model = DomainsSettingsModel;
@@ -44,6 +50,24 @@ QJsonObject record(const QString& name, qint64 validity, const QDateTime& expira
         object.insert("Expiration", expiration.toString(Qt::ISODate));
     return object;
 }
+
+// The account's metadata as a full disk leaves it: read, but its writes refused.
+class RefusingMetadata : public MainMetadata
+{
+public:
+    using MainMetadata::MainMetadata;
+    bool refuses = false;
+
+protected:
+    bool writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason) override
+    {
+        if (!refuses)
+            return MainMetadata::writeMetadataText(filePath, text, flushed, reason);
+        if (reason)
+            *reason = QStringLiteral("No space left on device");
+        return false;
+    }
+};
 
 QString upperSha1(const QString& text)
 {
@@ -317,6 +341,70 @@ private slots:
         QVERIFY(m_account->metadata->ObjectDomain_ID().isEmpty());
         QCOMPARE(m_account->manager->store().license->account->domains->size(), 1);
         QCOMPARE(model.selectedKey(), QString());
+    }
+
+    // The service removed the domain, but this computer's record of the account cannot be
+    // written (a folder stands where its file goes): the list shows the service's answer and
+    // the home page says the domains were not saved here.
+    void aDomainsRecordThisComputerRefusesIsSaid()
+    {
+        giveDomains({record("news.example", Domain::Valid), record("promo.example", Domain::Valid)});
+        const QString recordPath = AccountSignIn::storeFilePathForLoginId(settingstest::UserID);
+        QVERIFY(!recordPath.isEmpty());
+        QFile::remove(recordPath);
+        QVERIFY(QDir().mkpath(recordPath));
+        const auto removeFolder = qScopeGuard([&] {
+            QDir(recordPath).removeRecursively();
+            Strings::setLanguage(QStringLiteral("en"));
+        });
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto screen = openScreen();
+        Model& model = screen->model();
+        model.select("promo.example");
+        m_account->server.answer("/users/domains/delete", 200, "{}");
+        QTest::mouseClick(screen->removeButton(), Qt::LeftButton);
+        QVERIFY(screen->removeSheet());
+        screen->removeSheet()->ok();
+        QTRY_COMPARE_WITH_TIMEOUT(screen->homeFailure()->message(),
+                                  Strings::text(QStringLiteral("UcSettingsDomainsHome_DomainsNotStored")), 30000);
+        QVERIFY(screen->homeFailure()->isVisible());
+        QCOMPARE(m_account->manager->domains().size(), 1);
+        QCOMPARE(model.state(), Model::Home);
+        screen->view()->resize(1024, 768);
+        QVERIFY(!grabScreen(screen->view(), QStringLiteral("domains_record_refused_fr")).isEmpty());
+
+        // The next removal, with the record writable again, takes the message back.
+        QVERIFY(QDir(recordPath).removeRecursively());
+        model.select("news.example");
+        QTest::mouseClick(screen->removeButton(), Qt::LeftButton);
+        screen->removeSheet()->ok();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->homeFailure()->message().isEmpty(), 30000);
+        QVERIFY(m_account->manager->domains().isEmpty());
+        QVERIFY(QFileInfo(recordPath).isFile());
+    }
+
+    // A default the metadata file refuses is said, and new campaigns keep the one stored.
+    void aDefaultThisComputerRefusesIsSaidAndNotUsed()
+    {
+        giveDomains({record("news.example", Domain::Valid), record("promo.example", Domain::Valid)});
+        const auto metadata = std::make_shared<RefusingMetadata>(settingstest::AccountID);
+        m_account->manager->setSessionObject(&StoreManager::SessionObjects::mainMetadata,
+                                             std::static_pointer_cast<MainMetadata>(metadata));
+        const auto screen = openScreen();
+        screen->model().select("promo.example");
+        metadata->refuses = true;
+        QTest::mouseClick(screen->defaultButton(), Qt::LeftButton);
+        QCOMPARE(screen->homeFailure()->message(),
+                 Strings::text(QStringLiteral("UcSettingsDomainsHome_DefaultNotStored")));
+        QVERIFY(AccountDomains::defaultDomain(*m_account->manager).isEmpty());
+        QVERIFY(metadata->TrackingDomain_ID().isEmpty());
+        QVERIFY(metadata->ObjectDomain_ID().isEmpty());
+        grabScreen(screen->view(), QStringLiteral("domains_default_refused"));
+
+        metadata->refuses = false;
+        QTest::mouseClick(screen->defaultButton(), Qt::LeftButton);
+        QVERIFY(screen->homeFailure()->message().isEmpty());
+        QCOMPARE(AccountDomains::defaultDomain(*m_account->manager), QStringLiteral("promo.example"));
     }
 
     void aSubdomainIsDelegatedThroughTheScreen()
