@@ -1,30 +1,26 @@
 #include "SupportFiles.h"
 
-#include <mutex>
+#include "AwaitedWork.h"
 
 namespace SupportFiles {
 namespace {
 
-std::mutex mutex;
-std::shared_future<void> current;
+AwaitedWork& currentPreparation()
+{
+    static AwaitedWork work;
+    return work;
+}
 
 } // namespace
 
 void setPreparation(std::shared_future<void> preparation)
 {
-    std::lock_guard lock(mutex);
-    current = std::move(preparation);
+    currentPreparation().set(std::move(preparation));
 }
 
 void waitUntilPrepared()
 {
-    std::shared_future<void> preparation;
-    {
-        std::lock_guard lock(mutex);
-        preparation = current;
-    }
-    if (preparation.valid())
-        preparation.wait();
+    currentPreparation().wait();
 }
 
 } // namespace SupportFiles

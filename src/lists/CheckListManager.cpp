@@ -3,6 +3,7 @@
 #include "TopLevelDomains.h"
 
 #include "core/AtomicFile.h"
+#include "core/AwaitedWork.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 
@@ -162,23 +163,15 @@ CheckListManager::CheckListManager(const QString& folder, const QString& builtIn
 
 namespace {
 
-std::mutex checkListInstallationMutex;
-std::shared_future<void> checkListInstallation;
-
-void waitForCheckListInstallation()
+AwaitedWork& checkListInstallation()
 {
-    std::shared_future<void> installation;
-    {
-        std::lock_guard lock(checkListInstallationMutex);
-        installation = checkListInstallation;
-    }
-    if (installation.valid())
-        installation.wait();
+    static AwaitedWork installation;
+    return installation;
 }
 
 QString checkListFolder()
 {
-    waitForCheckListInstallation();
+    checkListInstallation().wait();
     return FileSystem::homeDirectory().isEmpty()
                ? QString()
                : QDir(FileSystem::homeDirectory()).filePath(QStringLiteral("CheckList"));
@@ -188,8 +181,7 @@ QString checkListFolder()
 
 void CheckListManager::setInstallation(std::shared_future<void> installation)
 {
-    std::lock_guard lock(checkListInstallationMutex);
-    checkListInstallation = std::move(installation);
+    checkListInstallation().set(std::move(installation));
 }
 
 CheckListManager& CheckListManager::instance()
