@@ -56,15 +56,20 @@ public:
         if (!open(error))
             return false;
         DatabaseImport import = reading();
-        return import.importRows(target, nullptr, error);
+        m_counts = {};
+        return import.importRows(target, &m_counts, error);
     }
     bool importSelected(ImportTarget& target, const ColumnSelection& selection, Error* error) override
     {
         if (!open(error))
             return false;
         DatabaseImport import = reading();
-        return import.importRows(target, selection, nullptr, error);
+        m_counts = {};
+        return import.importRows(target, selection, &m_counts, error);
     }
+    // The rows refused (an address with a tab or a line break, as web forms leave them)
+    // reach the list's result as a file's refused lines do.
+    addressrows::Counts lastCounts() const override { return m_counts; }
 
 private:
     bool open(Error* error)
@@ -86,6 +91,7 @@ private:
     TaskNotificationFactory m_notices;
     EmailCorrections m_corrections;
     std::unique_ptr<DatabaseTable> m_table;
+    addressrows::Counts m_counts;
 };
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "MariaDbServer.h"
 #include "import/DatabaseImport.h"
 #include "import/ImportDBParameters.h"
+#include "import/ListContactsImport.h"
+#include "import/ListDatabaseReader.h"
+#include "import/clients/ClientConnections.h"
 #include "import/clients/MySqlConnection.h"
 
 using namespace importtest;
@@ -120,6 +123,55 @@ TEST_F(MySQLImportTest, ATableImportsExactlyIntoAList)
     ASSERT_TRUE(DatabaseImport(*quoted).importRows(*m_target, nullptr, &error)) << error.description().toStdString();
     EXPECT_EQ(m_target->createdCaptions(), QStringList{QStringLiteral("Note")});
     EXPECT_EQ(contacts({}).size(), 252);
+}
+
+// Cells typed into web forms keep their tab or line break: whatever the road makes of
+// such an address, every row of the table is accounted for in the list's result, as a
+// file's lines are, and the rows left out are told with their reason.
+TEST_F(MySQLImportTest, EveryRowOfATableIsAccountedForInTheListsResult)
+{
+    ASSERT_TRUE(m_server.execute(
+        {QStringLiteral("CREATE TABLE forms (email VARCHAR(200), town VARCHAR(100)) CHARACTER SET utf8mb4"),
+         QStringLiteral("INSERT INTO forms VALUES ('a@x.org', 'Lyon'), ('b@x.org', 'Nice'), "
+                        "('c@x.org\\r\\n', 'Metz'), ('d\\t@x.org', 'Pau')")}))
+        << m_server.error().toStdString();
+    ImportDBParameters parameters;
+    parameters.serverName = QStringLiteral("127.0.0.1:%1").arg(m_server.port());
+    parameters.authentification = MariaDbServer::Database;
+    parameters.user = MariaDbServer::User;
+    parameters.password = MariaDbServer::Password;
+    Error error;
+    std::shared_ptr<DatabaseConnection> connection = clientconnections::open(parameters, &error);
+    ASSERT_TRUE(connection) << error.description().toStdString();
+    const std::shared_ptr<listimport::Reader> reader =
+        listimport::readerOf(connection, QStringLiteral("forms"), notices(), {});
+    const listimport::Outcome outcome = listimport::importIntoEmpty(*reader, *m_repository);
+    ASSERT_TRUE(outcome.ok) << outcome.error.description().toStdString();
+    const addressrows::Counts& counts = outcome.counts;
+    EXPECT_EQ(counts.lines, 4);
+    EXPECT_TRUE(counts.accountsForEveryLine());
+    EXPECT_EQ(counts.written, qint64(contacts({}).size()));
+    EXPECT_EQ(counts.written + counts.refused, 4);
+    // The tab inside the address can be no contact: it is refused, and the result says so.
+    EXPECT_GE(counts.refused, 1);
+    EXPECT_TRUE(counts.leftSomethingOut());
+}
+
+// A table that takes longer than the answer's time to come: the person reads that the
+// server did not answer in time, not that the connection was lost.
+TEST_F(MySQLImportTest, AServerThatDoesNotAnswerInTimeIsSaidSo)
+{
+    ASSERT_TRUE(m_server.execute({QStringLiteral("CREATE VIEW slow AS SELECT SLEEP(10) AS s, 'a@x.org' AS email")}))
+        << m_server.error().toStdString();
+    MySqlConnection connection;
+    connection.setReadTimeoutSeconds(2);
+    connect(connection);
+    Error error;
+    const std::unique_ptr<DatabaseTable> slow = connection.table(QStringLiteral("slow"), &error);
+    ASSERT_TRUE(slow) << error.description().toStdString();
+    EXPECT_FALSE(slow->readRows([](const QList<QByteArrayView>&) { return true; }, &error));
+    EXPECT_EQ(error.description(), Strings::text(QStringLiteral("UcImportDB_ServerDidNotAnswerInTime")).arg(2));
+    EXPECT_FALSE(error.description().contains(QStringLiteral("Lost connection")));
 }
 
 TEST_F(MySQLImportTest, ADroppedConnectionFailsTheImportAndWritesNothing)

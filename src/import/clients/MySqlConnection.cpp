@@ -2,6 +2,9 @@
 
 #include "SqlIdentifier.h"
 #include "core/Log.h"
+#include "core/Strings.h"
+
+#include <QElapsedTimer>
 
 #include <mysql.h>
 
@@ -79,6 +82,18 @@ Error MySqlConnection::failure(const QString& what) const
                                   text.isEmpty() ? what : text);
 }
 
+Error MySqlConnection::failureAfter(const QString& what, qint64 elapsedMs) const
+{
+    // The client's own number for a connection lost in the middle of a statement.
+    constexpr unsigned kServerLost = 2013;
+    Error error = failure(what);
+    if (m_mysql && mysql_errno(m_mysql) == kServerLost && elapsedMs >= qint64(m_readTimeoutSeconds) * 1000 - 250)
+        error = Error::withDescription(
+            QStringLiteral("MySQL"), int(kServerLost),
+            Strings::text(QStringLiteral("UcImportDB_ServerDidNotAnswerInTime")).arg(m_readTimeoutSeconds));
+    return error;
+}
+
 bool MySqlConnection::connect(const Endpoint& endpoint, Error* error)
 {
     close();
@@ -90,7 +105,7 @@ bool MySqlConnection::connect(const Endpoint& endpoint, Error* error)
         return false;
     }
     const unsigned connectTimeout = ConnectTimeoutSeconds;
-    const unsigned readTimeout = ReadTimeoutSeconds;
+    const unsigned readTimeout = m_readTimeoutSeconds;
     mysql_options(m_mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
     mysql_options(m_mysql, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
     mysql_options(m_mysql, MYSQL_OPT_WRITE_TIMEOUT, &readTimeout);
@@ -132,16 +147,18 @@ bool MySqlConnection::query(const QString& statement, const DatabaseTable::RowCo
         return false;
     }
     const QByteArray sql = statement.toUtf8();
+    QElapsedTimer answering;
+    answering.start();
     if (mysql_real_query(m_mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) {
         if (error)
-            *error = failure(QStringLiteral("The MySQL server refused a statement"));
+            *error = failureAfter(QStringLiteral("The MySQL server refused a statement"), answering.elapsed());
         return false;
     }
     MYSQL_RES* result = mysql_use_result(m_mysql);
     if (!result) {
         if (mysql_errno(m_mysql) != 0) {
             if (error)
-                *error = failure(QStringLiteral("The MySQL server gave no answer"));
+                *error = failureAfter(QStringLiteral("The MySQL server gave no answer"), answering.elapsed());
             return false;
         }
         return true; // a statement without rows
@@ -149,7 +166,12 @@ bool MySqlConnection::query(const QString& statement, const DatabaseTable::RowCo
     const unsigned fields = mysql_num_fields(result);
     QList<QByteArrayView> cells(fields);
     bool stopped = false;
-    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    // The time-out counts the wait for each row: measured from the fetch that failed.
+    while (true) {
+        answering.restart();
+        MYSQL_ROW row = mysql_fetch_row(result);
+        if (!row)
+            break;
         const unsigned long* lengths = mysql_fetch_lengths(result);
         for (unsigned c = 0; c < fields; ++c)
             cells[c] = row[c] ? QByteArrayView(row[c], qsizetype(lengths[c])) : QByteArrayView("", 0);
@@ -163,7 +185,7 @@ bool MySqlConnection::query(const QString& statement, const DatabaseTable::RowCo
     const bool failed = !stopped && mysql_errno(m_mysql) != 0;
     Error readError;
     if (failed)
-        readError = failure(QStringLiteral("The rows could not be read to their end"));
+        readError = failureAfter(QStringLiteral("The rows could not be read to their end"), answering.elapsed());
     mysql_free_result(result);
     if (failed && error)
         *error = readError;

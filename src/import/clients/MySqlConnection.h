@@ -38,6 +38,10 @@ public:
     MySqlConnection(const MySqlConnection&) = delete;
     MySqlConnection& operator=(const MySqlConnection&) = delete;
 
+    // The time a statement's answer may take before the attempt ends, from the next
+    // connect() on (ReadTimeoutSeconds unless set).
+    void setReadTimeoutSeconds(unsigned seconds) { m_readTimeoutSeconds = seconds; }
+
     // Closes any open handle first. False (and `error`) when the server refused.
     bool connect(const Endpoint& endpoint, Error* error);
     void close();
@@ -55,6 +59,10 @@ public:
 
 private:
     Error failure(const QString& what) const;
+    // As failure(), but a connection lost once the answer's time ran out says that the
+    // server did not answer in time, not that the connection broke.
+    Error failureAfter(const QString& what, qint64 elapsedMs) const;
 
     st_mysql* m_mysql = nullptr;
+    unsigned m_readTimeoutSeconds = ReadTimeoutSeconds;
 };
