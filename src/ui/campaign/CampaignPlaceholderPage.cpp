@@ -5,6 +5,7 @@
 #include "ui/kit/FontManager.h"
 #include "ui/kit/StyledLabel.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 CampaignPlaceholderPage::CampaignPlaceholderPage(WizardPage page, QString titleKey,
@@ -26,7 +27,7 @@ QWidget* CampaignPlaceholderPage::loadView()
     return placeholderView(sectionTitle());
 }
 
-QWidget* CampaignPlaceholderPage::placeholderView(const QString& title, QWidget* extra)
+QWidget* CampaignPlaceholderPage::placeholderView(const QString& title, QWidget* extra, const QString& notice)
 {
     auto* view = new QWidget;
     view->setAutoFillBackground(true);
@@ -39,13 +40,23 @@ QWidget* CampaignPlaceholderPage::placeholderView(const QString& title, QWidget*
     titleLabel->setObjectName(QStringLiteral("placeholderTitle"));
     titleLabel->setAttributedStringValue(FontManager::styledText(title, 2301));
     titleLabel->setFixedHeight(30);
-    auto* notice = new StyledLabel(view);
-    notice->setObjectName(QStringLiteral("placeholderNotice"));
-    notice->setAttributedStringValue(
-        FontManager::styledText(Strings::text(QStringLiteral("UcCampMain_PageNotAvailable")), 225));
-    notice->setFixedHeight(24);
     layout->addWidget(titleLabel);
-    layout->addWidget(notice);
+    if (notice.isEmpty()) {
+        auto* standard = new StyledLabel(view);
+        standard->setObjectName(QStringLiteral("placeholderNotice"));
+        standard->setAttributedStringValue(
+            FontManager::styledText(Strings::text(QStringLiteral("UcCampMain_PageNotAvailable")), 225));
+        standard->setFixedHeight(24);
+        layout->addWidget(standard);
+    } else {
+        // A reason may run over several lines, and names what to do: it can be copied.
+        auto* reason = new QLabel(notice, view);
+        reason->setObjectName(QStringLiteral("placeholderNotice"));
+        reason->setWordWrap(true);
+        reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        reason->setMaximumWidth(640);
+        layout->addWidget(reason);
+    }
     if (extra)
         layout->addWidget(extra, 0, Qt::AlignLeft);
     layout->addStretch(1);

@@ -14,9 +14,9 @@ public:
                             const std::shared_ptr<CampaignManager>& campaign, Screen* container);
 
     WizardPage page() const { return m_page; }
-    // The view of a page not available: its title, the notice, then the extra widget
-    // (taken over) when there is one.
-    static QWidget* placeholderView(const QString& title, QWidget* extra = nullptr);
+    // The view of a page not available: its title, the notice (the standard one unless
+    // `notice` says why), then the extra widget (taken over) when there is one.
+    static QWidget* placeholderView(const QString& title, QWidget* extra = nullptr, const QString& notice = {});
     QString sectionTitle() const override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "WebViewsModule.h"
 #include "SharedOpenGLContext.h"
+#include "WebEngineStart.h"
 
 #include "core/Dispatch.h"
 #include "core/Log.h"
@@ -16,6 +17,12 @@ QString& modulePath()
 {
     static QString path;
     return path;
+}
+
+QString& unavailable()
+{
+    static QString reason;
+    return reason;
 }
 
 bool& loaded()
@@ -62,6 +69,12 @@ bool load()
         return true;
     if (modulePath().isEmpty())
         return false;
+    // An engine that cannot start would end the program at the first view.
+    unavailable() = WebEngineStart::cannotStartReason();
+    if (!unavailable().isEmpty()) {
+        QV_LOG_ERROR("The web views are not loaded: %1", unavailable());
+        return false;
+    }
     QElapsedTimer timer;
     timer.start();
     // The web engine looks for the shared context as it loads.
@@ -89,6 +102,11 @@ bool isLoaded()
     return loaded();
 }
 
+QString unavailableReason()
+{
+    return unavailable();
+}
+
 void setLoaded()
 {
     loaded() = true;
@@ -97,7 +115,7 @@ void setLoaded()
 void preload()
 {
     const QString path = modulePath();
-    if (path.isEmpty() || loaded())
+    if (path.isEmpty() || loaded() || !WebEngineStart::cannotStartReason().isEmpty())
         return;
     // The web engine looks for the shared context as it loads: made beside the loading,
     // as making it loads the OpenGL driver.

@@ -26,6 +26,9 @@ QString path();
 bool load();
 // Whether the web views' screens are registered.
 bool isLoaded();
+// Why the last load() could not load them, in the person's language, when the web
+// engine cannot start here (empty otherwise): the views say it in their place.
+QString unavailableReason();
 // Called by the web views' own registration.
 void setLoaded();
 

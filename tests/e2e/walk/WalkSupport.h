@@ -115,7 +115,9 @@ public:
         }
     }
 
-    bool start()
+    // `withoutSandboxSwitch`: the web engine is left its sandbox, as a person's own start
+    // leaves it (as the super-user, where the engine cannot start so).
+    bool start(bool withoutSandboxSwitch = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // Offscreen, unless TARVONEL_WALK_PLATFORM names another (xcb, on a display).
@@ -124,6 +126,13 @@ public:
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
         // The builder's web engine, without its sandbox: CI runs as root.
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        if (withoutSandboxSwitch) {
+            environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+            QStringList flags = environment.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"))
+                                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            flags.removeAll(QStringLiteral("--no-sandbox"));
+            environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags.join(QLatin1Char(' ')));
+        }
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(TARVONEL_EXECUTABLE), {QStringLiteral("--ui-driver"), m_socketName});
@@ -534,10 +543,10 @@ protected:
     std::unique_ptr<QTemporaryDir> m_serviceData;
     std::unique_ptr<ServiceProcess> m_service;
 
-    std::unique_ptr<RunningApplication> launch()
+    std::unique_ptr<RunningApplication> launch(bool withoutSandboxSwitch = false)
     {
         auto application = std::make_unique<RunningApplication>(m_home->path());
-        if (!application->start())
+        if (!application->start(withoutSandboxSwitch))
             return nullptr;
         return application;
     }

@@ -4,6 +4,8 @@
 // picture is grabbed at each step.
 #include "WalkSupport.h"
 
+#include <unistd.h>
+
 class QuickHtmlWalkTest : public WalkFixture
 {
     Q_OBJECT
@@ -46,6 +48,34 @@ private slots:
         QVERIFY(app->click(QStringLiteral("quickhtmlpage_erase_cancel")));
         QVERIFY(app->waitGone(QStringLiteral("HTMLEraseSheetWindowController")));
 
+        closeCampaignToHome(*app);
+        endWithSigterm(*app);
+    }
+
+    // As the super-user, the web engine cannot start with its sandbox and would end the
+    // whole program at the first web view: the editor's page says why in its place, and
+    // the person goes on.
+    void anEditorThatCannotStartSaysWhyInItsPlace()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the web engine starts with its sandbox for this user");
+        auto app = launch(true);
+        QVERIFY(app);
+        signIn(*app, false);
+        newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Walk without engine")));
+        QVERIFY(reachMessageHeader(*app, true) || reachMessageHeader(*app, true));
+        QVERIFY(app->call({{QStringLiteral("messageStarted"), QStringLiteral("shop@atelier.example")},
+                           {QStringLiteral("editorUsed"), 1}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY(app->click(QStringLiteral("campaignPage.htmlA")));
+        const QJsonObject notice = app->waitShown(QStringLiteral("placeholderNotice"));
+        app->grab(QStringLiteral("walk_web_engine_cannot_start"));
+        QVERIFY2(!notice.isEmpty(), app->output().right(4000).constData());
+        QVERIFY2(notice.value(QStringLiteral("text")).toString().contains(QStringLiteral("root")),
+                 qPrintable(notice.value(QStringLiteral("text")).toString()));
+        // The rest of the application goes on.
         closeCampaignToHome(*app);
         endWithSigterm(*app);
     }

@@ -351,6 +351,10 @@ private slots:
         launch();
         signInAndWaitForTheMainWindow();
         const auto before = Session::storeManager();
+        // The settings are open, as after a move of the data folder, which relogs: the
+        // panel over the old account's folder goes with its session.
+        window()->open(Navigator::Destination::GeneralSettings);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleChild(QStringLiteral("SettingsPanelViewController")), WaitMs);
         m_delegate->relog();
         QVERIFY(!m_delegate->isLogged());
         QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged() && Session::isValid(), WaitMs);
@@ -358,6 +362,8 @@ private slots:
         QVERIFY(window()->window()->isVisible());
         QVERIFY(!splash()->window()->isVisible());
         QVERIFY(SettingsManager::staySignedIn());
+        QVERIFY(!visibleChild(QStringLiteral("SettingsPanelViewController")));
+        QVERIFY(!grabScreen(window()->window(), QStringLiteral("relog_after_folder_move")).isEmpty());
     }
 
     void anAccountIsOpenedOnlyFromARecordOfTheLogin_data()

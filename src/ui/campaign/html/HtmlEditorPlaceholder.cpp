@@ -3,6 +3,7 @@
 #include "HTMLContentViewController.h"
 #include "core/Strings.h"
 #include "ui/campaign/CampaignPlaceholderPage.h"
+#include "ui/screen/WebViewsModule.h"
 
 #include <QPushButton>
 
@@ -42,8 +43,10 @@ QString HtmlEditorPlaceholder::sectionTitle() const
 
 QWidget* HtmlEditorPlaceholder::loadView()
 {
+    // The editors cannot start here: say why, and offer nothing that needs them.
+    const QString reason = WebViewsModule::unavailableReason();
     QPushButton* start = nullptr;
-    if (m_editor == HtmlEditorRegistry::Editor::Structures) {
+    if (m_editor == HtmlEditorRegistry::Editor::Structures && reason.isEmpty()) {
         // Until the gallery is available, a builder message starts from an empty document.
         start = new QPushButton(Strings::text(QStringLiteral("UcCampHtml_StartWithEmptyMessage")));
         start->setObjectName(QStringLiteral("htmlStartEmptyMessage"));
@@ -53,7 +56,7 @@ QWidget* HtmlEditorPlaceholder::loadView()
                 page->navigateToBlocksmith(0);
         });
     }
-    QWidget* view = CampaignPlaceholderPage::placeholderView(sectionTitle(), start);
+    QWidget* view = CampaignPlaceholderPage::placeholderView(sectionTitle(), start, reason);
     view->setObjectName(QStringLiteral("htmlEditorPlaceholder"));
     return view;
 }

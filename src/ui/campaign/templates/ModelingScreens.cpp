@@ -1,6 +1,8 @@
 #include "ModelingScreens.h"
 
+#include "core/Strings.h"
 #include "ui/screen/WebViewsModule.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 namespace {
 
@@ -14,6 +16,18 @@ ModelingScreens::NewModelScreen& newModel()
 {
     static ModelingScreens::NewModelScreen factory;
     return factory;
+}
+
+// The builder cannot open where its web engine cannot start: the person is told why
+// rather than left with a gallery that does nothing.
+void tellWhyTheBuilderCannotOpen()
+{
+    const QString reason = WebViewsModule::unavailableReason();
+    if (reason.isEmpty())
+        return;
+    ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcWebViews_CannotStartTitle")), reason,
+                                            Strings::text(QStringLiteral("UcGeneral_OK")), QString(), QVariant(),
+                                            [](ChoicePopinController* popin) { popin->close(); }, {}, {});
 }
 
 } // namespace
@@ -31,9 +45,12 @@ void openTemplate(Navigator& navigator, const std::shared_ptr<const AccountConte
 {
     if (!templateOpener())
         WebViewsModule::load();
-    if (templateOpener())
+    if (templateOpener()) {
         templateOpener()(navigator, context, entry, requester, std::move(settled));
-    else if (settled)
+        return;
+    }
+    tellWhyTheBuilderCannotOpen();
+    if (settled)
         settled(false);
 }
 
@@ -41,7 +58,11 @@ std::shared_ptr<Screen> newModelScreen(Navigator& navigator, const std::shared_p
 {
     if (!newModel())
         WebViewsModule::load();
-    return newModel() ? newModel()(navigator, context) : nullptr;
+    if (!newModel()) {
+        tellWhyTheBuilderCannotOpen();
+        return nullptr;
+    }
+    return newModel()(navigator, context);
 }
 
 } // namespace ModelingScreens

@@ -3,6 +3,7 @@
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "ui/screen/popins/PopinContentController.h"
+#include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/screen/popins/PopinWindowController.h"
 
 #include <QApplication>
@@ -104,6 +105,17 @@ QList<QWidget*> PopinManager::hostViews() const
             hosts.append(host);
     }
     return hosts;
+}
+
+void PopinManager::closeAll(QWidget* host)
+{
+    const std::shared_ptr<PopinWindowController> controller = windowControllerForView(host);
+    if (!controller)
+        return;
+    // Held while they close: a frame's close takes it off the stack.
+    const QList<std::shared_ptr<PopinMainViewContoller>> frames = controller->mainViewStack();
+    for (auto it = frames.crbegin(); it != frames.crend(); ++it)
+        (*it)->close();
 }
 
 void PopinManager::popinWindowDidClose(QWidget* host)

@@ -51,6 +51,10 @@ public:
     // The hosts that have a popin window.
     QList<QWidget*> hostViews() const;
 
+    // Takes every popin shown over the host away, top first: a session that ends takes
+    // its popins with it (no answer of theirs is given).
+    void closeAll(QWidget* host);
+
     // Called by a popin window controller whose last popin closed.
     void popinWindowDidClose(QWidget* host);
 

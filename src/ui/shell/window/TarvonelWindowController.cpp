@@ -203,9 +203,14 @@ void TarvonelWindowController::setOpener(Destination destination, Opener opener)
 
 void TarvonelWindowController::setAccountContext(Context context)
 {
+    const bool sessionEnds = m_context && !context;
     m_context = std::move(context);
     if (!m_window)
         return;
+    // The popins over the window belong to the session that ends (its settings, shown
+    // over a folder that may be gone): none waits for the next one.
+    if (sessionEnds)
+        PopinManager::instance().closeAll(windowContent());
     // The stack of the previous account goes: each screen had its chance to finish
     // before the sign-out.
     const ScreenPtr previous = m_currentViewController;
