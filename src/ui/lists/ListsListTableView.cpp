@@ -108,6 +108,15 @@ ListsListTableView::ListsListTableView(ListsListTableModel* model, QWidget* pare
         if (m_delegate)
             m_delegate->updateSelectionButton(this);
     });
+    // A filter that hides selected contacts takes their selection with it, and the
+    // selection model says nothing of a selection lost with its rows.
+    const auto selectionMayHaveGone = [this] {
+        if (m_delegate)
+            m_delegate->updateSelectionButton(this);
+    };
+    connect(m_grid, &QAbstractItemModel::modelReset, this, selectionMayHaveGone);
+    connect(m_grid, &QAbstractItemModel::layoutChanged, this, selectionMayHaveGone);
+    connect(m_grid, &QAbstractItemModel::rowsRemoved, this, selectionMayHaveGone);
     // Contacts are read by the filter meanwhile: no edit starts.
     connect(m_filter, &ListsListTableFilter::filteringChanged, this, [this] { updateEditTriggers(); });
     syncColumns();

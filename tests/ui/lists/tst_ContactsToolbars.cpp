@@ -315,6 +315,30 @@ private slots:
         contacts->grab().save(QStringLiteral("contacts_screen.png"));
     }
 
+    // A filter that hides the selected contact takes its selection with it: the count of
+    // selected contacts says so.
+    void aFilterThatHidesTheSelectionEmptiesItsCount()
+    {
+        const auto list = liststest::makeList(QStringLiteral("Shop"), 6);
+        auto repository = std::make_shared<ListRepository>(list->getID(), liststest::kAccount);
+        const auto fields = repository->allContactFields();
+        ListsListTableModel::Contacts rows;
+        repository->enumerateContactUsingDictionaryBlock(
+            [&](const QVariantMap& row) { rows.append(std::make_shared<ListContactEntity>(row)); });
+        auto contacts = screen(repository);
+        contacts->setListMetadata(list);
+        contacts->setContacts(fields, rows);
+        QTableView* grid = contacts->includeTableView();
+        grid->selectRow(0);
+        QCOMPARE(contacts->menuButton(Screen_::Menu::SelectInclude)->text(), ListsListCounts::selectionTitle(true, 1));
+        contacts->updateCriterions(
+            {gridtest::criterion(fields.at(0)->ID().toString(), 1, QStringLiteral("nowhere"), 0)});
+        QTRY_COMPARE_WITH_TIMEOUT(contacts->panelTitle()->text(),
+                                  QStringLiteral("No contact matches, out of 6 contacts"), 30000);
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 0);
+        QCOMPARE(contacts->menuButton(Screen_::Menu::SelectInclude)->text(), ListsListCounts::selectionTitle(true, 0));
+    }
+
     // The search waits for the typing to pause: keystrokes restart the wait, one search runs.
     void searchWaitsForThePause()
     {
