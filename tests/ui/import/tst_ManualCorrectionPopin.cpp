@@ -4,6 +4,7 @@
 #include "core/Strings.h"
 #include "ui/import/ManualCorrectionPopinController.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/screen/popins/AttributedTextView.h"
 #include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -64,6 +65,7 @@ private slots:
     void aLongMessageMakesThePopinTaller();
     void theChoicesReachTheGrid();
     void cancelAndCloseEachTellOnce();
+    void everyTextShowsWholeInFrench();
 
 private:
     template <typename Popin, typename Delegate>
@@ -208,3 +210,27 @@ void tst_ManualCorrectionPopin::cancelAndCloseEachTellOnce()
 
 QTEST_MAIN(tst_ManualCorrectionPopin)
 #include "tst_ManualCorrectionPopin.moc"
+
+// The boxes' captions are longer in French: each shows whole, on as many lines as it needs.
+void tst_ManualCorrectionPopin::everyTextShowsWholeInFrench()
+{
+    Strings::setLanguage(QStringLiteral("fr"));
+    for (const bool recipients : {false, true}) {
+        std::shared_ptr<ManualCorrectionPopinController> popin;
+        if (recipients)
+            popin = show<ManualCorrectionExcludeRecipientsPopinController>(true, m_recipients);
+        else
+            popin = show<ManualCorrectionEmailContactPopinController>(true, m_list);
+        QTRY_VERIFY(popin->view()->isVisible());
+        QStringList faults;
+        for (const ShownTextFault& fault : shownTextFaults(m_window.get()))
+            faults.append(fault.text);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(" | "))));
+        // The boxes stay one under the other, above the buttons.
+        QVERIFY(popin->includeButton()->y() >= popin->saveCorrectionButton()->geometry().bottom());
+        QVERIFY(!grabScreen(m_window.get(), recipients ? QStringLiteral("manual_correction_recipient_fr")
+                                                       : QStringLiteral("manual_correction_contact_fr"))
+                     .isEmpty());
+        popin->close();
+    }
+}
