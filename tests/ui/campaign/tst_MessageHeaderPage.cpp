@@ -609,6 +609,22 @@ private slots:
         QCOMPARE(preview->subjectHeader()->attributedStringValue().string(), shown);
     }
 
+    // A campaign opened again (as a copy is) holds its recipients on disk only: the
+    // preview reads them and shows the first, as the side panel counts them.
+    void thePreviewOfAnOpenedCampaignShowsItsStoredRecipients()
+    {
+        addRecipients();
+        m_campaign = reopened();
+        QVERIFY(m_campaign);
+        QVERIFY(!m_campaign->isRecipientsLoaded());
+        QCOMPARE(m_campaign->metadata()->Count(), 2);
+        auto page = showPage();
+        MessageHeaderPreviewViewController* preview = page->previewFieldsViewController();
+        QTRY_COMPARE_WITH_TIMEOUT(preview->indexCurrentRecipient(), 0, 30000);
+        QCOMPARE(preview->destinataireComputer()->attributedStringValue().string(), QStringLiteral("Ann@Ex.com"));
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("message_header_preview_stored_recipients")).isEmpty());
+    }
+
     void thePreviewShowsSenderAndVersionAndWalksTheRecipients()
     {
         addRecipients();

@@ -8,6 +8,7 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
+#include "core/Dispatch.h"
 #include "core/EmailAddress.h"
 #include "core/Strings.h"
 #include "html/SystemMergeTag.h"
@@ -19,6 +20,7 @@
 #include "ui/kit/FontManagerCreateCampaign.h"
 #include "ui/widgets/MergeTagText.h"
 
+#include <QPointer>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -154,11 +156,18 @@ void MessageHeaderPreviewViewController::viewDidAppear()
 {
     view();
     const auto campaign = this->campaign();
-    const qsizetype count = campaign ? campaign->recipientObjects().size() : 0;
-    m_indexCurrentRecipient = -1;
-    if (count > 0) {
-        m_indexCurrentRecipient = 0;
-        actionChangeRecipient();
+    showRecipients();
+    // A campaign opened (or copied) with stored recipients has them on disk only until a
+    // page reads them: the preview reads them too, and shows the first once they are in.
+    const auto metadata = campaign ? campaign->metadata() : nullptr;
+    if (campaign && !campaign->isRecipientsLoaded() && metadata && metadata->Count() > 0) {
+        const QPointer<MessageHeaderPreviewViewController> self(this);
+        campaign->loadRecipientsAsyncWithProgress(nullptr, [self] {
+            runOnMainThreadAsync([self] {
+                if (self && self->isViewLoaded())
+                    self->showRecipients();
+            });
+        });
     }
     const qint64 split = splitKind(m_sendSettingObject.get());
     if (split == SplitNone || split == SplitMessage) {
@@ -167,9 +176,6 @@ void MessageHeaderPreviewViewController::viewDidAppear()
     } else {
         m_matrixGroup->show();
     }
-    if (count == 0)
-        setLabelText(m_showSelectedRecipient, Strings::text(QStringLiteral("UcCampHeader_EmptyPreviewRecipient")), 253);
-
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QTimeZone zone = AccountSettings::interfaceTimeZone(store());
     // The interface's own short date, with the day's name, as a mail reader shows it.
@@ -179,10 +185,24 @@ void MessageHeaderPreviewViewController::viewDidAppear()
     show(m_dateHeader, day + QLatin1Char(' ') + hour, 50);
     show(m_dateMobile, day, 50);
     show(m_hourMobile, hour, 46);
+    updateFields();
+    layoutColumns(view()->width());
+}
+
+void MessageHeaderPreviewViewController::showRecipients()
+{
+    const auto campaign = this->campaign();
+    const qsizetype count = campaign ? campaign->recipientObjects().size() : 0;
+    m_indexCurrentRecipient = -1;
+    if (count > 0) {
+        m_indexCurrentRecipient = 0;
+        actionChangeRecipient();
+    } else {
+        setLabelText(m_showSelectedRecipient, Strings::text(QStringLiteral("UcCampHeader_EmptyPreviewRecipient")), 253);
+    }
     m_previousRecipientButton->setEnabled(count > 0);
     m_nextRecipientButton->setEnabled(count > 0);
     updateFields();
-    layoutColumns(view()->width());
 }
 
 void MessageHeaderPreviewViewController::layoutColumns(int width)

@@ -41,6 +41,8 @@ public:
 
     // Redraws every preview text.
     void updateFields();
+    // The first recipient of the campaign's list, or the text saying there is none.
+    void showRecipients();
     // The message list's columns and the reading pane fitted to the page's width: the
     // date column keeps its title and a whole date, the subject takes what is left.
     void layoutColumns(int width);
