@@ -154,7 +154,7 @@ struct ModelledSet
     std::initializer_list<const char*> icuNames;
 };
 
-const std::array<ModelledSet, 8> kModelledSets{{
+const std::array<ModelledSet, 7> kModelledSets{{
     {"ISO-8859-1", {"ISO-8859-1", "windows-1252"}},
     {"ISO-8859-2", {"ISO-8859-2", "windows-1250"}},
     {"windows-1251", {"windows-1251", "ISO-8859-5", "KOI8-R"}},
@@ -162,7 +162,6 @@ const std::array<ModelledSet, 8> kModelledSets{{
     {"ISO-8859-9", {"ISO-8859-9", "windows-1254"}},
     {"ISO-8859-8", {"ISO-8859-8", "ISO-8859-8-I", "windows-1255"}},
     {"windows-1256", {"ISO-8859-6", "windows-1256"}},
-    {"KOI8-R", {"KOI8-R", "windows-1251", "ISO-8859-5"}},
 }};
 
 // The characters a set holds (ICU's own table), kept for the process.
@@ -221,8 +220,23 @@ bool isLost(const QString& text, qsizetype i, const USet* set)
 // How ICU's detector weighs text read in a single-byte set: by its language model of the
 // set that holds most of its letters, scaled down by the characters no such set holds
 // (the box-drawing signs and odd letters of a text read in the wrong set).
-int weighSingleByteText(const QString& text)
+int weighSingleByteText(const QString& decoded)
 {
+    // The words that hold a character of the high bytes: the rest reads alike in every
+    // set, and would weigh the language of its ASCII words.
+    QString text;
+    for (qsizetype start = 0; start < decoded.size();) {
+        qsizetype end = start;
+        bool high = false;
+        while (end < decoded.size() && !decoded.at(end).isSpace() && decoded.at(end) != u';' &&
+               decoded.at(end) != u',' && decoded.at(end) != u':') {
+            high = high || decoded.at(end).unicode() >= 0x80;
+            ++end;
+        }
+        if (high)
+            text.append(QStringView(decoded).sliced(start, end - start)).append(u' ');
+        start = end + 1;
+    }
     qsizetype nonAscii = 0;
     for (qsizetype i = 0; i < text.size(); ++i)
         nonAscii += text.at(i).unicode() >= 0x80 && (!isNeutral(text.at(i)) || isLost(text, i, nullptr)) ? 1 : 0;
@@ -262,10 +276,24 @@ int weighSingleByteText(const QString& text)
     return nonAscii == 0 ? confidence : int(confidence * (nonAscii - bestLost) / nonAscii);
 }
 
+// Whether at least a third of the high bytes stand next to another one.
+bool highBytesInRuns(QByteArrayView bytes)
+{
+    qsizetype high = 0;
+    qsizetype inRuns = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (!(bytes.at(i) & 0x80))
+            continue;
+        ++high;
+        if ((i > 0 && (bytes.at(i - 1) & 0x80)) || (i + 1 < bytes.size() && (bytes.at(i + 1) & 0x80)))
+            ++inRuns;
+    }
+    return high > 0 && inRuns * 3 >= high;
+}
+
 // Only when the detector has no answer that reads the sample: the sets that read it
-// cleanly, weighed by ICU's detector. A multi-byte set counts only when ICU finds its
-// characters in the sample (above 10, its mark for text that merely does not contradict
-// the set).
+// cleanly, weighed by ICU's detector, the multi-byte ones first. A multi-byte set counts
+// only when ICU finds its characters in the sample and no byte against it.
 QByteArray weighCandidates(QByteArrayView sample, const QByteArray& fallback)
 {
     // Control bytes other than white space and the odd end-of-file mark or NUL: no set
@@ -302,6 +330,12 @@ QByteArray weighCandidates(QByteArrayView sample, const QByteArray& fallback)
             bestLength = length;
         }
     }
+    // A multi-byte set that reads every pair of the sample, and in which ICU finds its
+    // common characters, or whose high bytes come in runs as a multi-byte text's do (not
+    // alone between ASCII letters as accents are), comes before the single-byte sets,
+    // which read any bytes.
+    if (!best.isEmpty() && (bestScore > 10 || highBytesInRuns(weighed)))
+        return best;
     for (const char* charset : kSingleByteSets) {
         if (!cleanText(sample, charset))
             continue;

@@ -53,12 +53,22 @@ cases = [
 out=['#pragma once','','// Generated with Python\'s codecs: a line or two of real text in each character set a',
      '// file may come in, and the text it was written from.','',
      '#include <QByteArray>','#include <QString>','','#include <array>','',
-     'namespace charsetsamples {','','struct Sample','{','    const char* name;','    QByteArray bytes;','    QString text;','};','',
+     'namespace charsetsamples {','','struct Sample','{','    const char* name;','    QByteArray bytes;','    // The people of its lines as the cards of an address book, in the same set.','    QByteArray book;','    QString text;','};','',
      f'inline const std::array<Sample, {len(cases)}>& samples()','{','    static const std::array<Sample, %d> all{{' % len(cases)]
 for name,codec,text in cases:
     b=text.encode(codec)
     assert b.decode(codec)==text
+    # The same people as an address book's cards, in the same set.
+    cards=''
+    for line in text.split('\n'):
+        fields=line.split(';')
+        if len(fields) >= 3 and '@' in fields[0]:
+            note = f'NOTE:{", ".join(fields[3:])}\r\n' if len(fields) > 3 else ''
+            cards += f'BEGIN:VCARD\r\nVERSION:3.0\r\nN:{fields[1]};{fields[2]}\r\nEMAIL:{fields[0]}\r\n{note}END:VCARD\r\n'
+    book=cards.encode(codec)
+    assert book.decode(codec)==cards
     out.append(f'        {{"{name}", QByteArray({lit(b)}, {len(b)}),')
+    out.append(f'         QByteArray({lit(book)}, {len(book)}),')
     t=text.replace('\\','\\\\').replace('"','\\"').replace('\n','\\n')
     out.append(f'         QString::fromUtf8("{t}")}},')
 out+=['    }};','    return all;','}','','} // namespace charsetsamples','']
