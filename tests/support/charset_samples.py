@@ -50,10 +50,16 @@ cases = [
  ("UTF-16 with a mark", "utf-16", "zoe@x.fr;Zoé;Крылова;東京\n"),
  ("UTF-8", "utf-8", "zoe@x.fr;Zoé;Крылова;東京\n"),
 ]
+labels={'cp1252':'windows-1252','cp1250':'windows-1250','cp1251':'windows-1251','cp1253':'windows-1253',
+ 'cp1254':'windows-1254','cp1257':'windows-1257','iso8859_2':'iso-8859-2','iso8859_5':'iso-8859-5',
+ 'iso8859_7':'iso-8859-7','iso8859_9':'iso-8859-9','iso8859_13':'iso-8859-13','koi8_r':'koi8-r','cp850':'ibm850',
+ 'cp852':'ibm852','cp866':'ibm866','cp855':'ibm855','mac_roman':'macintosh','shift_jis':'shift_jis','euc_jp':'euc-jp',
+ 'gbk':'gbk','euc_kr':'euc-kr','big5':'big5','iso2022_jp':'iso-2022-jp','iso2022_kr':'iso-2022-kr',
+ 'utf-16-le':'utf-16le','utf-16-be':'utf-16be','utf-16':'utf-16','utf-8':'utf-8'}
 out=['#pragma once','','// Generated with Python\'s codecs: a line or two of real text in each character set a',
      '// file may come in, and the text it was written from.','',
      '#include <QByteArray>','#include <QString>','','#include <array>','',
-     'namespace charsetsamples {','','struct Sample','{','    const char* name;','    QByteArray bytes;','    // The people of its lines as the cards of an address book, in the same set.','    QByteArray book;','    QString text;','};','',
+     'namespace charsetsamples {','','struct Sample','{','    const char* name;','    // The label a page in the set declares.','    const char* label;','    QByteArray bytes;','    // The people of its lines as the cards of an address book, in the same set.','    QByteArray book;','    QString text;','};','',
      f'inline const std::array<Sample, {len(cases)}>& samples()','{','    static const std::array<Sample, %d> all{{' % len(cases)]
 for name,codec,text in cases:
     b=text.encode(codec)
@@ -67,7 +73,7 @@ for name,codec,text in cases:
             cards += f'BEGIN:VCARD\r\nVERSION:3.0\r\nN:{fields[1]};{fields[2]}\r\nEMAIL:{fields[0]}\r\n{note}END:VCARD\r\n'
     book=cards.encode(codec)
     assert book.decode(codec)==cards
-    out.append(f'        {{"{name}", QByteArray({lit(b)}, {len(b)}),')
+    out.append(f'        {{"{name}", "{labels[codec]}", QByteArray({lit(b)}, {len(b)}),')
     out.append(f'         QByteArray({lit(book)}, {len(book)}),')
     t=text.replace('\\','\\\\').replace('"','\\"').replace('\n','\\n')
     out.append(f'         QString::fromUtf8("{t}")}},')
