@@ -459,6 +459,38 @@ TEST(ContactFile, ALineThatIsNotTextIsRefused)
     EXPECT_EQ(readBackUtf8(path, u';'), expected);
 }
 
+// Pasted text of every sample of the table gives the same records as the file, and a
+// pasted line holding a replacement character or a C1 control (text that lost its bytes
+// before it was copied) is refused as a file's is.
+TEST(PastedText, EverySampleReadsAsWrittenAndTextThatIsNotTextIsRefused)
+{
+    const auto readPasted = [](const QString& text) {
+        QStringList seen;
+        const auto file = csvtext::RecordFile::fromText(text, u';');
+        QString error;
+        EXPECT_TRUE(file->run(
+            [&](const QStringList& fields, qint64 line) {
+                seen.append(QStringLiteral("%1:%2").arg(line).arg(fields.join(u'|')));
+                return true;
+            },
+            [&](qint64 line, csvtext::Refusal reason) {
+                seen.append(QStringLiteral("%1!%2").arg(line).arg(int(reason)));
+            },
+            &error))
+            << error.toStdString();
+        return seen;
+    };
+    QTemporaryDir dir;
+    for (const charsetsamples::Sample& sample : charsetsamples::samples()) {
+        SCOPED_TRACE(sample.name);
+        EXPECT_EQ(readPasted(sample.text), readBack(writeFile(dir, sample.bytes), u';'));
+    }
+    const QString refused = QString::number(int(csvtext::Refusal::InvalidText));
+    EXPECT_EQ(readPasted(QString::fromUtf8("ann@x.fr;Ann\nbob@x.fr;Ren\uFFFDe\ncid@x.fr;M\u0085ller\ndan@x.fr;Zoé\n")),
+              (QStringList{QStringLiteral("1:ann@x.fr|Ann"), QStringLiteral("2!") + refused,
+                           QStringLiteral("3!") + refused, QString::fromUtf8("4:dan@x.fr|Zoé")}));
+}
+
 // The contact and blacklist imports refuse the same address values.
 TEST(ContactFile, AddressValuesWithControlsOrTooLongAreRefused)
 {
