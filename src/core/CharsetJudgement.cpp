@@ -13,9 +13,8 @@
 #include <unicode/uset.h>
 
 #include <array>
-#include <initializer_list>
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace charsetjudgement {
 
@@ -23,6 +22,7 @@ namespace {
 
 // ICU's detector reads no more than this of a sample: its confidence settles long before.
 constexpr qsizetype kWeighedBytes = 64 << 10;
+// A short sample is repeated up to this size for ICU's weighing of multi-byte sets.
 constexpr qsizetype kRepeatedBytes = 4 << 10;
 
 bool hasHighByte(QByteArrayView bytes)
@@ -100,7 +100,7 @@ bool readsMostLines(QByteArrayView sample, const QByteArray& charset)
 }
 
 // ICU's confidence (0 to 100) that `bytes` are text in one of `names`.
-int icuConfidence(QByteArrayView bytes, std::initializer_list<const char*> names)
+int icuConfidence(QByteArrayView bytes, std::span<const char* const> names)
 {
     UErrorCode status = U_ZERO_ERROR;
     UCharsetDetector* detector = ucsdet_open(&status);
@@ -114,7 +114,7 @@ int icuConfidence(QByteArrayView bytes, std::initializer_list<const char*> names
     for (int32_t i = 0; matches && U_SUCCESS(status) && i < count; ++i) {
         const char* name = ucsdet_getName(matches[i], &status);
         for (const char* wanted : names) {
-            if (name && qstricmp(name, wanted) == 0)
+            if (name && wanted && qstricmp(name, wanted) == 0)
                 best = std::max(best, int(ucsdet_getConfidence(matches[i], &status)));
         }
     }
@@ -126,7 +126,7 @@ int icuConfidence(QByteArrayView bytes, std::initializer_list<const char*> names
 struct WideSet
 {
     const char* charset;
-    std::initializer_list<const char*> icuNames;
+    std::array<const char*, 1> icuNames;
 };
 
 // In the order they win a tie.
@@ -151,10 +151,10 @@ constexpr std::array<const char*, 18> kSingleByteSets{
 struct ModelledSet
 {
     const char* charset;
-    std::initializer_list<const char*> icuNames;
+    std::array<const char*, 3> icuNames; // null past the last
 };
 
-const std::array<ModelledSet, 7> kModelledSets{{
+constexpr std::array<ModelledSet, 7> kModelledSets{{
     {"ISO-8859-1", {"ISO-8859-1", "windows-1252"}},
     {"ISO-8859-2", {"ISO-8859-2", "windows-1250"}},
     {"windows-1251", {"windows-1251", "ISO-8859-5", "KOI8-R"}},
@@ -164,29 +164,49 @@ const std::array<ModelledSet, 7> kModelledSets{{
     {"windows-1256", {"ISO-8859-6", "windows-1256"}},
 }};
 
-// The characters a set holds (ICU's own table), kept for the process.
-const USet* charactersOf(const char* charset)
+// The characters of each modelled set (ICU's own tables), made once for the process and
+// closed at its end.
+class ModelledCharacters
 {
-    static const std::vector<USet*> sets = [] {
-        std::vector<USet*> all;
-        for (const ModelledSet& modelled : kModelledSets) {
+public:
+    ModelledCharacters()
+    {
+        for (std::size_t i = 0; i < kModelledSets.size(); ++i) {
             UErrorCode status = U_ZERO_ERROR;
-            USet* set = uset_openEmpty();
-            UConverter* converter = ucnv_open(modelled.charset, &status);
+            m_sets[i] = uset_openEmpty();
+            UConverter* converter = ucnv_open(kModelledSets[i].charset, &status);
             if (U_SUCCESS(status))
-                ucnv_getUnicodeSet(converter, set, UCNV_ROUNDTRIP_SET, &status);
+                ucnv_getUnicodeSet(converter, m_sets[i], UCNV_ROUNDTRIP_SET, &status);
             if (converter)
                 ucnv_close(converter);
-            uset_freeze(set);
-            all.push_back(set);
+            uset_freeze(m_sets[i]);
         }
-        return all;
-    }();
-    for (std::size_t i = 0; i < kModelledSets.size(); ++i) {
-        if (qstrcmp(kModelledSets[i].charset, charset) == 0)
-            return sets[i];
     }
-    return nullptr;
+    ~ModelledCharacters()
+    {
+        for (USet* set : m_sets)
+            uset_close(set);
+    }
+    ModelledCharacters(const ModelledCharacters&) = delete;
+    ModelledCharacters& operator=(const ModelledCharacters&) = delete;
+
+    const USet* of(const char* charset) const
+    {
+        for (std::size_t i = 0; i < kModelledSets.size(); ++i) {
+            if (qstrcmp(kModelledSets[i].charset, charset) == 0)
+                return m_sets[i];
+        }
+        return nullptr;
+    }
+
+private:
+    std::array<USet*, kModelledSets.size()> m_sets{};
+};
+
+const USet* charactersOf(const char* charset)
+{
+    static const ModelledCharacters characters;
+    return characters.of(charset);
 }
 
 // Punctuation and spaces say nothing of a language: they may be missing from the set
@@ -521,7 +541,7 @@ QByteArray judge(QByteArrayView sample, QByteArrayView declared)
     if (sevenBit) {
         // Escapes the detector did not place: ICU's detector knows the ISO-2022 sets too.
         for (const char* charset : {"ISO-2022-JP", "ISO-2022-KR", "ISO-2022-CN"}) {
-            if (icuConfidence(sample, {charset}) > 0 && cleanText(sample, charset))
+            if (icuConfidence(sample, std::array<const char*, 1>{charset}) > 0 && cleanText(sample, charset))
                 return charset;
         }
         return "UTF-8";

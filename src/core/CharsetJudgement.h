@@ -9,11 +9,14 @@
 
 // The character set of text bytes, judged once for every reader of files (contact files
 // and pastes, address books, blacklist files, imported pages), in this order: a
-// byte-order mark; the set the text declares (an HTML meta, an XML declaration, a vCard
-// CHARSET); valid UTF-8; the detector's answer, when it reads the text without an
-// invalid byte or a character no text holds. Only when the detector has no such answer
-// are the sets that read the text cleanly weighed by ICU's detector, the multi-byte
-// ones before the single-byte ones on a tie. Every name, declared or detected, goes
+// byte-order mark, or UTF-16 told by its units; the set the text declares (an HTML meta,
+// an XML declaration, a vCard CHARSET); valid UTF-8; the detector's answer, when it reads
+// the text without an invalid byte or a character no text holds (a multi-byte answer
+// when it reads most lines: the others are damaged), else the Windows set of its ISO-8859
+// answer, which has letters where the ISO set has controls. Only when the detector has
+// no such answer are the sets that read the text cleanly weighed by ICU's detector, the
+// multi-byte ones first where ICU finds their characters. No heuristic of ours replaces
+// an answer of the detector that reads the text. Every name, declared or detected, goes
 // through the browsers' label table: ISO-8859-1 and ASCII are read as Windows-1252,
 // ISO-8859-9 as Windows-1254, ISO-8859-11 and TIS-620 as Windows-874, GB2312 as GBK,
 // EUC-KR as Windows-949, Shift_JIS as Windows-31J; every other set is itself. Every set

@@ -192,6 +192,17 @@ QByteArray asciiOf(QByteArrayView bytes)
     return ascii;
 }
 
+// Whether units without a byte-order mark make a book in UTF-16: read so, they hold a
+// card, which their bytes do not (ASCII with NULs is both).
+bool isWideBook(QByteArrayView start, QStringConverter::Encoding encoding)
+{
+    const QByteArrayView head = start.first(std::min<qsizetype>(start.size(), 4096));
+    QStringDecoder decoder(encoding);
+    const QString text = decoder.decode(head);
+    return text.contains(QStringLiteral("BEGIN:VCARD"), Qt::CaseInsensitive) &&
+           !head.toByteArray().toUpper().contains("BEGIN:VCARD");
+}
+
 } // namespace
 } // namespace vcardtext
 
@@ -227,7 +238,7 @@ bool VCardText::run(const std::function<bool(QByteArrayView piece)>& onPiece, QS
         wide = std::make_unique<QStringDecoder>(QStringConverter::Utf16LE);
     else if (start.startsWith("\xFE\xFF"))
         wide = std::make_unique<QStringDecoder>(QStringConverter::Utf16BE);
-    else if (const auto encoding = charsetjudgement::wideEncoding(start))
+    else if (const auto encoding = charsetjudgement::wideEncoding(start); encoding && isWideBook(start, *encoding))
         wide = std::make_unique<QStringDecoder>(*encoding);
     qsizetype skipped = 0;
     if (wide) {
