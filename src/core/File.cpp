@@ -1,6 +1,5 @@
 #include "File.h"
 
-#include "CharsetDetector.h"
 #include "CharsetJudgement.h"
 #include "FilePath.h"
 #include "LineSplitter.h"
@@ -65,14 +64,6 @@ qsizetype countHighBytes(QByteArrayView bytes)
     return count;
 }
 
-bool isValidUtf8(QByteArrayView bytes)
-{
-    // Stateful, so that a sequence cut at the end of the sample is not an error.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 // The character set a byte order mark at the start of a file names; empty when none (or
 // when it may be UTF-32's, which the detector tells apart).
 QByteArray charsetOfByteOrderMark(QByteArrayView start)
@@ -90,26 +81,13 @@ QByteArray charsetOfByteOrderMark(QByteArrayView start)
 
 std::unique_ptr<TextDecoder> decoderForSample(QByteArrayView sample, Error* error)
 {
-    // Multi-byte sequences that are all valid UTF-8 practically never come from another
-    // character set, while the detector, given a few accents in much ASCII text, tends
-    // to answer ISO-8859-1 and would turn each accent into two wrong characters.
-    if (firstNonAscii(sample, false) >= 0 && isValidUtf8(sample))
-        return TextDecoder::forCharset("UTF-8", error);
-    CharsetDetector detector;
-    detector.feed(sample);
-    const QByteArray detected = detector.finish();
-    if (detected.isEmpty() || detected == "ASCII") {
-        if (!isValidUtf8(sample)) {
-            *error = Error::withDescription(TextDecoder::ErrorDomain, TextDecoder::UnsupportedCharset,
-                                            QStringLiteral("Unable to detect the character set"));
-            return nullptr;
-        }
-        return TextDecoder::forCharset("UTF-8", error);
+    const QByteArray charset = charsetjudgement::judge(sample);
+    if (charset.isEmpty()) {
+        *error = Error::withDescription(TextDecoder::ErrorDomain, TextDecoder::UnsupportedCharset,
+                                        QStringLiteral("Unable to detect the character set"));
+        return nullptr;
     }
-    // Text in a set of its own is judged as the contact files are: a Windows set for the
-    // detector's ISO-8859 answer, a DOS code page weighed against it, never a set whose
-    // text holds C1 controls.
-    return TextDecoder::forCharset(charsetjudgement::judge(sample), error);
+    return TextDecoder::forCharset(charset, error);
 }
 
 // Reads the file chunk by chunk. Up to the first chunk that is not plain ASCII the
@@ -149,6 +127,11 @@ public:
             if (size == 0)
                 break;
             const QByteArrayView bytes(m_chunk.constData(), size);
+            // UTF-16 without a byte-order mark is told by its units, as contact files are.
+            if (m_atStart && charsetOfByteOrderMark(bytes).isEmpty()) {
+                if (const auto wide = charsetjudgement::wideEncoding(bytes))
+                    m_decoder = TextDecoder::forCharset(*wide == QStringConverter::Utf16LE ? "UTF-16LE" : "UTF-16BE");
+            }
             qsizetype start = -1;
             bool decoded;
             if (m_decoder)

@@ -1,8 +1,10 @@
 #include "VCardReader.h"
 
-#include "core/File.h"
+#include "VCardText.h"
+#include "core/CharsetJudgement.h"
 #include "core/LineSplitter.h"
 #include "core/TextDecoder.h"
+#include "core/TextValidity.h"
 
 #include <QChar>
 #include <QStringView>
@@ -716,21 +718,29 @@ QByteArray quotedPrintableBytes(QByteArrayView value)
 }
 
 // The UTF-8 text of quoted-printable bytes in the character set the property names
-// (UTF-8 when it names none and they are UTF-8, else ISO-8859-1); null when the
-// character set is unknown or the bytes are not text in it.
-QByteArray quotedPrintableText(QByteArrayView value, QByteArrayView charset)
+// (when it names none: UTF-8 when they are UTF-8, else the book's set, Windows-1252 for
+// a UTF-8 book); null when the character set is unknown or the bytes are not text in it
+// (a C1 control or a replacement character among them).
+QByteArray quotedPrintableText(QByteArrayView value, QByteArrayView charset, const QByteArray& bookCharset)
 {
     const QByteArray bytes = quotedPrintableBytes(value);
     if (bytes.isEmpty())
         return QByteArray("");
-    QByteArray name = charset.trimmed().toByteArray();
-    if (name.isEmpty())
-        name = QUtf8StringView(bytes).isValidUtf8() ? QByteArray("UTF-8") : QByteArray("ISO-8859-1");
-    if (name.compare("UTF-8", Qt::CaseInsensitive) == 0)
-        return QUtf8StringView(bytes).isValidUtf8() ? bytes : QByteArray();
+    QByteArray name = charsetjudgement::standardCharset(charset);
+    if (name.isEmpty() && !charset.trimmed().isEmpty())
+        return {};
+    if (name.isEmpty()) {
+        const bool utf8 = QUtf8StringView(bytes).isValidUtf8();
+        name = utf8                                              ? QByteArray("UTF-8")
+               : bookCharset.isEmpty() || bookCharset == "UTF-8" ? QByteArray("WINDOWS-1252")
+                                                                 : bookCharset;
+    }
+    if (name == "UTF-8")
+        return QUtf8StringView(bytes).isValidUtf8() && textvalidity::isText(QByteArrayView(bytes)) ? bytes
+                                                                                                   : QByteArray();
     const std::unique_ptr<TextDecoder> decoder = TextDecoder::forCharset(name);
     QStringView text;
-    if (!decoder || !decoder->decode(bytes, true, &text))
+    if (!decoder || !decoder->decode(bytes, true, &text) || !textvalidity::isText(text))
         return {};
     QByteArray utf8 = text.toUtf8();
     if (utf8.isNull())
@@ -1110,8 +1120,9 @@ private:
 class BookReader
 {
 public:
-    explicit BookReader(const VCardReader::PersonConsumer& onPerson)
+    BookReader(const VCardReader::PersonConsumer& onPerson, const QByteArray* bookCharset)
         : m_onPerson(onPerson)
+        , m_bookCharset(bookCharset)
     {
     }
 
@@ -1548,7 +1559,8 @@ private:
         const QByteArrayView line(m_qp);
         const QByteArrayView parameters = line.first(m_qpColon);
         const QByteArray value =
-            quotedPrintableText(line.sliced(m_qpColon + 1), parameterValue(parameters, QByteArrayView("CHARSET")));
+            quotedPrintableText(line.sliced(m_qpColon + 1), parameterValue(parameters, QByteArrayView("CHARSET")),
+                                m_bookCharset ? *m_bookCharset : QByteArray());
         if (value.isNull()) {
             ++m_malformedProperties;
             return;
@@ -1604,6 +1616,8 @@ private:
     QByteArray m_qp;
     qsizetype m_qpColon = 0;
     qint64 m_bytes = 0;
+    // The set the book's bytes were in, for a quoted-printable value that names none.
+    const QByteArray* m_bookCharset = nullptr;
 };
 
 } // namespace
@@ -1613,14 +1627,13 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
     m_malformed = 0;
     m_malformedProperties = 0;
     m_bytes = 0;
-    BookReader book(onPerson);
-    const bool read = File::forEachUtf8Piece(
-        m_path, [&](QByteArrayView piece) { return book.feed(piece); }, error);
-    if (!read)
+    VCardText text(m_path);
+    BookReader book(onPerson, &text.charset());
+    if (!text.run([&](QByteArrayView piece) { return book.feed(piece); }, error))
         return false;
     book.finish();
     m_malformed = book.malformed();
-    m_malformedProperties = book.malformedProperties();
-    m_bytes = book.bytes();
+    m_malformedProperties = book.malformedProperties() + text.refusedProperties();
+    m_bytes = text.bytesRead();
     return true;
 }

@@ -39,9 +39,9 @@ struct VCardPerson
 
 // Streams the cards of a vCard file (versions 2.1, 3.0 and 4.0): folded lines are
 // joined, escapes undone, structured values (N, ADR, ORG) split at their unescaped
-// ";". The file is decoded once in the character set found on its start and read as
-// UTF-8; no value is decoded into text but a quoted-printable one (vCard 2.1), whose
-// soft line breaks are joined and whose bytes are read in the property's CHARSET; such a
+// ";". The file's lines come joined and decoded (VCardText): each value in its
+// property's CHARSET or the book's set; a quoted-printable one (vCard 2.1) has its soft
+// line breaks joined and its bytes read in the property's CHARSET, or the book's; such a
 // value ends at its first line that does not end with "=", or at a blank line. A card or
 // a property written with a group ("item1.BEGIN:VCARD", "item1.EMAIL") reads as the
 // same without it; a card held inside another (AGENT) is not read as a person. A card

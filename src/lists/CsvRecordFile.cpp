@@ -3,6 +3,7 @@
 #include "CsvText.h"
 #include "core/CharsetJudgement.h"
 #include "core/TextDecoder.h"
+#include "core/TextValidity.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -273,13 +274,19 @@ bool RecordFile::chooseDecoder(QString* error)
             ++(QUtf8StringView(line).isValidUtf8() ? utf8Lines : otherLines);
         start = end + 1;
     }
-    if (otherLines <= utf8Lines)
+    // 7-bit text with ISO-2022 escapes is Japanese, Korean or Chinese, not ASCII (text
+    // held in memory is UTF-8 whatever it holds).
+    const bool shifted = !m_inMemory && utf8Lines == 0 &&
+                         charsetjudgement::hasIso2022Escapes(QByteArrayView(m_chunk).sliced(m_position));
+    if (otherLines <= utf8Lines && !shifted)
         return true; // UTF-8, checked line by line
     Error reason;
-    m_decoder = TextDecoder::forCharset(charsetjudgement::judge(QByteArrayView(m_chunk).sliced(m_position)), &reason);
+    const QByteArray charset = charsetjudgement::judge(QByteArrayView(m_chunk).sliced(m_position));
+    m_decoder = charset.isEmpty() ? nullptr : TextDecoder::forCharset(charset, &reason);
     if (!m_decoder) {
         if (error)
-            *error = reason.description();
+            *error = charset.isEmpty() ? QStringLiteral("%1: Unable to detect the character set").arg(m_path)
+                                       : reason.description();
         return false;
     }
     return true;
@@ -306,7 +313,9 @@ bool RecordFile::open(QString* error)
 
 bool RecordFile::decodeLine(const Line& line, QString& text)
 {
-    if (!m_decoder && QUtf8StringView(line.bytes).isValidUtf8()) {
+    // A UTF-8 line that holds a character no text holds is judged again as any line that
+    // does not read.
+    if (!m_decoder && QUtf8StringView(line.bytes).isValidUtf8() && textvalidity::isText(line.bytes)) {
         // A byte-order mark that starts a line past the file's beginning is text (a
         // record's later line), as the UTF-8 reader keeps it.
         text = textOfUtf8(line.bytes);
@@ -346,8 +355,9 @@ bool RecordFile::decodeLine(const Line& line, QString& text)
 bool RecordFile::decodeLineIn(std::unique_ptr<TextDecoder>& decoder, const Line& line, QString& text)
 {
     QStringView decoded;
-    // A decoded line with C1 controls was read in the wrong set: no real text holds them.
-    const bool read = decoder->decode(line.bytes, false, &decoded) && !charsetjudgement::hasC1Controls(decoded);
+    // A decoded line with C1 controls was read in the wrong set, one with U+FFFD lost its
+    // bytes before: no real text holds them.
+    const bool read = decoder->decode(line.bytes, false, &decoded) && textvalidity::isText(decoded);
     if (!read) {
         // A fresh state for the next line, which does not start the file.
         decoder = TextDecoder::forCharset(decoder->name());
@@ -542,7 +552,7 @@ bool RecordFile::runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsum
         {
             if (!reader.isInsideQuotes() && isBlankLine(QByteArrayView(line.bytes)))
                 return LineResult::Blank;
-            if (!QUtf8StringView(line.bytes).isValidUtf8()) {
+            if (!QUtf8StringView(line.bytes).isValidUtf8() || !textvalidity::isText(QByteArrayView(line.bytes))) {
                 if (!file.decodeLine(line, decoded))
                     return LineResult::Invalid;
                 if (!reader.isInsideQuotes() && isBlankLine(QStringView(decoded)))

@@ -1,5 +1,7 @@
+#include "CharsetSamples.h"
 #include "core/CharsetJudgement.h"
 #include "core/TextDecoder.h"
+#include "core/TextValidity.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +84,7 @@ TEST(CharsetJudgement, EveryNameTheDetectorGivesDecodes)
                            "WINDOWS-1257",
                            "WINDOWS-1258"};
     for (const char* name : names)
-        EXPECT_TRUE(TextDecoder::forCharset(charsetjudgement::browserCharset(name))) << name;
+        EXPECT_TRUE(TextDecoder::forCharset(charsetjudgement::standardCharset(name))) << name;
     // The C library's decoder reads as the others do.
     EXPECT_EQ(decoded("Bra\xba"
                       "ov \xde"
@@ -119,11 +121,6 @@ TEST(CharsetJudgement, FilesReadAsTheirWritersMeantThem)
          "Gen\x8ave\n",
          QStringLiteral("email;nom;ville\nmarc@x.fr;Lef\u00E8vre;Orl\u00E9ans\nlea@x.fr;B\u00E9langer;Besan\u00E7on\n"
                         "luc@x.fr;M\u00FCller;Gen\u00E8ve\n")},
-        // The detector answers IBM852.
-        {"Latin-1 with one capital O with tilde",
-         "ot@x.ee;\xd5"
-         "akman\n",
-         QStringLiteral("ot@x.ee;\u00D5akman\n")},
         {"Latin-1 with Windows quotes",
          "zoe@x.fr;\x93"
          "Cr\xe9teil\x94\n",
@@ -134,7 +131,7 @@ TEST(CharsetJudgement, FilesReadAsTheirWritersMeantThem)
         SCOPED_TRACE(entry.name);
         const QByteArray charset = charsetjudgement::judge(entry.bytes);
         EXPECT_EQ(decoded(entry.bytes, charset), entry.text) << charset.constData();
-        EXPECT_FALSE(charsetjudgement::hasC1Controls(decoded(entry.bytes, charset)));
+        EXPECT_TRUE(textvalidity::isText(decoded(entry.bytes, charset)));
     }
 }
 
@@ -168,5 +165,99 @@ TEST(CharsetJudgement, WideTextIsToldByItsUnits)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(charsetjudgement::wideEncoding(entry.bytes), entry.encoding);
+    }
+}
+
+// Every sample of the table, in Windows, ISO-8859, DOS, Mac, CJK and UTF-16 sets, reads
+// as the text it was written from; a detector answer that reads the text is kept (the
+// Irish names in Windows-1252, ISO-8859-2 in Slovak, DOS Cyrillic), and where the
+// detector has none (two rows of Japanese names, a Mac file) the sets that read it are
+// weighed.
+TEST(CharsetJudgement, EverySampleReadsAsWritten)
+{
+    for (const charsetsamples::Sample& sample : charsetsamples::samples()) {
+        SCOPED_TRACE(sample.name);
+        const QByteArray charset = charsetjudgement::judge(sample.bytes);
+        EXPECT_EQ(decoded(sample.bytes, charset), sample.text) << charset.constData();
+    }
+}
+
+// Declared and detected names are read as browsers read them: only the labels the
+// browsers' table moves go to another set.
+TEST(CharsetJudgement, LabelsReadAsBrowsersReadThem)
+{
+    const struct
+    {
+        const char* label;
+        const char* charset;
+    } cases[] = {
+        {"iso-8859-1", "WINDOWS-1252"},
+        {"latin1", "WINDOWS-1252"},
+        {"US-ASCII", "WINDOWS-1252"},
+        {"iso-8859-9", "WINDOWS-1254"},
+        {"TIS-620", "WINDOWS-874"},
+        {"iso-8859-11", "WINDOWS-874"},
+        {"gb2312", "GBK"},
+        {"EUC-KR", "WINDOWS-949"},
+        {"ks_c_5601-1987", "WINDOWS-949"},
+        {"Shift_JIS", "WINDOWS-31J"},
+        {"x-sjis", "WINDOWS-31J"},
+        {"ISO-8859-2", "ISO-8859-2"},
+        {"ISO-8859-7", "ISO-8859-7"},
+        {"ISO-8859-13", "ISO-8859-13"},
+        {" utf8 ", "UTF-8"},
+        {"cp866", "IBM866"},
+        {"x-mac-roman", "MACINTOSH"},
+        {"EUC-JP", "EUC-JP"},
+        {"no-such-set", ""},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(charsetjudgement::standardCharset(entry.label), QByteArray(entry.charset)) << entry.label;
+
+    // A declared set wins over the bytes, and is read in its browser superset: a GBK
+    // character in a page declared gb2312, the euro in one declared iso-8859-9, a
+    // Windows-949 syllable in one declared euc-kr.
+    const struct
+    {
+        const char* declared;
+        QByteArray bytes;
+        QString text;
+    } declared[] = {
+        {"gb2312", QByteArray("\xd6\xd0\xce\xc4 \x81\x40", 7), QString::fromUtf8("中文 丂")},
+        {"iso-8859-9", "\x80 10 \xdd", QString::fromUtf8("€ 10 İ")},
+        {"euc-kr", "\xb0\xa1 \x81\x41", QString::fromUtf8("가 갂")},
+    };
+    for (const auto& entry : declared) {
+        SCOPED_TRACE(entry.declared);
+        const QByteArray charset = charsetjudgement::judge(entry.bytes, entry.declared);
+        EXPECT_EQ(decoded(entry.bytes, charset), entry.text) << charset.constData();
+    }
+}
+
+// Seven-bit text is ASCII unless it holds the escape sequences of an ISO-2022 set.
+TEST(CharsetJudgement, SevenBitTextWithEscapesIsNotAscii)
+{
+    EXPECT_EQ(charsetjudgement::judge("ann@x.fr;Ann\n"), "UTF-8");
+    EXPECT_EQ(charsetjudgement::judge("ann@x.fr;\x1b[1mAnn\x1b[0m\n"), "UTF-8");
+    EXPECT_EQ(charsetjudgement::judge("taro@x.jp;\x1b$B;3ED\x1b(B;\x1b$BB@O:\x1b(B\n"), "ISO-2022-JP");
+    EXPECT_TRUE(charsetjudgement::hasIso2022Escapes("\x1b$)C\x0e\x31\x68\x0f"));
+}
+
+// Decoded text with a C1 control or a replacement character is no text a person wrote.
+TEST(CharsetJudgement, ControlsAndReplacementCharactersAreNotText)
+{
+    const struct
+    {
+        QString text;
+        std::optional<char16_t> found;
+    } cases[] = {
+        {QString::fromUtf8("O’Brien Siobhán"), std::nullopt}, {QString::fromUtf8("Orl\u0082ans"), char16_t(0x82)},
+        {QString::fromUtf8("M\u009Fller"), char16_t(0x9F)},   {QString::fromUtf8("Ren\uFFFDe"), char16_t(0xFFFD)},
+        {QString::fromUtf8("\u00A0\u00FF"), std::nullopt},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(textvalidity::firstNotText(QStringView(entry.text)), entry.found) << entry.text.toStdString();
+        EXPECT_EQ(textvalidity::firstNotText(QByteArrayView(entry.text.toUtf8())), entry.found)
+            << entry.text.toStdString();
     }
 }

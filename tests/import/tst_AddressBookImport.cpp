@@ -1,3 +1,4 @@
+#include "CharsetSamples.h"
 #include "ImportTestSupport.h"
 #include "core/DateFormatter.h"
 #include "core/Strings.h"
@@ -253,7 +254,7 @@ QList<ReadPerson> readPeople(const QString& path, qint64* malformed = nullptr)
 // the person's text, with no date. Card markers are read whatever their case.
 // Address books saved in the sets of older programs read as their writers meant them,
 // as contact files do: the Windows set of Central Europe (which the detector names
-// ISO-8859-2 or -16) and a DOS code page, never with C1 controls in a name.
+// ISO-8859-2 or -16) and DOS Cyrillic, never with C1 controls in a name.
 TEST(VCardReaderCharacterSets, BooksOfOlderProgramsReadAsTheirWritersMeant)
 {
     const struct
@@ -264,7 +265,7 @@ TEST(VCardReaderCharacterSets, BooksOfOlderProgramsReadAsTheirWritersMeant)
     } cases[] = {
         {"windows-1250", QStringLiteral("Wiśniewski"), QStringLiteral("Paweł")},
         {"windows-1250", QStringLiteral("Šťastný"), QStringLiteral("Žofie")},
-        {"IBM850", QStringLiteral("Lefèvre"), QStringLiteral("Hélène")},
+        {"IBM866", QStringLiteral("Петров"), QStringLiteral("Пётр")},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.charset);
@@ -274,9 +275,10 @@ TEST(VCardReaderCharacterSets, BooksOfOlderProgramsReadAsTheirWritersMeant)
                                    "ADR;HOME:;;ul. Piotrkowska %3;Łódź;;90-001;Polska\r\nEND:VCARD\r\n")
                         .arg(entry.lastName, entry.firstName)
                         .arg(i);
-        if (QString(entry.charset) == QStringLiteral("IBM850"))
-            text.replace(QStringLiteral("Łódź"), QStringLiteral("Besançon"))
-                .replace(QStringLiteral("Polska"), QStringLiteral("France"));
+        if (QString(entry.charset) == QStringLiteral("IBM866"))
+            text.replace(QStringLiteral("ul. Piotrkowska"), QStringLiteral("Невский проспект"))
+                .replace(QStringLiteral("Łódź"), QStringLiteral("Санкт-Петербург"))
+                .replace(QStringLiteral("Polska"), QStringLiteral("Россия"));
         auto encoder = QStringEncoder(entry.charset);
         ASSERT_TRUE(encoder.isValid());
         QTemporaryDir folder;
@@ -1191,5 +1193,104 @@ TEST(VCardReaderText, NamesNotReadGiveNoValue)
         EXPECT_EQ(person.jobTitle, QString());
         EXPECT_EQ(person.organization, QString());
         EXPECT_EQ(person.birthdayText, QString());
+    }
+}
+
+// The cards of the table's samples (Windows, ISO-8859, DOS, Mac, CJK, UTF-16 with and
+// without a mark) give their people as written, as the same lines do from a CSV file.
+TEST(VCardReaderCharacterSets, EverySampleOfTheTableReadsAsWritten)
+{
+    QTemporaryDir dir;
+    for (const charsetsamples::Sample& sample : charsetsamples::samples()) {
+        SCOPED_TRACE(sample.name);
+        QStringList expected;
+        for (const QString& line : sample.text.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split(u';');
+            if (fields.size() >= 3 && fields.first().contains(u'@'))
+                expected.append(fields.mid(0, 3).join(u'|'));
+        }
+        QStringList seen;
+        VCardReader reader(writeBook(dir, sample.book));
+        QString error;
+        EXPECT_TRUE(reader.run(
+            [&](const VCardPerson& person) {
+                seen.append(QStringList{QString::fromUtf8(person.email), QString::fromUtf8(person.lastName),
+                                        QString::fromUtf8(person.firstName)}
+                                .join(u'|'));
+                return true;
+            },
+            &error))
+            << error.toStdString();
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(reader.malformedProperties(), 0);
+    }
+}
+
+// Each property is read in its own CHARSET, raw bytes as well as quoted-printable ones,
+// the rest of the book in its set; folds are joined before the book's set is judged, so
+// that a UTF-8 character folded across two lines leaves the whole book in UTF-8; a
+// quoted-printable soft break is one before an indented line too; a value that is no
+// text loses its property only.
+TEST(VCardReaderCharacterSets, PropertiesReadInTheirOwnSetAfterTheFoldsAreJoined)
+{
+    const QByteArray utf8Cards = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Fran\xc3\xa7ois;Ren\xc3\xa9"
+                                 "e\r\n"
+                                 "EMAIL:renee@x.fr\r\nEND:VCARD\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray book;
+        QStringList people; // email|last name|first name|organization
+        qint64 refused;
+    } cases[] = {
+        {"a UTF-8 character folded in its middle",
+         utf8Cards + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xc3\r\n \xbcller;Hans\r\nEMAIL:hans@x.de\r\nEND:VCARD\r\n",
+         {QString::fromUtf8("renee@x.fr|François|Renée|"), QString::fromUtf8("hans@x.de|Müller|Hans|")},
+         0},
+        {"raw bytes in the property's CHARSET",
+         utf8Cards + "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:\x88\xc0\x93\xa1;\x83\x8d\x83"
+                     "C\x83h\r\n"
+                     "EMAIL;INTERNET:ando@x.jp\r\nEND:VCARD\r\n",
+         {QString::fromUtf8("renee@x.fr|François|Renée|"), QString::fromUtf8("ando@x.jp|安藤|ロイド|")},
+         0},
+        {"Latin-1 bytes named so in a UTF-8 book",
+         utf8Cards + "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1:M\xfcller;J\xfcrgen\r\n"
+                     "EMAIL:jurgen@x.de\r\nEND:VCARD\r\n",
+         {QString::fromUtf8("renee@x.fr|François|Renée|"), QString::fromUtf8("jurgen@x.de|Müller|Jürgen|")},
+         0},
+        {"a soft break before a folded line",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nEMAIL:info@x.de\r\nORG;ENCODING=QUOTED-PRINTABLE:Aa=\r\n ch=\r\n en\r\n"
+         "END:VCARD\r\n",
+         {QString::fromUtf8("info@x.de|||Aachen")},
+         0},
+        {"a replacement character and a C1 control",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ren\xef\xbf\xbd"
+         "e;Ann\r\nORG:M\xc2\x85ller\r\nEMAIL:ann@x.fr\r\n"
+         "END:VCARD\r\n",
+         {QString::fromUtf8("ann@x.fr|||")},
+         2},
+        {"a quoted-printable C1 control",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nORG;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-2:M=85ller\r\n"
+         "EMAIL:ann@x.fr\r\nEND:VCARD\r\n",
+         {QString::fromUtf8("ann@x.fr|||")},
+         1},
+    };
+    QTemporaryDir dir;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        QStringList seen;
+        VCardReader reader(writeBook(dir, entry.book));
+        QString error;
+        EXPECT_TRUE(reader.run(
+            [&](const VCardPerson& person) {
+                seen.append(QStringList{QString::fromUtf8(person.email), QString::fromUtf8(person.lastName),
+                                        QString::fromUtf8(person.firstName), QString::fromUtf8(person.organization)}
+                                .join(u'|'));
+                return true;
+            },
+            &error))
+            << error.toStdString();
+        EXPECT_EQ(seen, entry.people);
+        EXPECT_EQ(reader.malformedProperties(), entry.refused);
     }
 }

@@ -1,3 +1,4 @@
+#include "CharsetSamples.h"
 #include "ListTestSupport.h"
 #include "SmallFileSystem.h"
 #include "core/FileSystem.h"
@@ -387,17 +388,6 @@ TEST(ContactFile, CharacterSetsReadAsTheirWritersMeantThem)
          "d\x9f\n",
          u';',
          {QStringLiteral("1:jan@x.pl|Wi\u015Bniewski|Pawe\u0142|\u0141\u00F3d\u017A")}},
-        {"a DOS file that the detector takes for ISO-8859-3",
-         "email;nom;ville\nmarc@x.fr;Lef\x8avre;Orl\x82"
-         "ans\nlea@x.fr;B\x82langer;Besan\x87on\n",
-         u';',
-         {QStringLiteral("1:email|nom|ville"), QStringLiteral("2:marc@x.fr|Lef\u00E8vre|Orl\u00E9ans"),
-          QStringLiteral("3:lea@x.fr|B\u00E9langer|Besan\u00E7on")}},
-        {"Latin-1 with one capital O with tilde, taken for IBM852",
-         "ot@x.ee;\xd5"
-         "akman\n",
-         u';',
-         {QStringLiteral("1:ot@x.ee|\u00D5akman")}},
         {"ISO-8859-16, which the platform's converters lack",
          "ana@x.ro;Bra\xba"
          "ov\nion@x.ro;\xde"
@@ -434,6 +424,71 @@ TEST(ContactFile, CharacterSetsReadAsTheirWritersMeantThem)
                            QStringLiteral("%1:luc@example.com|Orl\u00E9ans").arg(lateLine + 1)}));
     EXPECT_EQ(readBackUtf8(writeFile(dir, lateAccent, QStringLiteral("late8.csv")), u',').mid(late.size() - 2),
               late.mid(late.size() - 2));
+}
+
+// Every sample of the table of character sets (Windows, ISO-8859, DOS, Mac, CJK, UTF-16)
+// reads as the text it was written from, by both readers of contact files: no letter
+// changed, no line refused.
+TEST(ContactFile, EverySampleOfTheTableReadsAsWritten)
+{
+    QTemporaryDir dir;
+    for (const charsetsamples::Sample& sample : charsetsamples::samples()) {
+        SCOPED_TRACE(sample.name);
+        QStringList expected;
+        const QStringList lines = sample.text.split(u'\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            expected.append(QStringLiteral("%1:%2").arg(i + 1).arg(lines.at(i).split(u';').join(u'|')));
+        const QString path = writeFile(dir, sample.bytes);
+        EXPECT_EQ(readBack(path, u';'), expected);
+        EXPECT_EQ(readBackUtf8(path, u';'), expected);
+    }
+}
+
+// A line whose text holds a C1 control or a replacement character, even in valid UTF-8,
+// is refused as no text, its neighbours read.
+TEST(ContactFile, ALineThatIsNotTextIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "ann@x.fr;Ann\nbob@x.fr;Ren\xef\xbf\xbd"
+                                        "e\ncid@x.fr;M\xc2\x9f"
+                                        "ller\ndan@x.fr;Dani\xc3\xa8le\n");
+    const QString refused = QString::number(int(csvtext::Refusal::InvalidText));
+    const QStringList expected{QStringLiteral("1:ann@x.fr|Ann"), QStringLiteral("2!") + refused,
+                               QStringLiteral("3!") + refused, QString::fromUtf8("4:dan@x.fr|Danièle")};
+    EXPECT_EQ(readBack(path, u';'), expected);
+    EXPECT_EQ(readBackUtf8(path, u';'), expected);
+}
+
+// Pasted text of every sample of the table gives the same records as the file, and a
+// pasted line holding a replacement character or a C1 control (text that lost its bytes
+// before it was copied) is refused as a file's is.
+TEST(PastedText, EverySampleReadsAsWrittenAndTextThatIsNotTextIsRefused)
+{
+    const auto readPasted = [](const QString& text) {
+        QStringList seen;
+        const auto file = csvtext::RecordFile::fromText(text, u';');
+        QString error;
+        EXPECT_TRUE(file->run(
+            [&](const QStringList& fields, qint64 line) {
+                seen.append(QStringLiteral("%1:%2").arg(line).arg(fields.join(u'|')));
+                return true;
+            },
+            [&](qint64 line, csvtext::Refusal reason) {
+                seen.append(QStringLiteral("%1!%2").arg(line).arg(int(reason)));
+            },
+            &error))
+            << error.toStdString();
+        return seen;
+    };
+    QTemporaryDir dir;
+    for (const charsetsamples::Sample& sample : charsetsamples::samples()) {
+        SCOPED_TRACE(sample.name);
+        EXPECT_EQ(readPasted(sample.text), readBack(writeFile(dir, sample.bytes), u';'));
+    }
+    const QString refused = QString::number(int(csvtext::Refusal::InvalidText));
+    EXPECT_EQ(readPasted(QString::fromUtf8("ann@x.fr;Ann\nbob@x.fr;Ren\uFFFDe\ncid@x.fr;M\u0085ller\ndan@x.fr;Zoé\n")),
+              (QStringList{QStringLiteral("1:ann@x.fr|Ann"), QStringLiteral("2!") + refused,
+                           QStringLiteral("3!") + refused, QString::fromUtf8("4:dan@x.fr|Zoé")}));
 }
 
 // The contact and blacklist imports refuse the same address values.
@@ -575,6 +630,27 @@ TEST_F(BlacklistCsv, EveryLineOfAFileIsAnEntryARefusalOrBlank)
     ASSERT_EQ(counts.refusals.size(), 1);
     EXPECT_EQ(counts.refusals.first().line, 3);
     EXPECT_EQ(counts.refusals.first().lastLine, 5);
+}
+
+// A blacklist file in any set of the table gives every address it holds, no line refused.
+TEST_F(BlacklistCsv, EverySampleOfTheTableGivesItsAddresses)
+{
+    for (const charsetsamples::Sample& sample : charsetsamples::samples()) {
+        SCOPED_TRACE(sample.name);
+        QStringList expected;
+        for (const QString& line : sample.text.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.section(u';', 0, 0).contains(u'@'))
+                expected.append(line.section(u';', 0, 0));
+        }
+        BlacklistCSVImport reader;
+        reader.setSourceFile(writeFile(m_dir, sample.bytes));
+        reader.configSeparator();
+        reader.findEmailColumn();
+        QStringList texts;
+        ASSERT_TRUE(reader.importEmailsInArray(texts));
+        EXPECT_EQ(texts, expected);
+        EXPECT_EQ(reader.refusedLines(), 0);
+    }
 }
 
 // An import that meets a full disk fails, and the blacklist keeps its entries, its

@@ -1,6 +1,7 @@
 // Pages brought in as a send's message, from a file or from the web: read in the
 // character set they declare, and stored without what would run in a reader's mail
 // program or in the web copy.
+#include "CharsetSamples.h"
 #include "InjectionPayloads.h"
 #include "LinksPageFixture.h"
 #include "RecordingServer.h"
@@ -242,6 +243,83 @@ private slots:
         QFETCH(QString, text);
         const QString read = HtmlImportText::decode(bytes, header).value_or(QString());
         QVERIFY2(read.contains(text), qPrintable(read));
+    }
+
+    // A page declared in a strict set is read in the set browsers read for its label:
+    // GBK for gb2312, windows-1254 for iso-8859-9, windows-949 for euc-kr.
+    void aPageReadsInTheSetBrowsersReadForItsLabel_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a GBK character in gb2312")
+            << QByteArray("<html><head><meta charset=\"gb2312\"></head><body><p>\xd6\xd0\xce\xc4\xcd\xf8\xd2\xb3 "
+                          "\x81\x40</p></body></html>")
+            << QString::fromUtf8("中文网页 丂");
+        QTest::newRow("the euro in iso-8859-9")
+            << QByteArray("<html><head><meta charset=\"iso-8859-9\"></head><body><p>\xddstanbul \x80 10</p></body>"
+                          "</html>")
+            << QString::fromUtf8("İstanbul € 10");
+        QTest::newRow("a Windows-949 syllable in euc-kr")
+            << QByteArray("<html><head><meta charset=\"euc-kr\"></head><body><p>\xb0\xa1 \x81\x41</p></body></html>")
+            << QString::fromUtf8("가 갂");
+    }
+    void aPageReadsInTheSetBrowsersReadForItsLabel()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const QString read = HtmlImportText::decode(bytes).value_or(QString());
+        QVERIFY2(read.contains(text), qPrintable(read));
+    }
+
+    // Every sample of the table (Windows, ISO-8859, DOS, Mac, CJK, UTF-16) reads as
+    // written in a page, declared in a meta, by its answer, or not at all.
+    void everySampleOfTheTableReadsAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QString>("text");
+        for (const charsetsamples::Sample& sample : charsetsamples::samples()) {
+            const QByteArray label(sample.label);
+            const bool wide = label.startsWith("utf-16");
+            const QByteArray body = wide ? sample.bytes : "<body><p>" + sample.bytes + "</p></body></html>";
+            const QString text = sample.text.trimmed();
+            if (!wide)
+                QTest::newRow(qPrintable(QStringLiteral("%1, meta").arg(QLatin1String(sample.name))))
+                    << QByteArray("<html><head><meta charset=\"") + label + "\"></head>" + body << QByteArray() << text;
+            QTest::newRow(qPrintable(QStringLiteral("%1, answer").arg(QLatin1String(sample.name))))
+                << (wide ? body : "<html>" + body) << label << text;
+            QTest::newRow(qPrintable(QStringLiteral("%1, undeclared").arg(QLatin1String(sample.name))))
+                << (wide ? body : "<html>" + body) << QByteArray() << text;
+        }
+    }
+    void everySampleOfTheTableReadsAsWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, header);
+        QFETCH(QString, text);
+        const QString read = HtmlImportText::decode(bytes, header).value_or(QString());
+        QVERIFY2(read.contains(text), qPrintable(read));
+    }
+
+    // The stored page is UTF-8, and says so: its declarations of the set it came in now
+    // name UTF-8.
+    void aStoredPageDeclaresTheSetItIsStoredIn()
+    {
+        writePage(QStringLiteral("page.html"),
+                  QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<html><head><meta charset=\"Shift_JIS\">"
+                             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"></head>"
+                             "<body><p>\x88\xc0\x93\xa1\x83\x8d\x83"
+                             "C\x83h</p></body></html>"));
+        MessEditModeModel model(f().campaign, true);
+        std::optional<Error> error;
+        QVERIFY(model.importLocalFile(pageFolder() + QStringLiteral("/page.html"),
+                                      [&error](bool, const Error& answered) { error = answered; }));
+        QVERIFY(QTest::qWaitFor([&] { return error.has_value(); }, 30000));
+        QVERIFY2(!*error, qPrintable(error->description()));
+        const QString html = stored();
+        QVERIFY2(html.contains(QString::fromUtf8("安藤ロイド")), qPrintable(html));
+        QVERIFY2(!html.contains(QStringLiteral("Shift_JIS"), Qt::CaseInsensitive), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("charset=\"utf-8\""), Qt::CaseInsensitive), qPrintable(html));
     }
 
     void theCharsetOfAnAnswerIsReadFromItsContentType()

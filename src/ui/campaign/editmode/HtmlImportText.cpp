@@ -1,6 +1,6 @@
 #include "HtmlImportText.h"
 
-#include "core/CharsetDetector.h"
+#include "core/CharsetJudgement.h"
 #include "core/Log.h"
 #include "core/TextDecoder.h"
 
@@ -19,30 +19,40 @@ std::optional<QString> decodeWith(const QByteArray& charset, const QByteArray& b
     return text.toString();
 }
 
-QByteArray byteOrderMarkCharset(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QByteArrayLiteral("UTF-8");
-    if (bytes.startsWith("\xFF\xFE"))
-        return QByteArrayLiteral("UTF-16LE");
-    if (bytes.startsWith("\xFE\xFF"))
-        return QByteArrayLiteral("UTF-16BE");
-    return QByteArray();
-}
-
-// A declared name as browsers read it: Latin-1 and ASCII labels stand for
-// windows-1252, and a page cannot declare UTF-16 in its own ASCII bytes.
+// A declared name as browsers read it (their label table: Latin-1 and ASCII labels stand
+// for windows-1252, gb2312 for GBK, euc-kr for windows-949…); empty when no decoder
+// knows it.
 QByteArray browserCharset(const QByteArray& declared)
 {
-    const QByteArray name = declared.trimmed().toLower();
-    if (name.isEmpty())
-        return QByteArray();
-    if (name == "iso-8859-1" || name == "latin1" || name == "l1" || name == "iso8859-1" || name == "us-ascii" ||
-        name == "ascii" || name == "iso_8859-1" || name == "cp1252" || name == "x-cp1252")
-        return QByteArrayLiteral("windows-1252");
-    if (name == "utf8" || name == "unicode-1-1-utf-8")
-        return QByteArrayLiteral("UTF-8");
-    return name;
+    return charsetjudgement::standardCharset(declared);
+}
+
+// The text with every declaration of its character set naming UTF-8, the set it is
+// stored in from here on: the stored page must not send its reader to the set the page
+// came in.
+QString declaringUtf8(QString text)
+{
+    static const QRegularExpression meta(QStringLiteral("<meta\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression charset(QStringLiteral("(\\bcharset\\s*=\\s*[\"']?\\s*)[A-Za-z0-9_:.()+-]+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression xml(
+        QStringLiteral("^(\\s*<\\?xml\\s[^>]*?\\bencoding\\s*=\\s*[\"']\\s*)[A-Za-z0-9_:.()+-]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(xml, QStringLiteral("\\1UTF-8"));
+    QString restated;
+    qsizetype done = 0;
+    for (auto it = meta.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch found = it.next();
+        QString tag = found.captured();
+        tag.replace(charset, QStringLiteral("\\1utf-8"));
+        restated += QStringView(text).sliced(done, found.capturedStart() - done);
+        restated += tag;
+        done = found.capturedEnd();
+    }
+    if (done == 0)
+        return text;
+    restated += QStringView(text).sliced(done);
+    return restated;
 }
 
 QByteArray unquoted(QByteArray value)
@@ -93,34 +103,34 @@ QByteArray charsetOfXmlDeclaration(const QByteArray& bytes)
 std::optional<QString> decode(const QByteArray& bytes, const QByteArray& headerCharset, Error* error)
 {
     QList<QByteArray> declared;
-    const QByteArray bom = byteOrderMarkCharset(bytes);
-    if (!bom.isEmpty())
-        declared.append(bom);
+    // A byte-order mark (which no declaration overrides), as every reader of files
+    // judges it.
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        declared.append(charsetjudgement::judge(bytes.left(4)));
     if (const QByteArray header = browserCharset(headerCharset); !header.isEmpty())
         declared.append(header);
     if (QByteArray meta = browserCharset(charsetOfMeta(bytes)); !meta.isEmpty()) {
-        if (meta.startsWith("utf-16"))
+        if (meta.startsWith("UTF-16"))
             meta = QByteArrayLiteral("UTF-8");
         declared.append(meta);
     }
     // Pages written as XHTML by mail programs and editors often declare it only there.
-    if (QByteArray xml = browserCharset(charsetOfXmlDeclaration(bytes)); !xml.isEmpty() && !xml.startsWith("utf-16"))
+    if (QByteArray xml = browserCharset(charsetOfXmlDeclaration(bytes)); !xml.isEmpty() && !xml.startsWith("UTF-16"))
         declared.append(xml);
     for (const QByteArray& charset : std::as_const(declared)) {
         std::optional<QString> text = decodeWith(charset, bytes);
         if (text && !text->trimmed().isEmpty())
-            return text;
+            return declaringUtf8(*text);
         QV_LOG_WARN("HTML import : the page declares %1, which does not read it; its character set is guessed",
                     QString::fromLatin1(charset));
     }
 
-    CharsetDetector detector;
-    detector.feed(bytes);
-    const QByteArray detected = detector.finish();
+    // Undeclared: judged as every file is.
+    const QByteArray detected = charsetjudgement::judge(bytes);
     QList<QByteArray> charsets;
-    if (!detected.isEmpty() && detected != "ASCII")
+    if (!detected.isEmpty())
         charsets.append(detected);
-    charsets.append({QByteArrayLiteral("UTF-8"), QByteArrayLiteral("ISO-8859-1")});
+    charsets.append({QByteArrayLiteral("UTF-8"), QByteArrayLiteral("WINDOWS-1252")});
     for (const QByteArray& charset : std::as_const(charsets)) {
         std::optional<QString> text = decodeWith(charset, bytes);
         if (!text)
@@ -130,7 +140,7 @@ std::optional<QString> decode(const QByteArray& bytes, const QByteArray& headerC
         if (charset != charsets.first())
             QV_LOG_DEBUG("HTML import : read as %1 (detected: %2)", QString::fromLatin1(charset),
                          QString::fromLatin1(detected));
-        return text;
+        return declaringUtf8(*text);
     }
     if (error)
         *error = Error::withDescription(ErrorDomain, Undecodable, QStringLiteral("The page holds no readable text"));

@@ -10,10 +10,13 @@
 // The text of an imported HTML page (a local file or a fetched page), in the character
 // set the page declares, as a browser reads it: a byte order mark first, then the
 // charset of the HTTP answer, then a <meta charset> or <meta http-equiv="Content-Type">
-// near the top of the page, then the encoding of an XML declaration that starts it. Only a page that declares none (or
-// one unknown here, or one its bytes do not follow) is read by guess: the character set uchardet reports, else UTF-8,
-// else Latin-1. Nothing (and `error`) when no text comes out, so that an import never stores an empty message. Any
-// thread.
+// near the top of the page, then the encoding of an XML declaration that starts it,
+// each name read through the browsers' label table (gb2312 as GBK, iso-8859-9 as
+// windows-1254…). Only a page that declares none (or one unknown here, or one its bytes
+// do not follow) is judged as every file is (core/CharsetJudgement), else read as UTF-8,
+// else windows-1252. The text's own declarations then name UTF-8, the set it is stored
+// in. Nothing (and `error`) when no text comes out, so that an import never stores an
+// empty message. Any thread.
 namespace HtmlImportText {
 
 inline const QString ErrorDomain = QStringLiteral("HtmlImport");
