@@ -1,6 +1,7 @@
 #include "HtmlImportText.h"
 
 #include "core/CharsetDetector.h"
+#include "core/FailureReason.h"
 #include "core/Log.h"
 #include "core/TextDecoder.h"
 
@@ -133,7 +134,7 @@ std::optional<QString> decode(const QByteArray& bytes, const QByteArray& headerC
         return text;
     }
     if (error)
-        *error = Error::withDescription(ErrorDomain, Undecodable, QStringLiteral("The page holds no readable text"));
+        *error = FailureReason::error(ErrorDomain, Undecodable, QStringLiteral("FailureReason_NoReadableText"));
     return std::nullopt;
 }
 
