@@ -30,10 +30,11 @@ bool isLoopbackHost(const QString& host)
 // Delivers the end of a request on the main thread, to the callback it calls for. A
 // request made with a session's token that the service no longer knows tells the
 // application too, which asks the person to sign in again.
-NetworkQueue::Done deliver(APIHttpClient::Success success, APIHttpClient::Failure failure, bool withSession = false)
+NetworkQueue::Done deliver(APIHttpClient::Success success, APIHttpClient::Failure failure,
+                           const QByteArray& sessionToken = {})
 {
-    return [success = std::move(success), failure = std::move(failure), withSession](APIOperation operation) {
-        runOnMainThreadAsync([success, failure, withSession, operation = std::move(operation)] {
+    return [success = std::move(success), failure = std::move(failure), sessionToken](APIOperation operation) {
+        runOnMainThreadAsync([success, failure, sessionToken, operation = std::move(operation)] {
             if (operation.succeeded()) {
                 if (success)
                     success(operation, operation.body);
@@ -41,15 +42,15 @@ NetworkQueue::Done deliver(APIHttpClient::Success success, APIHttpClient::Failur
             }
             if (failure)
                 failure(operation, operation.error);
-            if (withSession && ServiceFailure::of(operation).cause() == ServiceFailure::Cause::SessionEnded)
-                ServiceFailure::tellSessionEnded();
+            if (!sessionToken.isEmpty() && ServiceFailure::of(operation).cause() == ServiceFailure::Cause::SessionEnded)
+                ServiceFailure::tellSessionEnded(QString::fromUtf8(sessionToken));
         });
     };
 }
 
-bool carriesSession(const QNetworkRequest& request)
+QByteArray sessionTokenOf(const QNetworkRequest& request)
 {
-    return !request.rawHeader("token").isEmpty();
+    return request.rawHeader("token");
 }
 
 } // namespace
@@ -235,7 +236,7 @@ void APIHttpClient::multipartPath(const QString& path, const QVariantMap& parame
                              [](qint64 sent, qint64 total) { QV_LOG_DEBUG("Wrote %1/%2", sent, total); });
             return reply;
         },
-        deliver(std::move(success), std::move(failure), carriesSession(request)),
+        deliver(std::move(success), std::move(failure), sessionTokenOf(request)),
         // An upload takes the time its size needs; the silence limit still holds.
         NetworkQueue::Answer{NetworkQueue::JSONAnswerLimit, {}, NetworkQueue::NoAnswerTimeLimit});
 }
@@ -253,5 +254,5 @@ void APIHttpClient::enqueue(const Request& request, Success success, Failure fai
         [request](QNetworkAccessManager& manager) {
             return manager.sendCustomRequest(request.request, request.method, request.body);
         },
-        deliver(std::move(success), std::move(failure), carriesSession(request.request)), std::move(answer));
+        deliver(std::move(success), std::move(failure), sessionTokenOf(request.request)), std::move(answer));
 }

@@ -89,7 +89,7 @@ bool ServiceFailure::hasSessionEndedHandler()
     return bool(sessionEndedHandler);
 }
 
-void ServiceFailure::tellSessionEnded()
+void ServiceFailure::tellSessionEnded(const QString& token)
 {
     SessionEndedHandler handler;
     {
@@ -97,5 +97,5 @@ void ServiceFailure::tellSessionEnded()
         handler = sessionEndedHandler;
     }
     if (handler)
-        handler();
+        handler(token);
 }

@@ -58,12 +58,13 @@ public:
     static std::optional<Cause> causeIn(const Error& error);
 
     // Told, on the main thread, whenever a request made with a session's token is answered
-    // that the session is unknown: the application asks the person to sign in again.
-    // One handler, set by the application at its start.
-    using SessionEndedHandler = std::function<void()>;
+    // that the session is unknown, with that token: the application asks the person to
+    // sign in again when it is the open session's (a late answer to an earlier session's
+    // request ends nothing). One handler, set by the application at its start.
+    using SessionEndedHandler = std::function<void(const QString& token)>;
     static void setSessionEndedHandler(SessionEndedHandler handler);
     static bool hasSessionEndedHandler();
-    static void tellSessionEnded();
+    static void tellSessionEnded(const QString& token);
 
 private:
     Cause m_cause = Cause::Refused;

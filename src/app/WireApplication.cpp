@@ -560,9 +560,9 @@ void wireApplication(QVAppDelegate& delegate)
     wireQuestions(delegate);
     // An answer that the service no longer knows the session asks for the sign-in again.
     const QPointer<QVAppDelegate> signIn(&delegate);
-    ServiceFailure::setSessionEndedHandler([signIn] {
+    ServiceFailure::setSessionEndedHandler([signIn](const QString& token) {
         if (signIn)
-            signIn->sessionEnded();
+            signIn->sessionEnded(token);
     });
     // Qt's file dialogs keep their column titles whole in the interface's language.
     FileDialogColumns::install(QCoreApplication::instance());

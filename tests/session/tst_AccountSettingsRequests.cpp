@@ -358,7 +358,7 @@ TEST_F(AccountSettingsRequests, AccountContactRefusalsNameTheirCause)
     const std::shared_ptr<StoreManager> manager = openShop();
     ASSERT_TRUE(manager);
     int sessionEndedTold = 0;
-    ServiceFailure::setSessionEndedHandler([&] { ++sessionEndedTold; });
+    ServiceFailure::setSessionEndedHandler([&](const QString&) { ++sessionEndedTold; });
     const auto handler = qScopeGuard([] { ServiceFailure::setSessionEndedHandler(nullptr); });
     const Login before = manager->store().login;
 

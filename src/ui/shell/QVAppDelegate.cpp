@@ -443,11 +443,16 @@ void QVAppDelegate::delogWithBlock(Block block)
         m_finishLimit);
 }
 
-void QVAppDelegate::sessionEnded()
+void QVAppDelegate::sessionEnded(const QString& token)
 {
     // A quit or another sign-out under way closes the session anyway.
     if (!m_isLogged || m_isTerminated || m_endingSession || !isSessionOpen())
         return;
+    const auto& client = m_tarvonelWindowController->accountContext()->apiClient;
+    if (!client || client->token() != token) {
+        QV_LOG_INFO("An earlier session's request was answered that its session is unknown: nothing to end");
+        return;
+    }
     m_endingSession = true;
     QV_LOG_WARN("The service no longer knows the session: the person is asked to sign in again");
     m_signInMessage = Strings::text(QStringLiteral("ServiceFailure_SessionEnded"));

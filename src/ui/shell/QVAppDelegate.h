@@ -85,8 +85,8 @@ public:
     void delogWithBlock(Block block);
     // The service answered that it no longer knows the session (ended elsewhere, or by
     // the service itself): the screens finish as for a sign-out and the sign-in window
-    // comes back saying why. Once per session.
-    void sessionEnded();
+    // comes back saying why. Once per session, and only for the open session's token.
+    void sessionEnded(const QString& token);
     // Signs out and in again with the stored sign-in (after a change of time zone or
     // data folder).
     void relog();

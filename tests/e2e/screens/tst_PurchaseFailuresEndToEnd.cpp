@@ -91,7 +91,7 @@ private slots:
         QVERIFY(SettingsManager::paths().has_value());
         QVERIFY(m_service.start());
         AccountSessionBuilder::install();
-        ServiceFailure::setSessionEndedHandler([this] { ++m_sessionEndedTold; });
+        ServiceFailure::setSessionEndedHandler([this](const QString&) { ++m_sessionEndedTold; });
     }
     void cleanupTestCase() { ServiceFailure::setSessionEndedHandler(nullptr); }
 

@@ -665,6 +665,10 @@ private slots:
         QVERIFY(context && context->storeManager);
         const std::shared_ptr<StoreManager> manager = context->storeManager;
         const Store store = manager->store();
+        // A late answer to an earlier session's request ends nothing.
+        ServiceFailure::tellSessionEnded(QStringLiteral("token-of-an-earlier-session"));
+        QTest::qWait(50);
+        QVERIFY(m_delegate->isLogged());
         QVERIFY(
             APIClient::logoutWithToken(store.login.token.value_or(QString()), store.login.uid, QString()).succeeded());
 
