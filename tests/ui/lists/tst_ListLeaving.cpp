@@ -229,8 +229,17 @@ private slots:
 
     // A cell being typed in when the person quits or signs out: the quit takes what the
     // cell holds, as leaving the cell would, and the saved list has it.
+    void aCellBeingTypedIsKeptByAQuit_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a field") << 2 << QStringLiteral("Marseil");
+        QTest::newRow("the address") << 1 << QStringLiteral("renamed@shop.example");
+    }
     void aCellBeingTypedIsKeptByAQuit()
     {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
         const auto queue = std::make_shared<ListSaveQueue>(kAccount);
         auto lists = std::make_shared<ListsViewController>(m_navigator, makeContext(), queue);
         const auto list = makeList(QStringLiteral("Customers"), 5);
@@ -244,13 +253,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
 
         ListsListTableView* grid = screen->contactsView()->includeTableView();
-        const QModelIndex cell = grid->model()->index(1, 2);
+        const QModelIndex cell = grid->model()->index(1, column);
         grid->setCurrentIndex(cell);
         grid->edit(cell);
         QTRY_VERIFY(grid->cellEditor());
         QLineEdit* editor = grid->cellEditor();
         editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("Marseil"));
+        QTest::keyClicks(editor, typed);
 
         bool left = false;
         QString refused;
@@ -264,10 +273,16 @@ private slots:
 
         ListRepository repository(list->getID(), kAccount);
         const QString city = repository.allContactFields().value(0)->ID().toString();
+        const QString person = QStringLiteral("person%1").arg(1, 6, 10, QLatin1Char('0'));
         const auto contact = repository.contactWithEmailAddress(
-            EmailAddress(QStringLiteral("person%1").arg(1, 6, 10, QLatin1Char('0')), QStringLiteral("shop.example")));
+            column == 1 ? EmailAddress(QStringLiteral("renamed"), QStringLiteral("shop.example"))
+                        : EmailAddress(person, QStringLiteral("shop.example")));
         QVERIFY(contact);
-        QCOMPARE(contact->objectForKey(city).toString(), QStringLiteral("Marseil"));
+        QCOMPARE(repository.countContacts(), 5);
+        if (column == 2)
+            QCOMPARE(contact->objectForKey(city).toString(), typed);
+        else
+            QVERIFY(!repository.contactWithEmailAddress(EmailAddress(person, QStringLiteral("shop.example"))));
     }
 
     // Leaving a large list while contacts move to its exclude grid: the question of the
