@@ -66,6 +66,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_context.reset(
         new ServiceContext{*service->m_database, *service->m_keys, *service->m_routingClock, service->m_http.get()});
     service->m_http->setTestRoutesEnabled(settings.testRoutes);
+    service->m_http->addTrickleRoute();
     UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
     SupportRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);

@@ -3,6 +3,10 @@
 #include "ServiceRequest.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
 
 namespace HttpReplyWriter {
 namespace {
@@ -46,15 +50,11 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-} // namespace
-
-void write(QTcpSocket* socket, const ServiceReply& reply)
+// The head of the answer, its empty line included, and its body.
+std::pair<QByteArray, QByteArray> encoded(const RequestShape& shape, const ServiceReply& reply)
 {
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    const RequestShape shape = requestShape(socket);
     const bool raw = !reply.contentType.isEmpty();
-    const QByteArray body = raw ? reply.data : reply.body.toJson(QJsonDocument::Compact);
+    QByteArray body = raw ? reply.data : reply.body.toJson(QJsonDocument::Compact);
     QByteArray head = (shape.http10 ? QByteArrayLiteral("HTTP/1.0 ") : QByteArrayLiteral("HTTP/1.1 ")) +
                       QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
                       "\r\nContent-Type: " + (raw ? reply.contentType : QByteArrayLiteral("application/json")) +
@@ -63,9 +63,43 @@ void write(QTcpSocket* socket, const ServiceReply& reply)
         head += name + ": " + value + "\r\n";
     if (shape.closeAfterReply)
         head += "Connection: close\r\n";
-    socket->write(head + "\r\n" + body);
+    return {head + "\r\n", std::move(body)};
+}
+
+} // namespace
+
+void write(QTcpSocket* socket, const ServiceReply& reply)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const RequestShape shape = requestShape(socket);
+    const auto [head, body] = encoded(shape, reply);
+    socket->write(head + body);
     if (shape.closeAfterReply)
         socket->disconnectFromHost(); // after what is written has gone out
+}
+
+void trickle(QTcpSocket* socket, const ServiceReply& reply, int intervalMs)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const RequestShape shape = requestShape(socket);
+    const auto [head, body] = encoded(shape, reply);
+    socket->write(head);
+    // The timer goes with the socket: a client that gives up stops the trickle.
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent, shape] {
+        if (socket->state() != QAbstractSocket::ConnectedState || *sent >= body.size()) {
+            timer->stop();
+            timer->deleteLater();
+            if (shape.closeAfterReply)
+                socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(intervalMs);
 }
 
 RequestShape requestShape(const QTcpSocket* socket)

@@ -9,6 +9,9 @@ struct ServiceReply;
 namespace HttpReplyWriter {
 
 void write(QTcpSocket* socket, const ServiceReply& reply);
+// The same answer, its head at once and then its body one byte every `intervalMs`: a
+// test's slow network, where each piece comes before any silence limit runs out.
+void trickle(QTcpSocket* socket, const ServiceReply& reply, int intervalMs);
 
 // What the request being answered on this connection asked of the connection: its HTTP
 // version, and whether the connection closes after the answer (HTTP/1.0, or

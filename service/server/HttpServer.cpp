@@ -135,7 +135,38 @@ void HttpServer::serve(const ServiceRequest& request, QTcpSocket* socket)
         return;
     // One line per request; bodies and headers carry secrets and are never written.
     qInfo().noquote() << request.method << request.url.path() << "->" << reply->status;
+    if (const std::optional<int> interval = takeTrickle(request.url.path()))
+        return HttpReplyWriter::trickle(socket, *reply, *interval);
     HttpReplyWriter::write(socket, *reply);
+}
+
+void HttpServer::addTrickleRoute()
+{
+    addRoute(QHttpServerRequest::Method::Post, QStringLiteral("/standin/trickle"),
+             [this](const ServiceRequest& request) {
+                 const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+                 const QString path = body.value(QStringLiteral("path")).toString();
+                 const int interval = body.value(QStringLiteral("intervalMs")).toInt();
+                 const int count = body.value(QStringLiteral("count")).toInt(1);
+                 if (!path.startsWith(u'/') || interval <= 0 || count < 0)
+                     return ServiceReply::error(
+                         400, ServiceCode::InvalidRequest,
+                         QStringLiteral("\"path\", a positive \"intervalMs\" and a \"count\" are expected"));
+                 m_trickles.removeIf([&path](const Trickle& trickle) { return trickle.path == path; });
+                 m_trickles.append({path, interval, count});
+                 return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+             });
+}
+
+std::optional<int> HttpServer::takeTrickle(const QString& path)
+{
+    for (Trickle& trickle : m_trickles) {
+        if (trickle.path == path && trickle.remaining > 0) {
+            --trickle.remaining;
+            return trickle.intervalMs;
+        }
+    }
+    return std::nullopt;
 }
 
 bool HttpServer::takeWebSocket(const ServiceRequest& request, QTcpSocket* socket)

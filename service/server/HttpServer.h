@@ -42,6 +42,9 @@ public:
     void addPublicRoute(QHttpServerRequest::Method method, const QString& path, Handler handler);
     // Off unless the service is started with --test-routes; set before adding routes.
     void setTestRoutesEnabled(bool enabled) { m_testRoutesEnabled = enabled; }
+    // The test route "standin/trickle": the next `count` answers of a path come one byte
+    // of their body every `intervalMs` (a slow network that never falls silent).
+    void addTrickleRoute();
     // Decides, from the upgrade request, whether a websocket may open. A refused one is
     // answered 401 and closed before the handshake; without a verifier all are refused.
     using WebSocketVerifier = std::function<bool(const ServiceRequest& request)>;
@@ -74,6 +77,16 @@ private:
     std::optional<ServiceReply> dispatch(const ServiceRequest& request, QTcpSocket* socket);
     bool isAuthorized(const ServiceRequest& request) const;
 
+    struct Trickle
+    {
+        QString path;
+        int intervalMs = 0;
+        int remaining = 0;
+    };
+    // The interval of the trickle the answer of the path takes, taken from its count.
+    std::optional<int> takeTrickle(const QString& path);
+
+    QList<Trickle> m_trickles;
     QByteArray m_expectedAuthorization;
     QList<Route> m_routes;
     WebSocketVerifier m_webSocketVerifier;

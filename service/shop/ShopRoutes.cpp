@@ -47,6 +47,34 @@ QString movedValidity(const QJsonObject& details, const QString& validity, const
     return until.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
 }
 
+// Tests script the card's refusal of the next purchases (the bank says no).
+void prepareScriptedRefusals(Database& database)
+{
+    database.exec("CREATE TABLE IF NOT EXISTS standin_purchase_refusals (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                  "remaining INTEGER NOT NULL)");
+}
+
+bool takeScriptedRefusal(Database& database)
+{
+    Database::Statement take(database,
+                             "UPDATE standin_purchase_refusals SET remaining = remaining - 1 WHERE remaining > 0");
+    if (!take.run())
+        return false;
+    Database::Statement changed(database, "SELECT changes()");
+    return changed.next() && changed.integer(0) > 0;
+}
+
+ServiceReply scriptRefusals(const ServiceRequest& request, ServiceContext& context)
+{
+    const int count = request.jsonObject().value_or(QJsonObject()).value(QStringLiteral("count")).toInt();
+    Database::Statement upsert(context.database,
+                               "INSERT OR REPLACE INTO standin_purchase_refusals (id, remaining) VALUES (1, ?1)");
+    upsert.bind(1, count);
+    if (!upsert.run())
+        return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot script the refusals"));
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+}
+
 // A purchase names itself with an idempotency key: the same key answers the first
 // answer again and charges nothing more.
 void preparePurchaseKeys(Database& database)
@@ -160,6 +188,8 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
     };
     if (account->details.value(QStringLiteral("CreditCard")).toString().trimmed().isEmpty())
         return refused(402, "No card on file");
+    if (takeScriptedRefusal(context.database))
+        return refused(402, "The card was refused");
 
     const QUrlQuery query(request.url);
     const QString product = query.queryItemValue(QStringLiteral("Product"));
@@ -210,11 +240,14 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
 void registerRoutes(HttpServer& server, ServiceContext& context)
 {
     preparePurchaseKeys(context.database);
+    prepareScriptedRefusals(context.database);
     using Method = QHttpServerRequest::Method;
     server.addRoute(Method::Post, QStringLiteral("/users/session"),
                     [&context](const ServiceRequest& request) { return session(request, context); });
     server.addRoute(Method::Post, QStringLiteral("/users/purchase"),
                     [&context](const ServiceRequest& request) { return purchase(request, context); });
+    server.addRoute(Method::Post, QStringLiteral("/standin/users/purchase/refusals"),
+                    [&context](const ServiceRequest& request) { return scriptRefusals(request, context); });
 }
 
 } // namespace ShopRoutes

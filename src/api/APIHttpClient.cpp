@@ -2,6 +2,7 @@
 
 #include "APIHeaders.h"
 #include "NetworkQueue.h"
+#include "ServiceFailure.h"
 
 #include "core/Dispatch.h"
 #include "core/Gzip.h"
@@ -26,19 +27,30 @@ bool isLoopbackHost(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
-// Delivers the end of a request on the main thread, to the callback it calls for.
-NetworkQueue::Done deliver(APIHttpClient::Success success, APIHttpClient::Failure failure)
+// Delivers the end of a request on the main thread, to the callback it calls for. A
+// request made with a session's token that the service no longer knows tells the
+// application too, which asks the person to sign in again.
+NetworkQueue::Done deliver(APIHttpClient::Success success, APIHttpClient::Failure failure,
+                           const QByteArray& sessionToken = {})
 {
-    return [success = std::move(success), failure = std::move(failure)](APIOperation operation) {
-        runOnMainThreadAsync([success, failure, operation = std::move(operation)] {
+    return [success = std::move(success), failure = std::move(failure), sessionToken](APIOperation operation) {
+        runOnMainThreadAsync([success, failure, sessionToken, operation = std::move(operation)] {
             if (operation.succeeded()) {
                 if (success)
                     success(operation, operation.body);
-            } else if (failure) {
-                failure(operation, operation.error);
+                return;
             }
+            if (failure)
+                failure(operation, operation.error);
+            if (!sessionToken.isEmpty() && ServiceFailure::of(operation).cause() == ServiceFailure::Cause::SessionEnded)
+                ServiceFailure::tellSessionEnded(QString::fromUtf8(sessionToken));
         });
     };
+}
+
+QByteArray sessionTokenOf(const QNetworkRequest& request)
+{
+    return request.rawHeader("token");
 }
 
 } // namespace
@@ -224,7 +236,9 @@ void APIHttpClient::multipartPath(const QString& path, const QVariantMap& parame
                              [](qint64 sent, qint64 total) { QV_LOG_DEBUG("Wrote %1/%2", sent, total); });
             return reply;
         },
-        deliver(std::move(success), std::move(failure)));
+        deliver(std::move(success), std::move(failure), sessionTokenOf(request)),
+        // An upload takes the time its size needs; the silence limit still holds.
+        NetworkQueue::Answer{NetworkQueue::JSONAnswerLimit, {}, NetworkQueue::NoAnswerTimeLimit});
 }
 
 void APIHttpClient::enqueue(const Request& request, Success success, Failure failure, NetworkQueue::Answer answer) const
@@ -240,5 +254,5 @@ void APIHttpClient::enqueue(const Request& request, Success success, Failure fai
         [request](QNetworkAccessManager& manager) {
             return manager.sendCustomRequest(request.request, request.method, request.body);
         },
-        deliver(std::move(success), std::move(failure)), std::move(answer));
+        deliver(std::move(success), std::move(failure), sessionTokenOf(request.request)), std::move(answer));
 }

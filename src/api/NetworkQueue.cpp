@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThread>
+#include <QTimer>
 
 #include <future>
 #include <memory>
@@ -124,6 +125,7 @@ struct Received
     qint64 bytes = 0;
     std::unique_ptr<AtomicFile::Writer> file;
     bool tooLarge = false;
+    bool tooSlow = false;
     QString notStored;
 
     bool toFile(QNetworkReply* reply) const { return !answer.file.isEmpty() && hasSuccessStatus(reply); }
@@ -213,6 +215,16 @@ APIOperation operationOf(QNetworkReply* reply, Received& received, const QByteAr
     operation.statusCode = status.isValid() ? status.toInt() : 0;
     operation.contentType = reply->rawHeader("Content-Type");
     const QString shownURL = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    if (received.tooSlow) {
+        // Nor is an answer that never ends: no answer came, as after a silence.
+        operation.statusCode = 0;
+        operation.error =
+            Error::withDescription(ErrorDomain, AnswerTooSlow,
+                                   QStringLiteral("The answer of %1 took longer than %2 s to come whole: abandoned")
+                                       .arg(shownURL)
+                                       .arg(received.answer.effectiveWholeTimeMs() / 1000.0));
+        return operation;
+    }
     if (received.tooLarge) {
         // Part of an answer is no answer: nothing of it is handed on.
         operation.error =
@@ -263,6 +275,18 @@ void start(const QByteArray& method, const QUrl& url, Start start, Done done, An
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
                          [reply, received] { received->announced(reply); });
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, received] { received->read(reply); });
+        if (const int whole = received->answer.effectiveWholeTimeMs(); whole > 0) {
+            // Parented to the reply: it goes when the reply ends.
+            auto* limit = new QTimer(reply);
+            limit->setSingleShot(true);
+            QObject::connect(limit, &QTimer::timeout, reply, [reply, received] {
+                if (reply->isFinished())
+                    return;
+                received->tooSlow = true;
+                reply->abort();
+            });
+            limit->start(whole);
+        }
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, received, method, url, done] {
             reply->deleteLater();
             done(operationOf(reply, *received, method, url));

@@ -22,6 +22,10 @@ class QNetworkReply;
 // that grows beyond its bound (or announces a greater length) is cut off and fails the
 // request (AnswerTooLarge), so that a faulty or hostile server cannot fill the memory.
 // A download may be written to a file as it arrives instead of being held.
+//
+// Besides the silence limit of each request (its transfer time-out), an answer of the
+// size of a JSON answer has a limit on its whole time: one that trickles in, a byte now
+// and then, fails (AnswerTooSlow) rather than keep its caller waiting for good.
 namespace NetworkQueue {
 
 inline const QString ErrorDomain = QStringLiteral("NetworkQueue");
@@ -29,12 +33,20 @@ enum ErrorCode
 {
     RefusedRedirect = 1,
     AnswerTooLarge = 2,
-    AnswerNotStored = 3
+    AnswerNotStored = 3,
+    AnswerTooSlow = 4
 };
 
 // The bound of the service's JSON answers, and of pictures (captures, images).
 inline constexpr qint64 JSONAnswerLimit = 8 * 1024 * 1024;
 inline constexpr qint64 ImageAnswerLimit = 64 * 1024 * 1024;
+// The whole time a JSON answer may take, from the request's start to its last byte.
+inline constexpr int JSONAnswerTimeMs = 90'000;
+// No limit on the whole time: uploads and downloads of files, which report progress.
+inline constexpr int NoAnswerTimeLimit = 0;
+// The whole time chosen by the answer's kind: JSONAnswerTimeMs for an answer held in
+// memory within the JSON bound, none for a file or a larger answer.
+inline constexpr int AnswerTimeByKind = -1;
 
 // What an answer may be and where it goes.
 struct Answer
@@ -44,6 +56,15 @@ struct Answer
     // the checked writer: the old file stays whole when a write fails) and the
     // operation's body is left empty; the body of a refusal is held as usual.
     QString file;
+    // The limit on the answer's whole time, in ms (see AnswerTimeByKind).
+    int wholeTimeMs = AnswerTimeByKind;
+
+    int effectiveWholeTimeMs() const
+    {
+        if (wholeTimeMs != AnswerTimeByKind)
+            return wholeTimeMs;
+        return file.isEmpty() && maxBytes <= JSONAnswerLimit ? JSONAnswerTimeMs : NoAnswerTimeLimit;
+    }
 };
 
 // Makes the reply on the network thread.

@@ -3,6 +3,7 @@
 #include "AccountScreenCache.h"
 #include "ApplicationSessionScreens.h"
 
+#include "api/ServiceFailure.h"
 #include "campaignmanager/CampaignLoan.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -557,6 +558,12 @@ void wireApplication(QVAppDelegate& delegate)
     wireScreens(window);
     wireSettingsTabs(delegate, Window(window));
     wireQuestions(delegate);
+    // An answer that the service no longer knows the session asks for the sign-in again.
+    const QPointer<QVAppDelegate> signIn(&delegate);
+    ServiceFailure::setSessionEndedHandler([signIn](const QString& token) {
+        if (signIn)
+            signIn->sessionEnded(token);
+    });
     // Qt's file dialogs keep their column titles whole in the interface's language.
     FileDialogColumns::install(QCoreApplication::instance());
     // The web views register themselves as their module loads, on their first use.

@@ -1,6 +1,7 @@
 #include "CSVImport.h"
 
 #include "ImportNotice.h"
+#include "core/FailureReason.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/AddressCell.h"
@@ -95,11 +96,10 @@ bool CSVImport::checkSource(Error* error)
             return true;
     }
     if (error)
-        *error =
-            Error::withDescription(QStringLiteral("CSVImport"), read ? 2 : 1,
-                                   !read          ? QStringLiteral("the source cannot be read")
-                                   : records == 0 ? QStringLiteral("the source holds no record")
-                                                  : QStringLiteral("the source holds no contact that can be imported"));
+        *error = FailureReason::error(QStringLiteral("CSVImport"), read ? 2 : 1,
+                                      !read          ? QStringLiteral("FailureReason_SourceUnreadable")
+                                      : records == 0 ? QStringLiteral("FailureReason_SourceEmpty")
+                                                     : QStringLiteral("FailureReason_SourceNoContact"));
     return false;
 }
 
@@ -231,9 +231,10 @@ bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Er
     configColumnName();
     if (m_columnName.isEmpty()) {
         if (error)
-            *error = importsupport::importError(
-                1, QStringLiteral("%1 holds no record that can be read")
-                       .arg(isCsvImport() ? m_sourceFile : QStringLiteral("The pasted text")));
+            *error = isCsvImport() ? FailureReason::error(QStringLiteral("Import"), 1,
+                                                          QStringLiteral("FailureReason_FileNoRecord"), {m_sourceFile})
+                                   : FailureReason::error(QStringLiteral("Import"), 1,
+                                                          QStringLiteral("FailureReason_PasteNoRecord"));
         notice.end(false);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "DatabaseConnection.h"
 #include "DatabaseImport.h"
+#include "core/FailureReason.h"
 
 namespace listimport {
 
@@ -35,8 +36,8 @@ public:
             return false;
         if (rows == 0) {
             if (error)
-                *error =
-                    importsupport::importError(3, QStringLiteral("the table \"%1\" holds no row").arg(m_tableName));
+                *error = FailureReason::error(QStringLiteral("Import"), 3, QStringLiteral("FailureReason_TableNoRow"),
+                                              {m_tableName});
             return false;
         }
         return true;

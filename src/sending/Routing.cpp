@@ -277,7 +277,9 @@ void Routing::sendWithType(quint64 type, const QString& previewRecipient, Routed
         started = postWithParts(
             parts,
             [self, buffers, type, success, failure] { self->uploadEnded(buffers, type, true, success, failure); },
-            [self, buffers, type, success, failure] { self->uploadEnded(buffers, type, false, success, failure); });
+            [self, buffers, type, success, failure](const ServiceFailure& why) {
+                self->uploadEnded(buffers, type, false, success, failure, why);
+            });
         if (!started) {
             // A file that cannot be read would truncate the upload: nothing is sent.
             QV_LOG_ERROR("%1 Routing failed due to [9] : a part cannot be read", prefix);
@@ -290,12 +292,12 @@ void Routing::sendWithType(quint64 type, const QString& previewRecipient, Routed
 }
 
 void Routing::uploadEnded(const Buffers& buffers, quint64 type, bool uploaded, const RoutedSends& success,
-                          const Failure& failure)
+                          const Failure& failure, const std::optional<ServiceFailure>& why)
 {
     // The campaign's objects take the outcome on the main thread, where the upload answers.
     if (!isOnMainThread()) {
-        return runOnMainThreadAsync([self = shared_from_this(), buffers, type, uploaded, success, failure] {
-            self->uploadEnded(buffers, type, uploaded, success, failure);
+        return runOnMainThreadAsync([self = shared_from_this(), buffers, type, uploaded, success, failure, why] {
+            self->uploadEnded(buffers, type, uploaded, success, failure, why);
         });
     }
     const QString prefix = logPrefix(type);
@@ -319,31 +321,35 @@ void Routing::uploadEnded(const Buffers& buffers, quint64 type, bool uploaded, c
         return finalizeFailed(describe(exception));
     }
     // The rows and files on a worker; the index entry and the callbacks back here.
-    runInBackground([self = shared_from_this(), booking, buffers, type, uploaded, success, failure, finalizeFailed] {
-        if (!uploaded)
-            self->undoPreparation();
-        Error written;
-        const bool booked = self->writeBooking(*booking, type, &written);
-        runOnMainThreadAsync(
-            [self, booking, buffers, type, uploaded, success, failure, finalizeFailed, booked, written] {
-                if (!booked)
-                    return finalizeFailed(written.description());
-                self->m_campaignManager->reloadIndexObjectWithSends(std::move(booking->indexSends));
-                if (self->m_environment.indexCampaign)
-                    self->m_environment.indexCampaign(self->m_campaignManager);
-                self->deliverUploadEnd(buffers, type, uploaded, success, failure);
-            });
-    });
+    runInBackground(
+        [self = shared_from_this(), booking, buffers, type, uploaded, success, failure, finalizeFailed, why] {
+            if (!uploaded)
+                self->undoPreparation();
+            Error written;
+            const bool booked = self->writeBooking(*booking, type, &written);
+            runOnMainThreadAsync(
+                [self, booking, buffers, type, uploaded, success, failure, finalizeFailed, booked, written, why] {
+                    if (!booked)
+                        return finalizeFailed(written.description());
+                    self->m_campaignManager->reloadIndexObjectWithSends(std::move(booking->indexSends));
+                    if (self->m_environment.indexCampaign)
+                        self->m_environment.indexCampaign(self->m_campaignManager);
+                    self->deliverUploadEnd(buffers, type, uploaded, success, failure, why);
+                });
+        });
 }
 
 void Routing::deliverUploadEnd(const Buffers& buffers, quint64 type, bool uploaded, const RoutedSends& success,
-                               const Failure& failure)
+                               const Failure& failure, const std::optional<ServiceFailure>& why)
 {
     const QString prefix = logPrefix(type);
     if (!uploaded) {
         QV_LOG_INFO("%1 Sends finalized", prefix);
+        // The service's answer, when it is why, goes up with the error: the person is told
+        // the cause rather than a number.
         if (failure)
-            failure(CampaignManagerError::errorRoutingPartsPost());
+            failure(why ? why->addedTo(CampaignManagerError::errorRoutingPartsPost())
+                        : CampaignManagerError::errorRoutingPartsPost());
         return;
     }
     QStringList sendIDs;

@@ -4,6 +4,7 @@
 #include "RoutingPartBuffer.h"
 #include "RoutingSendBuffer.h"
 
+#include "api/ServiceFailure.h"
 #include "core/Error.h"
 
 #include <QDateTime>
@@ -198,9 +199,10 @@ public:
     static QByteArray routingRecipientLine(const QVariantMap& row, const QSet<QString>& fields);
     // One multipart POST "re/api/campaigns" of the parts, in order, each streamed from
     // its file. A part whose file cannot be read is refused before anything is sent
-    // (answer false, no callback).
+    // (answer false, no callback). A failure tells why the service did not take it.
+    using UploadFailure = std::function<void(const ServiceFailure& why)>;
     virtual bool postWithParts(const QList<RoutingPartBuffer>& parts, std::function<void()> success,
-                               std::function<void()> failure);
+                               UploadFailure failure);
 
     // The log prefix of the routing, and of one send.
     QString logPrefix(quint64 type) const;
@@ -212,10 +214,11 @@ protected:
 
 private:
     void failBeforeUpload(const Failure& failure, const Error& error);
+    // `why`: the cause of a failed upload, none when it is not the service's answer.
     void uploadEnded(const Buffers& buffers, quint64 type, bool uploaded, const RoutedSends& success,
-                     const Failure& failure);
+                     const Failure& failure, const std::optional<ServiceFailure>& why = std::nullopt);
     void deliverUploadEnd(const Buffers& buffers, quint64 type, bool uploaded, const RoutedSends& success,
-                          const Failure& failure);
+                          const Failure& failure, const std::optional<ServiceFailure>& why);
     void undoPreparation();
     void removeScratchFolder();
     QString uploadLogPrefix() const;

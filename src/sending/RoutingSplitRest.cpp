@@ -73,11 +73,12 @@ void Routing::sendSplitRestForCampaign(const std::shared_ptr<CampaignManager>& c
                     });
             });
         },
-        [campaignID, fromSendId, failure, environment](const APIOperation&, const Error& error) {
+        [campaignID, fromSendId, failure, environment](const APIOperation& operation, const Error& error) {
             QV_LOG_ERROR("%1 Split Winner from SendId : %2 failed due to : %3",
                          prefix(environment, campaignID, "ROUTING_SPLITCHOICE"), fromSendId, error);
+            // The cause goes up with the error: the person is told it rather than a number.
             if (failure)
-                failure(error);
+                failure(ServiceFailure::of(operation).addedTo(error));
         });
 }
 

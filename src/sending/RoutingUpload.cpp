@@ -429,8 +429,7 @@ QString Routing::uploadLogPrefix() const
         .arg(m_environment.accountID, m_environment.loginID, m_campaignManager->metadata()->getID());
 }
 
-bool Routing::postWithParts(const QList<RoutingPartBuffer>& parts, std::function<void()> success,
-                            std::function<void()> failure)
+bool Routing::postWithParts(const QList<RoutingPartBuffer>& parts, std::function<void()> success, UploadFailure failure)
 {
     const QString prefix = uploadLogPrefix();
     for (const RoutingPartBuffer& part : parts) {
@@ -471,7 +470,7 @@ bool Routing::postWithParts(const QList<RoutingPartBuffer>& parts, std::function
         },
         [prefix, failure](const APIOperation& operation, const Error& error) {
             if (failure)
-                failure();
+                failure(ServiceFailure::of(operation));
             // The service's answer tells why it refused the campaign.
             QV_LOG_ERROR("%1 Unable to send campaign due to : %2 %3", prefix, error,
                          QString::fromUtf8(operation.body.left(2000)));

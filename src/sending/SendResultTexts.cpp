@@ -1,5 +1,7 @@
 #include "SendResultTexts.h"
 
+#include "api/ServiceFailure.h"
+
 #include "core/NumberString.h"
 #include "core/Strings.h"
 
@@ -48,6 +50,14 @@ QString splitRestHandedOver(const QString& campaignName)
 QString failed(const char* key, const QString& campaignName, qint64 code)
 {
     return Strings::text(QLatin1String(key)).arg(campaignName).arg(code);
+}
+
+QString failed(const char* key, const char* causeKey, const QString& campaignName, const Error& error)
+{
+    const std::optional<ServiceFailure::Cause> cause = ServiceFailure::causeIn(error);
+    if (!cause || *cause == ServiceFailure::Cause::Refused)
+        return failed(key, campaignName, error.code);
+    return Strings::text(QLatin1String(causeKey)).arg(campaignName, ServiceFailure(*cause).text(QString()));
 }
 
 } // namespace SendResultTexts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QString>
 
 // What a person reads before a test and once a send was handed over or failed: the
@@ -17,5 +19,9 @@ QString splitRestHandedOver(const QString& campaignName);
 // `key` names a failure text of the send screens ("…_Error_Content"): the campaign's
 // name and the error's code.
 QString failed(const char* key, const QString& campaignName, qint64 code);
+// The failure of a send's upload: when the error carries the service's cause (the
+// service away, the session ended), `causeKey` with the campaign's name and the cause's
+// text; otherwise `key` with the error's code.
+QString failed(const char* key, const char* causeKey, const QString& campaignName, const Error& error);
 
 } // namespace SendResultTexts

@@ -33,7 +33,7 @@ void post(const std::shared_ptr<StoreManager>& manager, const QString& path, con
     if (!client) {
         QV_LOG_ERROR("%1 => no open session", path);
         if (done)
-            done(false, QString());
+            done(false, ServiceFailure::noSession());
         return;
     }
     QV_LOG_DEBUG("%1 : %2", path, AccountHolder::redacted(body));
@@ -47,7 +47,7 @@ void post(const std::shared_ptr<StoreManager>& manager, const QString& path, con
             QV_LOG_ERROR("Error: %1", error.description());
             QV_LOG_ERROR("%1 => failure response = %2", path, answerText(operation));
             if (done)
-                done(false, answerText(operation));
+                done(false, ServiceFailure::of(operation));
         });
 }
 
@@ -135,7 +135,7 @@ void updateContact(const std::shared_ptr<StoreManager>& manager, const ContactDe
     const QString userId = manager ? manager->store().login.uid : QString();
     post(
         manager, QStringLiteral("users/update"), details.requestBody(userId),
-        [weak = std::weak_ptr<StoreManager>(manager), details, done, notStored](const APIOperation& operation,
+        [weak = std::weak_ptr<StoreManager>(manager), details, done, notStored](const APIOperation&,
                                                                                 const QByteArray&) {
             if (const std::shared_ptr<StoreManager> manager = weak.lock()) {
                 const QString displayName = QStringLiteral("%1 %2").arg(details.firstname, details.lastname);
@@ -162,7 +162,7 @@ void updateContact(const std::shared_ptr<StoreManager>& manager, const ContactDe
                 manager->saveLater(storedOrTold(notStored));
             }
             if (done)
-                done(true, answerText(operation));
+                done(true, ServiceFailure());
         },
         done);
 }
@@ -174,7 +174,7 @@ void setSignature(const std::shared_ptr<StoreManager>& manager, bool on, Done do
     if (store.login.uid.isEmpty() || accountId.isEmpty()) {
         QV_LOG_ERROR("Error: The Login Id and Account Id is null");
         if (done)
-            done(false, QString());
+            done(false, ServiceFailure::noSession());
         return;
     }
     const QJsonObject body{{QStringLiteral("UserID"), store.login.uid},
@@ -186,7 +186,8 @@ void setSignature(const std::shared_ptr<StoreManager>& manager, bool on, Done do
             QJsonParseError error;
             QJsonDocument::fromJson(answer, &error);
             if (done)
-                done(error.error == QJsonParseError::NoError && !answer.trimmed().isEmpty(), answerText(operation));
+                done(error.error == QJsonParseError::NoError && !answer.trimmed().isEmpty(),
+                     ServiceFailure(ServiceFailure::Cause::Refused, operation.statusCode, operation.body));
         },
         done);
 }
@@ -213,7 +214,7 @@ void changeNotifications(const std::shared_ptr<StoreManager>& manager, const Not
                            {QStringLiteral("UserID"), userId}};
     post(
         manager, QStringLiteral("users/account/notifications"), body,
-        [weak = std::weak_ptr<StoreManager>(manager), recipients, done, notStored](const APIOperation& operation,
+        [weak = std::weak_ptr<StoreManager>(manager), recipients, done, notStored](const APIOperation&,
                                                                                    const QByteArray&) {
             if (const std::shared_ptr<StoreManager> manager = weak.lock()) {
                 manager->updateStore([&](Store& store) {
@@ -226,7 +227,7 @@ void changeNotifications(const std::shared_ptr<StoreManager>& manager, const Not
                 manager->saveLater(storedOrTold(notStored));
             }
             if (done)
-                done(true, answerText(operation));
+                done(true, ServiceFailure());
         },
         done);
 }
@@ -244,7 +245,7 @@ void changeUsername(const std::shared_ptr<StoreManager>& manager, const QString&
     post(
         manager, QStringLiteral("users/username"),
         {{QStringLiteral("UserID"), userId}, {QStringLiteral("Username"), username}},
-        [weak = std::weak_ptr<StoreManager>(manager), username, done, notStored](const APIOperation& operation,
+        [weak = std::weak_ptr<StoreManager>(manager), username, done, notStored](const APIOperation&,
                                                                                  const QByteArray&) {
             // The address the user now signs in with is shown, and offered by the sign-in
             // window should the stored credentials, which name the old one, be refused.
@@ -253,7 +254,7 @@ void changeUsername(const std::shared_ptr<StoreManager>& manager, const QString&
                 manager->saveLater(storedOrTold(notStored));
             }
             if (done)
-                done(true, answerText(operation));
+                done(true, ServiceFailure());
         },
         done);
 }
@@ -271,7 +272,7 @@ void changePassword(const std::shared_ptr<StoreManager>& manager, const QString&
     if (!hash || !credentials || !proof) {
         QV_LOG_ERROR("Change password : the new credentials could not be made");
         if (done)
-            done(false, QString());
+            done(false, ServiceFailure(ServiceFailure::Cause::Refused));
         return;
     }
     const QJsonObject body{{QStringLiteral("UserID"), store.login.uid},
@@ -280,7 +281,7 @@ void changePassword(const std::shared_ptr<StoreManager>& manager, const QString&
                            {QStringLiteral("CurrentToken"), *proof}};
     post(
         manager, QStringLiteral("users/password/update"), body,
-        [weak = std::weak_ptr<StoreManager>(manager), hash, credentials, done, notStored](const APIOperation& operation,
+        [weak = std::weak_ptr<StoreManager>(manager), hash, credentials, done, notStored](const APIOperation&,
                                                                                           const QByteArray& answer) {
             const QJsonObject object = QJsonDocument::fromJson(answer).object();
             const QString token = object.value(QStringLiteral("Token")).toString();
@@ -294,7 +295,7 @@ void changePassword(const std::shared_ptr<StoreManager>& manager, const QString&
                 manager->saveLater(storedOrTold(notStored));
             }
             if (done)
-                done(true, answerText(operation));
+                done(true, ServiceFailure());
         },
         done);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/ServiceFailure.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -44,8 +46,9 @@ struct ContactDetails
 // thread; request bodies are logged with their password hash and credentials hidden.
 namespace AccountHolder {
 
-// Tells whether the service accepted, with the answer's text on a refusal.
-using Done = std::function<void(bool accepted, const QString& answer)>;
+// Tells whether the service accepted, and when it did not, why (the service away, the
+// session ended, a wrong password, a refusal).
+using Done = std::function<void(bool accepted, const ServiceFailure& failure)>;
 // Told on the GUI thread when the service accepted but the stored sign-in file, written
 // off the GUI thread after the answer, could not be written.
 using NotStored = std::function<void()>;

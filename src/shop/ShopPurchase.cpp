@@ -59,14 +59,14 @@ QJsonObject Order::body() const
     return {{QStringLiteral("AccountID"), accountID}, {QStringLiteral("UserID"), userID}};
 }
 
-void send(const APIHttpClient& users, const Order& order, std::function<void(bool accepted)> done)
+void send(const APIHttpClient& users, const Order& order, Done done)
 {
     QV_LOG_INFO("RequestCreditsPurchase => Start");
     const std::optional<QString> path = order.path();
     if (!path) {
         QV_LOG_ERROR("RequestCreditsPurchase => the shop's purchase parameters are not a query; nothing was sent");
         if (done)
-            done(false);
+            done(ServiceFailure(ServiceFailure::Cause::Refused));
         return;
     }
     users.postPath(
@@ -74,12 +74,13 @@ void send(const APIHttpClient& users, const Order& order, std::function<void(boo
         [done](const APIOperation&, const QByteArray& body) {
             QV_LOG_DEBUG("RequestCreditsPurchase => success response = %1", QString::fromUtf8(body));
             if (done)
-                done(true);
+                done(std::nullopt);
         },
-        [done](const APIOperation& operation, const Error&) {
-            QV_LOG_ERROR("RequestCreditsPurchase => failure response = %1", QString::fromUtf8(operation.body));
+        [done](const APIOperation& operation, const Error& error) {
+            QV_LOG_ERROR("RequestCreditsPurchase => failure (%1) response = %2", error.description(),
+                         QString::fromUtf8(operation.body));
             if (done)
-                done(false);
+                done(ServiceFailure::of(operation));
         });
 }
 

@@ -2,6 +2,8 @@
 
 #include "CreditsPack.h"
 
+#include "api/ServiceFailure.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUrlQuery>
@@ -55,9 +57,10 @@ struct Order
 };
 
 // Posts the order with the session's users client; `done` runs on the main thread with
-// whether the service accepted it. Parameters that are not a well-formed query fail at
-// once, without a request.
-void send(const APIHttpClient& users, const Order& order, std::function<void(bool accepted)> done);
+// none when the service accepted it, else why it did not. Parameters that are not a
+// well-formed query fail at once, without a request, as a refusal.
+using Done = std::function<void(const std::optional<ServiceFailure>& failure)>;
+void send(const APIHttpClient& users, const Order& order, Done done);
 
 // A price with its grouping and always two decimals, in the interface's separators
 // ("1,234.50", "1 234,50").

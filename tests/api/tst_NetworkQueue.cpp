@@ -6,10 +6,14 @@
 
 #include "api/APIHttpClient.h"
 #include "api/NetworkQueue.h"
+#include "api/ServiceFailure.h"
 
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 using namespace apitest;
 
@@ -211,4 +215,98 @@ TEST_F(AnswerBound, ADownloadThatCannotBeWrittenFailsAndSaysWhere)
     EXPECT_EQ(outcome.operation.error.code, NetworkQueue::AnswerNotStored);
     EXPECT_TRUE(outcome.operation.error.description().contains(path));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+namespace {
+
+// A server whose answer announces its length and then comes one byte every `interval`:
+// never silent long enough for the silence limit, and slow to end.
+class TricklingServer : public QTcpServer
+{
+public:
+    TricklingServer(QByteArray body, int intervalMs)
+        : m_body(std::move(body))
+        , m_intervalMs(intervalMs)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    if (!m_request.contains("\r\n\r\n") || socket->property("answering").toBool())
+                        return;
+                    socket->setProperty("answering", true);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                  QByteArray::number(m_body.size()) + "\r\n\r\n");
+                    auto* timer = new QTimer(socket);
+                    auto sent = std::make_shared<qsizetype>(0);
+                    connect(timer, &QTimer::timeout, socket, [this, socket, sent] {
+                        if (*sent < m_body.size())
+                            socket->write(m_body.mid((*sent)++, 1));
+                    });
+                    timer->start(m_intervalMs);
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString baseURL() const { return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort()); }
+
+private:
+    QByteArray m_body;
+    int m_intervalMs;
+    QByteArray m_request;
+};
+
+class NetworkQueueWholeTime : public AnswerBound
+{};
+
+struct TrickleCase
+{
+    const char* name;
+    QByteArray body;
+    int intervalMs;
+    bool abandoned;
+};
+
+} // namespace
+
+TEST_F(NetworkQueueWholeTime, AnAnswerThatTricklesBeyondItsWholeTimeIsAbandoned)
+{
+    constexpr int WholeTimeMs = 1500;
+    const TrickleCase cases[] = {
+        {"done well within", QByteArrayLiteral("{\"a\":1}"), 20, false},
+        {"still coming at the limit", QByteArrayLiteral("{\"Code\":0,\"Token\":\"abcdefghijklmnopqrstuvwxyz\"}"), 200,
+         true},
+    };
+    for (const TrickleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TricklingServer server(c.body, c.intervalMs);
+        const APIHttpClient client(server.baseURL());
+        Outcome outcome;
+        client.enqueue(get(client, QStringLiteral("login")), outcome.success(), outcome.failure(),
+                       NetworkQueue::Answer{NetworkQueue::JSONAnswerLimit, {}, WholeTimeMs});
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_EQ(outcome.succeeded, !c.abandoned);
+        if (!c.abandoned) {
+            EXPECT_EQ(outcome.body, c.body);
+            continue;
+        }
+        EXPECT_EQ(outcome.operation.error.domain, NetworkQueue::ErrorDomain);
+        EXPECT_EQ(outcome.operation.error.code, NetworkQueue::AnswerTooSlow);
+        // What came of it is no answer: the service counts as out of reach.
+        EXPECT_EQ(outcome.operation.statusCode, 0);
+        EXPECT_TRUE(outcome.operation.body.isEmpty());
+        EXPECT_EQ(ServiceFailure::of(outcome.operation).cause(), ServiceFailure::Cause::Unreachable);
+    }
+}
+
+TEST_F(NetworkQueueWholeTime, OnlyAnswersHeldInMemoryHaveAWholeTimeByDefault)
+{
+    EXPECT_EQ(NetworkQueue::Answer{}.effectiveWholeTimeMs(), NetworkQueue::JSONAnswerTimeMs);
+    EXPECT_EQ((NetworkQueue::Answer{NetworkQueue::JSONAnswerLimit, QStringLiteral("/tmp/x")}.effectiveWholeTimeMs()),
+              NetworkQueue::NoAnswerTimeLimit);
+    EXPECT_EQ((NetworkQueue::Answer{NetworkQueue::ImageAnswerLimit, {}}.effectiveWholeTimeMs()),
+              NetworkQueue::NoAnswerTimeLimit);
+    EXPECT_EQ((NetworkQueue::Answer{NetworkQueue::ImageAnswerLimit, {}, 5000}.effectiveWholeTimeMs()), 5000);
 }

@@ -2,6 +2,7 @@
 // nothing sets fails here, before a person finds a dead control or a lost save.
 #include "TemporaryHome.h"
 
+#include "api/ServiceFailure.h"
 #include "app/WireApplication.h"
 #include "core/Strings.h"
 #include "import/DatabaseClientsModule.h"
@@ -113,6 +114,7 @@ private slots:
             {"quit waiting", [&delegate] { return delegate.hasQuitWaiting(); }},
             {"sign-out question", [&delegate] { return delegate.hasSignOutConfirmation(); }},
             {"unsaved work notice", [&delegate] { return delegate.hasFinishFailureNotice(); }},
+            {"ended session", [] { return ServiceFailure::hasSessionEndedHandler(); }},
         };
         QStringList missing;
         for (const auto& [name, isSet] : hooks) {

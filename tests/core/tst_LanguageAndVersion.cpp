@@ -44,6 +44,26 @@ TEST(StringsTable, BothLanguagesHaveTheSameKeys)
     EXPECT_EQ(french - english, QSet<QString>());
 }
 
+// The reasons and causes that failure texts are made of are written in each language:
+// an English reason in a French sentence is a table that forgot its translation.
+TEST(StringsTable, FailureReasonsAreWrittenInEachLanguage)
+{
+    const QSet<QString> keys = keysOf(QStringLiteral(":/strings/en.strings"));
+    int reasons = 0;
+    for (const QString& key : keys) {
+        if (!key.startsWith(u"FailureReason_") && !key.startsWith(u"ServiceFailure_"))
+            continue;
+        SCOPED_TRACE(key.toStdString());
+        ++reasons;
+        const QString english = Strings::text(key, QStringLiteral("en"));
+        const QString french = Strings::text(key, QStringLiteral("fr"));
+        EXPECT_NE(english, key);
+        EXPECT_NE(french, key);
+        EXPECT_NE(french, english);
+    }
+    EXPECT_GT(reasons, 0);
+}
+
 TEST(StringsTable, LooksKeysUpInTheLanguageInUse)
 {
     EXPECT_EQ(Strings::text(QStringLiteral("lang"), QStringLiteral("en")), QStringLiteral("en"));

@@ -27,7 +27,7 @@ protected:
         return prepare ? prepare(error) : Routing::prepareBuffers(type, recipient, error);
     }
     bool postWithParts(const QList<RoutingPartBuffer>& parts, std::function<void()> success,
-                       std::function<void()> failure) override
+                       UploadFailure failure) override
     {
         ++uploads;
         if (losePart)

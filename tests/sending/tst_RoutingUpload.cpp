@@ -7,8 +7,11 @@
 #include "account/Account.h"
 #include "api/APIClient.h"
 #include "api/APIHttpClient.h"
+#include "api/ServiceFailure.h"
 #include "campaignmanager/CampaignManagerError.h"
 #include "campaignmanager/SendingEngine.h"
+#include "core/Strings.h"
+#include "sending/SendResultTexts.h"
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
@@ -18,6 +21,7 @@
 #include "QtPrinters.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace routingtest;
@@ -233,6 +237,52 @@ TEST_F(RoutingUpload, AFailedUploadBooksEverySendAsFailedAndLeavesTheCampaignRea
     EXPECT_EQ(queryService("SELECT recipient_count FROM routing_sends WHERE campaign_id = ? ORDER BY recipient_count",
                            campaignID),
               (QStringList{"100", "100", "800"}));
+}
+
+// A test the service does not take says why, in the person's language: a refusal by its
+// code, an ended session and a stopped service by their cause (in that order: each ends
+// what the next needs).
+TEST_F(RoutingUpload, AFailedTestUploadIsToldByTheServiceCause)
+{
+    Strings::setLanguage(QStringLiteral("fr"));
+    const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+    const auto campaign = createCampaign(0);
+    ASSERT_TRUE(campaign);
+    ASSERT_NO_FATAL_FAILURE(senddocument::writeMessage(*campaign));
+    ASSERT_NO_FATAL_FAILURE(senddocument::writeImages(*campaign));
+    const auto testText = [&](const Error& error) {
+        return SendResultTexts::failed("UcCampSend_SendTest_Error_Content",
+                                       "UcCampSend_SendTest_ServiceFailure_Content", QStringLiteral("Soldes"), error);
+    };
+    const auto sendTest = [&] {
+        Outcome outcome;
+        Routing::sendTestFromCampaign(campaign, environment(), outcome.success(), outcome.failure());
+        EXPECT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+        EXPECT_EQ(outcome.failures, 1);
+        return outcome.error;
+    };
+
+    failNextUpload();
+    const Error refused = sendTest();
+    EXPECT_EQ(ServiceFailure::causeIn(refused), ServiceFailure::Cause::Refused);
+    EXPECT_EQ(testText(refused), Strings::text(QStringLiteral("UcCampSend_SendTest_Error_Content"))
+                                     .arg(QStringLiteral("Soldes"))
+                                     .arg(CampaignManagerError::RoutingPartsPost));
+
+    const Store store = m_manager->store();
+    ASSERT_TRUE(
+        APIClient::logoutWithToken(store.login.token.value_or(QString()), store.login.uid, QString()).succeeded());
+    const Error ended = sendTest();
+    EXPECT_EQ(ServiceFailure::causeIn(ended), ServiceFailure::Cause::SessionEnded);
+    EXPECT_EQ(testText(ended), QStringLiteral("Le test de la campagne « Soldes » n'a pas pu être envoyé. ") +
+                                   Strings::text(QStringLiteral("ServiceFailure_SessionEnded")));
+
+    m_service.stop();
+    const Error away = sendTest();
+    EXPECT_EQ(ServiceFailure::causeIn(away), ServiceFailure::Cause::Unreachable);
+    EXPECT_EQ(testText(away), QStringLiteral("Le test de la campagne « Soldes » n'a pas pu être envoyé. ") +
+                                  Strings::text(QStringLiteral("ServiceFailure_Unreachable")));
+    EXPECT_FALSE(testText(away).contains(QStringLiteral("erreur")));
 }
 
 TEST_F(RoutingUpload, ASuccessCallbackThatBreaksIsNotFollowedByAFailure)

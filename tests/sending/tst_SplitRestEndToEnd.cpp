@@ -3,16 +3,22 @@
 // rest leaves with the winner's message while the application follows it to the end.
 #include "ServiceSessionTest.h"
 
+#include "api/ServiceFailure.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "core/Strings.h"
 #include "core/Task.h"
+#include "sending/Routing.h"
 #include "sending/RoutingProgressManager.h"
 #include "sending/RoutingProgressTask.h"
+#include "sending/SendResultTexts.h"
 #include "session/TaskManager.h"
 #include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -171,4 +177,35 @@ TEST_F(SplitRestEndToEnd, TheServiceDecidesASplitTestOnItsOwnClockWithoutBeingAs
     post(QStringLiteral("standin/routing/clock"), {{"advanceSeconds", 3600 + 30}});
     EXPECT_TRUE(waitUntil([&] { return !serviceWinner().isEmpty(); }, WaitMs));
     EXPECT_TRUE(waitUntil([&] { return serviceState(m_rest) == u"FINISH"; }, WaitMs));
+}
+
+// The rest asked for with the service stopped: the person is told the service is out of
+// reach, in their language, rather than an error's number.
+TEST_F(SplitRestEndToEnd, ARestThatCannotLeaveIsToldByItsCause)
+{
+    sendASplitCampaign();
+    if (HasFatalFailure())
+        return;
+    Strings::setLanguage(QStringLiteral("fr"));
+    const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+    m_service.stop();
+    Routing::Environment environment;
+    environment.accountID = Session::currentAccountID();
+    environment.loginID = Session::currentLoginID();
+    environment.apiClient = m_manager->apiClient();
+    bool ended = false;
+    Error error;
+    Routing::sendSplitRestForCampaign(
+        m_campaign, m_campaign->metadata()->SendA(), environment, [&] { ended = true; },
+        [&](const Error& failed) {
+            error = failed;
+            ended = true;
+        });
+    ASSERT_TRUE(waitUntil([&] { return ended; }, WaitMs));
+    EXPECT_EQ(ServiceFailure::causeIn(error), ServiceFailure::Cause::Unreachable);
+    EXPECT_EQ(SendResultTexts::failed("UcCampSend_SendSplit_Error_Content",
+                                      "UcCampSend_SendSplit_ServiceFailure_Content", QStringLiteral("Soldes"), error),
+              QStringLiteral("Le reste de la campagne « Soldes » n'a pas pu être envoyé ; vous pouvez choisir de "
+                             "nouveau. ") +
+                  Strings::text(QStringLiteral("ServiceFailure_Unreachable")));
 }

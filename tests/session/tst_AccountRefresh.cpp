@@ -62,7 +62,8 @@ protected:
     std::optional<bool> send(const StoreManager& manager, const ShopPurchase::Order& order)
     {
         std::optional<bool> accepted;
-        ShopPurchase::send(manager.apiClient()->usersHttpClient(), order, [&](bool ok) { accepted = ok; });
+        ShopPurchase::send(manager.apiClient()->usersHttpClient(), order,
+                           [&](const std::optional<ServiceFailure>& failure) { accepted = !failure; });
         waitUntil([&] { return accepted.has_value(); }, NetworkWaitMs);
         return accepted;
     }

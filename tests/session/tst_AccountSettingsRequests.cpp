@@ -12,6 +12,7 @@
 #include "api/APIClient.h"
 #include "core/DataFolderMove.h"
 #include "core/SettingsManager.h"
+#include "model/UserStore.h"
 #include "session/AccountHolder.h"
 #include "session/UserInterfaceSettings.h"
 #include "storage/CampaignIndex.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace accounttest;
@@ -45,12 +47,15 @@ protected:
     {
         int calls = 0;
         bool accepted = false;
+        std::optional<ServiceFailure::Cause> cause;
     };
     static AccountHolder::Done recorder(Outcome& outcome)
     {
-        return [&outcome](bool accepted, const QString&) {
+        return [&outcome](bool accepted, const ServiceFailure& failure) {
             ++outcome.calls;
             outcome.accepted = accepted;
+            if (!accepted)
+                outcome.cause = failure.cause();
         };
     }
     static bool wait(const Outcome& outcome)
@@ -203,6 +208,7 @@ TEST_F(AccountSettingsRequests, AccountMailPasswordChangeLetsTheNewPasswordSignI
     AccountHolder::changePassword(manager, QStringLiteral("not-the-password"), newPassword, recorder(refused));
     ASSERT_TRUE(wait(refused));
     EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(refused.cause, ServiceFailure::Cause::WrongPassword);
     EXPECT_EQ(manager->store().uhash, before.uhash);
 
     EXPECT_TRUE(AccountHolder::isCurrentPassword(*manager, Seed::DefaultDemoPassword));
@@ -343,3 +349,43 @@ TEST_F(AccountSettingsRequests, DataFolderMoveKeepsTheAccountWhole)
 }
 
 } // namespace
+
+// The same details sent when the service no longer knows the session, and when it has
+// stopped: each failure names its cause (the details themselves were never at fault),
+// and only the ended session asks for the sign-in.
+TEST_F(AccountSettingsRequests, AccountContactRefusalsNameTheirCause)
+{
+    const std::shared_ptr<StoreManager> manager = openShop();
+    ASSERT_TRUE(manager);
+    int sessionEndedTold = 0;
+    ServiceFailure::setSessionEndedHandler([&](const QString&) { ++sessionEndedTold; });
+    const auto handler = qScopeGuard([] { ServiceFailure::setSessionEndedHandler(nullptr); });
+    const Login before = manager->store().login;
+
+    // Refused for what was sent: a phone number too short.
+    ContactDetails shortPhone = frenchDetails();
+    shortPhone.phone = QStringLiteral("12");
+    Outcome refused;
+    AccountHolder::updateContact(manager, shortPhone, recorder(refused));
+    ASSERT_TRUE(wait(refused));
+    EXPECT_EQ(refused.cause, ServiceFailure::Cause::Refused);
+    EXPECT_EQ(sessionEndedTold, 0);
+
+    // The session closed on the service's side (another sign-out, an expiry).
+    ASSERT_TRUE(UserStore(m_service->database()).closeSession(manager->store().login.token.value_or(QString()), {}));
+    Outcome ended;
+    AccountHolder::updateContact(manager, frenchDetails(), recorder(ended));
+    ASSERT_TRUE(wait(ended));
+    EXPECT_EQ(ended.cause, ServiceFailure::Cause::SessionEnded);
+    EXPECT_TRUE(waitUntil([&] { return sessionEndedTold > 0; }, NetworkWaitMs));
+
+    // The service stopped.
+    sessionEndedTold = 0;
+    m_service.reset();
+    Outcome away;
+    AccountHolder::updateContact(manager, frenchDetails(), recorder(away));
+    ASSERT_TRUE(wait(away));
+    EXPECT_EQ(away.cause, ServiceFailure::Cause::Unreachable);
+    EXPECT_EQ(sessionEndedTold, 0);
+    EXPECT_EQ(manager->store().login, before);
+}

@@ -21,7 +21,7 @@ TEST(PurchaseRequest, CarriesItsIdempotencyKeyAndKeepsItWhenSentAgain)
 
     int answers = 0;
     for (int i = 0; i < 2; ++i)
-        ShopPurchase::send(users, order, [&answers](bool) { ++answers; });
+        ShopPurchase::send(users, order, [&answers](const std::optional<ServiceFailure>&) { ++answers; });
     ASSERT_TRUE(waitUntil([&] { return answers == 2; }, 30000));
     ASSERT_EQ(server.requests().size(), 2);
     for (const RecordingServer::Request& request : server.requests()) {

@@ -2,6 +2,7 @@
 
 #include "ChoiceTableDBPopinController.h"
 #include "ImportDBPopinController.h"
+#include "core/FailureReason.h"
 #include "core/Strings.h"
 #include "import/RememberedDatabaseConnections.h"
 #include "ui/screen/Navigator.h"
@@ -33,7 +34,7 @@ void listTables(Navigator& navigator, const DatabaseImportRequest& request,
         const std::optional<QStringList> tables = connection->tables(&error);
         QMetaObject::invokeMethod(qApp, [nav, request, connection, parameters, tables, error] {
             if (!tables) {
-                showFailure(*nav, request, error.description(), parameters);
+                showFailure(*nav, request, FailureReason::text(error), parameters);
             } else if (tables->isEmpty()) {
                 showFailure(*nav, request, Strings::text(QStringLiteral("UcImportDB_NoTable")), parameters);
             } else if (tables->size() == 1) {

@@ -1,5 +1,6 @@
 #include "DatabaseImportOpeners.h"
 
+#include "core/FailureReason.h"
 #include "core/Strings.h"
 #include "import/DatabaseImport.h"
 #include "import/ListDatabaseReader.h"
@@ -29,7 +30,7 @@ std::shared_ptr<RememberedDatabaseConnections> rememberedIn(const std::shared_pt
 
 QString importFailure(const Error& error)
 {
-    return Strings::text(QStringLiteral("UcImportDB_ImportFailed")) + QLatin1Char(' ') + error.description();
+    return Strings::text(QStringLiteral("UcImportDB_ImportFailed")) + QLatin1Char(' ') + FailureReason::text(error);
 }
 
 } // namespace

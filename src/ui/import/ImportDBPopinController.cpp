@@ -1,5 +1,6 @@
 #include "ImportDBPopinController.h"
 
+#include "core/FailureReason.h"
 #include "core/Strings.h"
 #include "ui/screen/Navigator.h"
 
@@ -183,7 +184,7 @@ void ImportDBPopinController::finished(quint64 attempt, std::shared_ptr<Database
     const QVariantMap failure{{QStringLiteral("SERVER"), parameters.serverName},
                               {QStringLiteral("DATABASE"), parameters.authentification},
                               {QStringLiteral("USERNAME"), parameters.user},
-                              {QStringLiteral("ERROR"), error.description()},
+                              {QStringLiteral("ERROR"), FailureReason::text(error)},
                               {QStringLiteral("CHOICE_DB"), parameters.driver}};
     if (request.didFail)
         request.didFail(failure, parameters);

@@ -1,5 +1,7 @@
 #include "ListsListControllerViewController.h"
 
+#include "ListsListTableView.h"
+
 #include "ListsFilterCriterionContactsViewController.h"
 #include "ListsListViewController.h"
 #include "OpenedListModel.h"
@@ -262,8 +264,14 @@ void ListsListControllerViewController::viewWillDisappear()
 void ListsListControllerViewController::finish(Callback done, std::function<void(const QString&)>)
 {
     // A quit or a sign-out asks nothing: contacts set aside stay in the list rather than
-    // being dropped unseen.
+    // being dropped unseen, and a cell being typed in is taken as leaving it takes it.
     m_keepSetAside = true;
+    if (m_contacts) {
+        for (ListsListTableView* grid : {m_contacts->includeTableView(), m_contacts->excludeTableView()}) {
+            if (grid)
+                grid->commitCellEditor();
+        }
+    }
     leave();
     if (done)
         done();

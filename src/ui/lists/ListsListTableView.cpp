@@ -369,3 +369,12 @@ void ListsListTableView::showResearchPosition()
     if (!m_grid->research().isEmpty())
         scrollRowToVisible(m_grid->indexRowSearch());
 }
+
+void ListsListTableView::commitCellEditor()
+{
+    QLineEdit* editor = cellEditor();
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}

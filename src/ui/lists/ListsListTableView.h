@@ -67,6 +67,9 @@ public:
 
     // The open cell editor, if any.
     QLineEdit* cellEditor() const;
+    // Takes what the open cell editor holds into the contact, as leaving the cell does,
+    // and closes it; nothing without one.
+    void commitCellEditor();
     // Shows the search position and scrolls to it.
     void showResearchPosition();
 

@@ -2,6 +2,7 @@
 #include "ChoiceAddMoreContactPopinController.h"
 #include "ListsListViewController.h"
 #include "core/Dispatch.h"
+#include "core/FailureReason.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "import/AddressBookImport.h"
@@ -335,7 +336,7 @@ void ListsListViewController::finishImport(ImportMode mode, const listimport::Ou
         m_include->updateWidthColumns();
     } else {
         QV_LOG_ERROR("IMPORT CONTACTS IN LIST FAILED : %1", outcome.error.description());
-        showImportFailure(outcome.error.description());
+        showImportFailure(FailureReason::text(outcome.error));
     }
     setImportLock(false);
     setLockScreen(false);

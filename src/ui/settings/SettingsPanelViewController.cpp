@@ -341,3 +341,15 @@ void SettingsPanelViewController::didClose()
     if (CloseCallback callback = std::exchange(m_closeCallback, nullptr))
         callback(this);
 }
+
+QList<std::shared_ptr<Screen>> SettingsPanelViewController::heldScreens() const
+{
+    QList<std::shared_ptr<Screen>> held;
+    if (m_shownScreen)
+        held.append(m_shownScreen);
+    for (const std::shared_ptr<Screen>& screen : m_screens) {
+        if (screen && screen != m_shownScreen)
+            held.append(screen);
+    }
+    return held;
+}

@@ -2,6 +2,7 @@
 
 #include "SettingsPanelModel.h"
 
+#include "ui/screen/ScreensHolder.h"
 #include "ui/screen/popins/PopinContentController.h"
 
 #include <QHash>
@@ -26,7 +27,7 @@ class SettingsTabButton;
 // container that says so. A page's screen is told when it is hidden (another page or
 // tab chosen, the panel closed) so that it keeps what the user changed. Main thread
 // only.
-class SettingsPanelViewController : public PopinContentController
+class SettingsPanelViewController : public PopinContentController, public ScreensHolder
 {
     Q_OBJECT
 
@@ -57,6 +58,7 @@ public:
     void refreshScreen(int number);
     // The tab shown; -1 for none.
     int displayedViewController() const { return m_model.displayedTab(); }
+    QList<std::shared_ptr<Screen>> heldScreens() const override;
     bool isOn() const { return m_isOn; }
 
     // The tab buttons' action and the page buttons'.

@@ -168,6 +168,7 @@ void LoginSplashScreenController::connectSignInWindow()
         });
     }
     connect(ui.connexion, &QPushButton::clicked, this, &LoginSplashScreenController::ActionConnexion);
+    connect(ui.cancelSignIn, &QPushButton::clicked, this, &LoginSplashScreenController::ActionCancelSignIn);
     connect(ui.rememberMe, &QCheckBox::clicked, this, &LoginSplashScreenController::rememberMeAction);
     connect(ui.pwdLost, &QPushButton::clicked, this, &LoginSplashScreenController::ActionPwdLost);
     connect(ui.newUser, &QPushButton::clicked, this, &LoginSplashScreenController::ActionNewUser);
@@ -306,19 +307,21 @@ void LoginSplashScreenController::autolog()
         return;
     }
     setViewAsMain(m_ui->spinningView);
+    m_ui->cancelSignIn->setVisible(true);
     const QString loginId = SettingsManager::currentLoginId().value_or(QString());
     const QPointer<LoginSplashScreenController> self(this);
+    const quint64 attempt = ++m_signInAttempt;
     // The store manager's rules decide: an answer of the service is final, the stored
     // file is tried only when no answer came.
     StoreManager::signInWithLoginId(
         loginId,
-        [self](const std::shared_ptr<StoreManager>& manager) {
-            if (self)
+        [self, attempt](const std::shared_ptr<StoreManager>& manager) {
+            if (self && self->m_signInAttempt == attempt)
                 self->openAccount(manager, std::nullopt, true);
         },
-        [self, loginId](int code) {
+        [self, loginId, attempt](int code) {
             QV_LOG_ERROR("signIn FAILED : error code = %1", code);
-            if (!self)
+            if (!self || self->m_signInAttempt != attempt)
                 return;
             const std::optional<Store> stored = AccountSignIn::loadWithLoginId(loginId);
             self->m_ui->login->setText(stored ? stored->username.value_or(QString()) : QString());
@@ -336,18 +339,31 @@ void LoginSplashScreenController::ActionConnexion()
         return;
     m_ui->signErrorLabel->hide();
     setViewAsMain(m_ui->spinningView);
+    m_ui->cancelSignIn->setVisible(true);
     const QPointer<LoginSplashScreenController> self(this);
+    const quint64 attempt = ++m_signInAttempt;
     StoreManager::signInWithTypedPassword(
         m_ui->login->text().trimmed(), m_ui->pwd->text(),
-        [self](const std::shared_ptr<StoreManager>& manager) {
+        [self, attempt](const std::shared_ptr<StoreManager>& manager) {
+            if (!self || self->m_signInAttempt != attempt)
+                return QV_LOG_INFO("[uid:%1|HUMANSIGNIN] A sign-in given up was answered: dropped",
+                                   manager->store().login.uid);
             QV_LOG_INFO("[uid:%1|HUMANSIGNIN] Signin successfully", manager->store().login.uid);
-            if (self)
-                self->chooseAccountFromStoreManager(manager);
+            self->chooseAccountFromStoreManager(manager);
         },
-        [self](int code) {
-            if (self)
+        [self, attempt](int code) {
+            if (self && self->m_signInAttempt == attempt)
                 self->failedWithLoginResult(code);
         });
+}
+
+void LoginSplashScreenController::ActionCancelSignIn()
+{
+    if (!m_ui || m_ui->cancelSignIn->isHidden())
+        return;
+    ++m_signInAttempt;
+    QV_LOG_INFO("The sign-in under way is given up");
+    backToSignInView();
 }
 
 void LoginSplashScreenController::chooseAccountFromStoreManager(const std::shared_ptr<StoreManager>& storeManager)
@@ -402,6 +418,8 @@ void LoginSplashScreenController::openAccount(const std::shared_ptr<StoreManager
                                               const std::optional<License>& license, bool automatic)
 {
     setViewAsMain(m_ui->spinningView);
+    // The account's opening is not a wait for the service: it runs to its end.
+    m_ui->cancelSignIn->setVisible(false);
     const QPointer<LoginSplashScreenController> self(this);
     // Opening an account works on disk and starts its services: off the main thread.
     runInBackground([self, storeManager, license, automatic] {

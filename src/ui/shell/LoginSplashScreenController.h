@@ -46,6 +46,8 @@ class LoginSplashScreenController : public QObject, public ScrollButtonDelegate,
     Q_OBJECT
 
 public:
+    // The sign-in form's error line says the message (a refused sign-in, an ended session).
+    void showSignInError(const QString& message);
     enum class MainView
     {
         Spinning,
@@ -98,6 +100,9 @@ public:
 
     // Actions of the sign-in window.
     void ActionConnexion();
+    // Gives up the sign-in under way: its answer, when it comes, is dropped, and the form
+    // is back with what was typed.
+    void ActionCancelSignIn();
     void ActionChoiceAlreadyMember();
     void ActionChoiceCreateAccount();
     void ActionNewUser();
@@ -162,7 +167,6 @@ private:
     void setCreationFieldsEnabled(bool enabled);
     void chooseAccountFromStoreManager(const std::shared_ptr<StoreManager>& storeManager);
     void failedWithLoginResult(int code);
-    void showSignInError(const QString& message);
     // The language chosen in the creation window could not be saved: the box goes back to
     // the language in use and the window says why.
     void languageNotSaved();
@@ -174,6 +178,8 @@ private:
     LoginSplashScreenDelegate* m_delegate = nullptr;
     bool m_shouldShowQuickstart = false;
     bool m_isLogin = true;
+    // Counts the sign-ins asked: an answer to one given up, or overtaken, is dropped.
+    quint64 m_signInAttempt = 0;
     std::function<void()> m_closeHandler;
     std::function<void()> m_relaunchHandler;
 

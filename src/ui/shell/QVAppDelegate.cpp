@@ -24,6 +24,7 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
+#include "core/Strings.h"
 #include "core/UserDefaults.h"
 #include "core/VersionOSX.h"
 #include "session/AccountContext.h"
@@ -417,6 +418,9 @@ void QVAppDelegate::delogWithBlock(Block block)
             if (!self)
                 return;
             self->m_loginSplashScreenController->comeBack();
+            if (const QString message = std::exchange(self->m_signInMessage, QString()); !message.isEmpty())
+                self->m_loginSplashScreenController->showSignInError(message);
+            self->m_endingSession = false;
             self->m_tarvonelWindowController->releaseData();
             self->m_tarvonelWindowController->setAccountContext(nullptr);
         };
@@ -437,6 +441,26 @@ void QVAppDelegate::delogWithBlock(Block block)
                 self->finishFailed(message);
         },
         m_finishLimit);
+}
+
+void QVAppDelegate::sessionEnded(const QString& token)
+{
+    // A quit or another sign-out under way closes the session anyway.
+    if (!m_isLogged || m_isTerminated || m_endingSession || !isSessionOpen())
+        return;
+    const auto& client = m_tarvonelWindowController->accountContext()->apiClient;
+    if (!client || client->token() != token) {
+        QV_LOG_INFO("An earlier session's request was answered that its session is unknown: nothing to end");
+        return;
+    }
+    m_endingSession = true;
+    QV_LOG_WARN("The service no longer knows the session: the person is asked to sign in again");
+    m_signInMessage = Strings::text(QStringLiteral("ServiceFailure_SessionEnded"));
+    const QPointer<QVAppDelegate> self(this);
+    delogWithBlock([self] {
+        if (self)
+            self->m_endingSession = false;
+    });
 }
 
 void QVAppDelegate::relog()

@@ -83,6 +83,10 @@ public:
     void sendLogViaMail();
     // Signs out (stay-signed-in off) and brings the splash back, then runs the block.
     void delogWithBlock(Block block);
+    // The service answered that it no longer knows the session (ended elsewhere, or by
+    // the service itself): the screens finish as for a sign-out and the sign-in window
+    // comes back saying why. Once per session, and only for the open session's token.
+    void sessionEnded(const QString& token);
     // Signs out and in again with the stored sign-in (after a change of time zone or
     // data folder).
     void relog();
@@ -125,6 +129,9 @@ private:
 
     bool m_isLogged = false;
     bool m_isTerminated = false;
+    bool m_endingSession = false;
+    // Shown on the sign-in window when the sign-out under way brings it back.
+    QString m_signInMessage;
     std::unique_ptr<LoginSplashScreenController> m_loginSplashScreenController;
     std::unique_ptr<TarvonelWindowController> m_tarvonelWindowController;
     std::unique_ptr<HostReachability> m_reachability;

@@ -260,42 +260,55 @@ void InAppShopPopinController::actionValidate()
     activateProgressIndicator(true);
     const std::weak_ptr<InAppShopPopinController> weak =
         std::static_pointer_cast<InAppShopPopinController>(shared_from_this());
-    const auto done = [weak](bool accepted) {
+    const auto done = [weak](const std::optional<ServiceFailure>& failure) {
         if (const auto self = weak.lock())
-            self->ordered(accepted);
+            self->ordered(failure);
     };
     const std::shared_ptr<APIClient> client = m_context ? m_context->apiClient : nullptr;
     if (!client) {
         QV_LOG_ERROR("RequestCreditsPurchase => no account is open");
-        return done(false);
+        return done(ServiceFailure::noSession());
     }
     const std::shared_ptr<StoreManager> store = m_context->storeManager;
-    ShopPurchase::send(client->usersHttpClient(), m_model->order(), [done, store](bool accepted) {
-        if (!accepted || !store)
-            return done(accepted);
-        // The result shows once the account's records are read again, whatever came of it.
-        store->refreshAccount([done] { done(true); },
-                              [done] {
-                                  QV_LOG_ERROR("Local store update failed");
-                                  done(true);
-                              });
-    });
+    ShopPurchase::send(client->usersHttpClient(), m_model->order(),
+                       [done, store](const std::optional<ServiceFailure>& failure) {
+                           if (failure || !store)
+                               return done(failure);
+                           // The result shows once the account's records are read again, whatever
+                           // came of it.
+                           store->refreshAccount([done] { done(std::nullopt); },
+                                                 [done] {
+                                                     QV_LOG_ERROR("Local store update failed");
+                                                     done(std::nullopt);
+                                                 });
+                       });
 }
 
-void InAppShopPopinController::ordered(bool accepted)
+void InAppShopPopinController::ordered(const std::optional<ServiceFailure>& failure)
 {
     m_model->setOrdering(false);
     activateProgressIndicator(false);
     refreshControls();
-    openInfoPopin(m_model->resultCode(accepted));
+    openInfoPopin(m_model->resultCode(!failure), failure);
 }
 
-void InAppShopPopinController::openInfoPopin(int code)
+void InAppShopPopinController::openInfoPopin(int code, const std::optional<ServiceFailure>& failure)
 {
     const bool success = code != -1;
     QString caption1;
     QString caption2;
-    if (!success) {
+    const ServiceFailure::Cause cause = failure ? failure->cause() : ServiceFailure::Cause::Refused;
+    if (!success && cause == ServiceFailure::Cause::Unreachable) {
+        // No answer: whether the card was charged is not known here, but ordering again
+        // with the same confirmation is charged once.
+        caption1 = text("UcInAppPurchaseConfirmation_ErrorUnconfirmedTitle");
+        caption2 = (failure->text(QString()) + u' ' + text("UcInAppPurchaseConfirmation_ErrorUnreachableDetail"))
+                       .toHtmlEscaped();
+    } else if (!success && cause != ServiceFailure::Cause::Refused) {
+        // The service turned the order away before any payment.
+        caption1 = text("UcInAppPurchaseConfirmation_ErrorNotPlacedTitle");
+        caption2 = failure->text(QString()).toHtmlEscaped();
+    } else if (!success) {
         caption1 = text("UcInAppPurchaseConfirmation_ErrorPaymentCreditsTitle1");
         caption2 = QStringLiteral("%1 <a href=\"%2\" style=\"color:#3c3c3c; font-weight:bold;\">%3</a>")
                        .arg(text("UcInAppPurchaseConfirmation_ErrorPaymentCreditsTitle2").toHtmlEscaped(),

@@ -65,8 +65,8 @@ private:
     void refreshProduct();
     void refreshControls();
     void countEdited(const QString& text);
-    void ordered(bool accepted);
-    void openInfoPopin(int code);
+    void ordered(const std::optional<ServiceFailure>& failure);
+    void openInfoPopin(int code, const std::optional<ServiceFailure>& failure = std::nullopt);
 
     Navigator& m_navigator;
     std::shared_ptr<const AccountContext> m_context;

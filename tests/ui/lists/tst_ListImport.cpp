@@ -18,6 +18,7 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -250,6 +251,51 @@ private slots:
         QCOMPARE(contacts->includeModel()->contactFields().size(), 2);
         QVERIFY(!contacts->isLock());
         QVERIFY(m_shown.last()->view()->objectName() != QLatin1String("ChoiceAddMoreContactPopin"));
+    }
+
+    // A file with no contact in it, in French: the failure's reason is French too, and
+    // the list stays as it was.
+    void aSourceWithoutContactsIsToldInThePersonsLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reasonKey");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("FailureReason_SourceEmpty");
+        QTest::newRow("blank lines") << QByteArray("\n\r\n\n") << QStringLiteral("FailureReason_SourceEmpty");
+        QTest::newRow("header only") << QByteArray("email;name;city\n")
+                                     << QStringLiteral("FailureReason_SourceNoContact");
+    }
+    void aSourceWithoutContactsIsToldInThePersonsLanguage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reasonKey);
+        Strings::setLanguage(QStringLiteral("fr"));
+        const gridtest::StoredList list = gridtest::makeStoredList(2);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        const QStringList before = storedAddresses(*list.repository);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("contacts.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        contacts->openFile(path);
+        if (const auto choice = last<ChoiceAddMoreContactPopinController>())
+            QTest::mouseClick(choice->replaceButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(!finished.first().first().toBool());
+        const auto failure = last<ChoicePopinController>();
+        QVERIFY(failure);
+        QCOMPARE(failure->objectName(), QStringLiteral("listImportFailedPopin"));
+        QCOMPARE(failure->caption(),
+                 Strings::text(QStringLiteral("UcListContacts_ImportFailedMessage")).arg(Strings::text(reasonKey)));
+        QVERIFY2(!failure->caption().contains(Strings::text(reasonKey, QStringLiteral("en"))),
+                 qPrintable(failure->caption()));
+        QCOMPARE(storedAddresses(*list.repository), before);
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_import_no_contact_fr_%1")
+                                                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')))
+                     .isEmpty());
     }
 
     // A database table is offered once the screen has a way to pick one. Into an empty

@@ -13,6 +13,7 @@
 #include "lists/ListSaveQueue.h"
 #include "ui/lists/ListsListControllerViewController.h"
 #include "ui/lists/ListsListTableModel.h"
+#include "ui/lists/ListsListTableView.h"
 #include "ui/lists/ListsListViewController.h"
 #include "ui/lists/ListsTableModel.h"
 #include "ui/lists/ListsViewController.h"
@@ -21,6 +22,7 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -223,6 +225,64 @@ private slots:
         ListsTableModel* table = lists->model();
         QTRY_COMPARE(table->data(table->index(0, ListsTableModel::ContactsColumn), Qt::DisplayRole).toString(),
                      QString::number(stored));
+    }
+
+    // A cell being typed in when the person quits or signs out: the quit takes what the
+    // cell holds, as leaving the cell would, and the saved list has it.
+    void aCellBeingTypedIsKeptByAQuit_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a field") << 2 << QStringLiteral("Marseil");
+        QTest::newRow("the address") << 1 << QStringLiteral("renamed@shop.example");
+    }
+    void aCellBeingTypedIsKeptByAQuit()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        const auto queue = std::make_shared<ListSaveQueue>(kAccount);
+        auto lists = std::make_shared<ListsViewController>(m_navigator, makeContext(), queue);
+        const auto list = makeList(QStringLiteral("Customers"), 5);
+        auto screen = openedScreen(*lists, list);
+        QVERIFY(screen);
+        QWidget* view = screen->view();
+        view->setParent(m_window.get());
+        view->setGeometry(0, 0, 1000, 600);
+        view->show();
+        screen->viewWillAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
+
+        ListsListTableView* grid = screen->contactsView()->includeTableView();
+        const QModelIndex cell = grid->model()->index(1, column);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QTRY_VERIFY(grid->cellEditor());
+        QLineEdit* editor = grid->cellEditor();
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+
+        bool left = false;
+        QString refused;
+        screen->finish([&left] { left = true; }, [&refused](const QString& message) { refused = message; });
+        QTRY_VERIFY_WITH_TIMEOUT(left || !refused.isEmpty(), 20000);
+        QVERIFY2(left, qPrintable(refused));
+        QTRY_VERIFY(!grid->cellEditor());
+        view->hide();
+        screen.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!lists->isSavingList(), 20000);
+
+        ListRepository repository(list->getID(), kAccount);
+        const QString city = repository.allContactFields().value(0)->ID().toString();
+        const QString person = QStringLiteral("person%1").arg(1, 6, 10, QLatin1Char('0'));
+        const auto contact = repository.contactWithEmailAddress(
+            column == 1 ? EmailAddress(QStringLiteral("renamed"), QStringLiteral("shop.example"))
+                        : EmailAddress(person, QStringLiteral("shop.example")));
+        QVERIFY(contact);
+        QCOMPARE(repository.countContacts(), 5);
+        if (column == 2)
+            QCOMPARE(contact->objectForKey(city).toString(), typed);
+        else
+            QVERIFY(!repository.contactWithEmailAddress(EmailAddress(person, QStringLiteral("shop.example"))));
     }
 
     // Leaving a large list while contacts move to its exclude grid: the question of the

@@ -13,6 +13,7 @@
 #include "ui/settings/account/ContactFormView.h"
 
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace settingstest;
@@ -110,14 +111,29 @@ private slots:
     void aFailedSaveIsSaidAndLetsTheUserTryAgain_data()
     {
         QTest::addColumn<int>("status");
-        QTest::newRow("refused") << 403;
-        QTest::newRow("server error") << 500;
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("said");
+        // In French: nothing was wrong with the details when the service was away or the
+        // session had ended, and the text does not ask to check them.
+        Strings::setLanguage(QStringLiteral("fr"));
+        const QString notSaved = Strings::text("UcSettingsAccountCoordinates_NotSaved") + u' ';
+        QTest::newRow("refused") << 403 << QByteArray("{}")
+                                 << Strings::text("UcSettingsAccountCoordinates_UpdateFailed");
+        QTest::newRow("server error") << 500 << QByteArray("{}")
+                                      << Strings::text("UcSettingsAccountCoordinates_UpdateFailed");
+        QTest::newRow("service away") << 503 << QByteArray() << notSaved + Strings::text("ServiceFailure_Unreachable");
+        QTest::newRow("session ended") << 401 << QByteArray(R"({"Code":8,"Message":"Unknown session"})")
+                                       << notSaved + Strings::text("ServiceFailure_SessionEnded");
     }
     void aFailedSaveIsSaidAndLetsTheUserTryAgain()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, said);
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
         SignedInAccount account(frenchHolder(QStringLiteral("+33 1 45 67 89 00")));
-        account.server.answer(QStringLiteral("/users/update"), status, "{}");
+        account.server.answer(QStringLiteral("/users/update"), status, answer);
         const auto tab = show(account);
         QVERIFY(!tab->failure()->isVisible());
         typeIn(tab->formView()->field(ContactForm::Firstname), QStringLiteral("Eloise"));
@@ -128,9 +144,10 @@ private slots:
         QCOMPARE(account.manager->store().login.firstname, QStringLiteral("Élise"));
         // Said beside the button; the form keeps what was typed.
         QVERIFY(tab->failure()->isVisible());
-        QCOMPARE(tab->failure()->message(), Strings::text("UcSettingsAccountCoordinates_UpdateFailed"));
+        QCOMPARE(tab->failure()->message(), said);
         QCOMPARE(tab->formView()->field(ContactForm::Firstname)->text(), QStringLiteral("Eloise"));
-        grabScreen(tab->view(), QStringLiteral("settings_account_contact_refused"));
+        grabScreen(tab->view(), QStringLiteral("settings_account_contact_%1_fr")
+                                    .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')));
         // Accepted at the next try: the message goes.
         account.server.answer(QStringLiteral("/users/update"), 200, "{}");
         tab->updateContactInfo();
@@ -138,6 +155,68 @@ private slots:
         QVERIFY(waitUntil([&] { return !tab->isSaving(); }, 30'000));
         QVERIFY(!tab->failure()->isVisible());
         QCOMPARE(account.manager->store().login.firstname, QStringLiteral("Eloise"));
+    }
+
+    // A city half typed when the person quits or signs out: the details are sent first,
+    // and the quit goes on once the service took them.
+    void detailsTypedButNotSentAreSavedBeforeLeaving()
+    {
+        SignedInAccount account(frenchHolder(QStringLiteral("+33 1 45 67 89 00")));
+        const auto tab = show(account);
+        typeIn(tab->formView()->field(ContactForm::City), QStringLiteral("Lyo"));
+        bool done = false;
+        QString refused;
+        tab->finish([&] { done = true; }, [&](const QString& message) { refused = message; });
+        QVERIFY(waitUntil([&] { return done || !refused.isEmpty(); }, 30'000));
+        QVERIFY2(done, qPrintable(refused));
+        const QList<QJsonObject> bodies = account.bodies(QStringLiteral("/users/update"));
+        QCOMPARE(bodies.size(), 1);
+        QCOMPARE(bodies.first().value(QStringLiteral("City")).toString(), QStringLiteral("Lyo"));
+        QCOMPARE(account.manager->store().login.city, QStringLiteral("Lyo"));
+
+        // Nothing changed since: leaving sends nothing more.
+        done = false;
+        tab->finish([&] { done = true; }, [&](const QString& message) { refused = message; });
+        QVERIFY(done);
+        QCOMPARE(account.bodies(QStringLiteral("/users/update")).size(), 1);
+    }
+
+    // Details that cannot be kept stop the quit once, saying why; asked again, the quit
+    // goes on without them.
+    void detailsThatCannotBeKeptStopTheQuitOnce_data()
+    {
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("service away") << QStringLiteral("Lyon") << 503 << 1;
+        QTest::newRow("city emptied") << QString() << 200 << 0;
+    }
+    void detailsThatCannotBeKeptStopTheQuitOnce()
+    {
+        QFETCH(QString, city);
+        QFETCH(int, status);
+        QFETCH(int, requests);
+        SignedInAccount account(frenchHolder(QStringLiteral("+33 1 45 67 89 00")));
+        account.server.answer(QStringLiteral("/users/update"), status, "{}");
+        const auto tab = show(account);
+        QLineEdit* field = tab->formView()->field(ContactForm::City);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        if (!city.isEmpty())
+            QTest::keyClicks(field, city);
+        bool done = false;
+        QString refused;
+        tab->finish([&] { done = true; }, [&](const QString& message) { refused = message; });
+        QVERIFY(waitUntil([&] { return done || !refused.isEmpty(); }, 30'000));
+        QVERIFY(!done);
+        QVERIFY(!refused.isEmpty());
+        QCOMPARE(account.bodies(QStringLiteral("/users/update")).size(), requests);
+        QCOMPARE(field->text(), city);
+        refused.clear();
+        tab->finish([&] { done = true; }, [&](const QString& message) { refused = message; });
+        QVERIFY(done);
+        QVERIFY(refused.isEmpty());
     }
 };
 

@@ -13,9 +13,13 @@
 #include "ui/kit/FailureMessageLabel.h"
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/settings/SettingsPanelModel.h"
+#include "ui/settings/SettingsPanelViewController.h"
+#include "ui/settings/SettingsTabsRegistration.h"
 #include "ui/settings/account/AccountMailViewController.h"
 #include "ui/settings/account/PasswordForm.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace settingstest;
@@ -185,19 +189,30 @@ private slots:
     void thePasswordChangeFollowsTheServiceAnswer_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("accepted") << 200 << true;
-        QTest::newRow("refused") << 403 << false;
-        QTest::newRow("server error") << 500 << false;
+        QTest::addColumn<QByteArray>("answer");
+        // What the page says: nothing for an accepted change, else the failure's text.
+        QTest::addColumn<QString>("said");
+        const QString notSaved = Strings::text("UcSettingsAccountPassword_PasswordNotSaved") + u' ';
+        QTest::newRow("accepted") << 200 << QByteArray(R"({"Code":0,"Token":"token-2"})") << QString();
+        QTest::newRow("current password wrong") << 403 << QByteArray(R"({"Code":1,"Message":"Wrong current password"})")
+                                                << notSaved + Strings::text("ServiceFailure_WrongPassword");
+        QTest::newRow("session ended") << 401 << QByteArray(R"({"Code":8,"Message":"Unknown session"})")
+                                       << notSaved + Strings::text("ServiceFailure_SessionEnded");
+        QTest::newRow("service away") << 503 << QByteArray() << notSaved + Strings::text("ServiceFailure_Unreachable");
+        QTest::newRow("refused") << 400 << QByteArray(R"({"Code":4})")
+                                 << Strings::text("UcSettingsAccountPassword_PasswordUpdateFailed");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"Code":500})")
+                                      << Strings::text("UcSettingsAccountPassword_PasswordUpdateFailed");
     }
     void thePasswordChangeFollowsTheServiceAnswer()
     {
         QFETCH(int, status);
-        QFETCH(bool, taken);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, said);
+        const bool taken = said.isEmpty();
         UserDefaults::setValue(PublicRSA::CertificateKey, QString::fromLatin1(keys().certificateDer().toBase64()));
         auto signedIn = account();
-        signedIn->server.answer(QStringLiteral("/users/password/update"), status,
-                                taken ? R"({"Code":0,"Token":"token-2"})" : R"({"Code":1})");
+        signedIn->server.answer(QStringLiteral("/users/password/update"), status, answer);
         const Store before = signedIn->manager->store();
         const auto page = show(*signedIn);
         page->actionPassButtonUpdate();
@@ -223,27 +238,35 @@ private slots:
         if (taken) {
             QCOMPARE(after.login.token, QStringLiteral("token-2"));
             QVERIFY(!page->passwordFailure()->isVisible());
-        } else {
-            QCOMPARE(after.uhash, before.uhash);
-            QCOMPARE(after.credentials, before.credentials);
-            QCOMPARE(after.login.token, before.login.token);
-            QVERIFY(page->passwordFailure()->isVisible());
-            QCOMPARE(page->passwordFailure()->message(),
-                     Strings::text("UcSettingsAccountPassword_PasswordUpdateFailed"));
-            grabScreen(page->view(), QStringLiteral("settings_account_mail_password_refused"));
+            // Done: the editor closes, emptied, and the page says the password changed.
+            QVERIFY(!page->isPasswordEditorShown());
+            QVERIFY(page->passwordChangedNotice()->isVisible());
+            QVERIFY(page->currentPasswordField()->text().isEmpty());
+            QVERIFY(page->newPasswordField()->text().isEmpty());
+            grabScreen(page->view(), QStringLiteral("settings_account_mail_password_changed"));
+            // Opening the editor again starts afresh.
+            page->actionPassButtonUpdate();
+            QVERIFY(!page->passwordChangedNotice()->isVisible());
+            return;
         }
-        // Either way the editor stays with what was typed, ready to send again.
+        QCOMPARE(after.uhash, before.uhash);
+        QCOMPARE(after.credentials, before.credentials);
+        QCOMPARE(after.login.token, before.login.token);
+        QVERIFY(page->passwordFailure()->isVisible());
+        QCOMPARE(page->passwordFailure()->message(), said);
+        QVERIFY(!page->passwordChangedNotice()->isVisible());
+        grabScreen(page->view(), QStringLiteral("settings_account_mail_password_%1")
+                                     .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')));
+        // The editor stays with what was typed, ready to send again.
         QVERIFY(page->isPasswordEditorShown());
         QCOMPARE(page->newPasswordField()->text(), QStringLiteral("lantern-42"));
         QCOMPARE(page->confirmationField()->text(), QStringLiteral("lantern-42"));
         QVERIFY(page->passwordOKButton()->isActivated());
         // A new try clears the message until the service answers again.
-        if (!taken) {
-            page->actionPassButtonOK();
-            QVERIFY(!page->passwordFailure()->isVisible());
-            QVERIFY(waitUntil([&] { return !page->isChangingPassword(); }, 30'000));
-            QVERIFY(page->passwordFailure()->isVisible());
-        }
+        page->actionPassButtonOK();
+        QVERIFY(!page->passwordFailure()->isVisible());
+        QVERIFY(waitUntil([&] { return !page->isChangingPassword(); }, 30'000));
+        QVERIFY(page->passwordFailure()->isVisible());
     }
 
     void theAddressEditorOffersOnlyANewValidAddress()
@@ -389,6 +412,59 @@ private slots:
         page->viewDidAppear();
         QVERIFY(!page->notificationsFailure()->isVisible());
         QCOMPARE(page->recipientField(2)->text(), QStringLiteral("billing@atelier.example"));
+    }
+
+    // In the settings panel, in a window of a laptop's size: the failure shows inside the
+    // page, whole, where the person who pressed the button looks.
+    void aRecipientsFailureIsSaidInsideThePanel_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1440x900") << QSize(1440, 900);
+    }
+    void aRecipientsFailureIsSaidInsideThePanel()
+    {
+        QFETCH(QSize, window);
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        registerSettingsTabs();
+        auto signedIn = account();
+        // The service stopped: nothing listens where the session's client sends.
+        UserDefaults::setValue(APIClient::ServiceURLKey, QStringLiteral("http://127.0.0.1:9/"));
+        signedIn->manager->setSessionObject(&StoreManager::SessionObjects::apiClient,
+                                            std::make_shared<APIClient>(UserID, QStringLiteral("token-1"), AccountID,
+                                                                        QStringLiteral("lic-settings"),
+                                                                        QStringLiteral("key-1")));
+        QWidget host;
+        host.resize(window);
+        const auto panel =
+            SettingsPanelViewController::open(m_navigator, signedIn->context, SettingsPanelModel::Account,
+                                              SettingsPanelViewController::accountFacts(signedIn->context.get()));
+        panel->view()->setParent(&host);
+        panel->view()->move((window.width() - panel->view()->width()) / 2,
+                            (window.height() - panel->view()->height()) / 2);
+        host.show();
+        panel->choosePage(SettingsPanelModel::Account, 2);
+        const auto page =
+            std::dynamic_pointer_cast<AccountMailViewController>(panel->screen(SettingsPanelModel::Account, 2));
+        QVERIFY(page);
+        typeIn(page->recipientField(2), QStringLiteral("factures@atelier.example"));
+        page->notificationsButton()->click();
+        QVERIFY(waitUntil([&] { return !page->isUpdatingNotifications(); }, 30'000));
+
+        FailureMessageLabel* failure = page->notificationsFailure();
+        QVERIFY(failure->isVisible());
+        QCOMPARE(failure->message(), Strings::text("UcSettingsAccountPassword_NotificationsNotSaved") + u' ' +
+                                         Strings::text("ServiceFailure_Unreachable"));
+        // Whole inside the page and the window: nothing of it is cut off.
+        QCOMPARE(failure->visibleRegion().boundingRect(), failure->rect());
+        QVERIFY(host.rect().contains(QRect(failure->mapTo(&host, QPoint(0, 0)), failure->size())));
+        // Nor does it cover a field or the button.
+        for (QWidget* control : std::initializer_list<QWidget*>{page->recipientField(0), page->recipientField(1),
+                                                                page->recipientField(2), page->notificationsButton()})
+            QVERIFY(!failure->geometry().intersects(control->geometry()));
+        grabScreen(&host, QStringLiteral("settings_account_mail_recipients_unreachable_fr_%1")
+                              .arg(QString::fromLatin1(QTest::currentDataTag())));
     }
 };
 

@@ -1,13 +1,19 @@
 // The sign-in splash end to end, against the tarvonel-service process: refused and
 // accepted sign-ins, the account choice, stay-signed-in across a restart, the automatic
 // sign-in's rules, account creation and password reset; then the forms' own rules.
+#include "EventLoopWait.h"
 #include "ServiceProcess.h"
 
 #include "account/ServiceReachability.h"
+#include "api/APIClient.h"
+#include "api/APIHttpClient.h"
+#include "api/ServiceFailure.h"
 #include "app/WireApplication.h"
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
 #include "core/UserDefaults.h"
+#include "session/AccountContext.h"
+#include "session/AccountHolder.h"
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
@@ -15,6 +21,14 @@
 #include "ui/kit/LinkTextView.h"
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/popins/PopinMainViewContoller.h"
+#include "ui/screen/popins/PopinManager.h"
+#include "ui/screen/popins/PopinWindowController.h"
+#include "ui/settings/SettingsPanelModel.h"
+#include "ui/settings/SettingsPanelViewController.h"
+#include "ui/settings/account/AccountContactViewController.h"
+#include "ui/settings/account/ContactFormView.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/login/AccountCreationWindowLayout.h"
 #include "ui/shell/login/SignInWindowLayout.h"
@@ -36,6 +50,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +144,16 @@ private:
     template <typename Control> Control* formControl(const char* name)
     {
         return splash()->mainView(MainView::SignIn)->findChild<Control*>(QString::fromLatin1(name));
+    }
+    static bool standin(const QString& path, const QJsonObject& body)
+    {
+        const APIHttpClient client(APIClient::serviceBaseURL());
+        bool done = false;
+        bool accepted = false;
+        client.postPath(
+            path, body, [&](const APIOperation&, const QByteArray&) { done = accepted = true; },
+            [&](const APIOperation&, const Error&) { done = true; });
+        return waitUntil([&] { return done; }, WaitMs) && accepted;
     }
     void signInWithTheSecondAccount()
     {
@@ -600,6 +625,88 @@ private slots:
         QTest::mouseClick(terms->viewport(), Qt::LeftButton, {}, where);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(link)});
+    }
+    // The service's answer comes one byte every 2 s, never silent for long: the person
+    // gives the sign-in up and is back at the form with what was typed, and the next
+    // sign-in, answered at once, opens the account.
+    void aSignInThatTricklesCanBeGivenUp()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        QVERIFY(
+            standin(QStringLiteral("standin/trickle"), {{"path", "/users/login"}, {"intervalMs", 2000}, {"count", 1}}));
+        launch();
+        waitForTheForm();
+        typeSignIn(DemoUser, DemoPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::Spinning, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ui().cancelSignIn->isVisible(), WaitMs);
+        QCOMPARE(ui().cancelSignIn->text(), Strings::text(QStringLiteral("LoginWindow_CancelSignIn")));
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("signin_waiting_cancel_fr")).isEmpty());
+        QTest::mouseClick(ui().cancelSignIn, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::SignIn, WaitMs);
+        QCOMPARE(ui().login->text(), DemoUser);
+        QVERIFY(!m_delegate->isLogged());
+
+        ui().pwd->setText(DemoPassword);
+        QTest::mouseClick(ui().connexion, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::MultiAccount, WaitMs);
+    }
+
+    // The service ends the session (another sign-out, its own end of idle sessions): the
+    // next answer that says so brings the sign-in window back, saying why, in French.
+    void anEndedSessionAsksForTheSignInAgain()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        launch();
+        waitForTheForm();
+        signInWithTheSecondAccount();
+        const auto context = m_delegate->tarvonelWindowController()->accountContext();
+        QVERIFY(context && context->storeManager);
+        const std::shared_ptr<StoreManager> manager = context->storeManager;
+        const Store store = manager->store();
+        // A late answer to an earlier session's request ends nothing.
+        ServiceFailure::tellSessionEnded(QStringLiteral("token-of-an-earlier-session"));
+        QTest::qWait(50);
+        QVERIFY(m_delegate->isLogged());
+        QVERIFY(
+            APIClient::logoutWithToken(store.login.token.value_or(QString()), store.login.uid, QString()).succeeded());
+
+        bool answered = false;
+        AccountHolder::setSignature(manager, true, [&](bool, const ServiceFailure&) { answered = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->isLogged(), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::SignIn, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(splash()->window()->isVisible(), WaitMs);
+        QVERIFY(ui().signErrorLabel->isVisible());
+        QCOMPARE(ui().signErrorLabel->text(), Strings::text(QStringLiteral("ServiceFailure_SessionEnded")));
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("signin_session_ended_fr")).isEmpty());
+    }
+    // The contact details' city half typed in the settings when the person quits: the
+    // quit sends it before the session closes, as the question says.
+    void aQuitKeepsTheContactDetailsBeingTyped()
+    {
+        launch();
+        waitForTheForm();
+        signInWithTheSecondAccount();
+        TarvonelWindowController* window = m_delegate->tarvonelWindowController();
+        window->open(Navigator::Destination::GeneralSettings, 1);
+        const auto popins = PopinManager::instance().windowControllerForView(window->windowContent());
+        QVERIFY(popins && !popins->mainViewStack().isEmpty());
+        auto* panel = dynamic_cast<SettingsPanelViewController*>(popins->mainViewStack().last()->content());
+        QVERIFY(panel);
+        panel->choosePage(SettingsPanelModel::Account, 1);
+        const auto contact =
+            std::dynamic_pointer_cast<AccountContactViewController>(panel->screen(SettingsPanelModel::Account, 1));
+        QVERIFY(contact);
+        QLineEdit* city = contact->formView()->field(ContactForm::City);
+        city->setFocus();
+        city->selectAll();
+        QTest::keyClicks(city, QStringLiteral("Lyo"));
+        QVERIFY(!grabScreen(window->window(), QStringLiteral("quit_with_city_half_typed")).isEmpty());
+        quit();
+        QCOMPARE(queryService("SELECT city FROM users WHERE username = 'demo@tarvonel.example'"),
+                 QStringLiteral("Lyo"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "HtmlImportText.h"
 
 #include "core/CharsetJudgement.h"
+#include "core/FailureReason.h"
 #include "core/Log.h"
 #include "core/TextDecoder.h"
 
@@ -143,7 +144,7 @@ std::optional<QString> decode(const QByteArray& bytes, const QByteArray& headerC
         return declaringUtf8(*text);
     }
     if (error)
-        *error = Error::withDescription(ErrorDomain, Undecodable, QStringLiteral("The page holds no readable text"));
+        *error = FailureReason::error(ErrorDomain, Undecodable, QStringLiteral("FailureReason_NoReadableText"));
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/TemplateManager.h"
+#include "core/FailureReason.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "ui/campaign/CampaignWizardRules.h"
@@ -77,16 +78,16 @@ bool MessEditModeModel::writeMessage(qint64 editor, Produce produce, bool cleanB
     if (m_writing || !isEditable())
         return false;
     if (!campaign || !row || !content) {
-        done(false, Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
-                                           QStringLiteral("The campaign is not open")));
+        done(false, FailureReason::error(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
+                                         QStringLiteral("FailureReason_CampaignNotOpen")));
         return true;
     }
     // The queue works on copies: the pages read the rows in memory meanwhile.
     auto sendCopy = std::dynamic_pointer_cast<CampaignSendEntity>(row->copyWithZone());
     auto contentCopy = std::dynamic_pointer_cast<CampaignContentEntity>(content->copyWithZone());
     if (!sendCopy || !contentCopy) {
-        done(false, Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
-                                           QStringLiteral("The campaign is not open")));
+        done(false, FailureReason::error(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
+                                         QStringLiteral("FailureReason_CampaignNotOpen")));
         return true;
     }
     sendCopy->setID(row->ID());
@@ -139,8 +140,8 @@ bool MessEditModeModel::writeMessage(qint64 editor, Produce produce, bool cleanB
             if (written)
                 content->setEditorUsed(editor);
             if (!written && !error->userInfo.contains(Error::DescriptionKey))
-                *error = Error::withDescription(error->domain, error->code,
-                                                Strings::text(QStringLiteral("UcCampMsg_MessageNotWrittenText")));
+                *error =
+                    FailureReason::error(error->domain, error->code, QStringLiteral("UcCampMsg_MessageNotWrittenText"));
             done(written, *error);
         });
     return true;
@@ -156,8 +157,8 @@ bool MessEditModeModel::importLocalFile(const QString& path, Done done)
         [path](Error* error) -> std::optional<QString> {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
-                *error = Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
-                                                QStringLiteral("The file %1 cannot be read").arg(path));
+                *error = FailureReason::error(HtmlImportText::ErrorDomain, HtmlImportText::Unreadable,
+                                              QStringLiteral("FailureReason_FileUnreadable"), {path});
                 return std::nullopt;
             }
             const std::optional<QString> text = HtmlImportText::decode(file.readAll(), error);
@@ -182,8 +183,8 @@ bool MessEditModeModel::importWebPage(const QString& html, const QUrl& baseUrl, 
     if (m_writing || !isEditable())
         return false;
     if (html.trimmed().isEmpty()) {
-        done(false, Error::withDescription(HtmlImportText::ErrorDomain, HtmlImportText::Undecodable,
-                                           QStringLiteral("The page holds no readable text")));
+        done(false, FailureReason::error(HtmlImportText::ErrorDomain, HtmlImportText::Undecodable,
+                                         QStringLiteral("FailureReason_NoReadableText")));
         return true;
     }
     return writeMessage(

@@ -3,6 +3,7 @@
 #include "WebHTMLImportPopinController.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
+#include "core/FailureReason.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/StoreManager.h"
@@ -344,7 +345,7 @@ void MessEditModeViewController::showError(const QString& titleKey, const Error&
     if (!error)
         return;
     showPopin(PopinContentController::create<ChoicePopinController>(
-        Strings::text(titleKey), error.description(),
+        Strings::text(titleKey), FailureReason::sentence(error),
         Strings::text(QStringLiteral("UcCampTestEmailOutRecipients_Close")), QString(), -1,
         ChoicePopinController::Delegate(), QVariant(), false, [](ChoicePopinController* popin) { popin->close(); },
         ChoicePopinController::Block(), ChoicePopinController::Block()));

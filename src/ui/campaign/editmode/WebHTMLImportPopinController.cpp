@@ -1,6 +1,7 @@
 #include "WebHTMLImportPopinController.h"
 
 #include "WebPageFetcher.h"
+#include "core/FailureReason.h"
 #include "core/Strings.h"
 
 #include <QHBoxLayout>
@@ -122,7 +123,7 @@ void WebHTMLImportPopinController::cancel()
 void WebHTMLImportPopinController::failed(const Error& error)
 {
     setBusy(false);
-    m_error->setText(Strings::text(QStringLiteral("UcCampImportWebSource_Failed")).arg(error.description()));
+    m_error->setText(Strings::text(QStringLiteral("UcCampImportWebSource_Failed")).arg(FailureReason::text(error)));
 }
 
 void WebHTMLImportPopinController::setBusy(bool busy)

@@ -1,6 +1,7 @@
 #include "WebPageFetcher.h"
 
 #include "HtmlImportText.h"
+#include "core/FailureReason.h"
 #include "core/Log.h"
 
 #include <QNetworkAccessManager>
@@ -40,9 +41,7 @@ bool WebPageFetcher::fetch(const QUrl& address)
 {
     cancel();
     if (!address.isValid() || !isWebScheme(address) || address.host().isEmpty()) {
-        QTimer::singleShot(0, this, [this] {
-            fail(HtmlImportText::RefusedRedirect, QStringLiteral("Only web addresses (http, https) can be imported"));
-        });
+        QTimer::singleShot(0, this, [this] { fail(HtmlImportText::RefusedRedirect, "FailureReason_NotWebAddress"); });
         return false;
     }
     m_body.clear();
@@ -93,29 +92,30 @@ void WebPageFetcher::finish()
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     if (m_tooLarge) {
-        fail(HtmlImportText::TooLarge, QStringLiteral("The page is larger than 20 MB"));
+        fail(HtmlImportText::TooLarge, "FailureReason_PageTooLarge");
         return;
     }
     if (reply->property("refusedRedirect").toBool()) {
-        fail(HtmlImportText::RefusedRedirect,
-             QStringLiteral("The page redirects to an address that is not a web page"));
+        fail(HtmlImportText::RefusedRedirect, "FailureReason_RedirectNotWebPage");
         return;
     }
     if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
-        fail(HtmlImportText::TimedOut, QStringLiteral("The site did not answer in time"));
+        fail(HtmlImportText::TimedOut, "FailureReason_SiteTimedOut");
         return;
     }
     if (reply->error() == QNetworkReply::TooManyRedirectsError) {
-        fail(HtmlImportText::RefusedRedirect, QStringLiteral("The page redirects too many times"));
+        fail(HtmlImportText::RefusedRedirect, "FailureReason_TooManyRedirects");
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        fail(HtmlImportText::Network, reply->errorString());
+        // Qt's own words stay in the log.
+        QV_LOG_DEBUG("HTML import : %1", reply->errorString());
+        fail(HtmlImportText::Network, "FailureReason_SiteUnreachable");
         return;
     }
     m_body += reply->readAll();
     if (m_body.size() > kMaxBytes) {
-        fail(HtmlImportText::TooLarge, QStringLiteral("The page is larger than 20 MB"));
+        fail(HtmlImportText::TooLarge, "FailureReason_PageTooLarge");
         return;
     }
     Error error;
@@ -130,9 +130,10 @@ void WebPageFetcher::finish()
     emit fetched(*text, reply->url());
 }
 
-void WebPageFetcher::fail(int code, const QString& description)
+void WebPageFetcher::fail(int code, const char* reasonKey)
 {
     m_body.clear();
-    QV_LOG_DEBUG("HTML import : fetch failed: %1", description);
-    emit failed(Error::withDescription(HtmlImportText::ErrorDomain, code, description));
+    const Error error = FailureReason::error(HtmlImportText::ErrorDomain, code, QLatin1String(reasonKey));
+    QV_LOG_DEBUG("HTML import : fetch failed: %1", error.description());
+    emit failed(error);
 }

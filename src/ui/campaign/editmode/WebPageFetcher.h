@@ -43,7 +43,8 @@ signals:
 
 private:
     void finish();
-    void fail(int code, const QString& description);
+    // Fails with the reason of the strings table that `reasonKey` names.
+    void fail(int code, const char* reasonKey);
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;

@@ -3,6 +3,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Dispatch.h"
+#include "core/FailureReason.h"
 #include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/NumberString.h"
@@ -646,7 +647,8 @@ void ImportRecipientsViewController::runImport(bool replace, std::function<recip
                 return;
             if (!outcome->ok) {
                 const QString failure = Strings::text(QStringLiteral("UcCampRecipients_ImportFailed"));
-                showError(outcome->error ? failure + QStringLiteral("\n") + outcome->error.description() : failure);
+                showError(outcome->error ? failure + QStringLiteral("\n") + FailureReason::text(outcome->error)
+                                         : failure);
                 if (failed)
                     failed(outcome->error);
                 return;

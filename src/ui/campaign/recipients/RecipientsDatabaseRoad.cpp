@@ -1,6 +1,7 @@
 #include "RecipientsDatabaseRoad.h"
 
 #include "campaignmanager/CampaignManager.h"
+#include "core/FailureReason.h"
 #include "core/Strings.h"
 #include "import/DatabaseImport.h"
 #include "import/ListContactsImport.h"
@@ -96,7 +97,7 @@ ImportRecipientsViewController::DatabaseStarter starter(Navigator& navigator, st
             road.failed = [nav, flow, parameters](const Error& error) {
                 databaseimportflow::showFailure(*nav, flow,
                                                 Strings::text(QStringLiteral("UcImportDB_ImportFailed")) +
-                                                    QLatin1Char(' ') + error.description(),
+                                                    QLatin1Char(' ') + FailureReason::text(error),
                                                 parameters);
             };
             if (start)

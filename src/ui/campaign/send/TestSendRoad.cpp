@@ -360,7 +360,9 @@ void TestSendViewController::route(bool forTest, const std::shared_ptr<PopinCont
         runOnMainThreadAsync([page, popin, giveBack, forTest, name, failed] {
             giveBack();
             const QString caption = SendResultTexts::failed(
-                forTest ? "UcCampSend_SendTest_Error_Content" : "UcCampSend_Send_Error_Content", name, failed.code);
+                forTest ? "UcCampSend_SendTest_Error_Content" : "UcCampSend_Send_Error_Content",
+                forTest ? "UcCampSend_SendTest_ServiceFailure_Content" : "UcCampSend_Send_ServiceFailure_Content", name,
+                failed);
             QV_LOG_ERROR("%1 : %2 %3", caption, failed.domain, failed.code);
             if (page)
                 page->refreshRoutedSends();

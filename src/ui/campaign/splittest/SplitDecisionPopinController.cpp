@@ -551,13 +551,14 @@ void SplitDecisionPopinController::confirmChoice(bool sendA, const std::shared_p
             },
             [loan, confirmation, decisionPopin, campaignName](const Error& error) {
                 loan->giveBack(retainer());
-                const int code = error.code;
-                onGuiThread(confirmation, [decisionPopin, campaignName, code](PopinContentController& shown) {
+                onGuiThread(confirmation, [decisionPopin, campaignName, error](PopinContentController& shown) {
                     if (const auto decided = decisionPopin.lock())
                         static_cast<SplitDecisionPopinController&>(*decided).endChoice();
                     // The decision popin stays: the user may choose again.
                     showResult(text("UcCampSend_SendSplit_Error_Title"),
-                               SendResultTexts::failed("UcCampSend_SendSplit_Error_Content", campaignName, code),
+                               SendResultTexts::failed("UcCampSend_SendSplit_Error_Content",
+                                                       "UcCampSend_SendSplit_ServiceFailure_Content", campaignName,
+                                                       error),
                                text("UcCampSend_SendSplit_Error_Close"));
                     shown.close();
                 });

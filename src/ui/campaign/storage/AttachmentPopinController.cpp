@@ -1,6 +1,7 @@
 #include "AttachmentPopinController.h"
 
 #include "core/CategoriesTODO.h"
+#include "core/FailureReason.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "ui/widgets/NamedFileDialog.h"
@@ -44,7 +45,7 @@ AttachmentPopinController::AttachmentPopinController(const QString& title, std::
     connect(m_model, &AttachmentsModel::failed, this, [this](const Error& error) {
         setCopying(false);
         if (m_error)
-            m_error->setText(error.description());
+            m_error->setText(FailureReason::text(error));
     });
     connect(m_model, &AttachmentsModel::deleted, this, [this] {
         if (m_didDelete)

@@ -7,6 +7,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/ChunkedFileCopy.h"
+#include "core/FailureReason.h"
 #include "core/InterfaceNumbers.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -180,9 +181,13 @@ void AttachmentsModel::copyEnded(const QString& id, const QString& path, const Q
     if (!error.isEmpty() || !campaign || !sendRow) {
         m_copying = false;
         QV_LOG_DEBUG("ATTACHMENT COPY FAILED - %1", error);
-        emit failed(Error::withDescription(
-            QStringLiteral("Attachments"), 1,
-            Strings::text(QStringLiteral("UcCampAttachment_CopyFailed")).arg(QFileInfo(path).fileName(), error)));
+        // The file system's own words stay in the log; the person reads which side failed.
+        const QFileInfo source(path);
+        const QString reason = source.isFile() && source.isReadable() ? QStringLiteral("FailureReason_FileNotCopied")
+                                                                      : QStringLiteral("FailureReason_FileUnreadable");
+        emit failed(FailureReason::error(QStringLiteral("Attachments"), 1,
+                                         QStringLiteral("UcCampAttachment_CopyFailed"),
+                                         {source.fileName(), Strings::text(reason).arg(path)}));
         return;
     }
     // The copy stays "under way" until its row is written: another add or a delete
@@ -211,10 +216,10 @@ void AttachmentsModel::copyEnded(const QString& id, const QString& path, const Q
             self->m_copying = false;
             self->setRows(std::move(*rows));
             if (!inserted) {
-                emit self->failed(
-                    Error::withDescription(QStringLiteral("Attachments"), 2,
-                                           Strings::text(QStringLiteral("UcCampAttachment_CopyFailed"))
-                                               .arg(QFileInfo(path).fileName(), QStringLiteral("database"))));
+                emit self->failed(FailureReason::error(
+                    QStringLiteral("Attachments"), 2, QStringLiteral("UcCampAttachment_CopyFailed"),
+                    {QFileInfo(path).fileName(),
+                     Strings::text(QStringLiteral("FailureReason_AttachmentNotRecorded"))}));
                 return;
             }
             QV_LOG_INFO("1 attachment added");
@@ -260,8 +265,8 @@ bool AttachmentsModel::deleteAttachment(int index)
             self->m_deleting = false;
             self->setRows(std::move(*rows));
             if (!removed) {
-                emit self->failed(Error::withDescription(
-                    QStringLiteral("Attachments"), 3, Strings::text(QStringLiteral("UcCampAttachment_DeleteFailed"))));
+                emit self->failed(FailureReason::error(QStringLiteral("Attachments"), 3,
+                                                       QStringLiteral("UcCampAttachment_DeleteFailed")));
                 return;
             }
             emit self->deleted();

@@ -95,7 +95,7 @@ void AccountContactViewController::updateContactInfo()
     const QPointer<AccountContactViewController> self(this);
     AccountHolder::updateContact(
         m_context->storeManager, m_form.details(),
-        [self](bool accepted, const QString&) {
+        [self](bool accepted, const ServiceFailure& failure) {
             if (!self)
                 return;
             self->m_saving = false;
@@ -106,11 +106,54 @@ void AccountContactViewController::updateContactInfo()
             else if (!accepted)
                 // The form keeps what was typed, to be sent again.
                 self->m_failure->showFailure(
-                    Strings::text(QStringLiteral("UcSettingsAccountCoordinates_UpdateFailed")));
+                    failure.sentence(Strings::text(QStringLiteral("UcSettingsAccountCoordinates_NotSaved")),
+                                     Strings::text(QStringLiteral("UcSettingsAccountCoordinates_UpdateFailed"))));
             self->needUpdateSaveButton();
         },
         [self] {
             if (self)
                 self->m_failure->showFailure(Strings::text(QStringLiteral("UcSettingsAccount_ChangeNotStoredHere")));
+        });
+}
+
+void AccountContactViewController::finish(Callback done, std::function<void(const QString& message)> failed)
+{
+    const ContactDetails typed = m_form.details();
+    if (!m_formView || !m_form.isChanged() || m_toldUnsaved == typed) {
+        if (m_toldUnsaved == typed && m_form.isChanged())
+            QV_LOG_WARN("Contact details left unsaved at the person's second request to leave");
+        if (done)
+            done();
+        return;
+    }
+    const auto refuse = [this, typed, failed](const QString& message) {
+        m_toldUnsaved = typed;
+        if (failed)
+            failed(message);
+    };
+    if (m_formView->showsError() || !m_form.country() || m_saving || !m_context)
+        return refuse(Strings::text(QStringLiteral("UcSettingsAccountCoordinates_UnsavedAtQuit")));
+    m_saving = true;
+    m_failure->clearFailure();
+    const QPointer<AccountContactViewController> self(this);
+    AccountHolder::updateContact(
+        m_context->storeManager, typed, [self, done, refuse](bool accepted, const ServiceFailure& failure) {
+            if (!self)
+                return done ? done() : void();
+            self->m_saving = false;
+            if (accepted) {
+                if (self->m_context && self->m_context->storeManager)
+                    self->m_form.load(ContactDetails::fromLogin(self->m_context->storeManager->store().login));
+                self->needUpdateSaveButton();
+                if (done)
+                    done();
+                return;
+            }
+            const QString message =
+                failure.sentence(Strings::text(QStringLiteral("UcSettingsAccountCoordinates_NotSaved")),
+                                 Strings::text(QStringLiteral("UcSettingsAccountCoordinates_UpdateFailed")));
+            self->m_failure->showFailure(message);
+            self->needUpdateSaveButton();
+            refuse(message);
         });
 }

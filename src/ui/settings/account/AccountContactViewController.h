@@ -4,7 +4,9 @@
 
 #include "ui/screen/Screen.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct AccountContext;
 class ActivatedButton;
@@ -37,6 +39,11 @@ public:
 
     void updateContactInfo();
     void needUpdateSaveButton();
+    // Before a quit or a sign-out: details typed and not sent yet are sent, and the quit
+    // waits for the service's answer. When they cannot be kept (the form shows an error,
+    // the service refused or is away) the quit stops and the person is told; asked again
+    // with the same details, it goes on without them.
+    void finish(Callback done, std::function<void(const QString& message)> failed) override;
 
 protected:
     QWidget* loadView() override;
@@ -45,6 +52,8 @@ private:
     std::shared_ptr<const AccountContext> m_context;
     ContactForm m_form;
     bool m_saving = false;
+    // The details a quit was stopped for, once the person was told.
+    std::optional<ContactDetails> m_toldUnsaved;
     ContactFormView* m_formView = nullptr;
     ActivatedButton* m_updateButton = nullptr;
     SpinnerView* m_spinner = nullptr;

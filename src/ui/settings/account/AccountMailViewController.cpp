@@ -24,6 +24,9 @@ constexpr int LabelWidth = 260;
 constexpr int MailFailureTop = 110;
 // The password section and what follows sit below that line.
 constexpr int Shift = 18;
+// The notification recipients' rows, from the section's top.
+constexpr int NotificationRowsTop = 64;
+constexpr int NotificationRowPitch = 34;
 
 void showError(TarvonelSecureTextfield* field, const QString& key)
 {
@@ -126,6 +129,12 @@ QWidget* AccountMailViewController::loadView()
                                                   QStringLiteral("UcSettingsAccountPassword_Update"));
     m_passUpdate->setGeometry(Margin + Width - 140, 116 + Shift, 140, 30);
     connect(m_passUpdate, &QAbstractButton::clicked, this, &AccountMailViewController::actionPassButtonUpdate);
+    m_passChanged = new StyledLabel(view);
+    m_passChanged->setObjectName(QStringLiteral("passChangedNotice"));
+    m_passChanged->setAttributedStringValue(FontManager::styledText(
+        Strings::text(QStringLiteral("UcSettingsAccountPassword_PasswordChanged")), 13, false, QColor(46, 139, 87)));
+    m_passChanged->setGeometry(Margin + LabelWidth + 110, 120 + Shift, Width - LabelWidth - 270, 22);
+    m_passChanged->setVisible(false);
 
     // The password editor, under its row while it is open.
     m_passEditor = new QWidget(view);
@@ -170,20 +179,23 @@ QWidget* AccountMailViewController::loadView()
     connect(m_passCancel, &QAbstractButton::clicked, this, &AccountMailViewController::actionPassButtonCancel);
 
     // The addresses of the service's messages.
-    const int top = 320 + Shift;
+    // Below the password editor's room, and low enough that the section's failure line
+    // has room inside the page, which the settings panel shows 504 points high.
+    const int top = 312 + Shift;
     SettingsControls::label(view, QStringLiteral("messagesTitle"),
                             QStringLiteral("UcSettingsAccountPassword_MessagesAndNotifications"), 266)
         ->setGeometry(Margin, top, Width, 26);
-    SettingsControls::label(view, QStringLiteral("messagesText"),
-                            QStringLiteral("UcSettingsAccountPassword_MessagesAndNotificationsMessage"), 243)
-        ->setGeometry(Margin, top + 28, Width, 22);
+    m_messagesText =
+        SettingsControls::label(view, QStringLiteral("messagesText"),
+                                QStringLiteral("UcSettingsAccountPassword_MessagesAndNotificationsMessage"), 243);
+    m_messagesText->setGeometry(Margin, top + 28, Width, 22);
     const char* const rows[3][2] = {
         {"routingField", "UcSettingsAccountPassword_InformationRoutingService"},
         {"subscriptionField", "UcSettingsAccountPassword_ChangingSubscription"},
         {"invoiceField", "UcSettingsAccountPassword_Invoicing"},
     };
     for (int i = 0; i < 3; ++i) {
-        const int y = top + 58 + i * 36;
+        const int y = top + NotificationRowsTop + i * NotificationRowPitch;
         SettingsControls::label(view, QString(), QLatin1String(rows[i][1]), 243)
             ->setGeometry(Margin, y + 6, LabelWidth, 22);
         m_recipients[i] = new TarvonelTextfield(view);
@@ -196,14 +208,17 @@ QWidget* AccountMailViewController::loadView()
     }
     m_notificationsButton = SettingsControls::actionButton(view, QStringLiteral("notificationsUpdateButton"),
                                                            QStringLiteral("UcSettingsAccountPassword_Update"));
-    m_notificationsButton->setGeometry(Margin + Width - 140, top + 58 + 72, 140, 30);
+    m_notificationsButton->setGeometry(Margin + Width - 140, top + NotificationRowsTop + 2 * NotificationRowPitch, 140,
+                                       30);
     connect(m_notificationsButton, &QAbstractButton::clicked, this, &AccountMailViewController::actionUpdateButton);
     m_notificationsSpinner = new SpinnerView(view);
     m_notificationsSpinner->setGeometry(m_notificationsButton->x() - 30, m_notificationsButton->y() + 5, 20, 20);
     m_notificationsSpinner->setVisible(false);
     m_notificationsFailure = new FailureMessageLabel(view);
     m_notificationsFailure->setObjectName(QStringLiteral("notificationsUpdateFailure"));
-    m_notificationsFailure->setGeometry(Margin, m_notificationsButton->y() + 34, Width, 36);
+    // Under the section's title, in place of its caption while it speaks: the person who
+    // pressed the button sees it without scrolling, whatever the window's size.
+    m_notificationsFailure->setGeometry(Margin, top + 26, Width, 36);
     return view;
 }
 
@@ -215,6 +230,7 @@ void AccountMailViewController::viewDidAppear()
     m_mailValue->setAttributedStringValue(FontManager::styledText(storedUsername(), 243));
     actionEmailButtonCancel();
     actionPassButtonCancel();
+    m_passChanged->setVisible(false);
     const AccountHolder::NotificationRecipients stored =
         store ? AccountHolder::notificationRecipients(*store) : AccountHolder::NotificationRecipients();
     m_recipients[0]->setText(stored.routing);
@@ -222,7 +238,7 @@ void AccountMailViewController::viewDidAppear()
     m_recipients[2]->setText(stored.invoice);
     for (TarvonelTextfield* field : m_recipients)
         showAddressError(field, false);
-    m_notificationsFailure->clearFailure();
+    clearNotificationsFailure();
     refreshNotificationsButton();
 }
 
@@ -286,14 +302,15 @@ void AccountMailViewController::actionEmailButtonOK()
     const QPointer<AccountMailViewController> self(this);
     AccountHolder::changeUsername(
         m_context->storeManager, typed,
-        [self](bool accepted, const QString&) {
+        [self](bool accepted, const ServiceFailure& failure) {
             if (!self)
                 return;
             self->m_changingUsername = false;
             // The typed address stays in the editor, to be sent again.
             if (!accepted)
                 self->m_mailFailure->showFailure(
-                    Strings::text(QStringLiteral("UcSettingsAccountPassword_EmailUpdateFailed")));
+                    failure.sentence(Strings::text(QStringLiteral("UcSettingsAccountPassword_EmailNotSaved")),
+                                     Strings::text(QStringLiteral("UcSettingsAccountPassword_EmailUpdateFailed"))));
             self->m_mailSpinner->stopAnimation();
             self->m_mailSpinner->setVisible(false);
             self->m_mailValue->setAttributedStringValue(FontManager::styledText(self->storedUsername(), 243));
@@ -313,6 +330,7 @@ bool AccountMailViewController::isPasswordEditorShown() const
 
 void AccountMailViewController::actionPassButtonUpdate()
 {
+    m_passChanged->setVisible(false);
     m_passEditor->setVisible(true);
     m_passUpdate->setActivated(false);
     m_passCurrent->setFocus();
@@ -353,16 +371,22 @@ void AccountMailViewController::actionPassButtonOK()
     const QPointer<AccountMailViewController> self(this);
     AccountHolder::changePassword(
         m_context->storeManager, m_password.current(), m_password.newPassword(),
-        [self](bool accepted, const QString&) {
+        [self](bool accepted, const ServiceFailure& failure) {
             if (!self)
                 return;
             self->m_changingPassword = false;
-            // The three fields keep what was typed, to be sent again.
-            if (!accepted)
-                self->m_passFailure->showFailure(
-                    Strings::text(QStringLiteral("UcSettingsAccountPassword_PasswordUpdateFailed")));
             self->m_passSpinner->stopAnimation();
             self->m_passSpinner->setVisible(false);
+            if (accepted) {
+                // Done: the editor closes and the row says so until the page is left.
+                self->actionPassButtonCancel();
+                self->m_passChanged->setVisible(true);
+                return;
+            }
+            // The three fields keep what was typed, to be sent again.
+            self->m_passFailure->showFailure(
+                failure.sentence(Strings::text(QStringLiteral("UcSettingsAccountPassword_PasswordNotSaved")),
+                                 Strings::text(QStringLiteral("UcSettingsAccountPassword_PasswordUpdateFailed"))));
             self->m_passOK->setActivated(self->m_password.canSubmit());
         },
         [self] {
@@ -393,7 +417,7 @@ void AccountMailViewController::actionUpdateButton()
     if (m_updatingNotifications || !m_context)
         return;
     m_updatingNotifications = true;
-    m_notificationsFailure->clearFailure();
+    clearNotificationsFailure();
     m_notificationsButton->setActivated(false);
     for (TarvonelTextfield* field : m_recipients)
         field->setEnabled(false);
@@ -402,14 +426,15 @@ void AccountMailViewController::actionUpdateButton()
     const QPointer<AccountMailViewController> self(this);
     AccountHolder::changeNotifications(
         m_context->storeManager, typedRecipients(),
-        [self](bool accepted, const QString&) {
+        [self](bool accepted, const ServiceFailure& failure) {
             if (!self)
                 return;
             self->m_updatingNotifications = false;
             // The typed addresses stay in their fields, to be sent again.
             if (!accepted)
-                self->m_notificationsFailure->showFailure(
-                    Strings::text(QStringLiteral("UcSettingsAccountPassword_NotificationsUpdateFailed")));
+                self->showNotificationsFailure(failure.sentence(
+                    Strings::text(QStringLiteral("UcSettingsAccountPassword_NotificationsNotSaved")),
+                    Strings::text(QStringLiteral("UcSettingsAccountPassword_NotificationsUpdateFailed"))));
             for (TarvonelTextfield* field : self->m_recipients)
                 field->setEnabled(true);
             self->m_notificationsSpinner->stopAnimation();
@@ -418,7 +443,18 @@ void AccountMailViewController::actionUpdateButton()
         },
         [self] {
             if (self)
-                self->m_notificationsFailure->showFailure(
-                    Strings::text(QStringLiteral("UcSettingsAccount_ChangeNotStoredHere")));
+                self->showNotificationsFailure(Strings::text(QStringLiteral("UcSettingsAccount_ChangeNotStoredHere")));
         });
+}
+
+void AccountMailViewController::showNotificationsFailure(const QString& message)
+{
+    m_messagesText->setVisible(false);
+    m_notificationsFailure->showFailure(message);
+}
+
+void AccountMailViewController::clearNotificationsFailure()
+{
+    m_notificationsFailure->clearFailure();
+    m_messagesText->setVisible(true);
 }

@@ -59,6 +59,8 @@ public:
     TarvonelSecureTextfield* confirmationField() const { return m_passConfirm; }
     ActivatedButton* passwordOKButton() const { return m_passOK; }
     bool isChangingPassword() const { return m_changingPassword; }
+    // Says that the service took the new password, once the editor has closed.
+    StyledLabel* passwordChangedNotice() const { return m_passChanged; }
 
     // The notifications section.
     void actionUpdateButton();
@@ -77,6 +79,8 @@ private:
     QString storedUsername() const;
     void refreshNotificationsButton();
     AccountHolder::NotificationRecipients typedRecipients() const;
+    void showNotificationsFailure(const QString& message);
+    void clearNotificationsFailure();
 
     std::shared_ptr<const AccountContext> m_context;
     PasswordForm m_password;
@@ -104,4 +108,6 @@ private:
     FailureMessageLabel* m_mailFailure = nullptr;
     FailureMessageLabel* m_passFailure = nullptr;
     FailureMessageLabel* m_notificationsFailure = nullptr;
+    StyledLabel* m_messagesText = nullptr;
+    StyledLabel* m_passChanged = nullptr;
 };

@@ -118,25 +118,27 @@ void CheckAccountContactPopinController::actionSave()
     const QPointer<CheckAccountContactPopinController> self(this);
     const std::shared_ptr<CheckAccountContactPopinController> keep =
         std::static_pointer_cast<CheckAccountContactPopinController>(shared_from_this());
-    AccountHolder::updateContact(m_manager, m_form.details(), [self, keep](bool accepted, const QString&) {
-        if (!self)
-            return;
-        self->m_saving = false;
-        if (!accepted) {
-            // The send waits: the details were not taken.
-            self->m_errorLabel->setAttributedStringValue(
-                FontManager::styledText(Strings::text(QStringLiteral("UcSettingsAccountCoordinates_UpdateFailed")), 14,
-                                        false, QColor(200, 30, 30)));
-            self->m_errorLabel->setVisible(true);
-            self->checkIsValid();
-            return;
-        }
-        const Saved saved = std::exchange(self->m_saved, nullptr);
-        self->m_closed = true;
-        self->close();
-        if (saved)
-            saved();
-    });
+    AccountHolder::updateContact(
+        m_manager, m_form.details(), [self, keep](bool accepted, const ServiceFailure& failure) {
+            if (!self)
+                return;
+            self->m_saving = false;
+            if (!accepted) {
+                // The send waits: the details were not taken.
+                self->m_errorLabel->setAttributedStringValue(FontManager::styledText(
+                    failure.sentence(Strings::text(QStringLiteral("UcSettingsAccountCoordinates_NotSaved")),
+                                     Strings::text(QStringLiteral("UcSettingsAccountCoordinates_UpdateFailed"))),
+                    14, false, QColor(200, 30, 30)));
+                self->m_errorLabel->setVisible(true);
+                self->checkIsValid();
+                return;
+            }
+            const Saved saved = std::exchange(self->m_saved, nullptr);
+            self->m_closed = true;
+            self->close();
+            if (saved)
+                saved();
+        });
 }
 
 void CheckAccountContactPopinController::actionClose()

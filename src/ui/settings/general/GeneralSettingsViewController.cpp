@@ -421,7 +421,7 @@ void GeneralSettingsViewController::switchChanged()
     m_signatureSwitch->setEnabled(false);
     m_signatureFailure->clearFailure();
     const QPointer<GeneralSettingsViewController> self(this);
-    AccountHolder::setSignature(storeOf(m_context.get()), on, [self, on](bool accepted, const QString&) {
+    AccountHolder::setSignature(storeOf(m_context.get()), on, [self, on](bool accepted, const ServiceFailure& failure) {
         if (!self)
             return;
         self->m_signatureSwitch->setEnabled(signatureFacts(self->m_context.get()).isAdmin);
@@ -429,7 +429,8 @@ void GeneralSettingsViewController::switchChanged()
         if (!accepted) {
             self->m_signatureSwitch->setChecked(!on);
             self->m_signatureFailure->showFailure(
-                Strings::text(QStringLiteral("UcSettingsGeneral_SignatureUpdateFailed")));
+                failure.sentence(Strings::text(QStringLiteral("UcSettingsGeneral_SignatureNotSaved")),
+                                 Strings::text(QStringLiteral("UcSettingsGeneral_SignatureUpdateFailed"))));
         }
         self->refreshSignatureState();
     });

@@ -72,6 +72,10 @@ QWidget* spinning(SignInWindowLayout& ui)
     layout->addSpacing(12);
     QLabel* caption = label(text("LoginWindow_SigningIn"), 13, muted(), view);
     layout->addWidget(caption, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    ui.cancelSignIn = linkButton(text("LoginWindow_CancelSignIn"), view, muted());
+    ui.cancelSignIn->setObjectName(QStringLiteral("signInCancel"));
+    layout->addWidget(ui.cancelSignIn, 0, Qt::AlignHCenter);
     layout->addStretch(2);
     return view;
 }

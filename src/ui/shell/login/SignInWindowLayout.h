@@ -53,6 +53,8 @@ struct SignInWindowLayout
 
     QWidget* spinningView = nullptr;
     SpinnerView* spinner = nullptr;
+    // Gives up a sign-in that is waiting for the service; hidden while an account opens.
+    QPushButton* cancelSignIn = nullptr;
 
     QWidget* choiceView = nullptr;
     QPushButton* choiceAlreadyMember = nullptr;

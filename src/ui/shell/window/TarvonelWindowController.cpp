@@ -6,6 +6,9 @@
 #include "ui/screen/NavigationBarController.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/NotificationViews.h"
+#include "ui/screen/ScreensHolder.h"
+#include "ui/screen/popins/PopinMainViewContoller.h"
+#include "ui/screen/popins/PopinWindowController.h"
 #include "ui/shell/ApplicationMenu.h"
 #include "ui/shell/Breadcrumb.h"
 #include "ui/shell/QuickStartWindowController.h"
@@ -289,8 +292,21 @@ QWidget* TarvonelWindowController::windowContent() const
 void TarvonelWindowController::finishScreens(std::function<void()> done, std::function<void(const QString&)> failed,
                                              std::chrono::milliseconds limit)
 {
-    // Top first: the screen the user works in keeps its work before those under it.
+    // Top first: the screen the user works in keeps its work before those under it; the
+    // screens of a popin over the window (the settings' pages) are above them all.
     auto remaining = std::make_shared<Screens>();
+    if (const auto popins = PopinManager::instance().windowControllerForView(windowContent())) {
+        const auto& frames = popins->mainViewStack();
+        for (auto frame = frames.crbegin(); frame != frames.crend(); ++frame) {
+            const auto* holder = *frame ? dynamic_cast<const ScreensHolder*>((*frame)->content()) : nullptr;
+            if (!holder)
+                continue;
+            for (const std::shared_ptr<Screen>& held : holder->heldScreens()) {
+                if (held && !remaining->contains(held))
+                    remaining->append(held);
+            }
+        }
+    }
     for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it) {
         if (*it && !remaining->contains(*it))
             remaining->append(*it);
