@@ -204,12 +204,13 @@ QString CampaignManager::saveImagesFromHTML(const QString& given, const Campaign
                 break;
             }
         }
+        // A file that may not come in (not one the person picked, nor of the campaign)
+        // or cannot be read keeps its address: copyImage says why in the log. The
+        // storage popin that a failed image copy opens has no row to offer for it.
         if (id.isEmpty()) {
             id = UUIDShort::UUIDShortString();
-            if (!copyImage(address, id, editorUsed, send)) {
-                anyCopyFailed = true;
+            if (!copyImage(address, id, editorUsed, send))
                 return std::nullopt;
-            }
             const QVariantMap row{{QStringLiteral("ID"), id},
                                   {QStringLiteral("SourceType"), 1},
                                   {QStringLiteral("StorageType"), 0},
@@ -217,11 +218,10 @@ QString CampaignManager::saveImagesFromHTML(const QString& given, const Campaign
                                   {QStringLiteral("Send_ID"), sendID}};
             added.append(row);
             current.append(row);
-        } else if (!existsImage(address, id, send) && !copyImage(address, id, editorUsed, send)) {
-            anyCopyFailed = true;
-            return std::nullopt;
         }
         kept.insert(id);
+        if (!existsImage(address, id, send) && !copyImage(address, id, editorUsed, send))
+            return std::nullopt;
         return QStringLiteral("obj-%1-%2").arg(id, decoded(sourceName(localPath(address))));
     };
     const QString html = editorUsed == 0 ? given : PictureReferences::rewriteMarkup(given, takeIn);
