@@ -140,6 +140,14 @@ private slots:
         QTest::newRow("relative image on a fetched page") << "<img src=\"../p.png\">" << web << "img"
                                                           << "src"
                                                           << "http://shop.example/p.png";
+        QTest::newRow("style picture on a fetched page")
+            << "<p style=\"color:red;background:url(&quot;../bg 1.png&quot;) no-repeat\">x</p>" << web << "p"
+            << "style"
+            << "color:red;background:url('http://shop.example/bg%201.png') no-repeat";
+        QTest::newRow("style picture with an address of its own")
+            << "<p style=\"background:url(data:image/png;base64,AAAA)\">x</p>" << web << "p"
+            << "style"
+            << "background:url(data:image/png;base64,AAAA)";
     }
     void cleaningMakesAddressesAbsoluteAndNamesLocalImages()
     {
