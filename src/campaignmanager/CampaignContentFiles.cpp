@@ -199,25 +199,32 @@ bool CampaignManager::recordHTMLClassicFileForSend(const CampaignSendEntity& sen
 {
     if (!m_repository || !m_metadata)
         return false;
-    // What the editors' views leave out is never stored either; the links are then
-    // located on the text that is stored.
+    // What the editors' views leave out is never stored either.
     const InertDocument::Result inert = InertDocument::withoutScripts(written);
-    if (!inert.dropped.isEmpty())
-        QV_LOG_WARN("[cid:%1-sid:%2] Left out of the message: %3", indexKey(), send.ID().toString(),
-                    inert.dropped.join(QStringLiteral(", ")));
     const QString& html = inert.html;
     if (const std::optional<bool> kept = keepSentMessage(send.ID().toString(), htmlStandardFilePath(send), html, error))
         return *kept;
-    if (!saveLinksFromHTML(html, content.ID().toString(), error))
-        return false;
     Error imageError;
-    const QString stored = saveImagesFromHTML(html, send, content.EditorUsed().value_or(1), &imageError);
-    if (stored.isEmpty() && !html.isEmpty()) {
+    const QString withImages = saveImagesFromHTML(html, send, content.EditorUsed().value_or(1), &imageError);
+    if (withImages.isEmpty() && !html.isEmpty()) {
         if (error)
             *error = Error::withDescription(kDomain, 3, QStringLiteral("the message gave no HTML to store"));
         return false;
     }
-    if (!writeUtf8(htmlStandardFilePath(send), stored, error))
+    // The images' step writes the text again, as its own parser read it: markup that
+    // parser reads otherwise becomes real elements there. The clean-up is therefore the
+    // last step, on the text that is written.
+    const InertDocument::Result stored = InertDocument::forStorage(withImages);
+    const QStringList dropped = inert.dropped + stored.dropped;
+    if (!dropped.isEmpty())
+        QV_LOG_WARN("[cid:%1-sid:%2] Left out of the message: %3", indexKey(), send.ID().toString(),
+                    dropped.join(QStringLiteral(", ")));
+    // When that step left the text as its parser wrote it, the links are read on the
+    // text before it: the same elements, and the addresses as the person wrote them
+    // (the parser writes "{" and "|" of addresses as escapes).
+    if (!saveLinksFromHTML(stored.html == withImages ? html : stored.html, content.ID().toString(), error))
+        return false;
+    if (!writeUtf8(htmlStandardFilePath(send), stored.html, error))
         return false;
     // The message is stored; an image that could not be copied is still reported.
     if (imageError) {

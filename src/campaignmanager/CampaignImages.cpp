@@ -14,6 +14,7 @@
 #include "html/HTMLManagerLinks.h"
 #include "html/HTMLutilsDocument.h"
 #include "html/LibxmlTree.h"
+#include "html/PictureReferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,18 +174,58 @@ bool CampaignManager::destroyImageinSend(const QString& fileName, const Campaign
     return BuilderModuleObjects::destroyImageFile(imageFolderWithSendID(send.ID().toString(), 0, space), fileName);
 }
 
-QString CampaignManager::saveImagesFromHTML(const QString& html, const CampaignSendEntity& send, qint64 editorUsed,
+QString CampaignManager::saveImagesFromHTML(const QString& given, const CampaignSendEntity& send, qint64 editorUsed,
                                             Error* error)
 {
     if (!m_repository)
-        return html;
+        return given;
     const QString sendID = send.ID().toString();
-    const QList<QVariantMap> images = HTMLManager::imagesFromHTML(html).value_or(QList<QVariantMap>());
     QList<QVariantMap> current;
     m_repository->enumerateObjectsWhereSendID(sendID, [&](const QVariantMap& row) { current.append(row); });
     QList<QVariantMap> added;
     QSet<QString> kept;
     bool anyCopyFailed = false;
+    // The pictures of backgrounds, styles and Outlook's markup that name a local file
+    // are taken in as images are, and the message names their copies: it then no longer
+    // depends on the file staying where it was. A stored copy's name keeps its row.
+    const auto takeIn = [&](const PictureReferences::Reference& reference) -> std::optional<QString> {
+        const QString address = decoded(reference.address.trimmed());
+        const QString storedID = CampaignImageNames::idFromImageName(address);
+        if (!storedID.isEmpty()) {
+            kept.insert(storedID);
+            return std::nullopt;
+        }
+        if (!address.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+            return std::nullopt;
+        QString id;
+        for (const QVariantMap& row : std::as_const(current)) {
+            if (row.value(QStringLiteral("URI")).toString().compare(address, Qt::CaseInsensitive) == 0) {
+                id = row.value(QStringLiteral("ID")).toString();
+                break;
+            }
+        }
+        // A file that may not come in (not one the person picked, nor of the campaign)
+        // or cannot be read keeps its address: copyImage says why in the log. The
+        // storage popin that a failed image copy opens has no row to offer for it.
+        if (id.isEmpty()) {
+            id = UUIDShort::UUIDShortString();
+            if (!copyImage(address, id, editorUsed, send))
+                return std::nullopt;
+            const QVariantMap row{{QStringLiteral("ID"), id},
+                                  {QStringLiteral("SourceType"), 1},
+                                  {QStringLiteral("StorageType"), 0},
+                                  {QStringLiteral("URI"), address},
+                                  {QStringLiteral("Send_ID"), sendID}};
+            added.append(row);
+            current.append(row);
+        }
+        kept.insert(id);
+        if (!existsImage(address, id, send) && !copyImage(address, id, editorUsed, send))
+            return std::nullopt;
+        return QStringLiteral("obj-%1-%2").arg(id, decoded(sourceName(localPath(address))));
+    };
+    const QString html = editorUsed == 0 ? given : PictureReferences::rewriteMarkup(given, takeIn);
+    const QList<QVariantMap> images = HTMLManager::imagesFromHTML(html).value_or(QList<QVariantMap>());
     for (const QVariantMap& image : images) {
         const QString src = image.value(QStringLiteral("src")).toString();
         QVariantMap row;

@@ -124,9 +124,16 @@ QString elementName(const GumboNode* node)
     return QString::fromUtf8(original.data, qsizetype(original.length)).toLower();
 }
 
-void convertChildren(const GumboVector& children, Html5Node* parent);
+void convertChildren(const GumboVector& children, Html5Node* parent, bool& readOtherwise);
 
-std::unique_ptr<Html5Node> convert(const GumboNode* node)
+// A comment as every reader reads it: "<!--", then text that ends at the first "-->".
+bool isPlainComment(const GumboStringPiece& written)
+{
+    const QByteArrayView text(written.data, qsizetype(written.length));
+    return text.size() >= 7 && text.startsWith("<!--") && text.endsWith("-->") && !text.endsWith("--!>");
+}
+
+std::unique_ptr<Html5Node> convert(const GumboNode* node, bool& readOtherwise)
 {
     switch (node->type) {
     case GUMBO_NODE_ELEMENT:
@@ -138,17 +145,21 @@ std::unique_ptr<Html5Node> convert(const GumboNode* node)
             const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
             element->setAttribute(fromUtf8(attribute->name), fromUtf8(attribute->value));
         }
-        convertChildren(node->v.element.children, element.get());
+        convertChildren(node->v.element.children, element.get(), readOtherwise);
         return element;
     }
-    case GUMBO_NODE_TEXT:
     case GUMBO_NODE_CDATA:
+        readOtherwise = true;
+        [[fallthrough]];
+    case GUMBO_NODE_TEXT:
     case GUMBO_NODE_WHITESPACE: {
         auto text = std::make_unique<Html5Node>(Html5Node::Type::Text);
         text->setText(fromUtf8(node->v.text.text));
         return text;
     }
     case GUMBO_NODE_COMMENT: {
+        if (!isPlainComment(node->v.text.original_text))
+            readOtherwise = true;
         auto comment = std::make_unique<Html5Node>(Html5Node::Type::Comment);
         comment->setText(fromUtf8(node->v.text.text));
         return comment;
@@ -159,10 +170,10 @@ std::unique_ptr<Html5Node> convert(const GumboNode* node)
     return nullptr;
 }
 
-void convertChildren(const GumboVector& children, Html5Node* parent)
+void convertChildren(const GumboVector& children, Html5Node* parent, bool& readOtherwise)
 {
     for (unsigned i = 0; i < children.length; ++i) {
-        if (auto child = convert(static_cast<const GumboNode*>(children.data[i])))
+        if (auto child = convert(static_cast<const GumboNode*>(children.data[i]), readOtherwise))
             parent->appendChild(std::move(child));
     }
 }
@@ -268,9 +279,33 @@ std::unique_ptr<Html5Document> Html5Document::parse(const QString& html)
     document->doctypeName = fromUtf8(source.name);
     document->doctypePublicId = fromUtf8(source.public_identifier);
     document->doctypeSystemId = fromUtf8(source.system_identifier);
-    convertChildren(source.children, document->m_document.get());
+    convertChildren(source.children, document->m_document.get(), document->holdsFormsReadOtherwise);
     gumbo_destroy_output(&kGumboDefaultOptions, output);
     return document;
+}
+
+qsizetype Html5Document::headContentStart(const QString& html)
+{
+    const QByteArray utf8 = html.toUtf8();
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size()));
+    if (!output)
+        return 0;
+    qsizetype offset = 0;
+    const GumboNode* root = output->root;
+    for (unsigned i = 0; root && i < root->v.element.children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(root->v.element.children.data[i]);
+        if (child->type != GUMBO_NODE_ELEMENT || child->v.element.tag != GUMBO_TAG_HEAD)
+            continue;
+        const GumboElement& head = child->v.element;
+        // A head the parser made up starts where the token that made it stands.
+        offset = head.original_tag.length > 0
+                     ? qsizetype(head.original_tag.data - utf8.constData()) + qsizetype(head.original_tag.length)
+                     : qsizetype(head.start_pos.offset);
+        break;
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    // The offset counts UTF-8 bytes; the text counts UTF-16 units.
+    return QString::fromUtf8(utf8.left(qBound<qsizetype>(0, offset, utf8.size()))).size();
 }
 
 QList<Html5Node*> Html5Document::select(const QString& selector) const

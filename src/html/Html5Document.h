@@ -80,10 +80,22 @@ public:
 
     static QString outerHtml(const Html5Node* node);
 
+    // Where in `html` an element written there becomes the first element of the head
+    // that the HTML5 rules build: right after the head's start tag when the parser took
+    // one (a "<head>" inside a comment or an attribute value is none), else before the
+    // token that made the parser open the head.
+    static qsizetype headContentStart(const QString& html);
+
     QString doctypeName;
     QString doctypePublicId;
     QString doctypeSystemId;
     bool hasDoctype = false;
+    // The text held forms that readers other than an HTML5 one read otherwise: CDATA
+    // sections, and comments not written "<!--...-->" (processing instructions,
+    // declarations, "</ x>", comments closed early by "<!-->" or by "--!>"). Another
+    // reader can take their content for markup; written back, they are ordinary
+    // comments and text.
+    bool holdsFormsReadOtherwise = false;
 
 private:
     std::unique_ptr<Html5Node> m_document = std::make_unique<Html5Node>(Html5Node::Type::Document);

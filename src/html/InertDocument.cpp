@@ -1,6 +1,7 @@
 #include "InertDocument.h"
 
 #include "Html5Document.h"
+#include "LibxmlReading.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -9,24 +10,41 @@ namespace InertDocument {
 
 namespace {
 
-bool isRunningElement(const Html5Node& node)
+// The name a tag reads as for a lenient reader (libxml2's, older mail programs'): the
+// letters, digits and ":_.-" it begins with, after its last prefix. "x:script",
+// "script<b" and "script" followed by a no-break space are scripts there, while the
+// HTML5 rules read them as unknown elements.
+QString leniently(const QString& name)
+{
+    qsizetype end = 0;
+    while (end < name.size()) {
+        const QChar c = name.at(end);
+        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == u':' || c == u'_' || c == u'.' || c == u'-')))
+            break;
+        ++end;
+    }
+    const QString read = name.left(end).toLower();
+    return read.mid(read.lastIndexOf(u':') + 1);
+}
+
+bool isRunningElement(const Html5Node& node, const QString& name)
 {
     static const QSet<QString> names = {
         QStringLiteral("script"),   QStringLiteral("iframe"), QStringLiteral("frame"),
         QStringLiteral("frameset"), QStringLiteral("object"), QStringLiteral("embed"),
         QStringLiteral("applet"),   QStringLiteral("base"),   QStringLiteral("bgsound")};
-    if (names.contains(node.name()))
+    if (names.contains(name))
         return true;
     // A link brings a style sheet or an icon; any other kind (an import, a prefetch of a
     // document) loads what the message does not show.
-    if (node.name() == u"link") {
+    if (name == u"link") {
         const QStringList kinds = node.attribute(QStringLiteral("rel"))
                                       .value_or(QString())
                                       .toLower()
                                       .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         return !kinds.contains(u"stylesheet") && !kinds.contains(u"icon");
     }
-    return node.name() == u"meta" &&
+    return name == u"meta" &&
            node.attribute(QStringLiteral("http-equiv")).value_or(QString()).trimmed().toLower() == u"refresh";
 }
 
@@ -156,10 +174,37 @@ bool holdsMarkupReadAsElements(const Html5Node& node)
     return false;
 }
 
+void clean(Html5Node* node, QStringList& dropped);
+
+// A comment that Outlook and older Internet Explorers read as markup when its condition
+// holds ("<!--[if mso]>...<![endif]-->"): one whose markup holds a script part is left
+// out whole, as the markup outside comments would lose that part.
+bool isRunningConditionalComment(const Html5Node& comment)
+{
+    const QString& text = comment.text();
+    if (!text.trimmed().startsWith(QLatin1String("[if"), Qt::CaseInsensitive))
+        return false;
+    const qsizetype open = text.indexOf(u'>');
+    if (open < 0)
+        return false;
+    const std::unique_ptr<Html5Document> markup = Html5Document::parse(text.mid(open + 1));
+    if (!markup)
+        return false;
+    QStringList inside;
+    clean(markup->document(), inside);
+    return !inside.isEmpty();
+}
+
 void clean(Html5Node* node, QStringList& dropped)
 {
     for (qsizetype i = 0; i < node->childCount(); ++i) {
         Html5Node* child = node->child(i);
+        if (child->type() == Html5Node::Type::Comment && isRunningConditionalComment(*child)) {
+            dropped.append(QStringLiteral("conditional comment"));
+            child->remove();
+            --i;
+            continue;
+        }
         if (!child->isElement())
             continue;
         // Read here as elements (the parser runs without scripts), a noscript's content
@@ -173,8 +218,10 @@ void clean(Html5Node* node, QStringList& dropped)
             --i;
             continue;
         }
-        if (isRunningElement(*child) || holdsMarkupReadAsElements(*child) || isScriptingAnimation(*child) ||
-            (child->name() == u"style" && isRunningStyle(textOf(*child)))) {
+        const QString readElsewhere = leniently(child->name());
+        if (isRunningElement(*child, child->name()) || isRunningElement(*child, readElsewhere) ||
+            holdsMarkupReadAsElements(*child) || isScriptingAnimation(*child) ||
+            ((child->name() == u"style" || readElsewhere == u"style") && isRunningStyle(textOf(*child)))) {
             dropped.append(child->name() + QStringLiteral(" element"));
             child->remove();
             --i;
@@ -217,17 +264,10 @@ QString withScriptPolicy(const QString& html, const QString& markerClass)
     if (!markerClass.isEmpty())
         policy += QStringLiteral(" class=\"%1\"").arg(markerClass.toHtmlEscaped());
     policy += u'>';
-    static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch found = head.match(html);
+    // Placed where the parser reads it, not where a "<head" is written: that may be in a
+    // comment or an attribute value, which would leave the document without its policy.
     QString shown = html;
-    if (found.hasMatch())
-        return shown.insert(found.capturedEnd(), policy);
-    // Without a head the parser makes one for the element before the html element.
-    static const QRegularExpression doctype(QStringLiteral("^\\s*<!DOCTYPE[^>]*>"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch declared = doctype.match(html);
-    return shown.insert(declared.hasMatch() ? declared.capturedEnd() : 0, policy);
+    return shown.insert(Html5Document::headContentStart(html), policy);
 }
 
 QString shown(const QString& html, const QString& markerClass)
@@ -242,8 +282,42 @@ Result withoutScripts(const QString& html)
     if (!document)
         return result;
     clean(document->document(), result.dropped);
-    if (!result.dropped.isEmpty())
+    // Forms that another reader takes for markup are written back as this one read them.
+    if (!result.dropped.isEmpty() || document->holdsFormsReadOtherwise)
         result.html = document->innerHtml();
+    return result;
+}
+
+Result forStorage(const QString& html)
+{
+    Result result{html, {}};
+    // Each pass writes back what one reading leaves; a few are enough for any document
+    // that is not made to differ between the two readers at every writing.
+    constexpr int kPasses = 6;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const std::unique_ptr<Html5Document> html5 = Html5Document::parse(result.html);
+        const std::unique_ptr<Html5Document> libxml = LibxmlReading::read(result.html);
+        if (!html5)
+            return withoutScripts(result.html);
+        QStringList html5Dropped;
+        clean(html5->document(), html5Dropped);
+        QStringList libxmlDropped;
+        if (libxml)
+            clean(libxml->document(), libxmlDropped);
+        if (html5Dropped.isEmpty() && libxmlDropped.isEmpty() && !html5->holdsFormsReadOtherwise)
+            return result;
+        if (!html5Dropped.isEmpty() || html5->holdsFormsReadOtherwise) {
+            result.dropped += html5Dropped;
+            result.html = html5->innerHtml();
+        } else {
+            result.dropped += libxmlDropped;
+            result.html = libxml->innerHtml();
+        }
+    }
+    // Still read otherwise at every writing: only the document's text is kept, as text.
+    result.dropped.append(QStringLiteral("markup that does not read back as written"));
+    result.html = QStringLiteral("<html><head></head><body><pre>") + result.html.toHtmlEscaped() +
+                  QStringLiteral("</pre></body></html>");
     return result;
 }
 

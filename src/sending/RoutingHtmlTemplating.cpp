@@ -9,10 +9,13 @@
 #include "html/HTMLutilsDocument.h"
 #include "html/LibxmlTree.h"
 #include "html/LinkMergeTag.h"
+#include "html/PictureReferences.h"
 #include "html/TagBuilder.h"
 #include "html/TagTemplate.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <libxml/tree.h>
 
@@ -151,7 +154,7 @@ void templateImages(xmlDoc* doc, const QList<QVariantMap>& objects, QList<QVaria
             row = index.withURI(address);
         }
         if (!row)
-            row = index.withID(StringAdditions::getIdFromImageName(src.value_or(QString())));
+            row = index.withID(StringAdditions::getIdFromImageName(src ? *src : background.value_or(QString())));
         if (!row)
             continue;
         const QString id = row->value(QStringLiteral("ID")).toString();
@@ -170,6 +173,51 @@ void templateImages(xmlDoc* doc, const QList<QVariantMap>& objects, QList<QVaria
         default:
             break;
         }
+    }
+    // The stored copies named by styles and by the markup of conditional comments
+    // (Outlook's backgrounds): their addresses are the same parts as the images'.
+    const auto stored = [&](const QString& address) -> std::optional<QString> {
+        const QString name = HTMLutils::removeRand(address.trimmed()).section(u'/', -1);
+        const QVariantMap* row =
+            name.startsWith(QLatin1String("obj-")) ? index.withID(StringAdditions::getIdFromImageName(name)) : nullptr;
+        if (!row)
+            return std::nullopt;
+        const QString id = row->value(QStringLiteral("ID")).toString();
+        const auto listed = [&id](const QList<QVariantMap>& parts) {
+            return std::any_of(parts.cbegin(), parts.cend(),
+                               [&id](const QVariantMap& part) { return part.value(QStringLiteral("ID")) == id; });
+        };
+        switch (row->value(QStringLiteral("StorageType")).toLongLong()) {
+        case 0:
+            if (!listed(cloudImages))
+                cloudImages.append(*row);
+            return QStringLiteral("{{image.cloud.%1}}").arg(id);
+        case 1:
+            if (!listed(embeddedImages))
+                embeddedImages.append(*row);
+            return QStringLiteral("{{image.embedded.%1}}").arg(id);
+        case 2:
+            return row->value(QStringLiteral("URI")).toString();
+        default:
+            return std::nullopt;
+        }
+    };
+    const auto storedReference = [&](const PictureReferences::Reference& reference) {
+        return stored(reference.address);
+    };
+    for (xmlNode* element : LibxmlTree::select(doc, "//*[@style]")) {
+        const QString style = LibxmlTree::attribute(element, "style");
+        const QString rewritten = PictureReferences::rewriteCss(style, stored);
+        if (rewritten != style)
+            LibxmlTree::setAttribute(element, "style", rewritten);
+    }
+    for (xmlNode* node : LibxmlTree::select(doc, "//style/text() | //comment()")) {
+        const QString text = LibxmlTree::text(node->content);
+        const QString rewritten = node->type == XML_COMMENT_NODE
+                                      ? PictureReferences::rewriteConditionalComment(text, storedReference)
+                                      : PictureReferences::rewriteCss(text, stored);
+        if (rewritten != text)
+            xmlNodeSetContent(node, reinterpret_cast<const xmlChar*>(rewritten.toUtf8().constData()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "html/InertDocument.h"
 
 #include "QtPrinters.h"
+#include "html/Html5Document.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "<style>p{width:expression(x())}</style><style>@import \"javascript:x()\";</style>"
                   "<style>p{color:red}</style>",
                   "<style>p{color:red}</style>", "style element,style element"},
+        // Forms that libxml2 and older mail programs read as markup where the HTML5
+        // rules read text or a comment: written back as read here, not as given.
+        InertCase{"cdata_and_bogus_comments",
+                  "<svg><![CDATA[</svg><img src=x onerror=x()>]]></svg><![CDATA[<img src=x onerror=x()>]]>"
+                  "<? <img src=x onerror=x()> ?><!x <img src=x onerror=x()>></ <img src=x onerror=x()>>",
+                  "<svg>&lt;/svg&gt;&lt;img src=x onerror=x()&gt;</svg><!--[CDATA[<img src=x onerror=x()-->]]&gt;"
+                  "<!--? <img src=x onerror=x()--> ?&gt;<!--x <img src=x onerror=x()-->&gt;"
+                  "<!-- <img src=x onerror=x()-->&gt;",
+                  ""},
+        InertCase{"tags_that_lenient_readers_read_as_running",
+                  "<o:p>a</o:p><v:fill src=\"a.png\"></v:fill><x:script>x()</x:script><svg><svg:script>x()</svg:script>"
+                  "</svg><x:meta http-equiv=\"refresh\" content=\"0;url=https://e.example/\"></x:meta>"
+                  "<x:base href=\"x\"></x:base><iframe\u00a0src=\"x\"></iframe\u00a0src=\"x\"><script<b>x()</script<b>",
+                  "<o:p>a</o:p><v:fill src=\"a.png\"></v:fill><svg></svg>",
+                  "x:script element,svg:script element,x:meta element,x:base element,iframe\u00a0src=\"x\" element,"
+                  "script<b element"},
+        InertCase{
+            "conditional_comments_holding_script_parts",
+            "<!--[if gte mso 9]><v:rect><v:fill src=\"a.png\"/></v:rect><![endif]-->"
+            "<!--[if IE]><img src=x onerror=x()><![endif]--><!--[if mso]><script>x()</script><![endif]-->"
+            "<!-- <script>x()</script> -->",
+            "<!--[if gte mso 9]><v:rect><v:fill src=\"a.png\"/></v:rect><![endif]--><!-- <script>x()</script> -->",
+            "conditional comment,conditional comment"},
         InertCase{"links_other_than_style_sheets_and_icons",
                   "<link rel=\"import\" href=\"a.html\"><link rel=\"prefetch\" href=\"b.html\">"
                   "<link rel=\"stylesheet\" href=\"a.css\"><link rel=\"shortcut icon\" href=\"a.ico\">"
@@ -98,3 +122,56 @@ INSTANTIATE_TEST_SUITE_P(
                   "<link rel=\"stylesheet\" href=\"a.css\"><link rel=\"shortcut icon\" href=\"a.ico\">",
                   "link element,link element,bgsound element"}),
     [](const ::testing::TestParamInfo<InertCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct PolicyCase
+{
+    const char* name;
+    const char* html;
+};
+
+class ScriptPolicyPlace : public ::testing::TestWithParam<PolicyCase>
+{};
+
+} // namespace
+
+// The policy is the first element of the head the parser builds, wherever a "<head" is
+// written before it (a comment, an attribute value, a script's text), and the text
+// around it stays as written.
+TEST_P(ScriptPolicyPlace, IsTheFirstElementOfTheParsedHead)
+{
+    const QString html = QString::fromUtf8(GetParam().html);
+    const QString shown = InertDocument::withScriptPolicy(html, QStringLiteral("own"));
+    const std::unique_ptr<Html5Document> document = Html5Document::parse(shown);
+    ASSERT_TRUE(document);
+    const QList<Html5Node*> heads = document->select(QStringLiteral("head"));
+    ASSERT_EQ(heads.size(), 1);
+    const Html5Node* first = nullptr;
+    for (qsizetype i = 0; i < heads[0]->childCount() && !first; ++i)
+        if (heads[0]->child(i)->isElement())
+            first = heads[0]->child(i);
+    ASSERT_TRUE(first) << shown.toStdString();
+    EXPECT_EQ(first->name(), QStringLiteral("meta")) << shown.toStdString();
+    EXPECT_EQ(first->attribute(QStringLiteral("http-equiv")).value_or(QString()),
+              QStringLiteral("Content-Security-Policy"));
+    EXPECT_EQ(first->attribute(QStringLiteral("content")).value_or(QString()), InertDocument::scriptPolicy());
+    const QString policy = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"%1\" class=\"own\">")
+                               .arg(InertDocument::scriptPolicy());
+    EXPECT_EQ(QString(shown).remove(policy), html);
+    EXPECT_EQ(document->hasDoctype, html.startsWith(QLatin1String("<!DOCTYPE")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InertDocument, ScriptPolicyPlace,
+    ::testing::Values(
+        PolicyCase{"head_in_a_comment_first",
+                   "<!-- <head> --><html><head><title>a</title></head><body>b</body></html>"},
+        PolicyCase{"head_in_an_attribute_value",
+                   "<html title=\"<head>\"><head lang=\"fr\"></head><body>b</body></html>"},
+        PolicyCase{"head_in_a_comment_after_letters_of_other_scripts",
+                   "<!DOCTYPE html><!-- \u00e9t\u00e9 \u65e5\u672c <head> --><html><head></head><body>b</body></html>"},
+        PolicyCase{"no_head_after_a_declaration", "<!DOCTYPE html><p title=\"<head>\">b</p>"},
+        PolicyCase{"head_written_after_the_body_began", "<p>a</p><head><title>t</title></head>"},
+        PolicyCase{"a_script_first", "<script>var head = \"<head>\";</script><p>b</p>"}, PolicyCase{"empty", ""}),
+    [](const ::testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });

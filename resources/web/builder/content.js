@@ -55,11 +55,14 @@
         var element = document.getElementById(elementId);
         if (!element)
             return false;
-        var parsed = document.createElement("template");
         // The text comes from the content panel's editor: what could run never enters
-        // the document.
-        parsed.innerHTML = window.tarvonelSanitiseText ? window.tarvonelSanitiseText(html) : String(html);
-        var fresh = parsed.content.childNodes;
+        // the document. It is read as the sanitiser reads it, in a body of a document
+        // that runs and loads nothing: a template would keep the table parts (a row, a
+        // cell) that a body leaves out, with their handlers, and the recorded document
+        // would read them as rows of the module's own table.
+        var clean = window.tarvonelSanitiseText ? window.tarvonelSanitiseText(html) : String(html);
+        var parsed = new DOMParser().parseFromString("<!DOCTYPE html><body>" + clean, "text/html");
+        var fresh = parsed.body.childNodes;
         var old = element.childNodes;
         var first = 0;
         while (first < fresh.length && first < old.length && old[first].isEqualNode(fresh[first]))

@@ -104,6 +104,7 @@ inline QList<Payload> payloads(const RanListener& listener)
                              .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
                              .replace(QStringLiteral("\\t"), QStringLiteral("\t"))
                              .replace(QStringLiteral("\\f"), QStringLiteral("\f"))
+                             .replace(QStringLiteral("\\u00a0"), QString(QChar(0xA0)))
                              .replace(QStringLiteral("@RUN@"), listener.statement(payload.number));
         table.append(payload);
     }

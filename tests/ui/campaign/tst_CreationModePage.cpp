@@ -140,6 +140,14 @@ private slots:
         QTest::newRow("relative image on a fetched page") << "<img src=\"../p.png\">" << web << "img"
                                                           << "src"
                                                           << "http://shop.example/p.png";
+        QTest::newRow("style picture on a fetched page")
+            << "<p style=\"color:red;background:url(&quot;../bg 1.png&quot;) no-repeat\">x</p>" << web << "p"
+            << "style"
+            << "color:red;background:url('http://shop.example/bg%201.png') no-repeat";
+        QTest::newRow("style picture with an address of its own")
+            << "<p style=\"background:url(data:image/png;base64,AAAA)\">x</p>" << web << "p"
+            << "style"
+            << "background:url(data:image/png;base64,AAAA)";
     }
     void cleaningMakesAddressesAbsoluteAndNamesLocalImages()
     {
@@ -169,6 +177,11 @@ private slots:
         QTest::newRow("local background") << "<table><tr><td background=\"file:///etc/hostname\">x</td></tr></table>";
         QTest::newRow("local body background") << "<body background=\"///etc/hostname\">x</body>";
         QTest::newRow("image with a local background") << "<img src=\"a.png\" background=\"file:///etc/hostname\">";
+        QTest::newRow("local style picture") << "<p style=\"background:url('file:///etc/hostname')\">x</p>"
+                                                "<style>p { background: url(///etc/hostname) }</style>";
+        QTest::newRow("local Outlook picture")
+            << "<v:fill src=\"file:///etc/hostname\"></v:fill><!--[if mso]><v:image src=\"file:///etc/hostname\" />"
+               "<img src=\"///etc/hostname\"><![endif]-->";
     }
     void aFetchedPageBringsNoLocalFile()
     {
@@ -219,8 +232,8 @@ private slots:
             names.append(it.next().captured(1));
         QCOMPARE(names.size(), 2);
         QVERIFY2(html.contains(QStringLiteral("http://cdn.example/logo.png")), qPrintable(html));
-        QVERIFY2(html.contains(QStringLiteral("href=\"file://") + folder + QStringLiteral("/terms.html\"")),
-                 qPrintable(html));
+        // A link to a page beside it is no address for a recipient: it stays as written.
+        QVERIFY2(html.contains(QStringLiteral("href=\"terms.html\"")), qPrintable(html));
         QVERIFY2(!html.contains(QStringLiteral("/etc/hostname")), qPrintable(html));
         const QString imageFolder = f().campaign->imageFolderWithSendID(f().campaign->sendA()->ID().toString(), 2);
         for (const QString& name : std::as_const(names))

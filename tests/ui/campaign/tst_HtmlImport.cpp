@@ -6,7 +6,12 @@
 #include "LinksPageFixture.h"
 #include "RecordingServer.h"
 
+#include "html/Html5Document.h"
 #include "html/InertDocument.h"
+#include "html/LibxmlTree.h"
+#include "html/LinkTester.h"
+#include "sending/RoutingContentTemplating.h"
+#include "sending/RoutingHtmlTemplating.h"
 #include "ui/campaign/editmode/HtmlImportCleaner.h"
 #include "ui/campaign/editmode/HtmlImportText.h"
 #include "ui/campaign/editmode/MessEditModeModel.h"
@@ -15,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -126,6 +132,87 @@ void expectNothingRuns(const QString& html)
     // What the person sees stays.
     for (const char* part : {"Hello", "https://cdn.example/a.png", "https://shop.example/", ">Win<", ">Go<"})
         QVERIFY2(html.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + u'\n' + html));
+}
+
+// What of a document would run, as a reader that does not check it would find it:
+// elements that run or embed documents, refreshes, "on..." attributes and script
+// addresses, also in the markup of conditional comments, which Outlook reads.
+void addActive(const QString& element, const QList<QPair<QString, QString>>& attributes, QStringList& found)
+{
+    static const QSet<QString> running = {
+        QStringLiteral("script"),   QStringLiteral("iframe"), QStringLiteral("frame"),
+        QStringLiteral("frameset"), QStringLiteral("object"), QStringLiteral("embed"),
+        QStringLiteral("applet"),   QStringLiteral("base"),   QStringLiteral("bgsound")};
+    if (running.contains(element))
+        found.append(element + QStringLiteral(" element"));
+    for (const auto& [name, value] : attributes) {
+        QString compact;
+        for (const QChar c : value)
+            if (c.unicode() > 0x20)
+                compact += c.toLower();
+        if (name.startsWith(u"on", Qt::CaseInsensitive))
+            found.append(name + QStringLiteral(" attribute"));
+        else if (compact.startsWith(u"javascript:") || compact.startsWith(u"vbscript:") ||
+                 compact.startsWith(u"data:text/html"))
+            found.append(name + QStringLiteral(" script address"));
+        else if (element == u"meta" && name == u"http-equiv" && compact.contains(u"refresh"))
+            found.append(QStringLiteral("refresh"));
+    }
+}
+
+QStringList activeAsHtml5ReadsIt(const QString& html);
+
+void addActiveOfConditionalComment(const QString& comment, QStringList& found)
+{
+    const qsizetype open = comment.indexOf(u'>');
+    if (comment.trimmed().startsWith(QLatin1String("[if"), Qt::CaseInsensitive) && open > 0)
+        for (const QString& part : activeAsHtml5ReadsIt(comment.mid(open + 1)))
+            found.append(QStringLiteral("conditional ") + part);
+}
+
+void addActiveOfHtml5(const Html5Node* node, QStringList& found)
+{
+    for (qsizetype i = 0; i < node->childCount(); ++i) {
+        const Html5Node* child = node->child(i);
+        if (child->type() == Html5Node::Type::Comment)
+            addActiveOfConditionalComment(child->text(), found);
+        if (!child->isElement())
+            continue;
+        addActive(child->name(), child->attributes(), found);
+        addActiveOfHtml5(child, found);
+    }
+}
+
+QStringList activeAsHtml5ReadsIt(const QString& html)
+{
+    QStringList found;
+    if (const std::unique_ptr<Html5Document> document = Html5Document::parse(html))
+        addActiveOfHtml5(document->document(), found);
+    return found;
+}
+
+void addActiveOfLibxml(const xmlNode* node, QStringList& found)
+{
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        if (child->type == XML_COMMENT_NODE)
+            addActiveOfConditionalComment(LibxmlTree::text(child->content), found);
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        QList<QPair<QString, QString>> attributes;
+        for (const xmlAttr* attribute = child->properties; attribute; attribute = attribute->next)
+            attributes.append({LibxmlTree::text(attribute->name).toLower(),
+                               LibxmlTree::attribute(child, reinterpret_cast<const char*>(attribute->name))});
+        addActive(LibxmlTree::text(child->name).toLower(), attributes, found);
+        addActiveOfLibxml(child, found);
+    }
+}
+
+QStringList activeAsLibxmlReadsIt(const QString& html)
+{
+    QStringList found;
+    if (const LibxmlTree::DocPtr doc = LibxmlTree::parseHtml(html))
+        addActiveOfLibxml(reinterpret_cast<const xmlNode*>(doc.get()), found);
+    return found;
 }
 
 } // namespace
@@ -422,6 +509,166 @@ private slots:
                 through.ran(payload);
         const QString report = through.report(QString::fromLatin1(QTest::currentDataTag()), table.size());
         QVERIFY2(through.numbers.isEmpty(), qPrintable(report));
+    }
+
+    // The stored file is what an export, a copy or a later version opens, with whatever
+    // parser reads it. Each form of the table, stored by the code editor's save and by
+    // the import of a local page, leaves nothing that would run in the stored file as
+    // the HTML5 rules read it and as libxml2 reads it; the person's text stays.
+    void aStoredMessageHoldsNothingActiveWhateverReadsIt_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::newRow("the code editor's save") << 0;
+        QTest::newRow("the import of a local page") << 1;
+    }
+    void aStoredMessageHoldsNothingActiveWhateverReadsIt()
+    {
+        QFETCH(int, road);
+        injection::RanListener listener;
+        const QList<injection::Payload> table = injection::payloads(listener);
+        QVERIFY(table.size() > 50);
+        QStringList through;
+        for (const injection::Payload& payload : table) {
+            const QString page =
+                QStringLiteral("<html><head><title>Spring</title></head><body><p>Spring sale</p>%1</body></html>")
+                    .arg(payload.markup);
+            if (road == 0) {
+                QVERIFY2(f().campaign->recordHTMLClassicFileForSend(*f().campaign->sendA(), page,
+                                                                    *f().campaign->sendAhtmlContent(), nullptr),
+                         qPrintable(payload.name));
+            } else {
+                writePage(QStringLiteral("page.html"), page.toUtf8());
+                MessEditModeModel model(f().campaign, true);
+                std::optional<Error> error;
+                QVERIFY(model.importLocalFile(pageFolder() + QStringLiteral("/page.html"),
+                                              [&error](bool, const Error& answered) { error = answered; }));
+                QVERIFY(QTest::qWaitFor([&] { return error.has_value(); }, 30000));
+                QVERIFY2(!*error, qPrintable(payload.name + u' ' + error->description()));
+            }
+            const QString html = stored();
+            QVERIFY2(html.contains(QLatin1String("Spring sale")), qPrintable(payload.name + u'\n' + html));
+            QStringList found = activeAsHtml5ReadsIt(html);
+            for (const QString& part : activeAsLibxmlReadsIt(html))
+                found.append(QStringLiteral("libxml2: ") + part);
+            if (!found.isEmpty())
+                through.append(payload.name + QStringLiteral(": ") + found.join(QStringLiteral(", ")));
+        }
+        QVERIFY2(through.isEmpty(), qPrintable(QStringLiteral("%1 of %2 stored files hold a running part:\n%3")
+                                                   .arg(through.size())
+                                                   .arg(table.size())
+                                                   .arg(through.join(u'\n'))));
+    }
+
+    // Every picture a local page names comes in with it, whatever names it: an image,
+    // a background attribute, a style's url(), Outlook's VML sources in conditional
+    // comments. The stored message names the copies, not the person's folder, and the
+    // send hands each over as a part once the folder is gone.
+    void everyPictureALocalPageNamesIsTakenIn()
+    {
+        const QStringList pictures = {QStringLiteral("photo.png"),  QStringLiteral("page.png"),
+                                      QStringLiteral("cell.png"),   QStringLiteral("cell style.png"),
+                                      QStringLiteral("hero.png"),   QStringLiteral("outlook fill.png"),
+                                      QStringLiteral("outlook.png")};
+        QDir().mkpath(pageFolder() + QStringLiteral("/images"));
+        for (const QString& picture : pictures) {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(pageFolder() + QStringLiteral("/images/") + picture, "PNG"));
+        }
+        writePage(QStringLiteral("page.html"),
+                  "<html><head><style>.hero { background-image: url('images/hero.png'); }</style></head>"
+                  "<body background=\"images/page.png\"><img src=\"images/photo.png\">"
+                  "<table><tr><td background=\"images/cell.png\" "
+                  "style=\"background: url(&quot;images/cell style.png&quot;) no-repeat\">"
+                  "<!--[if gte mso 9]><v:rect fill=\"true\" stroke=\"false\"><v:fill type=\"tile\" "
+                  "src=\"images/outlook fill.png\" color=\"#ffffff\" /><v:textbox inset=\"0,0,0,0\"><![endif]-->"
+                  "<div class=\"hero\">Spring sale</div>"
+                  "<!--[if gte mso 9]></v:textbox></v:rect><![endif]-->"
+                  "<!--[if mso]><v:image src='images\\outlook.png' style='width:4px;height:4px' /><![endif]-->"
+                  "</td></tr></table></body></html>");
+        MessEditModeModel model(f().campaign, true);
+        std::optional<Error> error;
+        QVERIFY(model.importLocalFile(pageFolder() + QStringLiteral("/page.html"),
+                                      [&error](bool, const Error& answered) { error = answered; }));
+        QVERIFY(QTest::qWaitFor([&] { return error.has_value(); }, 30000));
+        QVERIFY2(!*error, qPrintable(error->description()));
+        QDir(pageFolder()).removeRecursively();
+
+        const QString html = stored();
+        for (const char* gone : {"images/", "images\\", "file:", "html-import-"})
+            QVERIFY2(!html.contains(QLatin1String(gone)), qPrintable(QLatin1String(gone) + u'\n' + html));
+        QList<QVariantMap> objects;
+        f().campaign->repository()->enumerateObjectsWhereSendID(
+            f().campaign->sendA()->ID().toString(), [&objects](const QVariantMap& row) { objects.append(row); });
+        const QString folder = f().campaign->imageFolderWithSend(*f().campaign->sendA(), 1);
+        QSet<QString> named;
+        for (const QString& picture : pictures) {
+            const auto row = std::find_if(objects.cbegin(), objects.cend(), [&picture](const QVariantMap& object) {
+                return object.value(QStringLiteral("URI")).toString().endsWith(u'/' + picture);
+            });
+            QVERIFY2(row != objects.cend(), qPrintable(picture));
+            const QString name = QStringLiteral("obj-%1-%2").arg(row->value(QStringLiteral("ID")).toString(), picture);
+            QVERIFY2(html.contains(name) || html.contains(QString(name).replace(u' ', QLatin1String("%20"))),
+                     qPrintable(name + u'\n' + html));
+            QVERIFY2(QImage(QDir(folder).filePath(name)).width() == 4, qPrintable(name));
+            named.insert(row->value(QStringLiteral("ID")).toString());
+        }
+
+        QSet<QString> used;
+        QList<QVariantMap> cloud;
+        QList<QVariantMap> embedded;
+        const RoutingContentTemplating content({}, RoutingTemplatingCampaign{});
+        const QString sent =
+            RoutingHtmlTemplating(content).templateHtmlContent(html, {}, objects, true, false, used, cloud, embedded);
+        QVERIFY2(!sent.contains(QLatin1String("obj-")), qPrintable(sent));
+        QSet<QString> handedOver;
+        for (const QVariantMap& part : std::as_const(cloud)) {
+            handedOver.insert(part.value(QStringLiteral("ID")).toString());
+            QVERIFY2(
+                sent.contains(QStringLiteral("{{image.cloud.%1}}").arg(part.value(QStringLiteral("ID")).toString())),
+                qPrintable(sent));
+        }
+        QCOMPARE(handedOver, named);
+    }
+
+    // A local page's links that name no scheme reach the message as written, as the
+    // code editor keeps them: resolved against the page's folder they would name the
+    // sender's disk. The links check then names them, before the send.
+    void aLocalPagesLinksAreKeptAsWritten()
+    {
+        const QStringList links = {QStringLiteral("offers.html"),
+                                   QStringLiteral("../shop/index.html?a=1&b=2"),
+                                   QStringLiteral("#top"),
+                                   QStringLiteral("{{unsubscribe_url}}"),
+                                   QStringLiteral("*|UNSUB|*"),
+                                   QStringLiteral("%%view_online%%"),
+                                   QStringLiteral("//cdn.example/x"),
+                                   QStringLiteral("mailto:shop@example.com"),
+                                   QStringLiteral("https://shop.example/spring?x=%C3%A9")};
+        QString body;
+        for (const QString& link : links)
+            body += QStringLiteral("<p><a href=\"%1\">link</a></p>").arg(link.toHtmlEscaped());
+        writePage(QStringLiteral("links.html"), ("<html><head></head><body>" + body + "</body></html>").toUtf8());
+        MessEditModeModel model(f().campaign, true);
+        std::optional<Error> error;
+        QVERIFY(model.importLocalFile(pageFolder() + QStringLiteral("/links.html"),
+                                      [&error](bool, const Error& answered) { error = answered; }));
+        QVERIFY(QTest::qWaitFor([&] { return error.has_value(); }, 30000));
+        QVERIFY2(!*error, qPrintable(error->description()));
+        const QString html = stored();
+        QVERIFY2(!html.contains(QLatin1String("file:")), qPrintable(html));
+        QStringList addresses;
+        for (const QVariantMap& row :
+             f().campaign->repository()->linksWhereContentID(f().campaign->sendAhtmlContent()->ID().toString()))
+            addresses.append(row.value(QStringLiteral("URL")).toString());
+        for (const QString& link : links)
+            QVERIFY2(addresses.contains(link), qPrintable(link + QStringLiteral(" not in ") + addresses.join(u' ')));
+        // The links check tells a link that names no page of the web.
+        LinkTester tester;
+        int status = 0;
+        tester.test(QUrl(QStringLiteral("offers.html"), QUrl::TolerantMode),
+                    [&status](int answered) { status = answered; });
+        QTRY_COMPARE_WITH_TIMEOUT(status, -1, 30000);
     }
 
     void theCodeEditorsSaveStoresNoScript()

@@ -4,6 +4,7 @@
 #include "core/UUIDShort.h"
 #include "html/Html5Document.h"
 #include "html/InertDocument.h"
+#include "html/PictureReferences.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -112,10 +113,49 @@ void cleanBackground(Html5Node& element, const QUrl& baseUrl, const HtmlImportCl
     element.removeAttribute(name);
 }
 
-void resolveAttribute(Html5Node& element, const QString& name, const QUrl& baseUrl)
+// A picture named by a style, an Outlook source or the markup of a conditional
+// comment: resolved as an image's source is, a local one given as its file address,
+// which storing the message takes in under an object name. What cannot be resolved,
+// or names a local file the rule refuses, loses its address.
+std::optional<QString> importedPicture(const PictureReferences::Reference& reference, const QUrl& baseUrl,
+                                       const HtmlImportCleaner::LocalImageRule& acceptLocalImage)
+{
+    // The document's own background attributes are resolved with its elements.
+    if (reference.kind == PictureReferences::Kind::Background && !reference.inConditionalComment)
+        return std::nullopt;
+    const QString raw = reference.address.trimmed();
+    if (raw.isEmpty())
+        return std::nullopt;
+    const QUrl written(raw);
+    // An address with a scheme of its own (the web, data:) stays as written.
+    if (!written.scheme().isEmpty() && written.scheme().size() > 1 &&
+        written.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const std::optional<QString> address = resolved(raw, baseUrl);
+    const bool namesLocalFile =
+        raw.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive) || raw.startsWith(QStringLiteral("///"));
+    if (address && !isLocal(*address) && !namesLocalFile)
+        return QString::fromUtf8(QUrl(*address).toEncoded());
+    if (address && isLocal(*address)) {
+        const QString fileUrl =
+            address->startsWith(QStringLiteral("///")) ? QStringLiteral("file:") + *address : *address;
+        const QString localPath = QUrl(fileUrl).toLocalFile();
+        if (!localPath.isEmpty() && acceptLocalImage && acceptLocalImage(localPath))
+            return QStringLiteral("file://") + localPath;
+    }
+    QV_LOG_WARN("HTML import : the picture %1 is left out", raw);
+    return QString();
+}
+
+// A link of a fetched page is made absolute against the page's address, where its
+// reader would have followed it. A link of a local page that names no scheme
+// ("offers.html", "#top", a placeholder of the tool it was made with) is kept as
+// written: against the page's folder it would name a file of the sender's disk, which
+// opens nothing for a recipient; the links check names it before the send.
+void resolveLink(Html5Node& element, const QString& name, const QUrl& baseUrl)
 {
     const std::optional<QString> value = element.attribute(name);
-    if (!value)
+    if (!value || baseUrl.isLocalFile())
         return;
     if (const std::optional<QString> address = resolved(*value, baseUrl))
         element.setAttribute(name, *address);
@@ -147,8 +187,12 @@ QString clean(const QString& html, const QUrl& baseUrl, const LocalImageRule& ac
             cleanBackground(*element, baseUrl, acceptLocalImage);
     }
     for (Html5Node* link : document->select(QStringLiteral("a, area")))
-        resolveAttribute(*link, QStringLiteral("href"), baseUrl);
-    QString out = document->innerHtml();
+        resolveLink(*link, QStringLiteral("href"), baseUrl);
+    // The pictures the elements above do not name: styles' and Outlook's.
+    QString out =
+        PictureReferences::rewriteMarkup(document->innerHtml(), [&](const PictureReferences::Reference& reference) {
+            return importedPicture(reference, baseUrl, acceptLocalImage);
+        });
     // Odd tag and attribute names ("<td'", a name holding a quote) can be written out so
     // that the text reads back as other elements and attributes, a "qvsrc" among them.
     // The text is read back and what it would bring in checked again, until it reads

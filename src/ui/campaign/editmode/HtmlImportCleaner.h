@@ -7,9 +7,13 @@
 
 // Cleans the HTML of an imported page before it becomes a send's code-editor message:
 // what runs or embeds other documents is left out (InertDocument::withoutScripts, as in
-// the editors' views), image sources, background images and links are made absolute against the page's
-// address, and local images are given object names ("obj-<new id>-<file name>") with
-// their file address kept in `qvsrc`, so that storing the message copies them in.
+// the editors' views), image sources and background images are made absolute against
+// the page's address, so are the links of a fetched page (those of a local page stay as
+// written), and local images are given object names ("obj-<new id>-<file name>") with
+// their file address kept in `qvsrc`, so that storing the message copies them in. The
+// other pictures a page names (backgrounds, styles' url(), Outlook's VML sources, the
+// markup of conditional comments) are resolved the same way; a local one is given as
+// its file address, which storing the message takes in under an object name.
 //
 // Which local images may come in is the caller's rule (`acceptLocalImage`, given the
 // local path): a page fetched from the web may bring none; a local page only the
