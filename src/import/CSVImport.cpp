@@ -1,6 +1,7 @@
 #include "CSVImport.h"
 
 #include "ImportNotice.h"
+#include "TextFileCheck.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/AddressCell.h"
@@ -24,6 +25,24 @@ bool isHeaderWord(const QString& field)
         return QSet<QString>(split.begin(), split.end());
     }();
     return words.contains(csvtext::headerWord(field));
+}
+
+bool isSourceOfAddresses(const QList<QStringList>& records)
+{
+    bool several = false;
+    for (const QStringList& fields : records) {
+        qsizetype addresses = 0;
+        for (const QString& field : fields) {
+            if (field.trimmed().isEmpty())
+                continue;
+            const qsizetype found = addresscell::addressesOf(field).size();
+            if (found == 0)
+                return false;
+            addresses += found;
+        }
+        several = several || addresses > 1;
+    }
+    return several;
 }
 
 } // namespace csvimport
@@ -74,24 +93,27 @@ void CSVImport::configSeparator()
 
 bool CSVImport::checkSource(Error* error)
 {
+    m_judged = addressrows::Counts();
+    // A file that is not text would give lines of garbage in place of a list.
+    if (isCsvImport() && !textfilecheck::isTextFile(m_sourceFile)) {
+        if (error)
+            *error = Error::withDescription(QStringLiteral("CSVImport"), 3,
+                                            Strings::text(QStringLiteral("UcImport_NotTextFile")));
+        return false;
+    }
     qint64 records = 0;
-    const bool read = forEachRecord([&](const QStringList&) {
+    bool read = forEachRecord([&](const QStringList&) {
         ++records;
         return true;
     });
     if (read && records > 0) {
         // A source of which no line could be taken must not replace what a list holds.
         configColumnName();
-        qint64 first = 0;
-        bool takeable = false;
-        forEachRecord([&](const QStringList& fields) {
-            if (first++ == 0 && m_isHeader)
-                return true;
-            const QString address = fields.value(m_indexColumnEmail);
-            takeable = !csvtext::addressRefusal(QStringView(address));
-            return !takeable;
-        });
-        if (takeable)
+        QList<QVariantMap> fields;
+        const addressrows::FileLayout layout = newFieldsLayout(fields);
+        read = isCsvImport() ? addressrows::judgeFile(m_sourceFile, layout, &m_judged)
+                             : addressrows::judgeText(m_pasteContent, layout, &m_judged);
+        if (read && m_judged.written > 0)
             return true;
     }
     if (error)
@@ -121,6 +143,7 @@ void CSVImport::configColumnName()
     m_indexColumnEmail = -1;
     m_nameColumn = -1;
     m_nameField = -1;
+    m_everyAddress = false;
     const std::optional<QStringList> header = getHeader();
     if (!header)
         return;
@@ -143,6 +166,23 @@ void CSVImport::configColumnName()
         return true;
     });
     m_indexColumnEmail = std::max(0, vote.best());
+    if (!m_isHeader && csvimport::isSourceOfAddresses(sample)) {
+        m_everyAddress = true;
+        m_indexColumnEmail = 0;
+        m_columnName = QStringList{emailCaption()};
+        const bool named = std::any_of(sample.cbegin(), sample.cend(), [](const QStringList& fields) {
+            return std::any_of(fields.cbegin(), fields.cend(), [](const QString& field) {
+                const QList<addresscell::Named> addresses = addresscell::addressesOf(field);
+                return std::any_of(addresses.cbegin(), addresses.cend(),
+                                   [](const addresscell::Named& one) { return !one.name.isEmpty(); });
+            });
+        });
+        if (named) {
+            m_nameColumn = 1;
+            m_columnName.append(Strings::text(QStringLiteral("UcCampImportMapping_NameOfAddress")));
+        }
+        return;
+    }
 
     if (m_isHeader)
         m_columnName = *header;
@@ -185,12 +225,7 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
         notice.end(false);
         return false;
     }
-    layout.separator = m_separator;
-    layout.header = m_isHeader;
-    layout.addresses = addressrows::FileLayout::Addresses::AsRead;
-    layout.corrections = importsupport::utf8Corrections(m_corrections);
-    layout.knownFields = int(m_columnName.size()) - (m_nameColumn >= 0 ? 1 : 0);
-    layout.nameField = m_nameField;
+    setReading(layout);
     const addressrows::RowWriter rowWriter = importsupport::rowWriterOf(target);
     // The progress counts the records of the source, the header aside, out of its lines
     // that are not blank: the contacts it may give.
@@ -222,6 +257,40 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
     return true;
 }
 
+void CSVImport::setReading(addressrows::FileLayout& layout) const
+{
+    layout.separator = m_separator;
+    layout.header = m_isHeader;
+    layout.addresses = addressrows::FileLayout::Addresses::AsRead;
+    layout.corrections = importsupport::utf8Corrections(m_corrections);
+    layout.everyAddress = m_everyAddress;
+    // A line of a file or a paste without an address holds no contact.
+    layout.refuseWithoutAddress = true;
+    // In a source of addresses every value is one.
+    layout.knownFields = m_everyAddress ? -1 : int(m_columnName.size()) - (m_nameColumn >= 0 ? 1 : 0);
+    layout.nameField = m_nameField;
+}
+
+addressrows::FileLayout CSVImport::newFieldsLayout(QList<QVariantMap>& fields) const
+{
+    addressrows::FileLayout layout;
+    layout.addressField = -1;
+    int index = 2;
+    const QString email = emailCaption();
+    for (qsizetype c = 0; c < m_columnName.size(); ++c) {
+        const QString& caption = m_columnName.at(c);
+        if (layout.addressField < 0 && caption == email) {
+            layout.addressField = int(c);
+            continue;
+        }
+        fields.append(importsupport::newFieldDescription(caption, index++));
+        layout.columns.append(fields.last().value(QStringLiteral("ID")).toString());
+        layout.fieldOfColumn.append(c == m_nameColumn ? addressrows::FileLayout::kNameOfAddress : int(c));
+    }
+    setReading(layout);
+    return layout;
+}
+
 bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Error* error)
 {
     QElapsedTimer timer;
@@ -237,21 +306,8 @@ bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Er
         notice.end(false);
         return false;
     }
-    addressrows::FileLayout layout;
-    layout.addressField = -1;
-    int index = 2;
-    const QString email = emailCaption();
     QList<QVariantMap> fields;
-    for (qsizetype c = 0; c < m_columnName.size(); ++c) {
-        const QString& caption = m_columnName.at(c);
-        if (layout.addressField < 0 && caption == email) {
-            layout.addressField = int(c);
-            continue;
-        }
-        fields.append(importsupport::newFieldDescription(caption, index++));
-        layout.columns.append(fields.last().value(QStringLiteral("ID")).toString());
-        layout.fieldOfColumn.append(c == m_nameColumn ? addressrows::FileLayout::kNameOfAddress : int(c));
-    }
+    addressrows::FileLayout layout = newFieldsLayout(fields);
     // Fields that cannot be made leave the notice unended: it ends as failed with the import.
     const bool ok = importsupport::writeWithNewFields(
         target, fields, [&] { return write(target, layout, notice, counts, error); }, error);
