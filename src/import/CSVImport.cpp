@@ -94,13 +94,8 @@ void CSVImport::configSeparator()
 bool CSVImport::checkSource(Error* error)
 {
     m_judged = addressrows::Counts();
-    // A file that is not text would give lines of garbage in place of a list.
-    if (isCsvImport() && !textfilecheck::isTextFile(m_sourceFile)) {
-        if (error)
-            *error = Error::withDescription(QStringLiteral("CSVImport"), 3,
-                                            Strings::text(QStringLiteral("UcImport_NotTextFile")));
+    if (isNotText(error))
         return false;
-    }
     qint64 records = 0;
     bool read = forEachRecord([&](const QStringList&) {
         ++records;
@@ -257,6 +252,18 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
     return true;
 }
 
+bool CSVImport::isNotText(Error* error) const
+{
+    // A file that is not text would give lines of garbage as contacts.
+    if (!isCsvImport() || textfilecheck::isTextFile(m_sourceFile))
+        return false;
+    QV_LOG_WARN("[CSVImport] %1 is not text: not read", m_sourceFile);
+    if (error)
+        *error = Error::withDescription(QStringLiteral("CSVImport"), 3,
+                                        Strings::text(QStringLiteral("UcImport_NotTextFile")));
+    return true;
+}
+
 void CSVImport::setReading(addressrows::FileLayout& layout) const
 {
     layout.separator = m_separator;
@@ -297,6 +304,10 @@ bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Er
     timer.start();
     ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")),
                         ImportNotice::Pace::Percent);
+    if (isNotText(error)) {
+        notice.end(false);
+        return false;
+    }
     configColumnName();
     if (m_columnName.isEmpty()) {
         if (error)
@@ -320,6 +331,10 @@ bool CSVImport::importRows(ImportTarget& target, const ColumnSelection& selectio
 {
     ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")),
                         ImportNotice::Pace::Percent);
+    if (isNotText(error)) {
+        notice.end(false);
+        return false;
+    }
     addressrows::FileLayout layout = importsupport::layoutOfSelection(selection);
     // The column of the addresses' names is not one of the source's.
     for (int& field : layout.fieldOfColumn) {

@@ -64,6 +64,7 @@ public:
     // The column of the names of "Name <address>" addresses; -1 when none.
     int nameColumn() const { return m_nameColumn; }
 
+    // Both imports refuse a file that is not text before anything is written.
     // New fields: every column but the address one becomes a field of the target
     // (Index 2, 3, ... in column order, captioned as its column), then every data
     // record a row: the address lower-cased, corrected and split at its first "@", the
@@ -82,6 +83,8 @@ private:
     bool forEachRecord(const std::function<bool(const QStringList&)>& onRecord);
     bool write(ImportTarget& target, addressrows::FileLayout& layout, class ImportNotice& notice,
                addressrows::Counts* counts, Error* error);
+    // True (and `error`) when the source is a file that is not text (textfilecheck).
+    bool isNotText(Error* error) const;
     // The reading rules of this source on a layout.
     void setReading(addressrows::FileLayout& layout) const;
     // The layout of new fields, each column's field described in `fields` (a column's

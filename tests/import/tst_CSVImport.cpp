@@ -886,6 +886,16 @@ TEST_F(CsvImportOfContacts, AFileThatIsNotTextReplacesNothing)
     EXPECT_TRUE(
         Strings::text(QStringLiteral("UcImport_NotTextFile")).startsWith(u"Le fichier n\u2019est pas du texte"));
     Strings::setLanguage(QStringLiteral("en"));
+    // Nor does it become contacts or fields beside them, in either of the imports.
+    CSVImport beside = reader(random, false);
+    Error error;
+    EXPECT_FALSE(beside.importRows(*m_target, nullptr, &error));
+    EXPECT_EQ(error.description(), Strings::text(QStringLiteral("UcImport_NotTextFile")));
+    EXPECT_FALSE(beside.importRows(*m_target, ColumnSelection{ColumnChoice::email()}, nullptr, &error));
+    EXPECT_TRUE(m_target->created.isEmpty());
+    EXPECT_EQ(contacts({}), QStringList{QStringLiteral("kept|x.fr")});
+    EXPECT_EQ(m_notices.last()->ended, 1);
+    EXPECT_FALSE(m_notices.last()->succeeded);
 }
 
 // What a source would give is judged before a replacement, line by line as the import
