@@ -54,12 +54,15 @@ bool isBlankLine(QByteArrayView bytes)
 
 // The first line "sep=;" that a spreadsheet writes names the separator of the lines
 // after it: that character (repeated, as a file saved again pads the line), or null when
-// the line is no such directive.
+// the line is no such directive. Only the separators the reader knows are taken: any
+// other line stays a record.
 QChar separatorDirective(QByteArrayView line)
 {
-    if (line.size() < 5 || qstrnicmp(line.data(), "sep=", 4) != 0 || (line.at(4) & 0x80))
+    if (line.size() < 5 || qstrnicmp(line.data(), "sep=", 4) != 0)
         return {};
     const char separator = line.at(4);
+    if (separator != ',' && separator != ';' && separator != '\t')
+        return {};
     for (const char c : line.sliced(5)) {
         if (c != separator)
             return {};

@@ -58,8 +58,8 @@ std::optional<Refusal> addressRefusal(QByteArrayView utf8);
 //   read it either; UTF-16, with a byte-order mark or told by its units, is read as its
 //   UTF-8;
 // - LF, CR LF and a bare CR each end a line;
-// - a first line "sep=X" (a spreadsheet's directive) sets the separator and gives no
-//   record (directiveLines).
+// - a first line "sep=;" (a spreadsheet's directive, for ",", ";" or tab) sets the
+//   separator and gives no record (directiveLines).
 // Blank lines (nothing but spaces and tabs) are passed over.
 class RecordFile
 {
