@@ -96,10 +96,11 @@ bool CSVImport::checkSource(Error* error)
     m_judged = addressrows::Counts();
     if (isNotText(error))
         return false;
+    // The first record is enough to know there is one: the judgement reads the rest.
     qint64 records = 0;
     bool read = forEachRecord([&](const QStringList&) {
         ++records;
-        return true;
+        return false;
     });
     if (read && records > 0) {
         // A source of which no line could be taken must not replace what a list holds.
