@@ -85,13 +85,12 @@ public:
     {
         m_named.clear();
         for (const QByteArrayView field : fields) {
-            for (const char c : field) {
-                if (uchar(c) < 0x20 || c == 0x7F)
-                    return refuse(csvtext::Refusal::ControlCharacter);
-            }
+            // As in bind: the spaces around a value (tabs among them) are not its own.
             const QString cell = QString::fromUtf8(field).trimmed();
             if (cell.isEmpty())
                 continue;
+            if (std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.unicode() < 0x20 || c == u'\x7F'; }))
+                return refuse(csvtext::Refusal::ControlCharacter);
             const QList<addresscell::Named> named = addresscell::addressesOf(cell);
             if (named.isEmpty())
                 return refuse(csvtext::Refusal::NoValidAddress,
