@@ -1,14 +1,12 @@
 #include "BlacklistEntriesImport.h"
 
 #include "BlacklistImportResultText.h"
-
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "import/CopyPasteImport.h"
 #include "lists/BlacklistCSVImport.h"
 #include "lists/BlacklistManager.h"
-#include "lists/ImportResultText.h"
 #include "ui/lists/ChoiceAddMoreContactPopinController.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
