@@ -1,6 +1,7 @@
 #include "CSVImport.h"
 
 #include "ImportNotice.h"
+#include "TextFileCheck.h"
 #include "core/FailureReason.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -25,6 +26,24 @@ bool isHeaderWord(const QString& field)
         return QSet<QString>(split.begin(), split.end());
     }();
     return words.contains(csvtext::headerWord(field));
+}
+
+bool isSourceOfAddresses(const QList<QStringList>& records)
+{
+    bool several = false;
+    for (const QStringList& fields : records) {
+        qsizetype addresses = 0;
+        for (const QString& field : fields) {
+            if (field.trimmed().isEmpty())
+                continue;
+            const qsizetype found = addresscell::addressesOf(field).size();
+            if (found == 0)
+                return false;
+            addresses += found;
+        }
+        several = several || addresses > 1;
+    }
+    return several;
 }
 
 } // namespace csvimport
@@ -75,24 +94,23 @@ void CSVImport::configSeparator()
 
 bool CSVImport::checkSource(Error* error)
 {
+    m_judged = addressrows::Counts();
+    if (isNotText(error))
+        return false;
+    // The first record is enough to know there is one: the judgement reads the rest.
     qint64 records = 0;
-    const bool read = forEachRecord([&](const QStringList&) {
+    bool read = forEachRecord([&](const QStringList&) {
         ++records;
-        return true;
+        return false;
     });
     if (read && records > 0) {
         // A source of which no line could be taken must not replace what a list holds.
         configColumnName();
-        qint64 first = 0;
-        bool takeable = false;
-        forEachRecord([&](const QStringList& fields) {
-            if (first++ == 0 && m_isHeader)
-                return true;
-            const QString address = fields.value(m_indexColumnEmail);
-            takeable = !csvtext::addressRefusal(QStringView(address));
-            return !takeable;
-        });
-        if (takeable)
+        QList<QVariantMap> fields;
+        const addressrows::FileLayout layout = newFieldsLayout(fields);
+        read = isCsvImport() ? addressrows::judgeFile(m_sourceFile, layout, &m_judged)
+                             : addressrows::judgeText(m_pasteContent, layout, &m_judged);
+        if (read && m_judged.written > 0)
             return true;
     }
     if (error)
@@ -121,6 +139,7 @@ void CSVImport::configColumnName()
     m_indexColumnEmail = -1;
     m_nameColumn = -1;
     m_nameField = -1;
+    m_everyAddress = false;
     const std::optional<QStringList> header = getHeader();
     if (!header)
         return;
@@ -143,6 +162,23 @@ void CSVImport::configColumnName()
         return true;
     });
     m_indexColumnEmail = std::max(0, vote.best());
+    if (!m_isHeader && csvimport::isSourceOfAddresses(sample)) {
+        m_everyAddress = true;
+        m_indexColumnEmail = 0;
+        m_columnName = QStringList{emailCaption()};
+        const bool named = std::any_of(sample.cbegin(), sample.cend(), [](const QStringList& fields) {
+            return std::any_of(fields.cbegin(), fields.cend(), [](const QString& field) {
+                const QList<addresscell::Named> addresses = addresscell::addressesOf(field);
+                return std::any_of(addresses.cbegin(), addresses.cend(),
+                                   [](const addresscell::Named& one) { return !one.name.isEmpty(); });
+            });
+        });
+        if (named) {
+            m_nameColumn = 1;
+            m_columnName.append(Strings::text(QStringLiteral("UcCampImportMapping_NameOfAddress")));
+        }
+        return;
+    }
 
     if (m_isHeader)
         m_columnName = *header;
@@ -185,12 +221,7 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
         notice.end(false);
         return false;
     }
-    layout.separator = m_separator;
-    layout.header = m_isHeader;
-    layout.addresses = addressrows::FileLayout::Addresses::AsRead;
-    layout.corrections = importsupport::utf8Corrections(m_corrections);
-    layout.knownFields = int(m_columnName.size()) - (m_nameColumn >= 0 ? 1 : 0);
-    layout.nameField = m_nameField;
+    setReading(layout);
     const addressrows::RowWriter rowWriter = importsupport::rowWriterOf(target);
     // The progress counts the records of the source, the header aside, out of its lines
     // that are not blank: the contacts it may give.
@@ -222,27 +253,38 @@ bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, Imp
     return true;
 }
 
-bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Error* error)
+bool CSVImport::isNotText(Error* error) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")),
-                        ImportNotice::Pace::Percent);
-    configColumnName();
-    if (m_columnName.isEmpty()) {
-        if (error)
-            *error = isCsvImport() ? FailureReason::error(QStringLiteral("Import"), 1,
-                                                          QStringLiteral("FailureReason_FileNoRecord"), {m_sourceFile})
-                                   : FailureReason::error(QStringLiteral("Import"), 1,
-                                                          QStringLiteral("FailureReason_PasteNoRecord"));
-        notice.end(false);
+    // A file that is not text would give lines of garbage as contacts.
+    if (!isCsvImport() || textfilecheck::isTextFile(m_sourceFile))
         return false;
-    }
+    QV_LOG_WARN("[CSVImport] %1 is not text: not read", m_sourceFile);
+    if (error)
+        *error = Error::withDescription(QStringLiteral("CSVImport"), 3,
+                                        Strings::text(QStringLiteral("UcImport_NotTextFile")));
+    return true;
+}
+
+void CSVImport::setReading(addressrows::FileLayout& layout) const
+{
+    layout.separator = m_separator;
+    layout.header = m_isHeader;
+    layout.addresses = addressrows::FileLayout::Addresses::AsRead;
+    layout.corrections = importsupport::utf8Corrections(m_corrections);
+    layout.everyAddress = m_everyAddress;
+    // A line of a file or a paste without an address holds no contact.
+    layout.refuseWithoutAddress = true;
+    // In a source of addresses every value is one.
+    layout.knownFields = m_everyAddress ? -1 : int(m_columnName.size()) - (m_nameColumn >= 0 ? 1 : 0);
+    layout.nameField = m_nameField;
+}
+
+addressrows::FileLayout CSVImport::newFieldsLayout(QList<QVariantMap>& fields) const
+{
     addressrows::FileLayout layout;
     layout.addressField = -1;
     int index = 2;
     const QString email = emailCaption();
-    QList<QVariantMap> fields;
     for (qsizetype c = 0; c < m_columnName.size(); ++c) {
         const QString& caption = m_columnName.at(c);
         if (layout.addressField < 0 && caption == email) {
@@ -253,6 +295,32 @@ bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Er
         layout.columns.append(fields.last().value(QStringLiteral("ID")).toString());
         layout.fieldOfColumn.append(c == m_nameColumn ? addressrows::FileLayout::kNameOfAddress : int(c));
     }
+    setReading(layout);
+    return layout;
+}
+
+bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Error* error)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")),
+                        ImportNotice::Pace::Percent);
+    if (isNotText(error)) {
+        notice.end(false);
+        return false;
+    }
+    configColumnName();
+    if (m_columnName.isEmpty()) {
+        if (error)
+            *error = isCsvImport() ? FailureReason::error(QStringLiteral("Import"), 1,
+                                                          QStringLiteral("FailureReason_FileNoRecord"), {m_sourceFile})
+                                   : FailureReason::error(QStringLiteral("Import"), 1,
+                                                          QStringLiteral("FailureReason_PasteNoRecord"));
+        notice.end(false);
+        return false;
+    }
+    QList<QVariantMap> fields;
+    addressrows::FileLayout layout = newFieldsLayout(fields);
     // Fields that cannot be made leave the notice unended: it ends as failed with the import.
     const bool ok = importsupport::writeWithNewFields(
         target, fields, [&] { return write(target, layout, notice, counts, error); }, error);
@@ -265,6 +333,10 @@ bool CSVImport::importRows(ImportTarget& target, const ColumnSelection& selectio
 {
     ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")),
                         ImportNotice::Pace::Percent);
+    if (isNotText(error)) {
+        notice.end(false);
+        return false;
+    }
     addressrows::FileLayout layout = importsupport::layoutOfSelection(selection);
     // The column of the addresses' names is not one of the source's.
     for (int& field : layout.fieldOfColumn) {

@@ -33,9 +33,12 @@ public:
     // source has no line.
     void configSeparator();
     QString separator() const { return m_separator.isNull() ? QString() : QString(m_separator); }
-    // Reads every record once; false (and `error`) when the source cannot be read or
-    // gives no record.
+    // Reads every record once; false (and `error`) when the source cannot be read, is a
+    // file that is not text (textfilecheck), gives no record or no line that could be
+    // imported. What an import of new fields would make of every line is then in
+    // judgedCounts().
     bool checkSource(Error* error = nullptr);
+    const addressrows::Counts& judgedCounts() const { return m_judged; }
     // The fields of the first record; none when the source gives no record.
     std::optional<QStringList> getHeader();
 
@@ -48,7 +51,12 @@ public:
     // sampled addresses are written "Name <address>", their names go to the header's
     // column of names ("name", "nom") where it is empty, else to a last column, not the
     // source's (nameColumn).
+    // A source without a header whose every value is an address, with a line of several
+    // (recipients copied from a mail program, "Ann <a@x.fr>; Bob <b@y.fr>"), is a source
+    // of addresses (everyAddress): one column of addresses, and one of their names when
+    // some are written "Name <address>"; every address is a contact.
     void configColumnName();
+    bool everyAddress() const { return m_everyAddress; }
     const QStringList& columnName() const { return m_columnName; }
     bool isHeader() const { return m_isHeader; }
     // The address column; -1 when the source gave no record.
@@ -56,6 +64,7 @@ public:
     // The column of the names of "Name <address>" addresses; -1 when none.
     int nameColumn() const { return m_nameColumn; }
 
+    // Both imports refuse a file that is not text before anything is written.
     // New fields: every column but the address one becomes a field of the target
     // (Index 2, 3, ... in column order, captioned as its column), then every data
     // record a row: the address lower-cased, corrected and split at its first "@", the
@@ -74,6 +83,13 @@ private:
     bool forEachRecord(const std::function<bool(const QStringList&)>& onRecord);
     bool write(ImportTarget& target, addressrows::FileLayout& layout, class ImportNotice& notice,
                addressrows::Counts* counts, Error* error);
+    // True (and `error`) when the source is a file that is not text (textfilecheck).
+    bool isNotText(Error* error) const;
+    // The reading rules of this source on a layout.
+    void setReading(addressrows::FileLayout& layout) const;
+    // The layout of new fields, each column's field described in `fields` (a column's
+    // field identifier is made afresh).
+    addressrows::FileLayout newFieldsLayout(QList<QVariantMap>& fields) const;
 
     QString m_sourceFile;
     QString m_pasteContent;
@@ -85,11 +101,16 @@ private:
     int m_indexColumnEmail = -1;
     int m_nameColumn = -1;
     int m_nameField = -1;
+    bool m_everyAddress = false;
+    addressrows::Counts m_judged;
 };
 
 namespace csvimport {
 
 // The header words: a first record holding one of them is a header.
 bool isHeaderWord(const QString& field);
+// Whether records are lines of addresses only (each value an address or a cell of
+// several), one of them with several.
+bool isSourceOfAddresses(const QList<QStringList>& records);
 
 } // namespace csvimport

@@ -109,6 +109,7 @@ void CopyPasteImport::importEmailsInArray(QStringList& array)
         [&](qint64 number, csvtext::Refusal reason) { refuse(number, file->spanEnd(), 1, reason); });
     m_lineCounts.lines = file->linesRead();
     m_lineCounts.blank = file->blankLines();
+    m_lineCounts.header += file->directiveLines();
     notice.end(ok);
 }
 
@@ -147,6 +148,7 @@ bool CopyPasteImport::importRows(ImportTarget& target, qint64 storedFields, addr
     layout.header = m_isHeader;
     layout.addressField = -1;
     layout.addresses = addressrows::FileLayout::Addresses::AsRead;
+    layout.refuseWithoutAddress = true;
     layout.corrections = importsupport::utf8Corrections(m_corrections);
     layout.knownFields = int(m_columnName.size());
     qint64 index = storedFields + 2;

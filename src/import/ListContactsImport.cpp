@@ -39,6 +39,7 @@ public:
         return m_reader->importRows(target, selection, &m_counts, error);
     }
     addressrows::Counts lastCounts() const override { return m_counts; }
+    std::optional<addressrows::Counts> judgedCounts() const override { return m_reader->judgedCounts(); }
 
 private:
     std::shared_ptr<CSVImport> m_reader;
@@ -104,6 +105,11 @@ std::shared_ptr<Reader> readerOf(std::shared_ptr<CSVImport> reader)
 std::shared_ptr<Reader> readerOf(std::shared_ptr<AddressBookImport> reader)
 {
     return std::make_shared<AddressBookReader>(std::move(reader));
+}
+
+bool replaceNeedsConsent(const addressrows::Counts& judged)
+{
+    return judged.refused > judged.linesWithContacts();
 }
 
 Outcome importIntoEmpty(Reader& reader, ListRepository& repository)

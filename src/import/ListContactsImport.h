@@ -43,7 +43,14 @@ public:
     // What became of the source's lines in the last import (none for a source that does
     // not count them).
     virtual addressrows::Counts lastCounts() const { return {}; }
+    // What an import would make of the source's lines, as the last checkSource foresaw
+    // it; none for a source that does not judge them.
+    virtual std::optional<addressrows::Counts> judgedCounts() const { return std::nullopt; }
 };
+
+// Whether replacing a list by a source first asks the person: most of the source's
+// lines that could give a contact would be refused.
+bool replaceNeedsConsent(const addressrows::Counts& judged);
 
 std::shared_ptr<Reader> readerOf(std::shared_ptr<CSVImport> reader);
 std::shared_ptr<Reader> readerOf(std::shared_ptr<AddressBookImport> reader);

@@ -25,6 +25,16 @@ QString bracketed(const QString& part, QString* name = nullptr)
     return text.sliced(open + 1, text.size() - open - 2).trimmed();
 }
 
+// The parts of a cell that may each hold an address.
+QStringList partsOf(const QString& cell)
+{
+    if (cell.contains(QStringLiteral(":::")))
+        return cell.split(QStringLiteral(":::"), Qt::SkipEmptyParts);
+    if (cell.contains(u';'))
+        return cell.split(u';', Qt::SkipEmptyParts);
+    return {cell};
+}
+
 } // namespace
 
 Found addressOf(const QString& cell)
@@ -34,10 +44,7 @@ Found addressOf(const QString& cell)
     const bool several = cell.contains(QStringLiteral(":::")) || cell.contains(u';');
     if (!several && !cell.contains(u'<'))
         return found;
-    QStringList parts =
-        several ? cell.split(cell.contains(QStringLiteral(":::")) ? QStringLiteral(":::") : QStringLiteral(";"),
-                             Qt::SkipEmptyParts)
-                : QStringList{cell};
+    const QStringList parts = partsOf(cell);
     QStringList addresses;
     QString name;
     for (const QString& part : std::as_const(parts)) {
@@ -68,6 +75,21 @@ bool addressOf(QByteArrayView cell, QByteArray& address, QStringList* others, QB
     if (name)
         *name = found.name.toUtf8();
     return true;
+}
+
+QList<Named> addressesOf(const QString& cell)
+{
+    QList<Named> named;
+    for (const QString& part : partsOf(cell)) {
+        if (part.trimmed().isEmpty())
+            continue;
+        Named one;
+        one.address = bracketed(part, &one.name);
+        if (!StringEmailAddress::isValidEmailAddress(one.address))
+            return {};
+        named.append(one);
+    }
+    return named;
 }
 
 } // namespace addresscell

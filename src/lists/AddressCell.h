@@ -31,4 +31,14 @@ Found addressOf(const QString& cell);
 // decoded.
 bool addressOf(QByteArrayView cell, QByteArray& address, QStringList* others = nullptr, QByteArray* name = nullptr);
 
+// Every address of a cell, split as addressOf splits it, each with the name written
+// before its brackets: a mail program's recipients ("Ann <a@x.fr>; Bob <b@y.fr>") are
+// several people. Empty when a part of the cell is not a valid address.
+struct Named
+{
+    QString address;
+    QString name;
+};
+QList<Named> addressesOf(const QString& cell);
+
 } // namespace addresscell

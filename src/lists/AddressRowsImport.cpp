@@ -35,8 +35,9 @@ public:
     {
     }
 
-    // False when the record gives no row, `why()` and `reason()` then say why.
-    bool bind(BulkRow& row, const QList<QByteArrayView>& fields)
+    // False when the record gives no row, `why()` and `reason()` then say why. A null
+    // `row`: the record is only judged.
+    bool bind(BulkRow* row, const QList<QByteArrayView>& fields)
     {
         const int addressField = m_layout.addressField;
         if (m_layout.knownFields >= 0) {
@@ -52,25 +53,98 @@ public:
         }
         QByteArrayView address =
             addressField >= 0 && addressField < fields.size() ? fields.at(addressField) : QByteArrayView();
-        if (const std::optional<csvtext::Refusal> refusal = csvtext::addressRefusal(address)) {
-            m_reason = *refusal;
-            m_why = csvtext::refusalText(*refusal);
-            return false;
-        }
+        // The spaces around an address (tabs among them) are the cell's: it is judged and
+        // stored without them.
+        address = trimmed(address, m_trimmed);
+        if (const std::optional<csvtext::Refusal> refusal = csvtext::addressRefusal(address))
+            return refuse(*refusal);
         // "Name <address>" and cells of several addresses give their (first) address.
         m_others.clear();
         m_name.clear();
         if (addresscell::addressOf(address, m_cellAddress, &m_others, &m_name))
             address = m_cellAddress;
         if (m_layout.addresses == FileLayout::Addresses::ValidOnly) {
-            if (addressField >= fields.size() || !StringEmailAddress::splitValidEmailAddress(address, m_address)) {
-                m_reason = csvtext::Refusal::NoValidAddress;
-                m_why = csvtext::refusalText(m_reason);
-                return false;
-            }
+            if (addressField >= fields.size() || !StringEmailAddress::splitValidEmailAddress(address, m_address))
+                return refuse(csvtext::Refusal::NoValidAddress);
         } else {
+            // A line without an address is no contact: kept, it would read as the
+            // duplicate of every other such line.
+            if (m_layout.refuseWithoutAddress && address.isEmpty())
+                return refuse(csvtext::Refusal::NoValidAddress, QStringLiteral("no address"));
             splitAsRead(address);
         }
+        if (row)
+            setColumns(*row, fields);
+        return true;
+    }
+
+    // The addresses of a record of addresses (FileLayout::everyAddress), each with its
+    // name; false (`why()` and `reason()` set) when it holds none, or a value that is
+    // no valid address.
+    bool takeAddresses(const QList<QByteArrayView>& fields)
+    {
+        m_named.clear();
+        for (const QByteArrayView field : fields) {
+            // As in bind: the spaces around a value (tabs among them) are not its own.
+            const QString cell = QString::fromUtf8(field).trimmed();
+            if (cell.isEmpty())
+                continue;
+            if (std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.unicode() < 0x20 || c == u'\x7F'; }))
+                return refuse(csvtext::Refusal::ControlCharacter);
+            const QList<addresscell::Named> named = addresscell::addressesOf(cell);
+            if (named.isEmpty())
+                return refuse(csvtext::Refusal::NoValidAddress,
+                              QStringLiteral("\"%1\" is no valid address beside the others").arg(cell));
+            for (const addresscell::Named& one : named) {
+                if (const std::optional<csvtext::Refusal> refusal = csvtext::addressRefusal(QStringView(one.address)))
+                    return refuse(*refusal);
+                m_named.append({one.address.trimmed().toUtf8(), one.name.toUtf8()});
+            }
+        }
+        if (m_named.isEmpty())
+            return refuse(csvtext::Refusal::NoValidAddress, QStringLiteral("no address"));
+        return true;
+    }
+    qsizetype addressesTaken() const { return m_named.size(); }
+    // The row of the n-th address takeAddresses found; a null `row`: judged only.
+    void bindTaken(BulkRow* row, qsizetype n)
+    {
+        m_name = m_named.at(n).second;
+        splitAsRead(m_named.at(n).first);
+        if (row)
+            setColumns(*row, {});
+    }
+
+    const QString& why() const { return m_why; }
+    csvtext::Refusal reason() const { return m_reason; }
+    // The addresses of the last bound cell that were left out.
+    const QStringList& others() const { return m_others; }
+
+private:
+    bool refuse(csvtext::Refusal reason, const QString& why = QString())
+    {
+        m_reason = reason;
+        m_why = why.isEmpty() ? csvtext::refusalText(reason) : why;
+        return false;
+    }
+
+    // Without ASCII spaces, and without the Unicode ones a web page's copy leaves
+    // (no-break spaces), which only a value ending in a non-ASCII byte may have.
+    static QByteArrayView trimmed(QByteArrayView value, QByteArray& buffer)
+    {
+        value = value.trimmed();
+        if (value.isEmpty() || (!(value.front() & 0x80) && !(value.back() & 0x80)))
+            return value;
+        const QString text = QString::fromUtf8(value);
+        const QString bare = text.trimmed();
+        if (bare.size() == text.size())
+            return value;
+        buffer = bare.toUtf8();
+        return buffer;
+    }
+
+    void setColumns(BulkRow& row, const QList<QByteArrayView>& fields)
+    {
         row.setInteger(IndexColumn, m_index++);
         row.setInteger(StateColumn, 0);
         row.setUtf8(LocalPartColumn, notNull(m_address.localPart));
@@ -94,14 +168,8 @@ public:
             }
             row.setUtf8(FixedColumns + int(c), notNull(fields.at(field)));
         }
-        return true;
     }
-    const QString& why() const { return m_why; }
-    csvtext::Refusal reason() const { return m_reason; }
-    // The addresses of the last bound cell that were left out.
-    const QStringList& others() const { return m_others; }
 
-private:
     // A null view would be written NULL: an empty field is an empty text.
     static QByteArrayView notNull(QByteArrayView value) { return value.isNull() ? QByteArrayView("", 0) : value; }
 
@@ -141,8 +209,11 @@ private:
     QString m_why;
     csvtext::Refusal m_reason = csvtext::Refusal::NoValidAddress;
     QByteArray m_cellAddress;
+    QByteArray m_trimmed;
     QByteArray m_name;
     QStringList m_others;
+    // The addresses of a record of addresses and their names, in UTF-8.
+    QList<std::pair<QByteArray, QByteArray>> m_named;
 };
 
 // What a source tells of its lines besides its records: set while a record or a
@@ -153,6 +224,7 @@ struct SourceLines
     qint64 spanEnd = 0;
     qint64 lines = -1; // -1: the records are the lines
     qint64 blank = 0;
+    qint64 directive = 0;
 };
 
 // The records a file reader hands over, with their line numbers and the lines it refused.
@@ -179,6 +251,7 @@ bool runFile(csvtext::RecordFile& file, const FileLayout& layout,
         readError);
     lines.lines = file.linesRead();
     lines.blank = file.blankLines();
+    lines.directive = file.directiveLines();
     return read;
 }
 
@@ -216,15 +289,24 @@ bool importNumbered(const QString& name, const NumberedSource& source, qint64 ex
     };
 
     // The source is read inside the write's transaction: each record becomes a row that
-    // the writer stores before the next record is read.
+    // the writer stores before the next record is read. Without a writer the records
+    // are only judged.
     QString readError;
     bool readFailed = false;
     bool stopped = false;
-    const BulkRowPusher rows = [&](BulkRow& row, const BulkRowEmitter& store) {
+    const auto run = [&](BulkRow* row, const BulkRowEmitter& store) {
         RowBinder binder(layout, firstIndex);
         bool first = true;
         bool stored = true;
         qint64 records = 0;
+        const auto taken = [&](qint64 line, qint64 span) {
+            ++done.written;
+            done.continued += span - 1;
+            if (!binder.others().isEmpty()) {
+                if (++done.severalAddresses <= Counts::kNamedRefusals)
+                    done.leftOut.append({line, binder.others()});
+            }
+        };
         const bool read = source(
             [&](const QList<QByteArrayView>& fields, qint64 line) {
                 ++records;
@@ -233,20 +315,30 @@ bool importNumbered(const QString& name, const NumberedSource& source, qint64 ex
                 if (first && layout.header) {
                     first = false;
                     done.header += span;
+                } else if (layout.everyAddress) {
+                    first = false;
+                    if (!binder.takeAddresses(fields)) {
+                        refuse(line, line + span - 1, span, binder.reason(), binder.why());
+                    } else {
+                        for (qsizetype n = 0; n < binder.addressesTaken(); ++n) {
+                            binder.bindTaken(row, n);
+                            stored = !row || store();
+                            if (!stored)
+                                return false;
+                        }
+                        taken(line, span);
+                        done.written += binder.addressesTaken() - 1;
+                        done.moreContacts += binder.addressesTaken() - 1;
+                    }
                 } else {
                     first = false;
                     if (!binder.bind(row, fields)) {
                         refuse(line, line + span - 1, span, binder.reason(), binder.why());
                     } else {
-                        stored = store();
+                        stored = !row || store();
                         if (!stored)
                             return false;
-                        ++done.written;
-                        done.continued += span - 1;
-                        if (!binder.others().isEmpty()) {
-                            if (++done.severalAddresses <= Counts::kNamedRefusals)
-                                done.leftOut.append({line, binder.others()});
-                        }
+                        taken(line, span);
                     }
                 }
                 if (progress && !progress(records)) {
@@ -266,13 +358,23 @@ bool importNumbered(const QString& name, const NumberedSource& source, qint64 ex
         readFailed = !read;
         done.lines = sourceLines.lines < 0 ? records : sourceLines.lines;
         done.blank = sourceLines.blank;
+        // A separator directive is told with the header: it names how the columns read.
+        done.header += sourceLines.directive;
         return read && stored && !stopped;
     };
+    if (!write) {
+        const bool read = run(nullptr, [] { return true; });
+        if (!read && error)
+            *error = importError(readFailed ? readError : QStringLiteral("the reading was stopped"));
+        return finish(read);
+    }
+    const BulkRowPusher rows = [&](BulkRow& row, const BulkRowEmitter& store) { return run(&row, store); };
     Error failure;
     const bool ok = write(columns, rows, expected, &failure);
     if (!ok) {
         // Nothing was written: what was read is told as it is, but no contact.
         done.written = 0;
+        done.moreContacts = 0;
         if (error) {
             if (readFailed)
                 *error = importError(readError);
@@ -313,6 +415,16 @@ bool importText(const QString& text, const FileLayout& layout, qint64 firstIndex
             return runFile(*file, layout, onRecord, onRefused, lines, readError);
         },
         csvtext::RecordFile::nonBlankLines(text), layout, firstIndex, write, counts, error, progress);
+}
+
+bool judgeFile(const QString& path, const FileLayout& layout, Counts* counts, Error* error)
+{
+    return importFile(path, layout, 0, RowWriter(), counts, error);
+}
+
+bool judgeText(const QString& text, const FileLayout& layout, Counts* counts, Error* error)
+{
+    return importText(text, layout, 0, RowWriter(), counts, error);
 }
 
 bool importRecords(const RecordSource& source, qint64 expectedRecords, const FileLayout& layout, qint64 firstIndex,

@@ -56,6 +56,9 @@ struct FileLayout
         AsRead
     };
     Addresses addresses = Addresses::ValidOnly;
+    // AsRead: a record whose address field is empty (spaces aside) or missing is refused
+    // rather than written as a contact without an address.
+    bool refuseWithoutAddress = false;
     // Lower-cased address to its correction, in UTF-8 (AsRead only).
     QHash<QByteArray, QByteArray> corrections;
     // A column whose field the record lacks gets the empty text instead of NULL.
@@ -63,22 +66,30 @@ struct FileLayout
     // The fields the person was shown (-1: any number): a record with a value beyond
     // them is refused with its line number rather than losing that value unseen.
     int knownFields = -1;
+    // Every field of a record is an address (or a cell of several, split as
+    // addresscell::addressesOf splits it): each gives a contact of its own with the name
+    // written before it, as a mail program's recipients are copied. The address column
+    // is then the only one read; a record with a value that is no valid address is
+    // refused whole.
+    bool everyAddress = false;
 };
 
-// What became of every line of the source: lines == header + written + continued +
-// refused + blank, always (accountsForEveryLine).
+// What became of every line of the source: lines == header + written - moreContacts +
+// continued + refused + blank, always (accountsForEveryLine).
 struct Counts
 {
     // Lines read (records, for a source without lines).
     qint64 lines = 0;
     // Contacts written.
     qint64 written = 0;
+    // The contacts beyond the first of the lines that gave several (lines of addresses).
+    qint64 moreContacts = 0;
     // Lines refused: those the reader refused (an open quote's own line), and every
     // line of a record without a valid address, with a control character or too long.
     qint64 refused = 0;
     // Blank lines outside any record.
     qint64 blank = 0;
-    // The lines of the header record.
+    // The lines of the header record, and a first line that named the separator.
     qint64 header = 0;
     // The later lines of contacts whose quoted values ran over several lines.
     qint64 continued = 0;
@@ -113,7 +124,9 @@ struct Counts
     qint64 cardsWithSeveralAddresses = 0;
     QString firstKeptOfSeveralAddresses;
 
-    bool accountsForEveryLine() const { return lines == header + written + continued + refused + blank; }
+    // The lines that gave a contact (or several).
+    qint64 linesWithContacts() const { return written - moreContacts; }
+    bool accountsForEveryLine() const { return lines == header + linesWithContacts() + continued + refused + blank; }
     // Something read was not taken whole: a line refused, or an address beside the one
     // taken from a cell or a card. The person is told.
     bool leftSomethingOut() const { return refused > 0 || severalAddresses > 0 || cardsWithSeveralAddresses > 0; }
@@ -139,6 +152,10 @@ bool importFile(const QString& path, const FileLayout& layout, qint64 firstIndex
 // The same from pasted text (csvtext::RecordFile::fromText).
 bool importText(const QString& text, const FileLayout& layout, qint64 firstIndex, const RowWriter& write,
                 Counts* counts = nullptr, Error* error = nullptr, const RecordProgress& progress = {});
+// What importFile and importText would make of the source, without writing anything:
+// the same counts and refusals. False (and `error`) when the source cannot be read.
+bool judgeFile(const QString& path, const FileLayout& layout, Counts* counts, Error* error = nullptr);
+bool judgeText(const QString& text, const FileLayout& layout, Counts* counts, Error* error = nullptr);
 
 // Records that come from another reader (an address book): `source` runs its own loop
 // and hands each record's fields (UTF-8) to `onRecord`, which answers false to stop;

@@ -30,6 +30,7 @@ bool BlacklistCSVImport::forEachRecord(const std::function<bool(const QStringLis
     if (counted) {
         m_lineCounts.lines = file.linesRead();
         m_lineCounts.blank = file.blankLines();
+        m_lineCounts.header += file.directiveLines();
     }
     return read;
 }

@@ -53,6 +53,24 @@ bool isBlankLine(QByteArrayView bytes)
     return true;
 }
 
+// The first line "sep=;" that a spreadsheet writes names the separator of the lines
+// after it: that character (repeated, as a file saved again pads the line), or null when
+// the line is no such directive. Only the separators the reader knows are taken: any
+// other line stays a record.
+QChar separatorDirective(QByteArrayView line)
+{
+    if (line.size() < 5 || qstrnicmp(line.data(), "sep=", 4) != 0)
+        return {};
+    const char separator = line.at(4);
+    if (separator != ',' && separator != ';' && separator != '\t')
+        return {};
+    for (const char c : line.sliced(5)) {
+        if (c != separator)
+            return {};
+    }
+    return QChar(separator);
+}
+
 } // namespace
 
 QString refusalText(Refusal reason)
@@ -378,6 +396,7 @@ bool RecordFile::runLines(LineReader& reader, const RefusalConsumer& onRefused, 
     Line line;
     m_blankLines = 0;
     m_continuedLines = 0;
+    m_directiveLines = 0;
 
     // The lines of an open record but its first are read again; the first is refused,
     // with the span the quote ran over.
@@ -407,6 +426,16 @@ bool RecordFile::runLines(LineReader& reader, const RefusalConsumer& onRefused, 
                 return true;
             abandonRecord(Refusal::UnterminatedQuote);
             continue;
+        }
+        if (line.number == 1 && !line.tooLong) {
+            // A separator directive is no record: the lines after it are split as it says.
+            const QChar directive = separatorDirective(line.bytes);
+            if (!directive.isNull()) {
+                m_separator = directive;
+                ++m_directiveLines;
+                reader.restart();
+                continue;
+            }
         }
         const bool inside = reader.isInsideQuotes();
         const LineResult result = line.tooLong ? LineResult::Invalid : reader.take(line);
@@ -547,7 +576,7 @@ bool RecordFile::runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsum
                                     [](QByteArrayView value) { return value.contains('\n'); });
             return field < 0 || field >= reader.fields().size() || !reader.fields().at(field).contains('\n');
         }
-        void restart() override { reader = Utf8RecordReader(separator); }
+        void restart() override { reader = Utf8RecordReader(char(file.m_separator.unicode())); }
         LineResult take(const Line& line) override
         {
             if (!reader.isInsideQuotes() && isBlankLine(QByteArrayView(line.bytes)))
@@ -634,6 +663,10 @@ QChar RecordFile::firstLineSeparator()
     while (readLine(line, nullptr)) {
         if (line.tooLong || !decodeLine(line, text))
             return {};
+        if (line.number == 1) {
+            if (const QChar directive = separatorDirective(line.bytes); !directive.isNull())
+                return directive;
+        }
         if (record.isEmpty() && isBlankLine(QStringView(text)))
             continue;
         if (!record.isEmpty())

@@ -57,7 +57,9 @@ std::optional<Refusal> addressRefusal(QByteArrayView utf8);
 //   the set judged again from that line on, and is refused only when that set does not
 //   read it either; UTF-16, with a byte-order mark or told by its units, is read as its
 //   UTF-8;
-// - LF, CR LF and a bare CR each end a line.
+// - LF, CR LF and a bare CR each end a line;
+// - a first line "sep=;" (a spreadsheet's directive, for ",", ";" or tab) sets the
+//   separator and gives no record (directiveLines).
 // Blank lines (nothing but spaces and tabs) are passed over.
 class RecordFile
 {
@@ -125,6 +127,12 @@ public:
     {
         return m_continuedLines;
     }
+    // The first line when it was a separator directive ("sep=;"): the separator it named
+    // was used and the line gave no record.
+    qint64 directiveLines() const
+    {
+        return m_directiveLines;
+    }
 
     // The lines of the file that are not blank, counted on its bytes in one pass (a NUL
     // byte, as UTF-16 has beside each Latin letter, counts as blank); -1 when it cannot
@@ -186,6 +194,7 @@ private:
     qint64 m_spanEnd = 0;
     qint64 m_blankLines = 0;
     qint64 m_continuedLines = 0;
+    qint64 m_directiveLines = 0;
     // The text of fromText, in UTF-8; null for a file.
     QByteArray m_text;
     bool m_inMemory = false;

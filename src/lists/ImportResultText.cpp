@@ -43,7 +43,9 @@ QString refusalText(const addressrows::Counts::Refused& refused)
 {
     // Cards that never end have no place of their own: they are counted.
     if (refused.reason == csvtext::Refusal::UnendedCard)
-        return Strings::text(reasonKey(refused.reason)).arg(InterfaceNumbers::count(refused.line));
+        return Strings::text(refused.line == 1 ? QStringLiteral("UcImportRefusal_UnendedCard")
+                                               : reasonKey(refused.reason))
+            .arg(InterfaceNumbers::count(refused.line));
     // A quote's refusal is its own line's, with the line its quote ran to; any other
     // refusal of a record over several lines covers them all.
     if (isQuote(refused.reason))
@@ -93,9 +95,15 @@ QString details(const addressrows::Counts& counts)
 
 QString summary(const addressrows::Counts& counts)
 {
-    const QString text = Strings::text(QStringLiteral("UcImportResult_Counts"))
-                             .arg(InterfaceNumbers::count(counts.written), InterfaceNumbers::count(counts.refused),
-                                  InterfaceNumbers::count(counts.blank));
+    // Lines of addresses give more contacts than lines: both are told.
+    const QString text =
+        counts.moreContacts > 0
+            ? Strings::text(QStringLiteral("UcImportResult_CountsOfAddresses"))
+                  .arg(InterfaceNumbers::count(counts.written), InterfaceNumbers::count(counts.linesWithContacts()),
+                       InterfaceNumbers::count(counts.refused), InterfaceNumbers::count(counts.blank))
+            : Strings::text(QStringLiteral("UcImportResult_Counts"))
+                  .arg(InterfaceNumbers::count(counts.written), InterfaceNumbers::count(counts.refused),
+                       InterfaceNumbers::count(counts.blank));
     const QString more = details(counts);
     return more.isEmpty() ? text : text + u' ' + more;
 }

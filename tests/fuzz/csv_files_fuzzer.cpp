@@ -85,9 +85,11 @@ void checkRecords(const QString& path, QChar separator)
     check(decoded == utf8);
     check(lines == utf8Lines);
     check(refusedDecoded == refusedUtf8);
-    // Every line read is a record's, refused or blank.
+    // Every line read is a record's, refused, blank or a first line naming the separator.
     if (readDecoded)
-        check(decodedFile.linesRead() == recordLines + refusedDecoded.size() + decodedFile.blankLines());
+        check(decodedFile.linesRead() ==
+              recordLines + refusedDecoded.size() + decodedFile.blankLines() + decodedFile.directiveLines());
+    check(decodedFile.directiveLines() <= 1);
     for (qsizetype i = 1; i < lines.size(); ++i)
         check(lines[i] > lines[i - 1]);
     (void)csvtext::RecordFile::guessSeparator(path);

@@ -5,6 +5,11 @@
 #include "campaigns/CampaignRepository.h"
 #include "import/CSVImport.h"
 #include "import/ListContactsImport.h"
+#include "import/TextFileCheck.h"
+#include "lists/ImportResultText.h"
+
+#include <QRandomGenerator>
+#include <QStringEncoder>
 
 #include <QLocale>
 
@@ -74,7 +79,7 @@ TEST_F(CSVImportTest, SourcesGiveTheirColumnsAndRows)
          true,
          {kEmail, QStringLiteral("First Name")},
          0,
-         {QStringLiteral(" a|x.fr|Ann")}},
+         {QStringLiteral("a|x.fr|Ann")}},
         {"pasted with CR LF",
          "a@x.fr;Ann\r\n\r\nb@x.fr;Bob\r\n",
          true,
@@ -664,6 +669,282 @@ TEST_F(CSVImportTest, AReplaceByNothingTakenKeepsTheList)
         EXPECT_FALSE(outcome.error.description().isEmpty());
         EXPECT_EQ(contacts({}), QStringList{QStringLiteral("kept|x.fr")});
     }
+}
+
+// The cases of what people paste and export, as a suite of its own.
+class CsvImportOfContacts : public CSVImportTest
+{};
+
+// Recipients copied from a mail program's "To" field are several people: one contact
+// per address, each with the name written before it, however the program joined them.
+TEST_F(CsvImportOfContacts, RecipientsCopiedFromAMailProgramAreOneContactEach)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool pasted;
+        QStringList rows;
+        qint64 lines;
+    };
+    const QStringList three{QStringLiteral("ann|example.com|Ann Lee"), QStringLiteral("bob|example.org|Bob Stone"),
+                            QStringLiteral("carla|example.es|")};
+    const Case cases[] = {
+        {"joined by \"; \"", "Ann Lee <ann@example.com>; Bob Stone <bob@example.org>; carla@example.es", true, three,
+         1},
+        {"joined by \", \" as a webmail copies them",
+         "Ann Lee <ann@example.com>, Bob Stone <bob@example.org>, carla@example.es\n", true, three, 1},
+        {"a name with a question mark, an address without a name",
+         "Mary Smith <mary@x.test>, jdoe@example.org, Who? <one@y.test>",
+         true,
+         {QStringLiteral("mary|x.test|Mary Smith"), QStringLiteral("jdoe|example.org|"),
+          QStringLiteral("one|y.test|Who?")},
+         1},
+        {"a quoted name holding the separator, over two lines of a file",
+         "\"Lee, Ann\" <ann@example.com>, Bob Stone <bob@example.org>\ncarla@example.es\n",
+         false,
+         {QStringLiteral("ann|example.com|Lee, Ann"), three.at(1), three.at(2)},
+         2},
+        {"tabs around an address",
+         "Ann Lee <ann@example.com>;\tbob@example.org\t; carla@example.es\n",
+         true,
+         {QStringLiteral("ann|example.com|Ann Lee"), QStringLiteral("bob|example.org|"),
+          QStringLiteral("carla|example.es|")},
+         1},
+        {"lines of one and of several addresses",
+         "carla@example.es\nAnn Lee <ann@example.com>;bob@example.org\n",
+         true,
+         {QStringLiteral("carla|example.es|"), QStringLiteral("ann|example.com|Ann Lee"),
+          QStringLiteral("bob|example.org|")},
+         2},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SetUp();
+        CSVImport import = reader(entry.bytes, entry.pasted);
+        addressrows::Counts counts;
+        Error error;
+        ASSERT_TRUE(import.importRows(*m_target, &counts, &error)) << error.description().toStdString();
+        const QStringList ids = createdIDs();
+        EXPECT_EQ(m_target->createdCaptions(), QStringList{QStringLiteral("Name")});
+        EXPECT_EQ(contacts(ids), entry.rows);
+        EXPECT_EQ(counts.written, entry.rows.size());
+        EXPECT_EQ(counts.lines, entry.lines);
+        EXPECT_EQ(counts.refused, 0);
+        EXPECT_TRUE(counts.accountsForEveryLine());
+    }
+    // The result tells the contacts and the lines they came from, in both languages.
+    CSVImport import = reader("Ann Lee <ann@example.com>; Bob Stone <bob@example.org>; carla@example.es", true);
+    addressrows::Counts counts;
+    ASSERT_TRUE(import.importRows(*m_target, &counts));
+    EXPECT_EQ(importresult::summary(counts),
+              QStringLiteral("Contacts imported: 3, from lines of addresses: 1; lines refused: 0, blank lines: 0."));
+    Strings::setLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(importresult::summary(counts),
+              QStringLiteral("Contacts import\u00e9s\u00a0: 3, depuis des lignes d\u2019adresses\u00a0: 1\u00a0; "
+                             "lignes refus\u00e9es\u00a0: 0, lignes vides\u00a0: 0."));
+    Strings::setLanguage(QStringLiteral("en"));
+    // A source with other values than addresses keeps its columns.
+    CSVImport columns = reader("ann@example.com;Paris\nbob@example.org;Lyon\n", true);
+    columns.configColumnName();
+    EXPECT_FALSE(columns.everyAddress());
+    EXPECT_EQ(columns.columnName(), (QStringList{kEmail, newColumn(0)}));
+}
+
+// Spaces around an address are the cell's, not the address's: it is judged, corrected
+// and stored without them, from a file or a paste.
+TEST_F(CsvImportOfContacts, SpacesAroundAnAddressAreNotPartOfIt)
+{
+    const QByteArray bytes = "email;name\n  Ann@X.fr ;Ann\n\tbob@y.fr\t;Bob\n\xC2\xA0"
+                             "cid@z.fr\xC2\xA0;Cid\n"
+                             " dan@gmial.com;Dan\n";
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted" : "file");
+        SetUp();
+        CSVImport import = reader(bytes, pasted);
+        import.setEmailCorrections({{ QStringLiteral("dan@gmial.com"), QStringLiteral("dan@gmail.com") }});
+        addressrows::Counts counts;
+        ASSERT_TRUE(import.importRows(*m_target, &counts));
+        EXPECT_EQ(contacts(createdIDs()),
+                  (QStringList{QStringLiteral("ann|x.fr|Ann"), QStringLiteral("bob|y.fr|Bob"),
+                               QStringLiteral("cid|z.fr|Cid"), QStringLiteral("dan|gmail.com|Dan")}));
+        EXPECT_TRUE(counts.accountsForEveryLine());
+    }
+}
+
+// A line without an address is no contact (kept, every such line would read as the
+// duplicate of the others): it is refused with its line and reason.
+TEST_F(CsvImportOfContacts, ALineWithoutAnAddressIsRefusedNotAContact)
+{
+    CSVImport import = reader("email;name\nann@x.fr;Ann\n;\n  ;Bob\nbob@y.fr;Bob\n", false);
+    addressrows::Counts counts;
+    ASSERT_TRUE(import.importRows(*m_target, &counts));
+    EXPECT_EQ(contacts(createdIDs()), (QStringList{QStringLiteral("ann|x.fr|Ann"), QStringLiteral("bob|y.fr|Bob")}));
+    EXPECT_EQ(counts.refused, 2);
+    ASSERT_EQ(counts.refusals.size(), 2);
+    EXPECT_EQ(counts.refusals.at(0).line, 3);
+    EXPECT_EQ(counts.refusals.at(1).line, 4);
+    EXPECT_EQ(counts.refusals.at(0).reason, csvtext::Refusal::NoValidAddress);
+    EXPECT_TRUE(counts.accountsForEveryLine());
+
+    // Thousands of empty lines of values give no contact, and no success.
+    SetUp();
+    QByteArray empty;
+    for (int i = 0; i < 4000; ++i)
+        empty += ";;;\n";
+    CSVImport paste = reader(empty, true);
+    addressrows::Counts pasted;
+    EXPECT_FALSE(paste.importRows(*m_target, &pasted));
+    EXPECT_EQ(pasted.written, 0);
+    EXPECT_EQ(pasted.refused, 4000);
+    EXPECT_EQ(m_repository->countContacts(), 0);
+}
+
+// A spreadsheet's first line "sep=;" names the separator: it is no contact, and the line
+// after it is the header.
+TEST_F(CsvImportOfContacts, ASeparatorDirectiveSetsTheSeparatorAndIsNoContact)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool pasted;
+    };
+    const Case cases[] = {
+        {"semicolons", "sep=;\nE-mail;Name\nann@x.fr;Ann\nbob@y.fr;Bob\n", false},
+        {"commas, the directive in capitals", "SEP=,\r\nE-mail,Name\r\nann@x.fr,Ann\r\nbob@y.fr,Bob\r\n", false},
+        {"padded by a spreadsheet that saved it again", "\xEF\xBB\xBFsep=;;\nE-mail;Name\nann@x.fr;Ann\nbob@y.fr;Bob\n",
+         false},
+        {"pasted", "sep=\t\nE-mail\tName\nann@x.fr\tAnn\nbob@y.fr\tBob\n", true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SetUp();
+        CSVImport import = reader(entry.bytes, entry.pasted);
+        import.configColumnName();
+        EXPECT_TRUE(import.isHeader());
+        EXPECT_EQ(import.columnName(), (QStringList{QStringLiteral("E-mail"), QStringLiteral("Name")}));
+        addressrows::Counts counts;
+        ASSERT_TRUE(import.importRows(*m_target, &counts));
+        EXPECT_EQ(m_target->createdCaptions(), QStringList{QStringLiteral("Name")});
+        EXPECT_EQ(contacts(createdIDs()),
+                  (QStringList{QStringLiteral("ann|x.fr|Ann"), QStringLiteral("bob|y.fr|Bob")}));
+        EXPECT_EQ(counts.header, 2);
+        EXPECT_EQ(counts.refused, 0);
+        EXPECT_TRUE(counts.accountsForEveryLine());
+    }
+}
+
+// Bytes that are not text are told from text in any of the sets the reader decodes.
+TEST(CsvImportTextCheck, BytesThatAreNotTextAreToldFromText)
+{
+    QByteArray random(20 << 10, Qt::Uninitialized);
+    QRandomGenerator generator(163);
+    for (char& byte : random)
+        byte = char(generator.bounded(256));
+    const QString text = QStringLiteral("email;name\nl\u00e9a@x.fr;L\u00e9a\nzo\u00e9@y.fr;Zo\u00e9\n").repeated(50);
+    auto encoded = [&text](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool text;
+    };
+    const Case cases[] = {
+        {"random bytes", random, false},
+        {"a zip archive's start", QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 14) + random, false},
+        {"UTF-8", encoded(QStringConverter::Utf8, false), true},
+        {"Latin-1", encoded(QStringConverter::Latin1, false), true},
+        {"UTF-16 LE without a mark", encoded(QStringConverter::Utf16LE, false), true},
+        {"UTF-16 BE without a mark", encoded(QStringConverter::Utf16BE, false), true},
+        {"UTF-16 with a mark", encoded(QStringConverter::Utf16, true), true},
+        {"a text with a stray NUL and a control", QByteArray("email\na\0b@x.fr\nc\x01@y.fr\nok@z.fr\n", 33), true},
+        {"empty", QByteArray(), true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(textfilecheck::looksLikeText(entry.bytes), entry.text);
+    }
+}
+
+// A file that is not text (random bytes named ".csv") replaces nothing: the list keeps
+// its contacts, and the person is told why in their language.
+TEST_F(CsvImportOfContacts, AFileThatIsNotTextReplacesNothing)
+{
+    ListRepository::ContactList stored{std::make_shared<ListContactEntity>()};
+    stored.first()->setEmail(QStringLiteral("kept@x.fr"));
+    ASSERT_TRUE(m_repository->insertOrReplaceContactBulk(stored));
+    QByteArray random(20 << 10, Qt::Uninitialized);
+    QRandomGenerator generator(5);
+    for (char& byte : random)
+        byte = char(generator.bounded(256));
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("fr")}) {
+        Strings::setLanguage(language);
+        auto import = std::make_shared<CSVImport>(reader(random, false));
+        const listimport::Outcome outcome = listimport::replace(*listimport::readerOf(import), *m_repository);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.error.description(), Strings::text(QStringLiteral("UcImport_NotTextFile")));
+        EXPECT_EQ(contacts({}), QStringList{QStringLiteral("kept|x.fr")});
+    }
+    EXPECT_TRUE(
+        Strings::text(QStringLiteral("UcImport_NotTextFile")).startsWith(u"Le fichier n\u2019est pas du texte"));
+    Strings::setLanguage(QStringLiteral("en"));
+    // Nor does it become contacts or fields beside them, in either of the imports.
+    CSVImport beside = reader(random, false);
+    Error error;
+    EXPECT_FALSE(beside.importRows(*m_target, nullptr, &error));
+    EXPECT_EQ(error.description(), Strings::text(QStringLiteral("UcImport_NotTextFile")));
+    EXPECT_FALSE(beside.importRows(*m_target, ColumnSelection{ColumnChoice::email()}, nullptr, &error));
+    EXPECT_TRUE(m_target->created.isEmpty());
+    EXPECT_EQ(contacts({}), QStringList{QStringLiteral("kept|x.fr")});
+    EXPECT_EQ(m_notices.last()->ended, 1);
+    EXPECT_FALSE(m_notices.last()->succeeded);
+}
+
+// What a source would give is judged before a replacement, line by line as the import
+// takes it: one whose lines would mostly be refused asks first.
+TEST_F(CsvImportOfContacts, AReplaceWhoseLinesWouldMostlyBeRefusedAsksFirst)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        qint64 contacts;
+        qint64 refused;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"mostly refused", QByteArray("email;name\nok@x.fr;Ok\n;;\n;Bob\nc\x01@x.fr;ctl\n"), 1, 3, true},
+        {"half refused", QByteArray("email;name\nok@x.fr;Ok\n;Bob\n"), 1, 1, false},
+        {"nothing refused", QByteArray("email;name\nok@x.fr;Ok\n\nbad address;Bad\n"), 2, 0, false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        CSVImport import = reader(entry.bytes, false);
+        ASSERT_TRUE(import.checkSource());
+        EXPECT_EQ(import.judgedCounts().written, entry.contacts);
+        EXPECT_EQ(import.judgedCounts().refused, entry.refused);
+        EXPECT_TRUE(import.judgedCounts().accountsForEveryLine());
+        EXPECT_EQ(listimport::replaceNeedsConsent(import.judgedCounts()), entry.asks);
+    }
+    // Judging writes nothing.
+    EXPECT_EQ(m_repository->countContacts(), 0);
+}
+
+// A count of one reads in the singular in both languages.
+TEST(CsvImportResultText, OneCardReadsInTheSingular)
+{
+    const addressrows::Counts::Refused one{1, 1, csvtext::Refusal::UnendedCard, QString()};
+    const addressrows::Counts::Refused two{2, 2, csvtext::Refusal::UnendedCard, QString()};
+    Strings::setLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(importresult::refusalText(one), QStringLiteral("1 fiche qu\u2019aucune ligne END:VCARD ne ferme"));
+    EXPECT_EQ(importresult::refusalText(two), QStringLiteral("2 fiches qu\u2019aucune ligne END:VCARD ne ferme"));
+    Strings::setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(importresult::refusalText(one), QStringLiteral("1 card that no END:VCARD line closes"));
+    EXPECT_EQ(importresult::refusalText(two), QStringLiteral("2 cards that no END:VCARD line closes"));
 }
 
 } // namespace

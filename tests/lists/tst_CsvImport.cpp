@@ -653,6 +653,24 @@ TEST_F(BlacklistCsv, EverySampleOfTheTableGivesItsAddresses)
     }
 }
 
+// A spreadsheet's first line "sep=;" names the separator of a blacklist file too: it is
+// no entry, and the address column is found on the header after it.
+TEST_F(BlacklistCsv, ASeparatorDirectiveIsNoEntry)
+{
+    BlacklistCSVImport reader;
+    reader.setSourceFile(writeFile(m_dir, "sep=;\nname;email\nAnn, Martin;ann@x.fr\nBob;bob@x.fr\n"));
+    reader.configSeparator();
+    EXPECT_EQ(reader.separator(), QStringLiteral(";"));
+    reader.findEmailColumn();
+    ASSERT_EQ(reader.indexColumnEmail(), 1);
+    QStringList texts;
+    ASSERT_TRUE(reader.importEmailsInArray(texts));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("ann@x.fr"), QStringLiteral("bob@x.fr")}));
+    EXPECT_EQ(reader.lineCounts().header, 2);
+    EXPECT_EQ(reader.lineCounts().refused, 0);
+    EXPECT_TRUE(reader.lineCounts().accountsForEveryLine());
+}
+
 // An import that meets a full disk fails, and the blacklist keeps its entries, its
 // metadata and its counts: it loads as before.
 TEST_F(BlacklistCsv, AnImportOnAFullDiskKeepsTheBlacklist)

@@ -464,8 +464,10 @@ BlacklistEntriesGridModel::MergeCounts BlacklistEntriesGridModel::addEmails(cons
     QList<Entry> added;
     int position = int(m_entries.size());
     for (const QString& text : texts) {
-        if (taken.contains(text))
+        if (taken.contains(text)) {
+            ++counts.repeated;
             continue;
+        }
         taken.insert(text);
         const EmailAddress address = EmailAddress::emailAddressFromString(text);
         if (!address.isValidEmailAddress()) {

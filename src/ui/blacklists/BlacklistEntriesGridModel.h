@@ -129,6 +129,8 @@ public:
         int revived = 0;
         // Texts that are not valid addresses (empty texts and bare domains among them).
         int skipped = 0;
+        // Texts repeated exactly in the same merge, taken once.
+        int repeated = 0;
     };
     // Imported texts made rows at the end of the grid, in their order: a text repeated
     // exactly is taken once; a removed row of the same address (letter case and blanks

@@ -1,14 +1,15 @@
 #include "BlacklistEntriesImport.h"
 
+#include "BlacklistImportResultText.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "import/CopyPasteImport.h"
 #include "lists/BlacklistCSVImport.h"
 #include "lists/BlacklistManager.h"
-#include "lists/ImportResultText.h"
 #include "ui/lists/ChoiceAddMoreContactPopinController.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QFileInfo>
 
@@ -77,6 +78,35 @@ BlacklistEntriesImport::Reader BlacklistEntriesImport::listReader(const QStringL
         read.texts = texts;
         return read;
     };
+}
+
+void BlacklistEntriesImport::showResult(const QString& text, bool read)
+{
+    // A result popin is read and closed; a notice that long would hang over the screen's
+    // tabs until closed. Without a navigator the task area tells it.
+    if (m_navigator) {
+        auto popin = PopinContentController::create<ChoicePopinController>(
+            Strings::text(read ? QStringLiteral("UcBlacklistEntries_ImportResultTitle")
+                               : QStringLiteral("UcBlacklistEntries_ImportEntriesFailed")),
+            text, QString(), Strings::text(QStringLiteral("UcListContacts_ImportFailedOk")), -1,
+            ChoicePopinController::Delegate(), QVariant(), false);
+        popin->setObjectName(QStringLiteral("blacklistImportResultPopin"));
+        m_resultPopin = popin;
+        m_navigator->showPopin(popin);
+        return;
+    }
+    const std::shared_ptr<TaskNotification> notice = newTaskNotification(m_notices);
+    notice->setName(text);
+    notice->setKind(read ? 1 : 3);
+    // What was left out is read to the end: the notice waits for the person.
+    notice->setKeptUntilClosed(true);
+    notice->didBegin();
+    notice->didEndSuccessfully(read);
+}
+
+ChoicePopinController* BlacklistEntriesImport::resultPopin() const
+{
+    return m_resultPopin.lock().get();
 }
 
 ChoiceAddMoreContactPopinController* BlacklistEntriesImport::choicePopin() const
@@ -157,29 +187,15 @@ void BlacklistEntriesImport::finish(const ImportedTexts& read, bool replace)
     if (m_target.setBusy)
         m_target.setBusy(false);
 
-    // What was left out, or why nothing came, is told in the task area.
-    const qint64 leftOut = outcome.counts.skipped + outcome.refused;
-    if (!read.ok || leftOut > 0 || read.lines.blank > 0 || read.lines.severalAddresses > 0) {
-        const std::shared_ptr<TaskNotification> notice = newTaskNotification(m_notices);
-        QString text = read.ok ? Strings::text(QStringLiteral("UcBlacklistEntries_ImportSkipped"))
-                                     .arg(importresult::number(outcome.counts.added + outcome.counts.revived),
-                                          importresult::number(leftOut))
-                               : Strings::text(QStringLiteral("UcBlacklistEntries_ImportReadFailed")).arg(read.error);
-        // Every line of the source is told: with an address, refused (and why) or blank.
-        if (read.ok && read.countsLines) {
-            text += u' ' + Strings::text(QStringLiteral("UcBlacklistEntries_ImportLines"))
-                               .arg(importresult::number(read.lines.lines), importresult::number(read.lines.written),
-                                    importresult::number(read.lines.refused), importresult::number(read.lines.blank));
-            const QString details = importresult::details(read.lines);
-            if (!details.isEmpty())
-                text += u' ' + details;
-        }
-        notice->setName(text);
-        notice->setKind(read.ok ? 1 : 3);
-        // What was left out is read to the end: the notice waits for the person.
-        notice->setKeptUntilClosed(true);
-        notice->didBegin();
-        notice->didEndSuccessfully(read.ok);
+    // What was left out, or why nothing came, is told to the person; a source taken
+    // whole needs no word.
+    const bool whole = outcome.counts.skipped == 0 && outcome.counts.repeated == 0 && outcome.refused == 0 &&
+                       read.lines.blank == 0 && read.lines.severalAddresses == 0;
+    if (!read.ok || !whole) {
+        const QString text =
+            read.ok ? blacklistimportresult::text(read.lines, read.countsLines, read.texts.size(), outcome.counts)
+                    : Strings::text(QStringLiteral("UcBlacklistEntries_ImportReadFailed")).arg(read.error);
+        showResult(text, read.ok);
     }
     emit importEnded(outcome);
 }

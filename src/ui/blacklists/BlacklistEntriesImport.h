@@ -14,6 +14,7 @@
 
 class Navigator;
 class ChoiceAddMoreContactPopinController;
+class ChoicePopinController;
 
 // The addresses of an import as a source gives them; read on a worker.
 struct ImportedTexts
@@ -82,16 +83,20 @@ public:
     bool isRunning() const { return m_running; }
     // The replace-or-complete popin while it is shown.
     ChoiceAddMoreContactPopinController* choicePopin() const;
+    // The popin that tells what an import left out, while it is shown.
+    ChoicePopinController* resultPopin() const;
 
 signals:
     void importEnded(const BlacklistEntriesImport::Outcome& outcome);
 
 private:
     void finish(const ImportedTexts& read, bool replace);
+    void showResult(const QString& text, bool read);
 
     Navigator* m_navigator;
     TaskNotificationFactory m_notices;
     Target m_target;
     bool m_running = false;
     std::weak_ptr<ChoiceAddMoreContactPopinController> m_popin;
+    std::weak_ptr<ChoicePopinController> m_resultPopin;
 };

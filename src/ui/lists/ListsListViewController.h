@@ -325,6 +325,10 @@ private:
     void startImport(const std::shared_ptr<listimport::Reader>& reader);
     void showPopUpAddContacts(const std::shared_ptr<listimport::Reader>& reader);
     void showMapping(const std::shared_ptr<listimport::Reader>& reader);
+    // A replacement reads its source first: one that cannot be imported is refused, and
+    // one whose lines would mostly be refused waits for the person's word.
+    void replaceOnceJudged(const std::shared_ptr<listimport::Reader>& reader);
+    void askReplaceMostlyRefused(const std::shared_ptr<listimport::Reader>& reader, const addressrows::Counts& judged);
     void runImport(ImportMode mode, const std::shared_ptr<listimport::Reader>& reader,
                    const QList<listimport::MappedColumn>& mapping);
     // `fields`: the list's fields after the import, read with it.

@@ -217,7 +217,7 @@ void ListsListViewController::showPopUpAddContacts(const std::shared_ptr<listimp
     };
     answers.replace = [self, reader](ChoiceAddMoreContactPopinController*) {
         if (self)
-            self->runImport(ImportMode::Replace, reader, {});
+            self->replaceOnceJudged(reader);
     };
     answers.complete = [self, reader](ChoiceAddMoreContactPopinController*) {
         if (self)
@@ -268,6 +268,75 @@ void ListsListViewController::showMapping(const std::shared_ptr<listimport::Read
         self->setLockScreen(false);
     };
     m_showPopin(PopinContentController::create<MappingColumnFieldsPopinController>(request));
+}
+
+void ListsListViewController::replaceOnceJudged(const std::shared_ptr<listimport::Reader>& reader)
+{
+    setImportLock(true);
+    setLockScreen(true);
+    runInBackground([this, alive = m_alive, reader, lockChanged = m_importLockChanged] {
+        Error error;
+        const bool importable = reader->checkSource(&error);
+        const std::optional<addressrows::Counts> judged = reader->judgedCounts();
+        runOnMainThreadAsync([this, alive, reader, importable, error, judged, lockChanged] {
+            if (!*alive) {
+                if (lockChanged)
+                    lockChanged(false);
+                return;
+            }
+            if (!importable) {
+                QV_LOG_ERROR("IMPORT CONTACTS IN LIST REFUSED : %1", error.description());
+                setImportLock(false);
+                setLockScreen(false);
+                showImportFailure(error.description());
+                emit importFinished(false);
+            } else if (judged && listimport::replaceNeedsConsent(*judged)) {
+                askReplaceMostlyRefused(reader, *judged);
+            } else {
+                runImport(ImportMode::Replace, reader, {});
+            }
+        });
+    });
+}
+
+void ListsListViewController::askReplaceMostlyRefused(const std::shared_ptr<listimport::Reader>& reader,
+                                                      const addressrows::Counts& judged)
+{
+    const auto stop = [this] {
+        setImportLock(false);
+        setLockScreen(false);
+    };
+    if (!m_showPopin) {
+        stop();
+        return;
+    }
+    const QPointer<ListsListViewController> self(this);
+    const qint64 held = includeModel()->countContacts() + excludeModel()->countContacts();
+    QString caption = Strings::text(QStringLiteral("UcListContacts_ReplaceMostlyRefused"))
+                          .arg(importresult::number(judged.refused),
+                               importresult::number(judged.refused + judged.linesWithContacts()),
+                               importresult::number(held), importresult::number(judged.written));
+    const QString details = importresult::details(judged);
+    if (!details.isEmpty())
+        caption += u' ' + details;
+    const ChoicePopinController::Block replace = [self, reader](ChoicePopinController*) {
+        if (self)
+            self->runImport(ImportMode::Replace, reader, {});
+    };
+    const ChoicePopinController::Block keep = [self](ChoicePopinController*) {
+        if (!self)
+            return;
+        QV_LOG_INFO("Replacement of the list's contacts given up: most lines of the source would be refused");
+        self->setImportLock(false);
+        self->setLockScreen(false);
+    };
+    auto popin = PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcListContacts_ReplaceMostlyRefusedTitle")), caption,
+        Strings::text(QStringLiteral("UcListContacts_ReplaceAnyway")),
+        Strings::text(QStringLiteral("UcListContacts_ReplaceKeepList")), -1, ChoicePopinController::Delegate(),
+        QVariant(), false, replace, keep, keep);
+    popin->setObjectName(QStringLiteral("listReplaceMostlyRefusedPopin"));
+    m_showPopin(popin);
 }
 
 void ListsListViewController::runImport(ImportMode mode, const std::shared_ptr<listimport::Reader>& reader,

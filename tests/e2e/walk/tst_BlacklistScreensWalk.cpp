@@ -262,6 +262,61 @@ private slots:
         app->grab(QStringLiteral("walk_blacklistscreens_09_kept_over_sign_out"));
         endWithSigterm(*app);
     }
+
+    // In the smallest window the program serves, complaints pasted with a repeat, a blank
+    // line and a line that is no address: what became of every line and address is told
+    // in numbers that add up, in a popin that once closed leaves the tabs free.
+    void aPastedImportsResultAddsUpAndLeavesTheTabsFree()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        QVERIFY(app->call({{QStringLiteral("resize"), 1024}, {QStringLiteral("height"), 768}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        signIn(*app, false);
+        QElapsedTimer opening;
+        opening.start();
+        while (opening.elapsed() < walk::waitMs() && !app->isShown(QStringLiteral("EditNamePopinController"))) {
+            app->trigger(QStringLiteral("menu.Menu_NewBlacklist"));
+            app->waitShown(QStringLiteral("EditNamePopinController"), 3000);
+        }
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Walk complaints")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("blacklistsTable")).isEmpty());
+        int row = -1;
+        QElapsedTimer listed;
+        listed.start();
+        while (row < 0 && listed.elapsed() < walk::waitMs()) {
+            row = rowNamed(*app, QStringLiteral("Walk complaints"));
+            if (row < 0)
+                QTest::qWait(300);
+        }
+        QVERIFY(row >= 0);
+        QVERIFY(app->click(QStringLiteral("blacklistName%1").arg(row)));
+        QVERIFY(!app->waitShown(QStringLiteral("showComplaintsButton")).isEmpty());
+        QVERIFY(app->waitGone(QStringLiteral("entriesLockScreen")));
+        QVERIFY(app->click(QStringLiteral("showComplaintsButton")));
+        QVERIFY(
+            pasteEntries(*app, QStringLiteral("ann@example.com\nann@example.com\n\nnot an address\nbob@example.com")));
+        QVERIFY(!app->waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
+        if (!waitText(*app, QStringLiteral("choicePopinCaption"),
+                      QStringLiteral("Lines read: 5 \u2014 with an address: 3, refused: 1, blank: 1. Addresses found "
+                                     "on them: 3 \u2014 imported: 2, set aside: 1 (repeated in the source, or not "
+                                     "valid). Refused: line 4 (no valid address)."))) {
+            app->grab(QStringLiteral("walk_blacklistscreens_result_failed"));
+            QFAIL("the import's result does not add up");
+        }
+        app->grab(QStringLiteral("walk_blacklistscreens_10_result_1024"));
+        QVERIFY(app->click(QStringLiteral("popinDismiss")));
+        QVERIFY(app->waitGone(QStringLiteral("ChoicePopinController")));
+        // Nothing hangs over the tabs: both answer at once.
+        QVERIFY(waitText(*app, QStringLiteral("showComplaintsButton"), QStringLiteral("2")));
+        QVERIFY(app->click(QStringLiteral("showUnsubscribersButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("noUnsubscriberView")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("showComplaintsButton")));
+        app->grab(QStringLiteral("walk_blacklistscreens_11_tabs_free_1024"));
+        endWithSigterm(*app);
+    }
 };
 
 QTEST_MAIN(BlacklistScreensWalkTest)

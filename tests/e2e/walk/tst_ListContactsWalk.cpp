@@ -263,6 +263,34 @@ private slots:
         endWithSigterm(*app);
     }
 
+    // Recipients copied from a mail program's "To" field and pasted into a new list are
+    // three contacts, each with the name written before its address.
+    void recipientsCopiedFromAMailProgramAreOneContactEach()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        QVERIFY(app->click(QStringLiteral("homeShortcut0")));
+        QVERIFY(!app->waitShown(QStringLiteral("ListsViewController")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("listsAddButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("EditNamePopinController")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Copied recipients")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("listNoContactView")).isEmpty());
+        QVERIFY(app->pick(QStringLiteral("listNoContactImportButton"), QStringLiteral("listNoContactImportMenu.1")));
+        QVERIFY(paste(*app, QStringLiteral("Ann Lee <ann@example.com>; Bob Stone <bob@example.org>; "
+                                           "carla@example.es")));
+        QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
+        QVERIFY(app->waitGone(QStringLiteral("CopyPasteContactsPopin")));
+        // Nothing was left out: the analysis is offered at once.
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("analyseCancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
+        QVERIFY(waitText(*app, QStringLiteral("listPanelTitle"), QStringLiteral("3 contacts")));
+        app->grab(QStringLiteral("walk_listcontacts_copied_recipients"));
+        endWithSigterm(*app);
+    }
+
     // A network whose DNS server says "no such domain" for every name (a captive portal, a
     // machine without outside DNS): the analysis of an imported file says the mail servers
     // could not be checked and sets nobody aside for it; the duplicate and the badly

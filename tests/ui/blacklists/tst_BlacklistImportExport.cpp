@@ -17,6 +17,7 @@
 #include "ui/import/ImportDBPopinController.h"
 #include "ui/import/ImportPopinRequests.h"
 #include "ui/lists/ChoiceAddMoreContactPopinController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,7 @@ private slots:
     }
     void cleanup()
     {
+        Strings::setLanguage(QStringLiteral("en"));
         m_navigator.reset();
         m_context.reset();
         m_home.reset();
@@ -144,7 +146,9 @@ private slots:
                                                        "carl@example.com;\"Carl; Jr\"\n");
         const auto outcome = import(*screen, [&] { screen->importFileAtPath(path(QStringLiteral("entries.csv"))); });
         QVERIFY(outcome && outcome->read);
-        QVERIFY(m_navigator->popins.isEmpty());
+        // Nothing was asked: the one popin tells what was left out.
+        QCOMPARE(m_navigator->popins.size(), 1);
+        QVERIFY(m_navigator->popins.first().get() == screen->entriesImport()->resultPopin());
         BlacklistEntriesGridModel& grid = *screen->model()->unsubscriberTableView();
         QCOMPARE(localParts(grid),
                  (QStringList{QStringLiteral("Ann@Example.com"), QStringLiteral("ann@example.com"),
@@ -269,11 +273,79 @@ private slots:
         QCOMPARE(outcome->lines.blank, 1);
         QVERIFY(outcome->lines.accountsForEveryLine());
         QCOMPARE(outcome->lines.refusals.value(0).lastLine, 4);
-        // The lines refused are told in a notice that waits for the person to close it.
+        // The lines refused are told in a popin the person closes, not in a notice that
+        // would hang over the screen's tabs until closed.
         m_context->taskNotifications = {};
         QVERIFY(notice && notice->ended);
-        QVERIFY(notice->kept);
-        QVERIFY(!notice->name.isEmpty());
+        QVERIFY(!notice->kept);
+        QVERIFY(screen->entriesImport()->resultPopin());
+        QCOMPARE(screen->entriesImport()->resultPopin()->caption(),
+                 QStringLiteral("Lines read: 6 \u2014 with an address: 3, refused: 2, blank: 1. Addresses found on "
+                                "them: 3 \u2014 imported: 3, set aside: 0 (repeated in the source, or not valid). "
+                                "Refused: line 2 (a quote opened on this line runs to line 4 and closes into no "
+                                "well-formed record); line 4 (a quote opened on this line does not close, up to line "
+                                "6)."));
+    }
+
+    // What an import tells adds up: every line read is with an address, refused or
+    // blank, and every address found on them imported or set aside, in both languages.
+    void theResultOfAnImportAddsUp_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("en") << QStringLiteral("en")
+                            << QStringLiteral("Lines read: 9 \u2014 with an address: 7, refused: 1, blank: 1. "
+                                              "Addresses found on them: 7 \u2014 imported: 5, set aside: 2 (repeated "
+                                              "in the source, or not valid). Refused: line 8 (no valid address).");
+        QTest::newRow("fr") << QStringLiteral("fr")
+                            << QStringLiteral(
+                                   "Lignes lues\u00a0: 9 \u2014 avec une adresse\u00a0: 7, refus\u00e9es\u00a0: 1, "
+                                   "vides\u00a0: 1. Adresses trouv\u00e9es sur ces lignes\u00a0: 7 \u2014 "
+                                   "import\u00e9es\u00a0: 5, \u00e9cart\u00e9es\u00a0: 2 (r\u00e9p\u00e9t\u00e9es "
+                                   "dans la source, ou non valides). Refus\u00e9es\u00a0: ligne 8 (aucune adresse "
+                                   "valide).");
+    }
+    void theResultOfAnImportAddsUp()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, told);
+        Strings::setLanguage(language);
+        QList<std::shared_ptr<RecordedNotice>> notices;
+        m_context->taskNotifications = [&notices] {
+            notices.append(std::make_shared<RecordedNotice>());
+            return notices.last();
+        };
+        auto screen = open();
+        QVERIFY(screen);
+        screen->actionChangeTableView(screen->showComplaintsButton());
+        screen->copyPasteRecipients();
+        QCOMPARE(m_navigator->opened.size(), 1);
+        const auto request = std::any_cast<PasteContactsRequest>(m_navigator->opened.first().second);
+        const auto outcome = import(*screen, [&] {
+            request.didOk(QStringLiteral("a@y.fr\na@y.fr\nb@y.fr\n\nb@y.fr\nc@y.fr\nd@y.fr\nnot an address\ne@y.fr"));
+        });
+        QVERIFY(outcome && outcome->read);
+        QCOMPARE(screen->model()->complaintTableView()->rowCount(), 5);
+        const auto result = screen->entriesImport()->resultPopin();
+        QVERIFY(result);
+        QCOMPARE(result->caption(), told);
+        m_context->taskNotifications = {};
+        for (const auto& notice : std::as_const(notices))
+            QVERIFY(!notice->kept);
+        // Read at the smallest window the program serves; closed, it leaves the tabs free.
+        QWidget window;
+        window.resize(1024, 768);
+        screen->view()->setParent(&window);
+        screen->view()->setGeometry(0, 0, 1024, 768);
+        window.show();
+        result->view()->setParent(&window);
+        result->view()->adjustSize();
+        result->view()->move((1024 - result->view()->width()) / 2, 200);
+        result->view()->show();
+        QVERIFY(!grabScreen(&window, QStringLiteral("blacklist_import_result_") + language).isEmpty());
+        result->view()->setParent(nullptr);
+        screen->view()->setParent(nullptr);
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     // The export writes the header and one line per row (a cell holding ";" quoted),

@@ -494,6 +494,61 @@ private slots:
         QCOMPARE(campaign->metadata()->Count(), 1);
     }
 
+    // A replacement by a source whose lines would mostly be refused asks first, in the
+    // person's language: kept, the campaign is as it was; told to go on, the source
+    // replaces its recipients.
+    void aReplacementMostlyRefusedAsksFirst_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("en") << QStringLiteral("en")
+                            << QStringLiteral("Most lines of this source would be refused: 3 of 4. Recipients of the "
+                                              "campaign, which the replacement removes: 3. Recipients it would "
+                                              "import: 1. Refused: line 3 (no valid address); line 4 (no valid "
+                                              "address); line 5 (no valid address).");
+        QTest::newRow("fr") << QStringLiteral("fr")
+                            << QStringLiteral(
+                                   "La plupart des lignes de cette source seraient refus\u00e9es\u00a0: 3 sur 4. "
+                                   "Destinataires de la campagne, que le remplacement supprime\u00a0: 3. "
+                                   "Destinataires qu\u2019il importerait\u00a0: 1. Refus\u00e9es\u00a0: ligne 3 "
+                                   "(aucune adresse valide)\u00a0; ligne 4 (aucune adresse valide)\u00a0; ligne 5 "
+                                   "(aucune adresse valide).");
+    }
+    void aReplacementMostlyRefusedAsksFirst()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, caption);
+        const QString previous = Strings::language();
+        Strings::setLanguage(language);
+        const auto restore = qScopeGuard([&] { Strings::setLanguage(previous); });
+        const auto campaign = m_fixture.openCampaign({.included = 3, .withCity = true});
+        QVERIFY(campaign);
+        const auto page = sourcePage(campaign);
+        QVERIFY(page);
+        const QString mostlyRefused = QStringLiteral("email;zip\nnew@example.com;00100\n;1\n;2\n;3\n");
+        for (const bool goOn : {false, true}) {
+            page->sourceView()->importPastedText(mostlyRefused);
+            QVERIFY(page->sourceView()->choicePopin());
+            page->sourceView()->choicePopin()->cancel();
+            QTRY_VERIFY_WITH_TIMEOUT(page->sourceView()->choicePopin() &&
+                                         page->sourceView()->choicePopin()->objectName() ==
+                                             QLatin1String("recipientsReplaceMostlyRefused"),
+                                     kWaitMs);
+            QCOMPARE(page->sourceView()->choicePopin()->caption(), caption);
+            QCOMPARE(campaign->recipientObjects().size(), 3);
+            if (!goOn) {
+                page->sourceView()->choicePopin()->cancel();
+                QTRY_VERIFY_WITH_TIMEOUT(!page->sourceView()->isLocked(), kWaitMs);
+                QCOMPARE(campaign->recipientObjects().size(), 3);
+                QCOMPARE(captionsOf(campaign->repository()->recipientFields()), QStringList{QStringLiteral("city")});
+                continue;
+            }
+            page->sourceView()->choicePopin()->ok();
+            QTRY_VERIFY_WITH_TIMEOUT(page->isShowingResult(), kWaitMs);
+            QCOMPARE(campaign->recipientObjects().size(), 1);
+        }
+    }
+
     void cancellingTheQuestionOrTheMappingChangesNothing()
     {
         const auto campaign = m_fixture.openCampaign({.included = 2, .withCity = true});

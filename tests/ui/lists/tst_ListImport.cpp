@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -296,6 +297,88 @@ private slots:
         QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_import_no_contact_fr_%1")
                                                 .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')))
                      .isEmpty());
+    }
+
+    // A replacement by a file that is not text is refused before the list is touched, and
+    // says why; one whose lines would mostly be refused asks, keeps the list unless told
+    // to go on, and replaces it when told.
+    void aReplaceAsksOrRefusesBeforeTheListIsTouched()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(4);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        const QStringList before = storedAddresses(*list.repository);
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        QTemporaryDir folder;
+        QByteArray random(20 << 10, Qt::Uninitialized);
+        QRandomGenerator generator(20);
+        for (char& byte : random)
+            byte = char(generator.bounded(256));
+        QFile binary(folder.filePath(QStringLiteral("random.csv")));
+        QVERIFY(binary.open(QIODevice::WriteOnly));
+        binary.write(random);
+        binary.close();
+        contacts->openFile(binary.fileName());
+        auto choice = last<ChoiceAddMoreContactPopinController>();
+        QVERIFY(choice);
+        QTest::mouseClick(choice->replaceButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(!finished.first().first().toBool());
+        QCOMPARE(storedAddresses(*list.repository), before);
+        QCOMPARE(contacts->includeModel()->countContacts(), 4);
+        QVERIFY(!contacts->isLock());
+        const auto refused = last<ChoicePopinController>();
+        QVERIFY(refused);
+        QCOMPARE(refused->objectName(), QStringLiteral("listImportFailedPopin"));
+        QVERIFY(refused->caption().contains(QStringLiteral("The file is not text")));
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_replace_by_a_binary_file")).isEmpty());
+
+        // Three lines of four refused: the person is asked, in their language.
+        Strings::setLanguage(QStringLiteral("fr"));
+        const QString mostlyRefused = QStringLiteral("mail;Town\nzoe@new.example;Nice\n;Lyon\n;Paris\n;Metz\n");
+        for (const bool goOn : {false, true}) {
+            contacts->okPastCopyContacts(mostlyRefused);
+            choice = last<ChoiceAddMoreContactPopinController>();
+            QVERIFY(choice);
+            QTest::mouseClick(choice->replaceButton(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(last<ChoicePopinController>() &&
+                                         last<ChoicePopinController>()->objectName() ==
+                                             QLatin1String("listReplaceMostlyRefusedPopin"),
+                                     30000);
+            const auto ask = last<ChoicePopinController>();
+            QCOMPARE(ask->caption(),
+                     QStringLiteral("La plupart des lignes de cette source seraient refus\u00e9es\u00a0: 3 sur 4. "
+                                    "Contacts de la liste, que le remplacement supprime\u00a0: 4. Contacts qu\u2019il "
+                                    "importerait\u00a0: 1. Refus\u00e9es\u00a0: ligne 3 (aucune adresse valide)\u00a0; "
+                                    "ligne 4 (aucune adresse valide)\u00a0; ligne 5 (aucune adresse valide)."));
+            QCOMPARE(storedAddresses(*list.repository), before);
+            if (!goOn) {
+                QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_replace_mostly_refused_fr")).isEmpty());
+                QTest::mouseClick(ask->cancelButt(), Qt::LeftButton);
+                QTRY_VERIFY(!contacts->isLock());
+                QCOMPARE(storedAddresses(*list.repository), before);
+                QCOMPARE(finished.size(), 1);
+                continue;
+            }
+            QTest::mouseClick(ask->okButt(), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
+            QVERIFY(finished.last().first().toBool());
+            QCOMPARE(storedAddresses(*list.repository), QStringList{QStringLiteral("zoe@new.example")});
+        }
+        // The same question in English.
+        Strings::setLanguage(QStringLiteral("en"));
+        contacts->okPastCopyContacts(mostlyRefused);
+        choice = last<ChoiceAddMoreContactPopinController>();
+        QVERIFY(choice);
+        QTest::mouseClick(choice->replaceButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(last<ChoicePopinController>() && last<ChoicePopinController>()->objectName() ==
+                                                                      QLatin1String("listReplaceMostlyRefusedPopin"),
+                                 30000);
+        QVERIFY(last<ChoicePopinController>()->caption().startsWith(
+            QStringLiteral("Most lines of this source would be refused: 3 of 4. Contacts of the list, which the "
+                           "replacement removes: 1. Contacts it would import: 1.")));
+        QTest::mouseClick(last<ChoicePopinController>()->cancelButt(), Qt::LeftButton);
+        QTRY_VERIFY(!contacts->isLock());
     }
 
     // A database table is offered once the screen has a way to pick one. Into an empty

@@ -11,6 +11,7 @@
 #include "import/AddressBookImport.h"
 #include "import/CSVImport.h"
 #include "import/ListContactsImport.h"
+#include "lists/ImportResultText.h"
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListSaveNotices.h"
@@ -60,6 +61,11 @@ ImportRecipientsViewController::Road readerRoad(std::weak_ptr<CampaignManager> w
     road.readMapped = [weak, reader](const recipientsimport::ColumnFields& mapping) {
         const auto campaign = weak.lock();
         return campaign ? recipientsimport::readMapped(*campaign, *reader, mapping) : recipientsimport::Outcome{};
+    };
+    road.judge = [reader](Error* error, std::optional<addressrows::Counts>* judged) {
+        const bool importable = reader->checkSource(error);
+        *judged = reader->judgedCounts();
+        return importable;
     };
     return road;
 }
@@ -581,7 +587,7 @@ void ImportRecipientsViewController::startImport(Road road)
         },
         [this, done, road](ChoicePopinController* popin) {
             if (done(popin))
-                runImport(true, road.readNew, road.failed);
+                replaceOnceJudged(road);
         },
         [this, done](ChoicePopinController* popin) {
             if (done(popin))
@@ -589,6 +595,72 @@ void ImportRecipientsViewController::startImport(Road road)
         });
     if (m_choicePopin)
         m_choicePopin->setObjectName(QStringLiteral("recipientsReplaceOrComplete"));
+}
+
+void ImportRecipientsViewController::replaceOnceJudged(const Road& road)
+{
+    if (!road.judge) {
+        runImport(true, road.readNew, road.failed);
+        return;
+    }
+    lockView(true);
+    const std::weak_ptr<bool> alive = m_alive;
+    runInBackground([this, alive, road] {
+        Error error;
+        std::optional<addressrows::Counts> judged;
+        const bool importable = road.judge(&error, &judged);
+        runOnMainThreadAsync([this, alive, road, importable, judged] {
+            if (alive.expired())
+                return;
+            // A source that cannot be imported fails in the import, which tells why.
+            if (importable && judged && listimport::replaceNeedsConsent(*judged))
+                askReplaceMostlyRefused(road, *judged);
+            else
+                runImport(true, road.readNew, road.failed);
+        });
+    });
+}
+
+void ImportRecipientsViewController::askReplaceMostlyRefused(const Road& road, const addressrows::Counts& judged)
+{
+    const auto campaign = m_campaign.lock();
+    if (!campaign) {
+        lockView(false);
+        return;
+    }
+    const auto metadata = campaign->metadata();
+    const qint64 held = campaign->isRecipientsLoaded()
+                            ? campaign->recipientObjects().size() + campaign->recipientExcludeObjects().size()
+                            : (metadata ? metadata->Count() : 0);
+    QString caption = Strings::text(QStringLiteral("UcCampRecipients_ReplaceMostlyRefused"))
+                          .arg(InterfaceNumbers::count(judged.refused),
+                               InterfaceNumbers::count(judged.refused + judged.linesWithContacts()),
+                               InterfaceNumbers::count(held), InterfaceNumbers::count(judged.written));
+    const QString details = importresult::details(judged);
+    if (!details.isEmpty())
+        caption += u' ' + details;
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto keep = [this, alive](ChoicePopinController* popin) {
+        if (popin)
+            popin->close();
+        if (alive.expired())
+            return;
+        QV_LOG_INFO("Replacement of the campaign's recipients given up: most lines of the source would be refused");
+        lockView(false);
+    };
+    m_choicePopin = ChoicePopinController::displayWithTitle(
+        Strings::text(QStringLiteral("UcCampRecipients_ReplaceMostlyRefusedTitle")), caption,
+        Strings::text(QStringLiteral("UcListContacts_ReplaceAnyway")),
+        Strings::text(QStringLiteral("UcCampRecipients_ReplaceKeepRecipients")), QVariant(),
+        [this, alive, road](ChoicePopinController* popin) {
+            if (popin)
+                popin->close();
+            if (!alive.expired())
+                runImport(true, road.readNew, road.failed);
+        },
+        keep, keep);
+    if (m_choicePopin)
+        m_choicePopin->setObjectName(QStringLiteral("recipientsReplaceMostlyRefused"));
 }
 
 void ImportRecipientsViewController::showMapping(const Road& road)

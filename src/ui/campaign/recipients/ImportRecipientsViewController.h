@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CampaignManager;
 class QAction;
@@ -59,6 +60,10 @@ public:
         std::function<void(const Error&)> failed;
         // The list road looks at the stored count alone.
         bool countOnly = false;
+        // Reads the source through once before a replacement: false when it cannot be
+        // imported; what an import would make of its lines, when the source says. None:
+        // the replacement does not judge first.
+        std::function<bool(Error* error, std::optional<addressrows::Counts>* judged)> judge;
     };
 
     ImportRecipientsViewController(std::shared_ptr<CampaignManager> campaign, Navigator* navigator,
@@ -133,6 +138,10 @@ private:
     // completes (through the mapping) or replaces the recipients held.
     void startImport(Road road);
     void showMapping(const Road& road);
+    // A replacement by a source whose lines would mostly be refused waits for the
+    // person's word.
+    void replaceOnceJudged(const Road& road);
+    void askReplaceMostlyRefused(const Road& road, const addressrows::Counts& judged);
     void runImport(bool replace, std::function<recipientsimport::Outcome()> read,
                    std::function<void(const Error&)> failed = {});
     void chooseAddressBook();
