@@ -3,6 +3,7 @@
 #include "api/APIClient.h"
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
+#include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
@@ -11,6 +12,7 @@
 #include "lists/BlacklistMetadata.h"
 #include "session/AccountContext.h"
 #include "session/AccountSettings.h"
+#include "storage/StorageFailure.h"
 
 #include <QPointer>
 
@@ -101,6 +103,11 @@ void BlacklistsTableModel::read(std::optional<QString> search)
     const QPointer<BlacklistsTableModel> self(this);
     runInBackground([self, request, accountID = m_context->accountID, search = std::move(search)] {
         QList<BlacklistsRow> rows = storedBlacklistRows(accountID);
+        // The folder of the blacklists, when it cannot be read or written, is named.
+        const QString folder = FileSystem::pathForKind(DataKind::Blacklists, accountID);
+        const StorageFailure::Cause cause = StorageFailure::folderCause(folder);
+        const QString unreachable =
+            cause == StorageFailure::Cause::Unknown ? QString() : StorageFailure::text(cause, folder);
         const qsizetype blacklists = rows.size() - 1;
         // Every reading gives the same order, a refresh or a cleared search included: rows
         // never move under the person's pointer.
@@ -112,11 +119,12 @@ void BlacklistsTableModel::read(std::optional<QString> search)
                 return !row.displayName().contains(*search, Qt::CaseInsensitive);
             });
         }
-        runOnMainThreadAsync([self, request, blacklists, rows = std::move(rows)] {
+        runOnMainThreadAsync([self, request, blacklists, unreachable, rows = std::move(rows)] {
             // A later load is on its way: its rows are the ones to show.
             if (!self || request != self->m_lastRead)
                 return;
             self->m_loading = false;
+            self->m_folderFailure = unreachable;
             self->m_storedBlacklists = blacklists;
             self->m_rows = rows;
             emit self->rowsChanged();
