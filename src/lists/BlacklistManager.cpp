@@ -5,7 +5,7 @@
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
-#include "storage/StorageFailure.h"
+#include "core/StorageFailure.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 
 #include "BlacklistRepository.h"
 #include "core/Log.h"
-#include "storage/StorageFailure.h"
+#include "core/StorageFailure.h"
 
 #include <QSet>
 

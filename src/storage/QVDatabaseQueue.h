@@ -2,6 +2,7 @@
 
 #include "QVDatabase.h"
 #include "core/Error.h"
+#include "core/StorageFailure.h"
 
 #include <QString>
 
@@ -38,7 +39,7 @@ public:
         FileEmptied = 2,
         FileWithoutTables = 3
     };
-    static QString storedContentErrorDomain() { return QStringLiteral("StoredContent"); }
+    static QString storedContentErrorDomain() { return StorageFailure::storedContentDomain(); }
     // The same for a file that should hold what was stored in it before: a file that is
     // missing, empty or without any table is not made again (an empty one would read as
     // "nothing stored"); null and `error` in storedContentErrorDomain() then.

@@ -1,9 +1,9 @@
 #include "LostDatabaseFile.h"
 #include "SmallFileSystem.h"
 #include "StorageTestSupport.h"
+#include "core/StorageFailure.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
-#include "storage/StorageFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -330,7 +330,7 @@ TEST_F(QueueTest, AFailureNamesTheCauseTheDiskAndTheFolderShow)
               StorageFailure::Cause::FileDamaged);
     EXPECT_EQ(StorageFailure::causeOf(ioError, here), StorageFailure::Cause::Unknown);
 
-    SmallFileSystem disk(1024 * 1024);
+    SmallFileSystem disk(8 * 1024 * 1024);
     if (!disk.mounted())
         GTEST_SKIP() << disk.reason().toStdString();
     const QString file = QDir(disk.path()).filePath(QStringLiteral("Campaign.db"));

@@ -4,11 +4,11 @@
 #include "core/Dispatch.h"
 #include "core/InterfaceNumbers.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
 #include "session/AccountContext.h"
-#include "storage/StorageFailure.h"
 
 #include <QPointer>
 

@@ -6,13 +6,13 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/NumberString.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
 #include "session/AccountContext.h"
 #include "session/AccountSettings.h"
-#include "storage/StorageFailure.h"
 
 #include <QPointer>
 
@@ -79,6 +79,11 @@ QList<BlacklistsRow> storedBlacklistRows(const QString& accountID)
 }
 
 } // namespace
+
+QString BlacklistsTableModel::blacklistsFolder() const
+{
+    return m_context ? FileSystem::pathForKind(DataKind::Blacklists, m_context->accountID) : QString();
+}
 
 void BlacklistsTableModel::load()
 {

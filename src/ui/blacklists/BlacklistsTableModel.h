@@ -76,6 +76,8 @@ public:
     // Why the blacklists' folder cannot be walked (its blacklists are then not found),
     // in a sentence that says what to do; empty when it can.
     QString folderFailure() const { return m_folderFailure; }
+    // The folder of the account's blacklists; empty without an account.
+    QString blacklistsFolder() const;
     // A blacklist just made, at the end of the rows; answers its row.
     int appendBlacklist(const std::shared_ptr<BlacklistMetadata>& blacklist);
     // By the column's key; the action column sorts nothing.

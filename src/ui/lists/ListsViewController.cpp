@@ -10,6 +10,7 @@
 #include "core/Dispatch.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "import/ImportRecipientsImportList.h"
 #include "lists/ListManager.h"
@@ -17,7 +18,6 @@
 #include "lists/ListRepository.h"
 #include "lists/ListSaveQueue.h"
 #include "session/AccountContext.h"
-#include "storage/StorageFailure.h"
 #include "ui/kit/ElidedTextButton.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
@@ -397,7 +397,9 @@ void ListsViewController::choseYes(ChoicePopinController* popin)
     const int row = m_model->rowOfList(popin->object().toString());
     if (row >= 0 && !m_model->deleteList(row)) {
         QV_LOG_ERROR("The list %1 could not be deleted", popin->object().toString());
-        tell(text("UcListMain_RemoveListFailed"));
+        // A look at the folder and the disk, no statement.
+        const QString lists = m_context ? FileSystem::pathForKind(DataKind::Lists, m_context->accountID) : QString();
+        tell(text("UcListMain_RemoveListFailed").arg(StorageFailure::text(Error(), lists)));
     }
 }
 

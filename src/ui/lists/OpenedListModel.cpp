@@ -2,9 +2,9 @@
 
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
-#include "storage/StorageFailure.h"
 #include "ui/lists/ListsListTableModel.h"
 
 #include <QPointer>

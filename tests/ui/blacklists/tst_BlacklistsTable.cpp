@@ -266,7 +266,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(navigator.popins.last() != question, 20000);
         const auto told = std::dynamic_pointer_cast<ChoicePopinController>(navigator.popins.last());
         QVERIFY(told && told != question);
-        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcBlacklists_RemoveFailed")));
+        // The disk is full: said, with what to do.
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcBlacklists_RemoveFailed"))
+                                      .arg(Strings::text(QStringLiteral("StorageFailure_DiskFull"))));
         QWidget window;
         window.resize(1024, 768);
         screen.view()->setParent(&window);

@@ -163,7 +163,9 @@ private slots:
         m_screen->choseYes(question.get());
         const auto told = std::dynamic_pointer_cast<ChoicePopinController>(m_navigator->popins.last());
         QVERIFY(told && told != question);
-        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListMain_RemoveListFailed")));
+        // The disk is full: said, with what to do.
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListMain_RemoveListFailed"))
+                                      .arg(Strings::text(QStringLiteral("StorageFailure_DiskFull"))));
         QCOMPARE(m_screen->model()->rowCount(), 2);
         QVERIFY(m_screen->model()->rowOfList(list->getID()) >= 0);
         const auto stored = ListManager::getListMetadataWithID(list->getID(), kAccount);

@@ -1,13 +1,10 @@
 #include "StorageFailure.h"
 
-#include "QVDatabaseQueue.h"
-#include "core/Strings.h"
+#include "Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
-
-#include <sqlite3.h>
 
 #include <cerrno>
 
@@ -17,6 +14,13 @@ namespace {
 
 // Below this, a write that failed for a reason SQLite does not name ran out of room.
 constexpr qint64 kNearlyFullBytes = 1024 * 1024;
+
+// The database connection's errors carry SQLite's primary result codes, which SQLite
+// keeps the same from version to version.
+const QLatin1String kDatabaseDomain("QVDatabase");
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteNotADatabase = 26;
 
 // The nearest folder of the path that exists: a missing file is judged by its folder.
 QString existingFolderOf(const QString& path)
@@ -59,12 +63,12 @@ Cause folderCause(const QString& folder)
 Cause causeOf(const Error& error, const QString& path)
 {
     const QString folder = existingFolderOf(path);
-    if (error.domain == QVDatabaseQueue::storedContentErrorDomain())
+    if (error.domain == storedContentDomain())
         return Cause::FileDamaged;
-    const bool sqlite = error.domain == QLatin1String("QVDatabase");
-    if (sqlite && error.code == SQLITE_FULL)
+    const bool sqlite = error.domain == kDatabaseDomain;
+    if (sqlite && error.code == kSqliteFull)
         return Cause::DiskFull;
-    if (sqlite && (error.code == SQLITE_CORRUPT || error.code == SQLITE_NOTADB))
+    if (sqlite && (error.code == kSqliteCorrupt || error.code == kSqliteNotADatabase))
         return Cause::FileDamaged;
     const Cause ofFolder = folderCause(folder);
     if (ofFolder != Cause::Unknown)

@@ -11,6 +11,13 @@
 // disk and the folder of the file are looked at too.
 namespace StorageFailure {
 
+// The domain of the errors of a stored file that lost what it held (missing, emptied, no
+// table left: QVDatabaseQueue's StoredContentError codes).
+inline QString storedContentDomain()
+{
+    return QStringLiteral("StoredContent");
+}
+
 enum class Cause
 {
     DiskFull,
