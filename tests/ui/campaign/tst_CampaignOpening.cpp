@@ -1,11 +1,13 @@
 // A campaign that cannot be opened from the index (its file gone or unreadable) is said
 // over the window where it was asked for; no campaign screen is shown.
 #include "FakeNavigator.h"
+#include "LostDatabaseFile.h"
 #include "ScreenGrab.h"
 #include "SmallFileSystem.h"
 #include "TemporaryHome.h"
 
 #include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
@@ -34,7 +36,11 @@ enum class Damage
     FileGone,
     FileUnreadable,
     // The campaign's files whole, the disk without room: its database cannot be opened.
-    FullDisk
+    FullDisk,
+    // The metadata counts recipients, the database lost them.
+    DatabaseRemoved,
+    DatabaseEmptied,
+    DatabaseTablesDropped
 };
 
 } // namespace
@@ -54,6 +60,9 @@ private slots:
         QTest::newRow("file gone") << Damage::FileGone;
         QTest::newRow("file unreadable") << Damage::FileUnreadable;
         QTest::newRow("full disk") << Damage::FullDisk;
+        QTest::newRow("database removed") << Damage::DatabaseRemoved;
+        QTest::newRow("database emptied") << Damage::DatabaseEmptied;
+        QTest::newRow("database tables dropped") << Damage::DatabaseTablesDropped;
     }
     void aCampaignThatCannotBeOpenedIsSaidOverTheWindow()
     {
@@ -73,8 +82,20 @@ private slots:
         const QString metadata = FilePath::join(FileSystem::objectFolder(DataKind::Campaigns, kAccount, entry->uid()),
                                                 BaseMetadataObject::metadataFileName());
         QVERIFY(QFile::exists(metadata));
-        if (damage == Damage::FullDisk) {
-            QVERIFY(QFile::exists(QFileInfo(metadata).dir().filePath(QStringLiteral("Campaign.db"))));
+        const QString database = QFileInfo(metadata).dir().filePath(QStringLiteral("Campaign.db"));
+        const bool lostDatabase = damage == Damage::DatabaseRemoved || damage == Damage::DatabaseEmptied ||
+                                  damage == Damage::DatabaseTablesDropped;
+        if (lostDatabase) {
+            const auto stored = CampaignMetadata::withPath(metadata, kAccount);
+            QVERIFY(stored);
+            stored->setCount(3);
+            QVERIFY(stored->saveToMetadataFile(metadata));
+            const auto loss = damage == Damage::DatabaseRemoved   ? lostdatabasefile::Loss::Removed
+                              : damage == Damage::DatabaseEmptied ? lostdatabasefile::Loss::Emptied
+                                                                  : lostdatabasefile::Loss::TablesDropped;
+            QVERIFY(lostdatabasefile::lose(database, loss));
+        } else if (damage == Damage::FullDisk) {
+            QVERIFY(QFile::exists(database));
             QVERIFY(disk->fill());
         } else if (damage == Damage::FileGone) {
             QVERIFY(QFile::remove(metadata));
@@ -110,6 +131,11 @@ private slots:
             QVERIFY(!grabScreen(&window, QStringLiteral("campaign_open_refused_fr")).isEmpty());
         if (damage == Damage::FullDisk)
             QVERIFY(!grabScreen(&window, QStringLiteral("campaign_open_full_disk_fr")).isEmpty());
+        // A failed read rewrites no count, and makes no empty database in place of the lost one.
+        if (lostDatabase) {
+            QCOMPARE(CampaignMetadata::withPath(metadata, kAccount)->Count(), 3);
+            QCOMPARE(QFile::exists(database), damage != Damage::DatabaseRemoved);
+        }
         told->close();
         PopinManager::instance().setMainWindowHooks({});
     }
