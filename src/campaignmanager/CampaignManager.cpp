@@ -197,7 +197,19 @@ std::shared_ptr<CampaignManager> CampaignManager::loadFromIndexObject(
     std::shared_ptr<CampaignMetadata> metadata = metadataWithCampaignID(indexObject->uid(), accountID);
     if (!metadata)
         return nullptr;
-    auto repository = std::make_shared<CampaignRepository>(indexObject->uid(), accountID);
+    // A campaign whose metadata counts recipients had a database that held them: one gone,
+    // emptied or without its tables is not made again blank.
+    const bool stored = metadata->Count() + metadata->ExcludeCount() > 0;
+    auto repository = std::make_shared<CampaignRepository>(indexObject->uid(), accountID,
+                                                           stored ? BaseRepository::StoredContent::Expected
+                                                                  : BaseRepository::StoredContent::MayBeMade);
+    // A database that cannot be opened (a full disk refuses even its reading files) is
+    // never shown as a blank campaign: nothing is loaded, and nothing is saved over it.
+    if (!repository->databaseQueue()) {
+        QV_LOG_ERROR("[cid:%1] The campaign's database cannot be read: %2", indexObject->uid(),
+                     repository->openError());
+        return nullptr;
+    }
     // A save stopped between the recipients and the metadata left the count behind: the
     // database's count is the one shown.
     const qint64 recipients = repository->countRecipient(QString());

@@ -27,8 +27,14 @@ CampaignRepository::CampaignRepository(const QString& campaignID, const QString&
 {
 }
 
-CampaignRepository::CampaignRepository(InFolder folder, const QString& accountID, const QString& migrationsBundle)
-    : BaseRepository(folder.path, accountID, databaseName(), migrationsBundle)
+CampaignRepository::CampaignRepository(const QString& campaignID, const QString& accountID, StoredContent content)
+    : CampaignRepository(InFolder{campaignFolder(campaignID, accountID)}, accountID, QString(), content)
+{
+}
+
+CampaignRepository::CampaignRepository(InFolder folder, const QString& accountID, const QString& migrationsBundle,
+                                       StoredContent content)
+    : BaseRepository(folder.path, accountID, databaseName(), migrationsBundle, content)
 {
 }
 

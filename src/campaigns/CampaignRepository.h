@@ -41,6 +41,9 @@ public:
     // identifier that is not a single folder name, or an empty account, opens nothing:
     // every operation then fails.
     CampaignRepository(const QString& campaignID, const QString& accountID, const QString& migrationsBundle = {});
+    // The same for a campaign known to hold recipients (its metadata counts them): a file
+    // missing, emptied or without its tables is not opened (BaseRepository::StoredContent).
+    CampaignRepository(const QString& campaignID, const QString& accountID, StoredContent content);
     // The same from the campaign's folder itself.
     static std::unique_ptr<CampaignRepository> withPath(const QString& folder, const QString& accountID,
                                                         const QString& migrationsBundle = {});
@@ -389,5 +392,6 @@ private:
     {
         QString path;
     };
-    CampaignRepository(InFolder folder, const QString& accountID, const QString& migrationsBundle);
+    CampaignRepository(InFolder folder, const QString& accountID, const QString& migrationsBundle,
+                       StoredContent content = StoredContent::MayBeMade);
 };

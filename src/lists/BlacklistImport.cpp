@@ -89,8 +89,13 @@ bool importFileIntoBounceList(const QString& path, const QString& accountID, con
 
 bool storeCounts(BlacklistMetadata& metadata, BlacklistRepository& repository, const QString& accountID)
 {
-    metadata.setUnsubscribersCount(repository.countUnsubscribers());
-    metadata.setComplaintsCount(repository.countComplaints());
+    const qint64 unsubscribers = repository.countUnsubscribers();
+    const qint64 complaints = repository.countComplaints();
+    // Counts that could not be made leave the stored ones as they are.
+    if (unsubscribers < 0 || complaints < 0)
+        return false;
+    metadata.setUnsubscribersCount(unsubscribers);
+    metadata.setComplaintsCount(complaints);
     metadata.setModificationAuthor_ID(accountID);
     metadata.setModificationDate(QDateTime::currentDateTimeUtc());
     return metadata.saveToMetadata();
@@ -98,7 +103,10 @@ bool storeCounts(BlacklistMetadata& metadata, BlacklistRepository& repository, c
 
 bool storeCounts(BounceListMetadata& metadata, BounceListRepository& repository, const QString& accountID)
 {
-    metadata.setCount(repository.countBounces());
+    const qint64 bounces = repository.countBounces();
+    if (bounces < 0)
+        return false;
+    metadata.setCount(bounces);
     metadata.setModificationAuthor_ID(accountID);
     metadata.setModificationDate(QDateTime::currentDateTimeUtc());
     return metadata.saveToMetadata();

@@ -5,6 +5,7 @@
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 
 #include <QSet>
 
@@ -97,6 +98,12 @@ QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::getAllBlacklistMetad
 {
     const QString folder = FileSystem::pathForKind(DataKind::Blacklists, accountID);
     const QStringList files = metadatafolders::metadataFilesUnder(folder);
+    // A folder that cannot be read or written is not walked: what it holds is unknown,
+    // and no default blacklist is made up in its place (with today's dates).
+    if (files.isEmpty() && !folder.isEmpty() && StorageFailure::folderCause(folder) != StorageFailure::Cause::Unknown) {
+        QV_LOG_ERROR("The blacklists of account %1 cannot be read: %2 cannot be walked", accountID, folder);
+        return {};
+    }
     if (files.isEmpty())
         return {BlacklistMetadata::initDefaultBlacklistWithAccountID(accountID)};
     QList<std::shared_ptr<BlacklistMetadata>> blacklists;

@@ -126,6 +126,17 @@ BounceListMetadata::BounceListMetadata(const QString& accountID)
     }
 }
 
+BounceListMetadata::BounceListMetadata(const QString& accountID, Unloaded)
+    : BaseMetadataObject(accountID)
+{
+}
+
+qint64 BounceListMetadata::storedCount(const QString& accountID)
+{
+    BounceListMetadata metadata(accountID, Unloaded{});
+    return metadata.loadFromMetadata() ? metadata.Count() : 0;
+}
+
 QHash<QString, int> BounceListMetadata::getDictionaryTypeFields() const
 {
     static const QHash<QString, int> types = typesOfLayout(bounceListFields());

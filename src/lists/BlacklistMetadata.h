@@ -56,6 +56,9 @@ class BounceListMetadata : public BaseMetadataObject
 public:
     // Loads the file; when there is none or it cannot be read, a cleared one is saved.
     explicit BounceListMetadata(const QString& accountID);
+    // The count the bounce list's file gives, read without saving anything; 0 when the
+    // file is missing or cannot be read.
+    static qint64 storedCount(const QString& accountID);
 
     QString className() const override { return QStringLiteral("BounceListMetadata"); }
     std::optional<DataKind> dataKind() const override { return DataKind::BounceList; }
@@ -77,4 +80,9 @@ public:
     QV_METADATA_LIST(Users)
     QV_METADATA_OPTIONAL_BOOL(NotToSyncInCloud)
     QV_METADATA_OPTIONAL_INTEGER(MinimumVersionRequired)
+
+private:
+    struct Unloaded
+    {};
+    BounceListMetadata(const QString& accountID, Unloaded);
 };

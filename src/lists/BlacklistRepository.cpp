@@ -1,6 +1,20 @@
 #include "BlacklistRepository.h"
 
+#include "BlacklistMetadata.h"
+#include "core/FilePath.h"
+
 namespace {
+
+// A blacklist whose metadata counts entries had a file that held them.
+BaseRepository::StoredContent blacklistContent(const QString& folder, const QString& accountID)
+{
+    if (folder.isEmpty())
+        return BaseRepository::StoredContent::MayBeMade;
+    const auto metadata =
+        BlacklistMetadata::withPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), accountID);
+    return metadata && metadata->Count() > 0 ? BaseRepository::StoredContent::Expected
+                                             : BaseRepository::StoredContent::MayBeMade;
+}
 
 QString blacklistFolder(const QString& blacklistID, const QString& accountID)
 {
@@ -17,7 +31,8 @@ template <typename T> EntryTable::Factory factoryOf()
 
 BlacklistRepository::BlacklistRepository(const QString& blacklistID, const QString& accountID,
                                          const QString& migrationsBundle)
-    : BaseRepository(blacklistFolder(blacklistID, accountID), accountID, databaseName(), migrationsBundle)
+    : BaseRepository(blacklistFolder(blacklistID, accountID), accountID, databaseName(), migrationsBundle,
+                     blacklistContent(blacklistFolder(blacklistID, accountID), accountID))
     , m_unsubscribers(*this, QStringLiteral("Unsubscriber"), BlacklistUnsubscriberEntity::columns(),
                       QStringLiteral("unsubscriber"), factoryOf<BlacklistUnsubscriberEntity>())
     , m_complaints(*this, QStringLiteral("Complaint"), BlacklistComplaintEntity::columns(), QStringLiteral("complaint"),
@@ -38,7 +53,9 @@ std::shared_ptr<BlacklistComplaintEntity> BlacklistRepository::complaintWithEmai
 
 BounceListRepository::BounceListRepository(const QString& accountID, const QString& migrationsBundle)
     : BaseRepository(BaseRepository::folderForIdentifier(DataKind::BounceList, accountID, QString()), accountID,
-                     databaseName(), migrationsBundle)
+                     databaseName(), migrationsBundle,
+                     BounceListMetadata::storedCount(accountID) > 0 ? StoredContent::Expected
+                                                                    : StoredContent::MayBeMade)
     , m_bounces(*this, QStringLiteral("Bounce"), BounceListBounceEntity::columns(), QStringLiteral("bounce"),
                 factoryOf<BounceListBounceEntity>())
 {

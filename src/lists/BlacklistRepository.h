@@ -31,6 +31,17 @@ public:
         return entriesAs<BlacklistUnsubscriberEntity>(m_unsubscribers.all(true));
     }
     std::optional<QStringList> allUnsubscriberEmails() { return m_unsubscribers.allEmails(); }
+    // The live or the deleted entries; nothing when the file could not be read.
+    std::optional<Unsubscribers> readUnsubscribers(bool deleted)
+    {
+        const auto rows = m_unsubscribers.read(deleted);
+        return rows ? std::optional(entriesAs<BlacklistUnsubscriberEntity>(*rows)) : std::nullopt;
+    }
+    std::optional<Complaints> readComplaints(bool deleted)
+    {
+        const auto rows = m_complaints.read(deleted);
+        return rows ? std::optional(entriesAs<BlacklistComplaintEntity>(*rows)) : std::nullopt;
+    }
     bool deleteUnsubscribers(const Unsubscribers& entries, Error* error = nullptr)
     {
         return m_unsubscribers.deleteEntries(entriesAsBase(entries), error);
@@ -119,6 +130,12 @@ public:
     Bounces allBounces() { return entriesAs<BounceListBounceEntity>(m_bounces.all(false)); }
     Bounces allDeletedBounces() { return entriesAs<BounceListBounceEntity>(m_bounces.all(true)); }
     std::optional<QStringList> allBounceEmails() { return m_bounces.allEmails(); }
+    // The live or the deleted entries; nothing when the file could not be read.
+    std::optional<Bounces> readBounces(bool deleted)
+    {
+        const auto rows = m_bounces.read(deleted);
+        return rows ? std::optional(entriesAs<BounceListBounceEntity>(*rows)) : std::nullopt;
+    }
     bool deleteBounces(const Bounces& entries, Error* error = nullptr)
     {
         return m_bounces.deleteEntries(entriesAsBase(entries), error);

@@ -300,8 +300,10 @@ BlacklistSaveOutcome BlacklistSaveQueue::save(BlacklistSaveSource& source)
     if (blacklist) {
         const qint64 unsubscribers = blacklistStore->countUnsubscribers();
         const qint64 complaints = blacklistStore->countComplaints();
-        if (modified || blacklist->UnsubscribersCount() != unsubscribers ||
-            blacklist->ComplaintsCount() != complaints) {
+        // A file that cannot be counted leaves the stored counts as they are.
+        const bool counted = unsubscribers >= 0 && complaints >= 0;
+        if (counted && (modified || blacklist->UnsubscribersCount() != unsubscribers ||
+                        blacklist->ComplaintsCount() != complaints)) {
             blacklist->setUnsubscribersCount(unsubscribers);
             blacklist->setComplaintsCount(complaints);
             if (modified) {
@@ -312,7 +314,7 @@ BlacklistSaveOutcome BlacklistSaveQueue::save(BlacklistSaveSource& source)
         }
     } else if (bounceList) {
         const qint64 count = bounceStore->countBounces();
-        if (modified || bounceList->Count() != count) {
+        if (count >= 0 && (modified || bounceList->Count() != count)) {
             bounceList->setCount(count);
             if (modified) {
                 bounceList->setModificationAuthor_ID(m_author);

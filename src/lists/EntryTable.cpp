@@ -74,14 +74,17 @@ qint64 EntryTable::countLive()
 {
     const QVariant count =
         repositorywork::scalar(m_repository, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Deleted = 0").arg(m_table));
-    return count.isValid() ? count.toLongLong() : 0;
+    return count.isValid() ? count.toLongLong() : -1;
 }
 
-QList<EntryTable::EntryPtr> EntryTable::all(bool deleted)
+std::optional<QList<EntryTable::EntryPtr>> EntryTable::read(bool deleted)
 {
     QList<EntryPtr> entries;
-    repositorywork::enumerate(m_repository, QStringLiteral("SELECT * FROM %1 WHERE Deleted = ?").arg(m_table),
-                              {deleted ? 1 : 0}, [&](const QVariantMap& row) { entries.append(m_factory(row)); });
+    const bool read =
+        repositorywork::enumerate(m_repository, QStringLiteral("SELECT * FROM %1 WHERE Deleted = ?").arg(m_table),
+                                  {deleted ? 1 : 0}, [&](const QVariantMap& row) { entries.append(m_factory(row)); });
+    if (!read)
+        return std::nullopt;
     return entries;
 }
 

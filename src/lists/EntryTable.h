@@ -31,9 +31,12 @@ public:
     EntryPtr withParts(const QString& localPart, const QString& domain);
     // withEmailAddress of each address, in their order, in one call on the file's queue.
     QList<EntryPtr> withEmailAddresses(const QList<EmailAddress>& addresses);
-    // Live rows; 0 when the count fails.
+    // Live rows; -1 when the count fails (never 0: a count that could not be made must
+    // not be stored for one).
     qint64 countLive();
-    QList<EntryPtr> all(bool deleted);
+    QList<EntryPtr> all(bool deleted) { return read(deleted).value_or(QList<EntryPtr>()); }
+    // The same; nothing when the file could not be read, which is never the same as no row.
+    std::optional<QList<EntryPtr>> read(bool deleted);
     // The joined entry texts of the live rows (rows that join to nothing left out);
     // nothing when the file could not be read, which is never the same as no row.
     std::optional<QStringList> allEmails();

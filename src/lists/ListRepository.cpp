@@ -1,5 +1,7 @@
 #include "ListRepository.h"
 
+#include "ListMetadata.h"
+#include "core/FilePath.h"
 #include "core/FreshIdentifier.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
@@ -101,6 +103,17 @@ QString listFolder(const QString& listID, const QString& accountID)
     return listID.isEmpty() ? QString() : BaseRepository::folderForIdentifier(DataKind::Lists, accountID, listID);
 }
 
+// A list whose metadata counts contacts (kept or excluded) had a file that held them.
+BaseRepository::StoredContent listContent(const QString& folder, const QString& accountID)
+{
+    if (folder.isEmpty())
+        return BaseRepository::StoredContent::MayBeMade;
+    const auto metadata =
+        ListMetadata::withPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), accountID);
+    return metadata && metadata->Count() + metadata->ExcludeCount() > 0 ? BaseRepository::StoredContent::Expected
+                                                                        : BaseRepository::StoredContent::MayBeMade;
+}
+
 Error listError(const QString& description)
 {
     return Error::withDescription(QStringLiteral("ListRepository"), 1, description);
@@ -109,7 +122,8 @@ Error listError(const QString& description)
 } // namespace
 
 ListRepository::ListRepository(const QString& listID, const QString& accountID, const QString& migrationsBundle)
-    : BaseRepository(listFolder(listID, accountID), accountID, databaseName(), migrationsBundle)
+    : BaseRepository(listFolder(listID, accountID), accountID, databaseName(), migrationsBundle,
+                     listContent(listFolder(listID, accountID), accountID))
 {
 }
 

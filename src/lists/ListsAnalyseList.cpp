@@ -2,6 +2,7 @@
 
 #include "BlacklistRepository.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 
 #include <QSet>
 
@@ -112,6 +113,7 @@ QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(AddressAnalysis::Rows&
 bool RecipientsAnalyseRecipients::loadBlockedAddresses(bool bounceList, bool blacklists)
 {
     m_blockedListsUnread = false;
+    m_blockedListsCause.clear();
     QSet<QString> bounces;
     QSet<QString> unsubscribers;
     QSet<QString> complaints;
@@ -120,8 +122,10 @@ bool RecipientsAnalyseRecipients::loadBlockedAddresses(bool bounceList, bool bla
         BounceListRepository repository(m_accountID);
         if (const auto emails = repository.allBounceEmails())
             bounces = QSet<QString>(emails->begin(), emails->end());
-        else
+        else {
             read = false;
+            m_blockedListsCause = StorageFailure::text(repository.openError(), repository.databasePath());
+        }
     }
     if (blacklists && read) {
         for (const QString& id : std::as_const(m_blacklistIDs)) {
@@ -130,6 +134,7 @@ bool RecipientsAnalyseRecipients::loadBlockedAddresses(bool bounceList, bool bla
             const auto complained = unsubscribed ? blacklist.allComplaintEmails() : std::nullopt;
             if (!complained) {
                 read = false;
+                m_blockedListsCause = StorageFailure::text(blacklist.openError(), blacklist.databasePath());
                 break;
             }
             for (const QString& email : *unsubscribed)

@@ -69,6 +69,8 @@ public:
     void setStopAnalyse(bool stop);
     // Whether the last run stopped because a list it needed could not be read.
     bool blockedListsUnread() const { return m_blockedListsUnread; }
+    // Then why, in a sentence that says what to do (StorageFailure).
+    QString blockedListsCause() const { return m_blockedListsCause; }
 
 private:
     // False when one of the lists could not be read.
@@ -81,4 +83,5 @@ private:
     AddressAnalysis m_engine;
     Delegate m_delegate;
     bool m_blockedListsUnread = false;
+    QString m_blockedListsCause;
 };

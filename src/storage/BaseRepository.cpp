@@ -59,12 +59,12 @@ Error repositoryError(int code, const QString& description)
 // --- Creation -------------------------------------------------------------------------
 
 BaseRepository::BaseRepository(const QString& folderPath, const QString& accountID, const QString& databaseName,
-                               const QString& migrationsBundle)
+                               const QString& migrationsBundle, StoredContent content)
     : m_databaseName(databaseName)
     , m_path(folderPath)
     , m_accountID(accountID)
 {
-    open(migrationsBundle);
+    open(migrationsBundle, content);
 }
 
 BaseRepository::BaseRepository(DataKind kind, const QString& identifier, const QString& accountID,
@@ -79,7 +79,7 @@ BaseRepository::~BaseRepository()
         m_databaseQueue->close();
 }
 
-void BaseRepository::open(const QString& migrationsBundle)
+void BaseRepository::open(const QString& migrationsBundle, StoredContent content)
 {
     m_ID = FilePath::lastComponent(m_path);
     if (m_accountID.isEmpty()) {
@@ -93,6 +93,10 @@ void BaseRepository::open(const QString& migrationsBundle)
         return;
     }
     m_databasePath = FilePath::join(m_path, m_databaseName + QStringLiteral(".db"));
+    if (content == StoredContent::Expected) {
+        m_databaseQueue = QVDatabaseQueue::storedDatabaseQueueWithPath(m_databasePath, migrationsBundle, &m_openError);
+        return;
+    }
     if (!QFileInfo::exists(m_path))
         FilePath::makePath(m_path); // a failure shows when the file is opened
     m_databaseQueue = QVDatabaseQueue::databaseQueueWithPath(m_databasePath, migrationsBundle, &m_openError);

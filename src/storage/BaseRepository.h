@@ -44,11 +44,22 @@ public:
         return [] { return std::make_shared<T>(); };
     }
 
+    // What the file is known to hold before it is opened.
+    enum class StoredContent
+    {
+        // Nothing known: a file that is missing is made, with its tables.
+        MayBeMade,
+        // Entries stored earlier (its metadata counts them): a file missing, emptied or
+        // without its tables lost them, and is not opened (QVDatabaseQueue::
+        // storedDatabaseQueueWithPath), so that no reader takes it for an empty one.
+        Expected
+    };
+
     // The repository of the file "<databaseName>.db" in `folderPath` (created when
     // missing). `migrationsBundle` locates the schema scripts; empty means the
     // compiled-in ":/DB_<databaseName>".
     BaseRepository(const QString& folderPath, const QString& accountID, const QString& databaseName,
-                   const QString& migrationsBundle = QString());
+                   const QString& migrationsBundle = QString(), StoredContent content = StoredContent::MayBeMade);
     // The same in the account's folder of the kind, followed by the identifier
     // (folderForIdentifier).
     BaseRepository(DataKind kind, const QString& identifier, const QString& accountID, const QString& databaseName,
@@ -345,7 +356,7 @@ protected:
     QString repositoryClassName() const;
 
 private:
-    void open(const QString& migrationsBundle);
+    void open(const QString& migrationsBundle, StoredContent content);
     bool runQueryOn(const std::function<QVResultSet(QVDatabase&)>& execute,
                     const std::function<void(QVResultSet&)>& onRow);
 

@@ -8,11 +8,40 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <cstring>
 
 #include <dlfcn.h>
 #include <execinfo.h>
+
+namespace {
+
+Error storedContentError(int code, const QString& description)
+{
+    return Error::withDescription(QVDatabaseQueue::storedContentErrorDomain(), code, description);
+}
+
+// Why a file that should hold its tables cannot be read: none when it holds one. A file
+// SQLite does not take for a database answers SQLite's own error.
+Error withoutItsTables(QVDatabase& db)
+{
+    QVResultSet tables = db.executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
+    if (!tables.isValid() || !tables.next())
+        return db.lastError() ? db.lastError()
+                              : Error::withDescription(QStringLiteral("QVDatabase"), 1,
+                                                       QStringLiteral("the schema could not be read"));
+    const qint64 count = tables.longLongIntForColumnIndex(0);
+    tables.close();
+    if (count > 0)
+        return {};
+    if (QFileInfo(db.databasePath()).size() == 0)
+        return storedContentError(QVDatabaseQueue::FileEmptied, QStringLiteral("the file is empty"));
+    return storedContentError(QVDatabaseQueue::FileWithoutTables, QStringLiteral("the file holds no table"));
+}
+
+} // namespace
 
 QString QVDatabaseQueue::databaseNameForPath(const QString& path)
 {
@@ -36,6 +65,27 @@ std::shared_ptr<QVDatabaseQueue> QVDatabaseQueue::databaseQueueWithPath(const QS
                                                                         const QString& migrationsBundle, Error* error,
                                                                         int openFlags)
 {
+    return openQueue(path, migrationsBundle, error, openFlags, false);
+}
+
+std::shared_ptr<QVDatabaseQueue> QVDatabaseQueue::storedDatabaseQueueWithPath(const QString& path,
+                                                                              const QString& migrationsBundle,
+                                                                              Error* error)
+{
+    if (!QFileInfo::exists(path)) {
+        const Error missing = storedContentError(FileMissing, QStringLiteral("the file is missing"));
+        QV_LOG_ERROR("CANNOT OPEN DATABASE %1 : %2", path, missing);
+        if (error)
+            *error = missing;
+        return nullptr;
+    }
+    // Without the right to create: a file removed meanwhile is not made again either.
+    return openQueue(path, migrationsBundle, error, QVDatabase::DefaultOpenFlags & ~SQLITE_OPEN_CREATE, true);
+}
+
+std::shared_ptr<QVDatabaseQueue> QVDatabaseQueue::openQueue(const QString& path, const QString& migrationsBundle,
+                                                            Error* error, int openFlags, bool mustHoldTables)
+{
     std::shared_ptr<QVDatabaseQueue> queue(new QVDatabaseQueue(path, openFlags));
     bool opened = false;
     queue->m_queue->sync([&] { opened = queue->m_database->open(openFlags); });
@@ -45,6 +95,18 @@ std::shared_ptr<QVDatabaseQueue> QVDatabaseQueue::databaseQueueWithPath(const QS
         if (error)
             *error = reason;
         return nullptr;
+    }
+    if (mustHoldTables) {
+        Error unstored;
+        // Before any migration, which would make the tables again, empty.
+        queue->m_queue->sync([&] { unstored = withoutItsTables(*queue->m_database); });
+        if (unstored) {
+            QV_LOG_ERROR("CANNOT OPEN DATABASE %1 : %2", path, unstored);
+            queue->close();
+            if (error)
+                *error = unstored;
+            return nullptr;
+        }
     }
 
     const QString name = databaseNameForPath(path);

@@ -2,6 +2,7 @@
 
 #include "QVDatabase.h"
 #include "core/Error.h"
+#include "core/StorageFailure.h"
 
 #include <QString>
 
@@ -30,6 +31,21 @@ public:
                                                                   const QString& migrationsBundle = QString(),
                                                                   Error* error = nullptr,
                                                                   int openFlags = QVDatabase::DefaultOpenFlags);
+    // What a file that should already hold its tables may be instead: the error codes
+    // of storedContentErrorDomain().
+    enum StoredContentError
+    {
+        FileMissing = 1,
+        FileEmptied = 2,
+        FileWithoutTables = 3
+    };
+    static QString storedContentErrorDomain() { return StorageFailure::storedContentDomain(); }
+    // The same for a file that should hold what was stored in it before: a file that is
+    // missing, empty or without any table is not made again (an empty one would read as
+    // "nothing stored"); null and `error` in storedContentErrorDomain() then.
+    static std::shared_ptr<QVDatabaseQueue> storedDatabaseQueueWithPath(const QString& path,
+                                                                        const QString& migrationsBundle = QString(),
+                                                                        Error* error = nullptr);
     ~QVDatabaseQueue();
     QVDatabaseQueue(const QVDatabaseQueue&) = delete;
     QVDatabaseQueue& operator=(const QVDatabaseQueue&) = delete;
@@ -72,6 +88,8 @@ public:
 
 private:
     QVDatabaseQueue(QString path, int openFlags);
+    static std::shared_ptr<QVDatabaseQueue> openQueue(const QString& path, const QString& migrationsBundle,
+                                                      Error* error, int openFlags, bool mustHoldTables);
 
     QString m_path;
     int m_openFlags;

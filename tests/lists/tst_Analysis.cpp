@@ -1,5 +1,6 @@
 #include "DamagedFile.h"
 #include "ListTestSupport.h"
+#include "LostDatabaseFile.h"
 #include "SmallFileSystem.h"
 #include "TestDnsResponder.h"
 #include "lists/BlacklistImport.h"
@@ -371,6 +372,55 @@ TEST_F(AnalysisFixture, ABlockedListThatCannotBeReadDecidesNothing)
         const QList<int> expected{entry.bounces ? 1 : 0, entry.blacklists ? 3 : 0, entry.blacklists ? 2 : 0, 0};
         EXPECT_EQ(states, expected);
         EXPECT_EQ(rejected.size(), int(entry.bounces) + 2 * int(entry.blacklists));
+    }
+}
+
+// A bounce list or blacklist whose metadata counts addresses and whose file is gone,
+// emptied or without its tables cannot be read: it blocks the analysis as a damaged one
+// does, and no empty file is made in its place.
+TEST_F(AnalysisFixture, ABlockedListWhoseFileWasLostDecidesNothing)
+{
+    using lostdatabasefile::Loss;
+    for (const Loss loss : {Loss::Removed, Loss::Emptied, Loss::TablesDropped}) {
+        for (const bool bounceList : {true, false}) {
+            SCOPED_TRACE(std::string(lostdatabasefile::name(loss)) + (bounceList ? ", bounce list" : ", blacklist"));
+            TemporaryHome home;
+            const auto blacklist = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Left"));
+            ASSERT_TRUE(blacklist);
+            QString lost;
+            {
+                BounceListRepository bounces(kAccount);
+                ASSERT_TRUE(bounces.mergeBounceAddresses(
+                    [](const EntryTable::TextConsumer& take) { return take(QStringLiteral("b@x.fr")); }, nullptr,
+                    nullptr));
+                BounceListMetadata bounceMetadata(kAccount);
+                ASSERT_TRUE(BlacklistImport::storeCounts(bounceMetadata, bounces, kAccount));
+                BlacklistRepository left(blacklist->getID(), kAccount);
+                ASSERT_TRUE(left.mergeUnsubscriberAddresses(
+                    [](const EntryTable::TextConsumer& take) { return take(QStringLiteral("u@x.fr")); }, nullptr,
+                    nullptr));
+                ASSERT_TRUE(BlacklistImport::storeCounts(*blacklist, left, kAccount));
+                lost = bounceList ? bounces.databasePath() : left.databasePath();
+            }
+            ASSERT_TRUE(lostdatabasefile::lose(lost, loss));
+
+            QList<QVariantMap> rows;
+            for (const char* local : {"b", "u", "ok"})
+                rows.append({{QStringLiteral("LocalPart"), QString::fromLatin1(local)},
+                             {QStringLiteral("Domain"), QStringLiteral("x.fr")},
+                             {QStringLiteral("State"), 0}});
+            QList<QVariantMap*> pointers;
+            for (QVariantMap& row : rows)
+                pointers.append(&row);
+            MemoryDomainCheckList checkList;
+            RecipientsAnalyseRecipients analysis(kAccount, {blacklist->getID()}, checkList);
+            const QList<qsizetype> rejected = analysis.analyseNPAI(pointers, true, true, true, true, false);
+            EXPECT_TRUE(analysis.blockedListsUnread());
+            EXPECT_TRUE(rejected.isEmpty());
+            for (const QVariantMap& row : std::as_const(rows))
+                EXPECT_EQ(row.value(QStringLiteral("State")).toInt(), 0);
+            EXPECT_EQ(QFileInfo::exists(lost), loss != Loss::Removed);
+        }
     }
 }
 

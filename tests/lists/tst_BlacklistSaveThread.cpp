@@ -1,12 +1,18 @@
+#include "DamagedFile.h"
 #include "ListTestSupport.h"
+#include "LostDatabaseFile.h"
 #include "RecordedTaskNotice.h"
 #include "core/Strings.h"
+#include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
 #include "lists/BlacklistSaveQueue.h"
 
+#include <QFileInfo>
+
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace listtest;
@@ -264,6 +270,52 @@ TEST_F(BlacklistSaveThread, AFailedWriteKeepsTheStoreTheEditsAndTheRepeatsAndSay
     EXPECT_TRUE(m_notices->kinds.contains(3));
     EXPECT_EQ(m_notices->names.last(),
               Strings::text(QStringLiteral("UcBlacklistEntries_FailSavedNotification")).arg(u"Stop"));
+}
+
+// A save over a blacklist whose file cannot be read (damaged, or lost while its metadata
+// counts entries) fails and says so, and never stores the counts it could not make as 0:
+// once the file is back, the blacklist and its counts are as they were.
+TEST_F(BlacklistSaveThread, ASaveOverAFileThatCannotBeReadKeepsTheStoredCounts)
+{
+    for (const int loss : {-1, int(lostdatabasefile::Loss::Removed), int(lostdatabasefile::Loss::TablesDropped)}) {
+        SCOPED_TRACE(loss < 0 ? "damaged" : lostdatabasefile::name(lostdatabasefile::Loss(loss)));
+        const auto blacklist = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Left %1").arg(loss));
+        ASSERT_TRUE(blacklist);
+        QString path;
+        {
+            BlacklistRepository store(blacklist->getID(), kAccount);
+            ASSERT_TRUE(
+                store.insertOrReplaceUnsubscribers({entry<BlacklistUnsubscriberEntity>(QStringLiteral("a@x.fr")),
+                                                    entry<BlacklistUnsubscriberEntity>(QStringLiteral("b@x.fr"))}));
+            ASSERT_TRUE(BlacklistImport::storeCounts(*blacklist, store, kAccount));
+            path = store.databasePath();
+        }
+        std::optional<DamagedFile> damaged;
+        if (loss < 0) {
+            damaged.emplace(path);
+            ASSERT_TRUE(damaged->damaged());
+        } else {
+            ASSERT_TRUE(lostdatabasefile::lose(path, lostdatabasefile::Loss(loss)));
+        }
+        const auto stored = [&] { return BlacklistManager::getBlacklistMetadataWithID(blacklist->getID(), kAccount); };
+
+        auto screen = std::make_shared<LeftScreen>();
+        screen->blacklist = stored();
+        auto added = entry<BlacklistUnsubscriberEntity>(QStringLiteral("new@x.fr"));
+        added->newObj = true;
+        screen->grids = {{{added}, {}}, {{}, {}}};
+        m_queue.saveBlacklist(screen);
+        ASSERT_TRUE(m_queue.waitUntilSaved(kWait));
+        EXPECT_EQ(screen->outcomes, 1);
+        EXPECT_FALSE(screen->lastSuccess);
+        EXPECT_EQ(stored()->UnsubscribersCount(), 2);
+        EXPECT_EQ(QFileInfo::exists(path), loss != int(lostdatabasefile::Loss::Removed));
+        if (damaged) {
+            damaged->mend();
+            EXPECT_EQ(BlacklistRepository(blacklist->getID(), kAccount).countUnsubscribers(), 2);
+            EXPECT_EQ(stored()->UnsubscribersCount(), 2);
+        }
+    }
 }
 
 TEST_F(BlacklistSaveThread, AnUntouchedListKeepsItsAuthorAndDate)

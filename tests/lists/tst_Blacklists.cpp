@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "LostDatabaseFile.h"
 #include "core/DateManager.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
@@ -407,6 +408,74 @@ TEST_F(BlacklistFixture, BounceListCountFollowsTheDatabaseOnLoad)
     EXPECT_EQ(BlacklistManager::getBounceListMetadata(kAccount)->Count(), 3);
     // Stored too: a plain read of the file agrees.
     EXPECT_EQ(BounceListMetadata(kAccount).Count(), 3);
+}
+
+// A blacklist or bounce list whose metadata counts entries and whose file is gone, empty
+// or without its tables lost them: it is not read as an empty list, the file is not made
+// again, and the stored counts stay. One that counts nothing is made as before.
+TEST_F(BlacklistFixture, ALostFileOfEntriesIsNeverReadAsAnEmptyList)
+{
+    using lostdatabasefile::Loss;
+    for (const Loss loss : {Loss::Removed, Loss::Emptied, Loss::TablesDropped}) {
+        for (const bool bounceList : {false, true}) {
+            SCOPED_TRACE(std::string(lostdatabasefile::name(loss)) + (bounceList ? ", bounce list" : ", blacklist"));
+            TemporaryHome home;
+            const auto blacklist = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Left"));
+            ASSERT_TRUE(blacklist);
+            const auto addresses = [](const EntryTable::TextConsumer& take) {
+                return take(QStringLiteral("a@x.fr")) && take(QStringLiteral("b@x.fr"));
+            };
+            QString path;
+            {
+                if (bounceList) {
+                    BounceListRepository store(kAccount);
+                    ASSERT_TRUE(store.mergeBounceAddresses(addresses, nullptr, nullptr));
+                    BounceListMetadata metadata(kAccount);
+                    ASSERT_TRUE(BlacklistImport::storeCounts(metadata, store, kAccount));
+                    path = store.databasePath();
+                } else {
+                    BlacklistRepository store(blacklist->getID(), kAccount);
+                    ASSERT_TRUE(store.mergeUnsubscriberAddresses(addresses, nullptr, nullptr));
+                    ASSERT_TRUE(BlacklistImport::storeCounts(*blacklist, store, kAccount));
+                    path = store.databasePath();
+                }
+            }
+            ASSERT_TRUE(lostdatabasefile::lose(path, loss));
+
+            std::optional<QStringList> read;
+            Error openError;
+            if (bounceList) {
+                BounceListRepository store(kAccount);
+                read = store.allBounceEmails();
+                openError = store.openError();
+                EXPECT_EQ(store.countBounces(), -1);
+            } else {
+                BlacklistRepository store(blacklist->getID(), kAccount);
+                read = store.allUnsubscriberEmails();
+                openError = store.openError();
+                EXPECT_EQ(store.countUnsubscribers(), -1);
+            }
+            EXPECT_FALSE(read.has_value());
+            EXPECT_EQ(openError.domain, QVDatabaseQueue::storedContentErrorDomain());
+            EXPECT_EQ(QFileInfo::exists(path), loss != Loss::Removed);
+            // The counts are read again from the database on load: they stay as stored.
+            if (bounceList) {
+                EXPECT_EQ(BlacklistManager::getBounceListMetadata(kAccount)->Count(), 2);
+            } else {
+                const auto loaded = BlacklistManager::getBlacklistMetadataWithID(blacklist->getID(), kAccount);
+                ASSERT_TRUE(loaded);
+                EXPECT_EQ(loaded->UnsubscribersCount(), 2);
+            }
+        }
+    }
+
+    // Nothing counted: a blacklist whose file is not there yet is made, empty.
+    TemporaryHome home;
+    const auto fresh = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("New"));
+    ASSERT_TRUE(fresh);
+    BlacklistRepository store(fresh->getID(), kAccount);
+    EXPECT_FALSE(store.openError());
+    EXPECT_EQ(store.allUnsubscriberEmails(), QStringList());
 }
 
 } // namespace

@@ -15,17 +15,20 @@ std::shared_ptr<ListMetadata> listOf(qint64 stored, int rows)
     auto list = ListMetadata::createWithAccountID(kAccount);
     if (!list)
         return nullptr;
+    {
+        // The database first, as a list has it before its metadata counts anything.
+        ListRepository repository(list->getID(), kAccount);
+        ListRepository::ContactList contacts;
+        for (int i = 0; i < rows; ++i) {
+            auto contact = std::make_shared<ListContactEntity>();
+            contact->setEmail(QStringLiteral("user%1@shop.example").arg(i));
+            contacts.append(contact);
+        }
+        if (!repository.databaseQueue() || (rows > 0 && !repository.insertOrReplaceContactBulk(contacts)))
+            return nullptr;
+    }
     list->setCount(stored);
     if (!list->saveToMetadata())
-        return nullptr;
-    ListRepository repository(list->getID(), kAccount);
-    ListRepository::ContactList contacts;
-    for (int i = 0; i < rows; ++i) {
-        auto contact = std::make_shared<ListContactEntity>();
-        contact->setEmail(QStringLiteral("user%1@shop.example").arg(i));
-        contacts.append(contact);
-    }
-    if (rows > 0 && !repository.insertOrReplaceContactBulk(contacts))
         return nullptr;
     return list;
 }

@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "LostDatabaseFile.h"
 #include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListRepository.h"
@@ -334,6 +335,50 @@ TEST_F(ListDatabase, CriteriaOfAFilterAreReadByBoundIdentifier)
     repo().enumerateDisplayNameAndFilterIDFromFilterUsingBlock(
         [&](const QString&, const QString& name) { names.append(name); });
     EXPECT_EQ(names, QStringList{QStringLiteral("Paris")});
+}
+
+// A list whose metadata counts contacts and whose file is gone, emptied or without its
+// tables cannot be read: its reads fail rather than give 0 contacts, the file is not made
+// again, and the stored count stays.
+TEST_F(ListFixture, ALostFileOfContactsIsNeverReadAsAnEmptyList)
+{
+    using lostdatabasefile::Loss;
+    for (const Loss loss : {Loss::Removed, Loss::Emptied, Loss::TablesDropped}) {
+        SCOPED_TRACE(lostdatabasefile::name(loss));
+        TemporaryHome home;
+        const auto list = ListMetadata::createWithAccountID(kAccount);
+        ASSERT_TRUE(list);
+        QString path;
+        {
+            ListRepository store(list->getID(), kAccount);
+            auto contact = std::make_shared<ListContactEntity>();
+            contact->setObject(QStringLiteral("a"), ListContactEntity::kLocalPart());
+            contact->setObject(QStringLiteral("x.fr"), ListContactEntity::kDomain());
+            ASSERT_TRUE(store.insertOrReplaceContactBulk({contact}));
+            path = store.databasePath();
+        }
+        list->setCount(1);
+        ASSERT_TRUE(list->saveToMetadata());
+        ASSERT_TRUE(lostdatabasefile::lose(path, loss));
+
+        ListRepository store(list->getID(), kAccount);
+        EXPECT_EQ(store.openError().domain, QVDatabaseQueue::storedContentErrorDomain());
+        EXPECT_EQ(store.countContacts(), -1);
+        int read = 0;
+        EXPECT_FALSE(store.enumerateContactValues([&](ContactValues&&) { ++read; }));
+        EXPECT_EQ(read, 0);
+        EXPECT_EQ(QFileInfo::exists(path), loss != Loss::Removed);
+        // The lists table settles no count from it, and the stored one stays.
+        EXPECT_FALSE(ListManager::settleCount(*list).has_value());
+        EXPECT_EQ(ListManager::getListMetadataWithID(list->getID(), kAccount)->Count(), 1);
+    }
+    // A list that counts nothing yet is made, empty, as before.
+    TemporaryHome home;
+    const auto fresh = ListMetadata::createWithAccountID(kAccount);
+    ASSERT_TRUE(fresh);
+    ListRepository store(fresh->getID(), kAccount);
+    EXPECT_FALSE(store.openError());
+    EXPECT_EQ(store.countContacts(), 0);
 }
 
 TEST_F(ListFixture, ListMarksMetadataAndSynchronisationItems)

@@ -1,11 +1,18 @@
+#include "LostDatabaseFile.h"
+#include "SmallFileSystem.h"
 #include "StorageTestSupport.h"
+#include "core/StorageFailure.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <sqlite3.h>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace storagetest;
@@ -256,6 +263,88 @@ TEST_F(QueueTest, MissingBundleOrUnopenableFileGivesNoQueue)
                                                         testBundle(), &error));
     EXPECT_EQ(error.domain, QStringLiteral("QVDatabase"));
     EXPECT_EQ(log.count(QVLog::Error, QStringLiteral("CANNOT OPEN DATABASE")), 1);
+}
+
+// A file that should hold what was stored in it opens only when it still does: one
+// removed, emptied or without any table is refused with its own code and never made
+// again, a file SQLite does not take for a database gives SQLite's error; a whole file
+// opens as the plain open does. Each refusal is a damaged file to the person.
+TEST_F(QueueTest, AStoredFileThatLostItsTablesIsRefusedAndNotMadeAgain)
+{
+    using lostdatabasefile::Loss;
+    const struct
+    {
+        const char* name;
+        std::optional<Loss> loss;
+        bool garbage;
+        QString domain;
+        int code;
+    } cases[] = {
+        {"whole", std::nullopt, false, QString(), 0},
+        {"removed", Loss::Removed, false, QVDatabaseQueue::storedContentErrorDomain(), QVDatabaseQueue::FileMissing},
+        {"emptied", Loss::Emptied, false, QVDatabaseQueue::storedContentErrorDomain(), QVDatabaseQueue::FileEmptied},
+        {"tables dropped", Loss::TablesDropped, false, QVDatabaseQueue::storedContentErrorDomain(),
+         QVDatabaseQueue::FileWithoutTables},
+        {"not a database", std::nullopt, true, QStringLiteral("QVDatabase"), SQLITE_NOTADB},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString file = path(QStringLiteral("%1.db").arg(QString::fromLatin1(entry.name).replace(u' ', u'_')));
+        ASSERT_TRUE(QVDatabaseQueue::databaseQueueWithPath(file, testBundle()));
+        if (entry.loss) {
+            ASSERT_TRUE(lostdatabasefile::lose(file, *entry.loss));
+        }
+        if (entry.garbage) {
+            QFile bytes(file);
+            ASSERT_TRUE(bytes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_GT(bytes.write(QByteArray(4096, 'x')), 0);
+        }
+        LogCapture log;
+        Error error;
+        const auto queue = QVDatabaseQueue::storedDatabaseQueueWithPath(file, testBundle(), &error);
+        EXPECT_EQ(bool(queue), entry.domain.isEmpty());
+        EXPECT_EQ(error.domain, entry.domain);
+        EXPECT_EQ(error.code, entry.code);
+        EXPECT_EQ(QFile::exists(file), entry.loss != Loss::Removed);
+        if (!entry.domain.isEmpty()) {
+            EXPECT_EQ(StorageFailure::causeOf(error, file), StorageFailure::Cause::FileDamaged);
+            // Not migrated into an empty file either.
+            if (entry.loss == Loss::Emptied || entry.loss == Loss::TablesDropped) {
+                EXPECT_EQ(sqlite3Tool(file, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")), QStringLiteral("0"));
+            }
+        }
+    }
+}
+
+// What a failed write is known to come from: the error where it says, otherwise the
+// disk (SQLite answers a full disk with "disk I/O error" too) and the folder, which a
+// read-only disk refuses even to root.
+TEST_F(QueueTest, AFailureNamesTheCauseTheDiskAndTheFolderShow)
+{
+    const QString here = path();
+    const Error ioError =
+        Error::withDescription(QStringLiteral("QVDatabase"), SQLITE_IOERR, QStringLiteral("disk I/O error"));
+    EXPECT_EQ(StorageFailure::causeOf(Error(QStringLiteral("QVDatabase"), SQLITE_FULL), here),
+              StorageFailure::Cause::DiskFull);
+    EXPECT_EQ(StorageFailure::causeOf(Error(QStringLiteral("QVDatabase"), SQLITE_CORRUPT), here),
+              StorageFailure::Cause::FileDamaged);
+    EXPECT_EQ(StorageFailure::causeOf(ioError, here), StorageFailure::Cause::Unknown);
+
+    SmallFileSystem disk(8 * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString file = QDir(disk.path()).filePath(QStringLiteral("Campaign.db"));
+    ASSERT_TRUE(QVDatabaseQueue::databaseQueueWithPath(file, testBundle()));
+    ASSERT_TRUE(disk.fill());
+    EXPECT_EQ(StorageFailure::causeOf(ioError, file), StorageFailure::Cause::DiskFull);
+    ASSERT_TRUE(QFile::remove(QDir(disk.path()).filePath(QStringLiteral("filler"))));
+    ASSERT_TRUE(disk.makeReadOnly());
+    EXPECT_EQ(StorageFailure::causeOf(ioError, file), StorageFailure::Cause::FolderReadOnly);
+    EXPECT_EQ(StorageFailure::folderCause(disk.path()), StorageFailure::Cause::FolderReadOnly);
+    // The person is told which folder, in their language.
+    EXPECT_TRUE(StorageFailure::text(StorageFailure::Cause::FolderReadOnly, file).contains(disk.path()));
+    ASSERT_TRUE(disk.makeWritable());
+    EXPECT_EQ(StorageFailure::causeOf(ioError, file), StorageFailure::Cause::Unknown);
 }
 
 TEST_F(QueueTest, TransactionsCommitOrRollBack)

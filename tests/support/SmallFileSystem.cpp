@@ -72,6 +72,14 @@ void SmallFileSystem::mountOn(qint64 bytes)
         m_reason = QStringLiteral("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+bool SmallFileSystem::remount(bool readOnly) const
+{
+    if (!m_mounted)
+        return false;
+    const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    return ::mount("tarvonel-test", QFile::encodeName(m_folder).constData(), "tmpfs", flags, nullptr) == 0;
+}
+
 SmallFileSystem::~SmallFileSystem()
 {
     if (m_mounted)

@@ -20,11 +20,17 @@ public:
     QString reason() const { return m_reason; }
     QString path() const { return m_folder; }
 
+    // Mounted again read-only, as a disk whose writes are refused to every user, root
+    // included (a mode of a folder does not stop root); then writable again.
+    bool makeReadOnly() const { return remount(true); }
+    bool makeWritable() const { return remount(false); }
+
     // Fills the file system with a file named `name` until not one more byte fits.
     bool fill(const QString& name = QStringLiteral("filler")) const;
 
 private:
     void mountOn(qint64 bytes);
+    bool remount(bool readOnly) const;
 
     QTemporaryDir m_dir;
     QString m_folder;

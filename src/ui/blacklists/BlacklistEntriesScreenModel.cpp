@@ -4,6 +4,7 @@
 #include "core/Dispatch.h"
 #include "core/InterfaceNumbers.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
@@ -80,15 +81,24 @@ void BlacklistEntriesScreenModel::load()
     // Hundreds of thousands of entries: read away from the interface.
     runInBackground([self, blacklistID, accountID] {
         BlacklistRepository store(blacklistID, accountID);
-        const auto unsubscribers = store.allUnsubscribers();
-        const auto deletedUnsubscribers = store.allDeletedUnsubscribers();
-        const auto complaints = store.allComplaints();
-        const auto deletedComplaints = store.allDeletedComplaints();
-        runOnMainThreadAsync([self, unsubscribers, deletedUnsubscribers, complaints, deletedComplaints] {
+        const auto unsubscribers = store.readUnsubscribers(false);
+        const auto deletedUnsubscribers = unsubscribers ? store.readUnsubscribers(true) : std::nullopt;
+        const auto complaints = deletedUnsubscribers ? store.readComplaints(false) : std::nullopt;
+        const auto deletedComplaints = complaints ? store.readComplaints(true) : std::nullopt;
+        // A file that cannot be read is never shown as an empty blacklist.
+        const QString cause =
+            deletedComplaints ? QString() : StorageFailure::text(store.openError(), store.databasePath());
+        if (!deletedComplaints)
+            QV_LOG_ERROR("The entries of blacklist %1 could not be read: %2", blacklistID, store.openError());
+        runOnMainThreadAsync([self, unsubscribers, deletedUnsubscribers, complaints, deletedComplaints, cause] {
             if (!self)
                 return;
-            self->m_unsubscribers->setEntries(entriesAsBase(unsubscribers), entriesAsBase(deletedUnsubscribers));
-            self->m_complaints->setEntries(entriesAsBase(complaints), entriesAsBase(deletedComplaints));
+            if (!deletedComplaints) {
+                self->readFailed(cause);
+                return;
+            }
+            self->m_unsubscribers->setEntries(entriesAsBase(*unsubscribers), entriesAsBase(*deletedUnsubscribers));
+            self->m_complaints->setEntries(entriesAsBase(*complaints), entriesAsBase(*deletedComplaints));
             self->m_loading = false;
             self->m_loaded = true;
             emit self->loaded();
@@ -102,18 +112,33 @@ void BlacklistEntriesScreenModel::loadBounces()
     const QPointer<BlacklistEntriesScreenModel> self(this);
     runInBackground([self, accountID] {
         BounceListRepository store(accountID);
-        const auto bounces = store.allBounces();
-        const auto deleted = store.allDeletedBounces();
-        runOnMainThreadAsync([self, bounces, deleted] {
+        const auto bounces = store.readBounces(false);
+        const auto deleted = bounces ? store.readBounces(true) : std::nullopt;
+        const QString cause = deleted ? QString() : StorageFailure::text(store.openError(), store.databasePath());
+        if (!deleted)
+            QV_LOG_ERROR("The entries of the bounce list could not be read: %1", store.openError());
+        runOnMainThreadAsync([self, bounces, deleted, cause] {
             if (!self)
                 return;
-            self->m_unsubscribers->setEntries(entriesAsBase(bounces), entriesAsBase(deleted));
+            if (!deleted) {
+                self->readFailed(cause);
+                return;
+            }
+            self->m_unsubscribers->setEntries(entriesAsBase(*bounces), entriesAsBase(*deleted));
             self->m_loading = false;
             self->m_loaded = true;
             QV_LOG_DEBUG("Bounces initialized");
             emit self->loaded();
         });
     });
+}
+
+void BlacklistEntriesScreenModel::readFailed(const QString& cause)
+{
+    m_loading = false;
+    m_readFailed = true;
+    m_readFailureCause = cause;
+    emit loaded();
 }
 
 bool BlacklistEntriesScreenModel::showUnsubscribers(bool unsubscribers)

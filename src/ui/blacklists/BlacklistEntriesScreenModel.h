@@ -41,10 +41,14 @@ public:
     bool isUnsubscribeTableView() const { return m_isUnsubscribeTableView; }
 
     // Reads the live and deleted entries of both kinds on a worker; loaded() once the
-    // grids hold them. Only the first call loads.
+    // grids hold them, or once the reading failed (hasReadFailed(): the grids then stay
+    // empty and are not the blacklist's). Only the first call loads.
     void load();
     bool isLoading() const { return m_loading; }
     bool isLoaded() const { return m_loaded; }
+    bool hasReadFailed() const { return m_readFailed; }
+    // Why, in a sentence that says what to do.
+    QString readFailureCause() const { return m_readFailureCause; }
     // Busy while entries are being imported into a grid.
     bool isLock() const { return m_isLock; }
     void setLock(bool lock) { m_isLock = lock; }
@@ -84,6 +88,7 @@ signals:
 
 private:
     void loadBounces();
+    void readFailed(const QString& cause);
     void research(bool forward);
     void newResearch();
     void finishResearch(bool found, bool empty);
@@ -96,6 +101,8 @@ private:
     bool m_isUnsubscribeTableView = true;
     bool m_loading = false;
     bool m_loaded = false;
+    bool m_readFailed = false;
+    QString m_readFailureCause;
     // Read by the save thread.
     std::atomic<bool> m_isLock = false;
 

@@ -3,8 +3,10 @@
 #include "api/APIClient.h"
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
+#include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/NumberString.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
 #include "lists/BlacklistManager.h"
@@ -78,6 +80,11 @@ QList<BlacklistsRow> storedBlacklistRows(const QString& accountID)
 
 } // namespace
 
+QString BlacklistsTableModel::blacklistsFolder() const
+{
+    return m_context ? FileSystem::pathForKind(DataKind::Blacklists, m_context->accountID) : QString();
+}
+
 void BlacklistsTableModel::load()
 {
     read(std::nullopt);
@@ -101,6 +108,11 @@ void BlacklistsTableModel::read(std::optional<QString> search)
     const QPointer<BlacklistsTableModel> self(this);
     runInBackground([self, request, accountID = m_context->accountID, search = std::move(search)] {
         QList<BlacklistsRow> rows = storedBlacklistRows(accountID);
+        // The folder of the blacklists, when it cannot be read or written, is named.
+        const QString folder = FileSystem::pathForKind(DataKind::Blacklists, accountID);
+        const StorageFailure::Cause cause = StorageFailure::folderCause(folder);
+        const QString unreachable =
+            cause == StorageFailure::Cause::Unknown ? QString() : StorageFailure::text(cause, folder);
         const qsizetype blacklists = rows.size() - 1;
         // Every reading gives the same order, a refresh or a cleared search included: rows
         // never move under the person's pointer.
@@ -112,11 +124,12 @@ void BlacklistsTableModel::read(std::optional<QString> search)
                 return !row.displayName().contains(*search, Qt::CaseInsensitive);
             });
         }
-        runOnMainThreadAsync([self, request, blacklists, rows = std::move(rows)] {
+        runOnMainThreadAsync([self, request, blacklists, unreachable, rows = std::move(rows)] {
             // A later load is on its way: its rows are the ones to show.
             if (!self || request != self->m_lastRead)
                 return;
             self->m_loading = false;
+            self->m_folderFailure = unreachable;
             self->m_storedBlacklists = blacklists;
             self->m_rows = rows;
             emit self->rowsChanged();

@@ -73,6 +73,11 @@ public:
     void loadWithSearch(const QString& text);
     // A load has not come yet.
     bool isLoading() const { return m_loading; }
+    // Why the blacklists' folder cannot be walked (its blacklists are then not found),
+    // in a sentence that says what to do; empty when it can.
+    QString folderFailure() const { return m_folderFailure; }
+    // The folder of the account's blacklists; empty without an account.
+    QString blacklistsFolder() const;
     // A blacklist just made, at the end of the rows; answers its row.
     int appendBlacklist(const std::shared_ptr<BlacklistMetadata>& blacklist);
     // By the column's key; the action column sorts nothing.
@@ -120,6 +125,7 @@ private:
     QList<BlacklistsRow> m_rows;
     // The blacklists the store held at the last load, whatever the search shows.
     qsizetype m_storedBlacklists = 0;
+    QString m_folderFailure;
     quint64 m_lastRead = 0;
     bool m_loading = false;
     bool m_changing = false;

@@ -2,6 +2,7 @@
 
 #include "BlacklistsTableModel.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/screen/Navigator.h"
@@ -33,7 +34,7 @@ public:
         const QPointer<BlacklistsTableViewController> table = m_table;
         const bool asked = m_table->model()->rename(row, popin->trimmedValue(), [table](bool saved) {
             if (table && !saved)
-                table->tellError(QStringLiteral("UcBlacklists_RenameFailed"));
+                table->tellStorageFailure(QStringLiteral("UcBlacklists_RenameFailed"));
         });
         if (!asked && m_table->model()->isChanging())
             m_table->tellError(QStringLiteral("UcBlacklists_ChangeBusy"));
@@ -305,6 +306,17 @@ void BlacklistsTableViewController::tellError(const QString& key)
                                                       false));
 }
 
+void BlacklistsTableViewController::tellStorageFailure(const QString& key)
+{
+    // A look at the folder and the disk, no statement: the folder read-only, the disk
+    // full, or neither.
+    const QString folder = m_model->blacklistsFolder();
+    showPopin(std::make_shared<ChoicePopinController>(Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
+                                                      Strings::text(key).arg(StorageFailure::text(Error(), folder)),
+                                                      Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1,
+                                                      ChoicePopinController::Delegate(), QVariant(), false));
+}
+
 void BlacklistsTableViewController::deleteBlacklist(int row)
 {
     if (!m_model->rowView(row).deleteEnabled)
@@ -324,11 +336,12 @@ void BlacklistsTableViewController::deleteBlacklist(int row)
                 return;
             const bool asked = self->m_model->remove(self->m_model->rowOfID(id), [self](bool removed) {
                 if (self && !removed)
-                    self->tellError(QStringLiteral("UcBlacklists_RemoveFailed"));
+                    self->tellStorageFailure(QStringLiteral("UcBlacklists_RemoveFailed"));
             });
-            if (!asked)
-                self->tellError(self->m_model->isChanging() ? QStringLiteral("UcBlacklists_ChangeBusy")
-                                                            : QStringLiteral("UcBlacklists_RemoveFailed"));
+            if (!asked && self->m_model->isChanging())
+                self->tellError(QStringLiteral("UcBlacklists_ChangeBusy"));
+            else if (!asked)
+                self->tellStorageFailure(QStringLiteral("UcBlacklists_RemoveFailed"));
         },
         [](ChoicePopinController* shown) {
             if (shown)

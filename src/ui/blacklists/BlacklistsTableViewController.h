@@ -41,6 +41,9 @@ public:
     void reloadRows();
     // An error popin with the text of that key.
     void tellError(const QString& key);
+    // The same for a text whose "%1" takes the cause of a failed write (the folder, the
+    // disk) and what to do.
+    void tellStorageFailure(const QString& key);
 
 private:
     QWidget* nameCell(int row);

@@ -112,6 +112,7 @@ const QHash<QString, QString>& bounceTexts()
     static const QHash<QString, QString> texts{
         {QStringLiteral("UcBlacklistEntries_Breadcrumb"), QStringLiteral("UcBounces_Title")},
         {QStringLiteral("UcBlacklistEntries_NoUnsubscriber"), QStringLiteral("UcBounces_NoBounce")},
+        {QStringLiteral("UcBlacklistEntries_ReadFailed"), QStringLiteral("UcBounces_ReadFailed")},
         {QStringLiteral("UcBlacklistEntries_AddUnsubscriber"), QStringLiteral("UcBounces_AddBounce")},
         {QStringLiteral("UcBlacklistEntries_File"), QStringLiteral("UcBounces_File")},
         {QStringLiteral("UcBlacklistEntries_CopyPaste"), QStringLiteral("UcBounces_CopyPaste")},
@@ -446,11 +447,51 @@ void BlacklistsUnsubscriberAndComplaintViewController::firstAppearance()
 
 void BlacklistsUnsubscriberAndComplaintViewController::gridsLoaded()
 {
+    if (m_model->hasReadFailed()) {
+        showUnreadEntries();
+        return;
+    }
     updateToolbar();
     updateSwitchTableViewButton();
     if (m_lockScreen)
         m_lockScreen->hide();
     QV_LOG_DEBUG("Unsubscriber/Complaint screen initialized");
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::showUnreadEntries()
+{
+    if (m_lockScreen)
+        m_lockScreen->hide();
+    m_noUnsubscriberView->hide();
+    m_noComplaintView->hide();
+    // Nothing of a blacklist that was not read can be changed, searched or counted: an
+    // entry added to an empty grid would be saved as if it were the whole blacklist, and
+    // "no unsubscriber" on a switch would say it is empty.
+    for (QWidget* action : {static_cast<QWidget*>(m_addContactButton), static_cast<QWidget*>(m_cleanButton),
+                            static_cast<QWidget*>(m_importScrollButton), static_cast<QWidget*>(m_selectionScrollButton),
+                            static_cast<QWidget*>(m_exportScrollButton), static_cast<QWidget*>(m_searchField),
+                            static_cast<QWidget*>(m_previousButton), static_cast<QWidget*>(m_nextButton),
+                            static_cast<QWidget*>(m_showUnsubscribersButton),
+                            static_cast<QWidget*>(m_showComplaintsButton), static_cast<QWidget*>(m_titleTableView)}) {
+        if (action) {
+            action->setEnabled(false);
+            action->hide();
+        }
+    }
+    m_grids->hide();
+    if (!m_unreadView) {
+        m_unreadView = new QLabel(m_grids->parentWidget());
+        m_unreadView->setObjectName(QStringLiteral("unreadEntriesView"));
+        m_unreadView->setWordWrap(true);
+        m_unreadView->setAlignment(Qt::AlignCenter);
+        m_unreadView->setMargin(40);
+        m_unreadView->setStyleSheet(QStringLiteral("color: #d0021b; font-size: 15px;"));
+        if (auto* layout = qobject_cast<QBoxLayout*>(m_grids->parentWidget()->layout()))
+            layout->addWidget(m_unreadView, 1);
+    }
+    m_unreadView->setText(
+        entriesText(QStringLiteral("UcBlacklistEntries_ReadFailed")).arg(m_model->readFailureCause()));
+    m_unreadView->show();
 }
 
 void BlacklistsUnsubscriberAndComplaintViewController::viewWillDisappear()
@@ -477,6 +518,9 @@ void BlacklistsUnsubscriberAndComplaintViewController::handBack()
     if (m_handedBack)
         return;
     m_handedBack = true;
+    // A blacklist that was not read has nothing of this visit to save.
+    if (m_model->hasReadFailed())
+        return;
     if (const auto delegate = m_delegate.lock())
         delegate->saveBlacklist(m_model->blacklistMetadata(), m_model);
 }

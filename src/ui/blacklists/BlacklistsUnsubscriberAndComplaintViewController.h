@@ -150,6 +150,8 @@ private:
     void showSpinnerResearch(bool show);
     void researchFinished();
     QWidget* makeNoEntryView(QWidget* over, bool unsubscribers);
+    // In place of the grids and their empty texts when the entries could not be read.
+    void showUnreadEntries();
 
     std::shared_ptr<const AccountContext> m_context;
     std::shared_ptr<BlacklistEntriesScreenModel> m_model;
@@ -175,6 +177,7 @@ private:
     QPointer<QPushButton> m_nextButton;
     QPointer<QWidget> m_noUnsubscriberView;
     QPointer<QWidget> m_noComplaintView;
+    QPointer<QLabel> m_unreadView;
     QPointer<LockScreenView> m_lockScreen;
     BlacklistEntriesImport* m_import = nullptr;
     std::function<void(const QString&)> m_fileOpener;

@@ -129,6 +129,22 @@ QWidget* BlacklistsViewController::loadView()
     header->addWidget(m_addListButton);
     layout->addLayout(header);
 
+    // Said above the table when the folder of the blacklists cannot be read or written:
+    // the table then holds only what could be found, never a blacklist made up for it.
+    m_folderFailure = new QLabel(view);
+    m_folderFailure->setObjectName(QStringLiteral("blacklistsFolderFailure"));
+    m_folderFailure->setWordWrap(true);
+    m_folderFailure->setStyleSheet(QStringLiteral("color: #d0021b;"));
+    m_folderFailure->hide();
+    layout->addWidget(m_folderFailure);
+    connect(m_model.get(), &BlacklistsTableModel::rowsChanged, m_folderFailure, [this] {
+        const QString failure = m_model->folderFailure();
+        m_folderFailure->setText(failure.isEmpty()
+                                     ? QString()
+                                     : Strings::text(QStringLiteral("UcBlacklists_FolderUnreachable")).arg(failure));
+        m_folderFailure->setVisible(!failure.isEmpty());
+    });
+
     m_table = new BlacklistsTableViewController(m_model.get(), navigator(), view);
     m_table->setDelegateBlacklists(this);
     layout->addWidget(m_table, 1);

@@ -6,6 +6,7 @@
 #include "ui/screen/Screen.h"
 #include "ui/screen/popins/EditNamePopinController.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -49,6 +50,7 @@ public:
     BlacklistsTableViewController* tableView() const { return m_table; }
     QLineEdit* searchField() const { return m_searchField; }
     QPushButton* addListButton() const { return m_addListButton; }
+    QLabel* folderFailureLabel() const { return m_folderFailure; }
     const std::shared_ptr<BlacklistSaveQueue>& saveQueue() const { return m_saveQueue; }
 
     // Opens the row's entries: a blacklist's unsubscribers and complaints, or the bounces.
@@ -88,6 +90,7 @@ private:
     QPointer<BlacklistsTableViewController> m_table;
     QPointer<QLineEdit> m_searchField;
     QPointer<QPushButton> m_addListButton;
+    QPointer<QLabel> m_folderFailure;
     bool m_couldRefresh = false;
     bool m_needRefresh = false;
     QString m_currentResearchString;

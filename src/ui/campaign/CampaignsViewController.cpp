@@ -10,7 +10,9 @@
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Dispatch.h"
+#include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "ui/kit/LockScreenView.h"
@@ -67,14 +69,24 @@ void CampaignsViewController::openCampaign(Navigator& navigator, const std::shar
     Navigator* const target = &navigator;
     runInBackground([entry, overlay, target, context] {
         const std::shared_ptr<CampaignManager> campaign = loadForEdition(entry);
-        runOnMainThreadAsync([entry, campaign, overlay, target, context] {
+        // The cause is looked for here, off the GUI thread: the disk and the folder; when
+        // neither is at fault, what is left is the campaign's own files, damaged or gone.
+        QString failure;
+        if (!campaign) {
+            const QString folder = FileSystem::objectFolder(
+                DataKind::Campaigns, context ? context->accountID : QString(), CampaignEntries::uidOf(entry));
+            StorageFailure::Cause cause = StorageFailure::causeOf(Error(), folder);
+            if (cause == StorageFailure::Cause::Unknown)
+                cause = StorageFailure::Cause::FileDamaged;
+            failure = Strings::text(QStringLiteral("UcCampManage_OpenFailed")).arg(StorageFailure::text(cause, folder));
+        }
+        runOnMainThreadAsync([entry, campaign, failure, overlay, target, context] {
             delete overlay.data();
             if (!campaign) {
                 QV_LOG_ERROR("The campaign %1 could not be opened", CampaignEntries::uidOf(entry));
                 // Said over the window where the campaign was asked for, as the campaigns list does.
                 target->showPopin(PopinContentController::create<ChoicePopinController>(
-                    Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
-                    Strings::text(QStringLiteral("UcCampManage_OpenFailed")),
+                    Strings::text(QStringLiteral("UcCampManage_ErrorTitle")), failure,
                     Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
                     QVariant(), false));
                 return;

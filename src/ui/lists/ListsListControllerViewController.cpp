@@ -405,7 +405,7 @@ void ListsListControllerViewController::tellUnreadList()
             self->navigator()->pop();
     };
     m_unreadPopin = PopinContentController::create<ChoicePopinController>(
-        title(), Strings::text(QStringLiteral("UcListContacts_ReadFailed")).arg(title()),
+        title(), Strings::text(QStringLiteral("UcListContacts_ReadFailed")).arg(title(), m_model->loadFailureCause()),
         Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
         false, back, ChoicePopinController::Block(), back);
     m_unreadPopin->setObjectName(QStringLiteral("listReadFailedPopin"));

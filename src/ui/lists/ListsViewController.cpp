@@ -8,7 +8,9 @@
 #include "campaigns/CampaignMetadata.h"
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
+#include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "import/ImportRecipientsImportList.h"
 #include "lists/ListManager.h"
@@ -204,6 +206,17 @@ void ListsViewController::updateNoContactView()
     const bool empty = m_model->rowCount() == 0;
     m_table->setVisible(!empty);
     m_noContactView->setVisible(empty);
+    // Lists in a folder that cannot be read, or whose folder cannot be written (the walk
+    // over the lists enters only what may be changed), are not found: the folder is named
+    // then, never "no list yet".
+    const QString lists = m_context ? FileSystem::pathForKind(DataKind::Lists, m_context->accountID) : QString();
+    const StorageFailure::Cause cause =
+        empty && !lists.isEmpty() ? StorageFailure::folderCause(lists) : StorageFailure::Cause::Unknown;
+    const bool unreachable = cause != StorageFailure::Cause::Unknown;
+    m_noContactView->setText(unreachable ? text("UcListMain_FolderUnreachable").arg(StorageFailure::text(cause, lists))
+                                         : text("UcListMain_NoList"));
+    m_noContactView->setWordWrap(unreachable);
+    m_noContactView->setStyleSheet(unreachable ? QStringLiteral("color: #d0021b; margin: 40px;") : QString());
 }
 
 void ListsViewController::installRowWidgets()
@@ -384,7 +397,9 @@ void ListsViewController::choseYes(ChoicePopinController* popin)
     const int row = m_model->rowOfList(popin->object().toString());
     if (row >= 0 && !m_model->deleteList(row)) {
         QV_LOG_ERROR("The list %1 could not be deleted", popin->object().toString());
-        tell(text("UcListMain_RemoveListFailed"));
+        // A look at the folder and the disk, no statement.
+        const QString lists = m_context ? FileSystem::pathForKind(DataKind::Lists, m_context->accountID) : QString();
+        tell(text("UcListMain_RemoveListFailed").arg(StorageFailure::text(Error(), lists)));
     }
 }
 
@@ -408,7 +423,12 @@ void ListsViewController::createListNamed(const QString& name, OpenList open,
             repository = std::make_shared<ListRepository>(list->getID(), accountID);
             repository->countContacts();
         }
-        runOnMainThreadAsync([self, list, repository, error, open, asking] {
+        // The cause is looked for here, off the GUI thread: the disk and the folder too.
+        const QString failure =
+            list ? QString()
+                 : text("UcListCreateList_Failed")
+                       .arg(StorageFailure::text(error, FileSystem::pathForKind(DataKind::Lists, accountID)));
+        runOnMainThreadAsync([self, list, repository, error, failure, open, asking] {
             if (!self)
                 return;
             const std::shared_ptr<EditNamePopinController> popin = asking.lock();
@@ -416,9 +436,9 @@ void ListsViewController::createListNamed(const QString& name, OpenList open,
                 QV_LOG_ERROR("The list could not be created: %1", error);
                 // Said where the name was typed, which keeps it; else over the window.
                 if (popin)
-                    popin->showFailure(text("UcListCreateList_Failed"));
+                    popin->showFailure(failure);
                 else
-                    self->tell(text("UcListCreateList_Failed"));
+                    self->tell(failure);
                 return;
             }
             if (popin)

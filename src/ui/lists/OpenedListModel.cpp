@@ -2,6 +2,7 @@
 
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
 #include "ui/lists/ListsListTableModel.h"
@@ -29,31 +30,37 @@ void OpenedListModel::load()
                 contacts.append(std::make_shared<ListContactEntity>(std::move(values)));
             });
         }
+        QString cause;
         if (!read) {
+            const Error error = repository ? repository->openError() : Error();
             QV_LOG_ERROR("[OpenedListModel] The contacts of list %1 could not be read: %2",
-                         repository ? repository->ID() : QString(), repository ? repository->openError() : Error());
+                         repository ? repository->ID() : QString(), error);
             contacts.clear();
+            // The disk and the folder are looked at here, off the main thread.
+            cause = StorageFailure::text(error, repository ? repository->databasePath() : QString());
         }
-        runOnMainThreadAsync([self, owner, read, contacts = std::move(contacts), fields = std::move(fields)]() mutable {
-            if (!self)
-                return;
-            if (!read) {
-                owner->m_loadFailed = true;
+        runOnMainThreadAsync(
+            [self, owner, read, cause, contacts = std::move(contacts), fields = std::move(fields)]() mutable {
+                if (!self)
+                    return;
+                if (!read) {
+                    owner->m_loadFailed = true;
+                    owner->m_loadFailureCause = cause;
+                    if (const auto queue = owner->m_queue.lock())
+                        queue->wake();
+                    emit owner->loadFailed();
+                    return;
+                }
+                {
+                    std::lock_guard lock(owner->m_mutex);
+                    owner->m_contacts = std::move(contacts);
+                    owner->m_fields = std::move(fields);
+                }
+                owner->m_loaded = true;
                 if (const auto queue = owner->m_queue.lock())
                     queue->wake();
-                emit owner->loadFailed();
-                return;
-            }
-            {
-                std::lock_guard lock(owner->m_mutex);
-                owner->m_contacts = std::move(contacts);
-                owner->m_fields = std::move(fields);
-            }
-            owner->m_loaded = true;
-            if (const auto queue = owner->m_queue.lock())
-                queue->wake();
-            emit owner->loaded();
-        });
+                emit owner->loaded();
+            });
     });
 }
 

@@ -30,6 +30,8 @@ public:
     void load();
     bool isLoaded() const { return m_loaded; }
     bool hasLoadFailed() const { return m_loadFailed; }
+    // Why the reading failed, in a sentence that says what to do (main thread).
+    QString loadFailureCause() const { return m_loadFailureCause; }
     // Told once the list is queued: a busy list's save starts when the reading ends.
     void setSaveQueue(const std::shared_ptr<ListSaveQueue>& queue) { m_queue = queue; }
 
@@ -105,5 +107,6 @@ private:
     QList<std::shared_ptr<ListContactFieldEntity>> m_fields;
     std::atomic<bool> m_loaded = false;
     std::atomic<bool> m_loadFailed = false;
+    QString m_loadFailureCause;
     std::atomic<bool> m_importing = false;
 };

@@ -205,7 +205,7 @@ void ManagerAnalyseRecipientsPopinController::setUndecidedDomains(int domains)
     updateAndCenterContainerView();
 }
 
-void ManagerAnalyseRecipientsPopinController::setBlockedListsUnread()
+void ManagerAnalyseRecipientsPopinController::setBlockedListsUnread(const QString& cause)
 {
     if (!isViewLoaded())
         return;
@@ -217,7 +217,7 @@ void ManagerAnalyseRecipientsPopinController::setBlockedListsUnread()
         m_rows.setTitle(check, Strings::text(QString::fromLatin1(kRowKeys[check].choice)), false);
     }
     m_progressBar->hide();
-    m_bottomText->setText(Strings::text(QStringLiteral("UcCampRecipientsAnalyse_BlockedListsUnread")));
+    m_bottomText->setText(Strings::text(QStringLiteral("UcCampRecipientsAnalyse_BlockedListsUnread")).arg(cause));
     m_bottomText->setStyleSheet(QStringLiteral("QLabel { color: #d0021b; }"));
     m_bottomText->resize(m_bottomText->width(), m_bottomText->heightForWidth(m_bottomText->width()));
     m_analyseButton->hide();

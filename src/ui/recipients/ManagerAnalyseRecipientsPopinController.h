@@ -73,7 +73,8 @@ public:
     void setUndecidedDomains(int domains);
     // The bounce list or a blacklist could not be read: the analysis decided nothing,
     // and the popin says so in place of its results.
-    void setBlockedListsUnread();
+    // `cause`: why, in a sentence that says what to do.
+    void setBlockedListsUnread(const QString& cause);
 
     QCheckBox* checkBox(Check check) const { return m_rows.box(check); }
     SpinnerView* spinner(Check check) const { return m_rows.spinner(check); }

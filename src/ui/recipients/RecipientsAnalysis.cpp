@@ -33,6 +33,7 @@ public:
     void stop() override { m_analyser.setStopAnalyse(true); }
     int undecidedDomains() const override { return m_analyser.engine().undecidedDomains(); }
     bool blockedListsUnread() const override { return m_analyser.blockedListsUnread(); }
+    QString blockedListsCause() const override { return m_analyser.blockedListsCause(); }
 
 private:
     mutable RecipientsAnalyseRecipients m_analyser;
@@ -102,13 +103,15 @@ bool RecipientsAnalysis::start(const AddressAnalysis::Checks& checks, Report rep
         }
         const int undecided = analyser->undecidedDomains();
         const bool unread = analyser->blockedListsUnread();
-        runOnMainThreadAsync([this, alive, weak, report, finished, run, undecided, unread] {
+        const QString cause = analyser->blockedListsCause();
+        runOnMainThreadAsync([this, alive, weak, report, finished, run, undecided, unread, cause] {
             const auto campaign = weak.lock();
             if (alive.expired() || !*alive.lock()) {
                 run->releaseInBackground();
                 return;
             }
             m_analyser.reset();
+            m_blockedListsCause = unread ? cause : QString();
             const qsizetype moved = campaign ? run->apply(*campaign) : 0;
             const AddressAnalysis::Counts counts = run->counts();
             run->releaseInBackground();

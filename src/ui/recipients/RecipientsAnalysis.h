@@ -25,6 +25,8 @@ public:
     // Whether the run stopped, deciding nothing, because the bounce list or a blacklist
     // could not be read.
     virtual bool blockedListsUnread() const { return false; }
+    // Then why, in a sentence that says what to do.
+    virtual QString blockedListsCause() const { return {}; }
 };
 
 // Runs the analysis of a campaign's included recipients on a worker and moves the
@@ -56,6 +58,8 @@ public:
     bool start(const AddressAnalysis::Checks& checks, Report report, Finished finished);
     void stop();
     bool isRunning() const { return bool(m_analyser); }
+    // Why the last run could not read the lists of blocked addresses (empty when it could).
+    QString blockedListsCause() const { return m_blockedListsCause; }
     // Reports handed to the GUI thread by the last analysis, the final one included.
     int reportsSent() const { return m_reportsSent; }
 
@@ -63,6 +67,7 @@ private:
     std::weak_ptr<CampaignManager> m_campaign;
     Factory m_factory;
     std::shared_ptr<RecipientsAnalyser> m_analyser;
+    QString m_blockedListsCause;
     int m_reportsSent = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -74,7 +74,7 @@ void RecipientsResultView::analyseRecipients(const AddressAnalysis::Checks& chec
             if (const auto shown = popin.lock()) {
                 shown->setUndecidedDomains(undecided);
                 if (unread)
-                    shown->setBlockedListsUnread();
+                    shown->setBlockedListsUnread(m_analysis->blockedListsCause());
             } else if (unread) {
                 showAnalysisFailure();
             }

@@ -134,7 +134,8 @@ void RecipientsResultView::showAnalysisFailure()
     };
     m_analysisFailurePopin = ChoicePopinController::displayWithTitle(
         Strings::text(QStringLiteral("UcCampRecipientsAnalyse_Title")),
-        Strings::text(QStringLiteral("UcCampRecipientsAnalyse_BlockedListsUnread")),
+        Strings::text(QStringLiteral("UcCampRecipientsAnalyse_BlockedListsUnread"))
+            .arg(m_analysis->blockedListsCause()),
         Strings::text(QStringLiteral("UcContent_MPClose")), QString(), QVariant(), closing, closing, closing);
 }
 

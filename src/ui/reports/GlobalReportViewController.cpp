@@ -280,6 +280,10 @@ void GlobalReportViewController::swapTo(const std::shared_ptr<ReportViewControll
         QV_LOG_INFO("%1", QString::fromLatin1(logLine));
     if (notify)
         target->viewWillAppear();
+    // The tab gave its place to the no-data tab as it appeared (a period without a
+    // campaign): that one is shown already, and the tab's own view, still loading, is not.
+    if (m_current != target)
+        return;
     m_content->setCurrentWidget(tabView);
     if (notify)
         target->viewDidAppear();

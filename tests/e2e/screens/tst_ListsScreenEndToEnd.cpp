@@ -170,9 +170,8 @@ private slots:
             account = owner;
             const auto list = ListMetadata::createWithAccountID(owner);
             list->setDisplayName(QStringLiteral("Everyone"));
-            list->setCount(100000);
-            list->saveToMetadata();
             listID = list->getID();
+            // The database first: the metadata counts only contacts its database holds.
             ListRepository repository(listID, owner);
             ListContactFieldEntity field;
             field.setCaption(QStringLiteral("City"));
@@ -195,6 +194,8 @@ private slots:
                     return true;
                 },
                 100000);
+            list->setCount(100000);
+            list->saveToMetadata();
         });
         QVERIFY(manager);
         QVERIFY(m_window->openSection(Navigator::Lists));

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace blacklisttest;
@@ -265,7 +266,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(navigator.popins.last() != question, 20000);
         const auto told = std::dynamic_pointer_cast<ChoicePopinController>(navigator.popins.last());
         QVERIFY(told && told != question);
-        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcBlacklists_RemoveFailed")));
+        // The disk is full: said, with what to do.
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcBlacklists_RemoveFailed"))
+                                      .arg(Strings::text(QStringLiteral("StorageFailure_DiskFull"))));
         QWidget window;
         window.resize(1024, 768);
         screen.view()->setParent(&window);
@@ -285,6 +288,49 @@ private slots:
         QVERIFY(stored && !stored->IsInRecycleBin());
         QVERIFY(!other->IsInRecycleBin());
         screen.viewWillDisappear();
+    }
+
+    // The account's folder read-only (refused to root too): its blacklists cannot be
+    // walked. None is made up in their place (with today's dates), and the screen names
+    // the folder, in French here; writable again, they are all there with their dates.
+    void aReadOnlyFolderIsNamedAndNoBlacklistIsMadeUp()
+    {
+        const QString blacklists = FileSystem::pathForKind(DataKind::Blacklists, AccountID);
+        SmallFileSystem disk(4 * 1024 * 1024, QFileInfo(blacklists).absolutePath());
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        const auto first = defaultBlacklist();
+        QVERIFY(first);
+        // As stored (whole seconds).
+        const QDateTime created =
+            BlacklistManager::getBlacklistMetadataWithID(first->getID(), AccountID)->CreationDate();
+        QVERIFY(create(QStringLiteral("Partners")));
+        QVERIFY(disk.makeReadOnly());
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto back = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        QVERIFY(BlacklistManager::getAllBlacklistMetadataForAccountID(AccountID).isEmpty());
+
+        FakeNavigator navigator;
+        BlacklistsViewController screen(navigator, m_context);
+        screen.view()->resize(1024, 768);
+        screen.view()->show();
+        screen.viewWillAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.folderFailureLabel()->isVisible(), 20000);
+        QCOMPARE(screen.folderFailureLabel()->text(),
+                 Strings::text(QStringLiteral("UcBlacklists_FolderUnreachable"))
+                     .arg(Strings::text(QStringLiteral("StorageFailure_FolderReadOnly"))
+                              .arg(QDir::toNativeSeparators(blacklists))));
+        // Only the bounce list, read by its own path: no default blacklist dated today.
+        QCOMPARE(screen.tableView()->model()->rowCount(), 1);
+        QVERIFY(!grabScreen(screen.view(), QStringLiteral("blacklists_folder_read_only_fr")).isEmpty());
+        screen.viewWillDisappear();
+
+        QVERIFY(disk.makeWritable());
+        const auto all = BlacklistManager::getAllBlacklistMetadataForAccountID(AccountID);
+        QCOMPARE(all.size(), 2);
+        const auto again = BlacklistManager::getBlacklistMetadataWithID(first->getID(), AccountID);
+        QVERIFY(again);
+        QCOMPARE(again->CreationDate(), created);
     }
 
     void registrationAddressesNameTheAccountAndTheList()

@@ -3,9 +3,11 @@
 #include "BlacklistsTestSupport.h"
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
+#include "LostDatabaseFile.h"
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
+#include "lists/BlacklistImport.h"
 #include "ui/blacklists/BlacklistEntriesImport.h"
 #include "ui/blacklists/BlacklistEntriesScreenModel.h"
 #include "ui/blacklists/BlacklistsBouncesViewController.h"
@@ -16,6 +18,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace blacklisttest;
@@ -75,6 +78,46 @@ private slots:
         m_navigator.reset();
         m_context.reset();
         m_home.reset();
+    }
+
+    // A bounce list whose file was emptied while its metadata counts bounces is not shown
+    // as an empty one: the screen says it cannot be read and why, in French, in place of
+    // its empty text, offers nothing to add, and its count stays.
+    void aBounceListThatCannotBeReadIsNotShownEmpty()
+    {
+        const QString previous = Strings::language();
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto back = qScopeGuard([&] { Strings::setLanguage(previous); });
+        // The blacklists screen's first reading is over: it reads the bounce list too.
+        QVERIFY(loaded(m_host->model()));
+        seedBounces({{QStringLiteral("gone@one.fr"), 1}, {QStringLiteral("full@two.fr"), 2}});
+        QString path;
+        {
+            BounceListRepository store(AccountID);
+            BounceListMetadata metadata(AccountID);
+            QVERIFY(BlacklistImport::storeCounts(metadata, store, AccountID));
+            path = store.databasePath();
+        }
+        QVERIFY(lostdatabasefile::lose(path, lostdatabasefile::Loss::Emptied));
+        m_host->model().load();
+        QVERIFY(loaded(m_host->model()) && m_host->model().row(0).isBounceList());
+        m_host->goToBlackListViewController(0);
+        auto screen = std::dynamic_pointer_cast<BlacklistsBouncesViewController>(m_navigator->currentScreen());
+        QVERIFY(screen);
+        screen->view()->resize(1100, 520);
+        screen->view()->show();
+        screen->viewWillAppear();
+        QVERIFY(waitUntil([&] { return screen->model()->hasReadFailed(); }, 20000));
+        auto* unread = screen->view()->findChild<QLabel*>(QStringLiteral("unreadEntriesView"));
+        QVERIFY(unread && unread->isVisible());
+        QCOMPARE(unread->text(), Strings::text(QStringLiteral("UcBounces_ReadFailed"))
+                                     .arg(Strings::text(QStringLiteral("StorageFailure_FileDamaged"))));
+        QVERIFY(!screen->noUnsubscriberView()->isVisible());
+        QVERIFY(!screen->titleTableView()->isVisible());
+        QVERIFY(!screen->addContactButton()->isVisible());
+        QVERIFY(!grabScreen(screen->view(), QStringLiteral("bounces_unread_fr")).isEmpty());
+        screen->viewWillDisappear();
+        QCOMPARE(BounceListMetadata::storedCount(AccountID), 2);
     }
 
     void anEmptyBounceListShowsItsNoEntryView()

@@ -3,12 +3,15 @@
 // entries added by hand and the reset, the menus' unknown keys, and the rows handed
 // back (kept in memory) when the screen is left.
 #include "BlacklistsTestSupport.h"
+#include "DamagedFile.h"
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
 #include "LogCapture.h"
+#include "LostDatabaseFile.h"
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
+#include "lists/BlacklistImport.h"
 #include "ui/blacklists/BlacklistEntriesScreenModel.h"
 #include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsUnsubscriberAndComplaintViewController.h"
@@ -17,6 +20,7 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/widgets/ScrollButton.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -461,6 +465,73 @@ private slots:
         QVERIFY(view->findChild<QWidget*>(QStringLiteral("entriesSearchField"))->width() >= 160);
         if (language == QLatin1String("en") && !bounces)
             QVERIFY(!grabScreen(view, QStringLiteral("blacklist_entries_toolbar_narrowest")).isEmpty());
+    }
+
+    // A blacklist whose file cannot be read (damaged, or gone while its metadata counts
+    // entries) is never shown as an empty one: the screen says so, in French here, in place
+    // of its empty text, nothing can be added, and leaving it rewrites no count.
+    void aBlacklistThatCannotBeReadIsNotShownEmpty_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("damaged") << false;
+        QTest::newRow("removed") << true;
+    }
+    void aBlacklistThatCannotBeReadIsNotShownEmpty()
+    {
+        QFETCH(bool, removed);
+        const QString previous = Strings::language();
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto back = qScopeGuard([&] { Strings::setLanguage(previous); });
+        const auto blacklist = defaultBlacklist();
+        QString path;
+        {
+            QVERIFY(seed(blacklist->getID(), {QStringLiteral("a@one.fr"), QStringLiteral("b@one.fr")},
+                         {QStringLiteral("x@two.fr")}));
+            BlacklistRepository store(blacklist->getID(), AccountID);
+            QVERIFY(BlacklistImport::storeCounts(*blacklist, store, AccountID));
+            path = store.databasePath();
+        }
+        std::optional<DamagedFile> damaged;
+        if (removed) {
+            QVERIFY(lostdatabasefile::lose(path, lostdatabasefile::Loss::Removed));
+        } else {
+            damaged.emplace(path);
+            QVERIFY(damaged->damaged());
+        }
+
+        auto model = std::make_shared<BlacklistEntriesScreenModel>(m_context, blacklist);
+        auto screen = std::make_shared<Screen_>(*m_navigator, m_context, model);
+        QWidget* view = screen->view();
+        view->resize(1100, 560);
+        view->show();
+        screen->viewWillAppear();
+        QVERIFY(waitUntil([&] { return model->hasReadFailed(); }, 20000));
+        QVERIFY(!model->isLoaded());
+        QVERIFY(!screen->isLockScreenShown());
+        auto* unread = view->findChild<QLabel*>(QStringLiteral("unreadEntriesView"));
+        QVERIFY(unread && unread->isVisible());
+        QVERIFY(unread->text().startsWith(QStringLiteral("Les adresses de cette liste noire n’ont pas pu être lues")));
+        QVERIFY(unread->text().contains(Strings::text(QStringLiteral("StorageFailure_FileDamaged"))));
+        QVERIFY(!screen->noUnsubscriberView()->isVisible());
+        QVERIFY(!screen->addContactButton()->isEnabled());
+        // No switch counts the entries of a blacklist that was not read.
+        QVERIFY(!screen->showUnsubscribersButton()->isVisible());
+        QVERIFY(!grabScreen(view, removed ? QStringLiteral("blacklist_entries_unread_removed_fr")
+                                          : QStringLiteral("blacklist_entries_unread_fr"))
+                     .isEmpty());
+        screen->viewWillDisappear();
+        screen.reset();
+
+        // The stored counts stay, and once the file is back the blacklist reads whole.
+        const auto stored = BlacklistManager::getBlacklistMetadataWithID(blacklist->getID(), AccountID);
+        QVERIFY(stored);
+        QCOMPARE(stored->UnsubscribersCount(), 2);
+        QCOMPARE(stored->ComplaintsCount(), 1);
+        if (damaged) {
+            damaged->mend();
+            BlacklistRepository store(blacklist->getID(), AccountID);
+            QCOMPARE(store.countUnsubscribers(), 2);
+        }
     }
 
     void theUnsubscribersGridIsDrawn()

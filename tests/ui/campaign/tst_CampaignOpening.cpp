@@ -1,10 +1,13 @@
 // A campaign that cannot be opened from the index (its file gone or unreadable) is said
 // over the window where it was asked for; no campaign screen is shown.
 #include "FakeNavigator.h"
+#include "LostDatabaseFile.h"
 #include "ScreenGrab.h"
+#include "SmallFileSystem.h"
 #include "TemporaryHome.h"
 
 #include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
@@ -17,8 +20,12 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -27,7 +34,13 @@ const QString kAccount = QStringLiteral("acc-opening");
 enum class Damage
 {
     FileGone,
-    FileUnreadable
+    FileUnreadable,
+    // The campaign's files whole, the disk without room: its database cannot be opened.
+    FullDisk,
+    // The metadata counts recipients, the database lost them.
+    DatabaseRemoved,
+    DatabaseEmptied,
+    DatabaseTablesDropped
 };
 
 } // namespace
@@ -46,6 +59,10 @@ private slots:
         QTest::addColumn<Damage>("damage");
         QTest::newRow("file gone") << Damage::FileGone;
         QTest::newRow("file unreadable") << Damage::FileUnreadable;
+        QTest::newRow("full disk") << Damage::FullDisk;
+        QTest::newRow("database removed") << Damage::DatabaseRemoved;
+        QTest::newRow("database emptied") << Damage::DatabaseEmptied;
+        QTest::newRow("database tables dropped") << Damage::DatabaseTablesDropped;
     }
     void aCampaignThatCannotBeOpenedIsSaidOverTheWindow()
     {
@@ -53,13 +70,34 @@ private slots:
         TemporaryHome home;
         QVERIFY(SettingsManager::paths().has_value());
         const QString folder = FileSystem::pathForKind(DataKind::Campaigns, kAccount);
+        std::optional<SmallFileSystem> disk;
+        if (damage == Damage::FullDisk) {
+            disk.emplace(8 * 1024 * 1024, folder);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->reason()));
+        }
         CampaignIndexer index(folder, CampaignManager::itemClass());
         const auto entry = index.createItem();
         QVERIFY(entry);
         const QString metadata = FilePath::join(FileSystem::objectFolder(DataKind::Campaigns, kAccount, entry->uid()),
                                                 BaseMetadataObject::metadataFileName());
         QVERIFY(QFile::exists(metadata));
-        if (damage == Damage::FileGone) {
+        const QString database = QFileInfo(metadata).dir().filePath(QStringLiteral("Campaign.db"));
+        const bool lostDatabase = damage == Damage::DatabaseRemoved || damage == Damage::DatabaseEmptied ||
+                                  damage == Damage::DatabaseTablesDropped;
+        if (lostDatabase) {
+            const auto stored = CampaignMetadata::withPath(metadata, kAccount);
+            QVERIFY(stored);
+            stored->setCount(3);
+            QVERIFY(stored->saveToMetadataFile(metadata));
+            const auto loss = damage == Damage::DatabaseRemoved   ? lostdatabasefile::Loss::Removed
+                              : damage == Damage::DatabaseEmptied ? lostdatabasefile::Loss::Emptied
+                                                                  : lostdatabasefile::Loss::TablesDropped;
+            QVERIFY(lostdatabasefile::lose(database, loss));
+        } else if (damage == Damage::FullDisk) {
+            QVERIFY(QFile::exists(database));
+            QVERIFY(disk->fill());
+        } else if (damage == Damage::FileGone) {
             QVERIFY(QFile::remove(metadata));
         } else {
             QFile file(metadata);
@@ -79,7 +117,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(navigator.popins.size(), 1, 20000);
         const auto told = std::dynamic_pointer_cast<ChoicePopinController>(navigator.popins.last());
         QVERIFY(told);
-        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcCampManage_OpenFailed")));
+        // The cause the program knows, and what to do.
+        const char* cause = damage == Damage::FullDisk ? "StorageFailure_DiskFull" : "StorageFailure_FileDamaged";
+        QCOMPARE(
+            told->caption(),
+            Strings::text(QStringLiteral("UcCampManage_OpenFailed")).arg(Strings::text(QString::fromLatin1(cause))));
         QVERIFY(navigator.stack.isEmpty());
         // The busy overlay is gone: the window is usable again.
         QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<QWidget*>().isEmpty(), 20000);
@@ -87,6 +129,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(told->isDisplayed(), 20000);
         if (damage == Damage::FileGone)
             QVERIFY(!grabScreen(&window, QStringLiteral("campaign_open_refused_fr")).isEmpty());
+        if (damage == Damage::FullDisk)
+            QVERIFY(!grabScreen(&window, QStringLiteral("campaign_open_full_disk_fr")).isEmpty());
+        // A failed read rewrites no count, and makes no empty database in place of the lost one.
+        if (lostDatabase) {
+            QCOMPARE(CampaignMetadata::withPath(metadata, kAccount)->Count(), 3);
+            QCOMPARE(QFile::exists(database), damage != Damage::DatabaseRemoved);
+        }
         told->close();
         PopinManager::instance().setMainWindowHooks({});
     }

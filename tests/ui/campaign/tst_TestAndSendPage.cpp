@@ -652,7 +652,9 @@ private slots:
         QCOMPARE(campaign()->recipientObjects().size(), 4);
         QCOMPARE(campaign()->recipientExcludeObjects().size(), 0);
         QVERIFY(!page->sendButton()->isEnabled());
-        QCOMPARE(page->sendMessage()->text(), Strings::text(QStringLiteral("UcCampSend_BlockedListsUnread")));
+        // A damaged file, not a full disk: the page says which.
+        QCOMPARE(page->sendMessage()->text(), Strings::text(QStringLiteral("UcCampSend_BlockedListsUnread"))
+                                                  .arg(Strings::text(QStringLiteral("StorageFailure_FileDamaged"))));
         grabScreen(page->view(), QStringLiteral("test_and_send_blocked_lists_unread"));
         page->sendCampaign();
         QCoreApplication::processEvents();

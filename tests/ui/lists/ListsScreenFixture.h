@@ -42,7 +42,7 @@ inline std::shared_ptr<ListMetadata> makeList(const QString& name, int contacts 
         list->setCreationDate(created);
         list->setModificationDate(created);
     }
-    list->setCount(contacts);
+    // The database first: a list's metadata counts only contacts its database holds.
     list->saveToMetadata();
     ListRepository repository(list->getID(), kAccount);
     QList<std::shared_ptr<ListContactFieldEntity>> fields;
@@ -68,6 +68,8 @@ inline std::shared_ptr<ListMetadata> makeList(const QString& name, int contacts 
     }
     if (!rows.isEmpty())
         repository.insertOrReplaceContactBulk(rows);
+    list->setCount(contacts);
+    list->saveToMetadata();
     return list;
 }
 

@@ -4,6 +4,7 @@
 #include "DamagedFile.h"
 #include "FakeNavigator.h"
 #include "ListsScreenFixture.h"
+#include "LostDatabaseFile.h"
 #include "SmallFileSystem.h"
 
 #include "core/EmailAddress.h"
@@ -23,6 +24,7 @@
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -334,15 +336,35 @@ private slots:
         }
     }
 
-    // A list whose file cannot be read never opens as an empty list: the person is told
-    // and taken back, leaving saves nothing, and the list is whole once its file reads.
+    // A list whose file cannot be read (damaged, or removed, emptied or stripped of its
+    // tables while its metadata counts contacts) never opens as an empty list: the person
+    // is told the cause and what to do, in French here, and taken back; leaving saves
+    // nothing, the stored count stays, and a damaged file mended reads whole.
+    void aListThatCannotBeReadIsToldAndNeverSaved_data()
+    {
+        QTest::addColumn<int>("loss"); // -1: damaged, else a lostdatabasefile::Loss
+        QTest::newRow("damaged") << -1;
+        QTest::newRow("file removed") << int(lostdatabasefile::Loss::Removed);
+        QTest::newRow("file emptied") << int(lostdatabasefile::Loss::Emptied);
+        QTest::newRow("tables dropped") << int(lostdatabasefile::Loss::TablesDropped);
+    }
     void aListThatCannotBeReadIsToldAndNeverSaved()
     {
+        QFETCH(int, loss);
+        const QString previous = Strings::language();
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto back = qScopeGuard([&] { Strings::setLanguage(previous); });
         const auto queue = std::make_shared<ListSaveQueue>(kAccount);
         auto lists = std::make_shared<ListsViewController>(m_navigator, makeContext(), queue);
         const auto list = makeList(QStringLiteral("Customers"), 40);
-        DamagedFile damaged(ListRepository(list->getID(), kAccount).databasePath());
-        QVERIFY(damaged.damaged());
+        const QString path = ListRepository(list->getID(), kAccount).databasePath();
+        std::optional<DamagedFile> damaged;
+        if (loss < 0) {
+            damaged.emplace(path);
+            QVERIFY(damaged->damaged());
+        } else {
+            QVERIFY(lostdatabasefile::lose(path, lostdatabasefile::Loss(loss)));
+        }
         auto screen = openedScreen(*lists, list);
         QVERIFY(screen);
         QWidget* view = screen->view();
@@ -355,8 +377,10 @@ private slots:
         QVERIFY(!screen->isLockScreen());
         QVERIFY(screen->unreadPopin());
         QCOMPARE(m_navigator.popins.value(0).get(), screen->unreadPopin());
+        // The file is at fault, not the disk: no advice to make room on it.
         QCOMPARE(screen->unreadPopin()->caption(),
-                 Strings::text(QStringLiteral("UcListContacts_ReadFailed")).arg(QStringLiteral("Customers")));
+                 Strings::text(QStringLiteral("UcListContacts_ReadFailed"))
+                     .arg(QStringLiteral("Customers"), Strings::text(QStringLiteral("StorageFailure_FileDamaged"))));
         bool left = false;
         screen->viewCouldDisappear([&left] { left = true; }, {});
         QVERIFY(left);
@@ -365,10 +389,14 @@ private slots:
         QVERIFY(!ListManager::islockListMetadataID(list->getID()));
         screen.reset();
 
-        damaged.mend();
-        ListRepository repository(list->getID(), kAccount);
-        QCOMPARE(repository.countContacts(), 40);
         QCOMPARE(ListManager::getListMetadataWithID(list->getID(), kAccount)->Count(), 40);
+        if (damaged) {
+            damaged->mend();
+            ListRepository repository(list->getID(), kAccount);
+            QCOMPARE(repository.countContacts(), 40);
+        } else {
+            QCOMPARE(QFile::exists(path), loss != int(lostdatabasefile::Loss::Removed));
+        }
     }
 
     // On a full disk a list opens whole, or not at all and the person is told: never as

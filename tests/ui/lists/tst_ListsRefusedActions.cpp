@@ -128,7 +128,10 @@ private slots:
         QVERIFY(popin);
         typeName(*popin, QStringLiteral("Spring fair"));
         popin->ok();
-        QTRY_COMPARE_WITH_TIMEOUT(popin->failure()->message(), Strings::text(QStringLiteral("UcListCreateList_Failed")),
+        // The cause is named, and what to do: here the disk is full.
+        QTRY_COMPARE_WITH_TIMEOUT(popin->failure()->message(),
+                                  Strings::text(QStringLiteral("UcListCreateList_Failed"))
+                                      .arg(Strings::text(QStringLiteral("StorageFailure_DiskFull"))),
                                   20000);
         QVERIFY(popin->isDisplayed());
         QCOMPARE(popin->value(), QStringLiteral("Spring fair"));
@@ -160,7 +163,9 @@ private slots:
         m_screen->choseYes(question.get());
         const auto told = std::dynamic_pointer_cast<ChoicePopinController>(m_navigator->popins.last());
         QVERIFY(told && told != question);
-        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListMain_RemoveListFailed")));
+        // The disk is full: said, with what to do.
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListMain_RemoveListFailed"))
+                                      .arg(Strings::text(QStringLiteral("StorageFailure_DiskFull"))));
         QCOMPARE(m_screen->model()->rowCount(), 2);
         QVERIFY(m_screen->model()->rowOfList(list->getID()) >= 0);
         const auto stored = ListManager::getListMetadataWithID(list->getID(), kAccount);
@@ -177,6 +182,41 @@ private slots:
         m_screen->choseYes(std::dynamic_pointer_cast<ChoicePopinController>(m_navigator->popins.last()).get());
         QCOMPARE(m_screen->model()->rowCount(), 1);
         QCOMPARE(m_screen->model()->rowOfList(list->getID()), -1);
+    }
+
+    // The account's folder read-only (refused to root too): the lists it holds cannot be
+    // walked, and the screen names the folder in place of "no list yet"; a new list says
+    // why it cannot be made. Writable again, the lists are there.
+    void aReadOnlyFolderIsNamedNeverShownAsNoList()
+    {
+        makeList(QStringLiteral("Customers"), 3);
+        makeList(QStringLiteral("Suppliers"), 2);
+        QVERIFY(m_disk->makeReadOnly());
+        m_screen->model()->load();
+        QCOMPARE(m_screen->model()->rowCount(), 0);
+        const QString lists = FileSystem::pathForKind(DataKind::Lists, kAccount);
+        const QString readOnly =
+            Strings::text(QStringLiteral("StorageFailure_FolderReadOnly")).arg(QDir::toNativeSeparators(lists));
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->noContactView()->isVisible(), 20000);
+        QCOMPARE(m_screen->noContactView()->text(),
+                 Strings::text(QStringLiteral("UcListMain_FolderUnreachable")).arg(readOnly));
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("lists_folder_read_only_fr")).isEmpty());
+
+        m_screen->askNewListName();
+        const auto popin = shownPopin<EditNamePopinController>();
+        QVERIFY(popin);
+        typeName(*popin, QStringLiteral("Spring fair"));
+        popin->ok();
+        QTRY_COMPARE_WITH_TIMEOUT(popin->failure()->message(),
+                                  Strings::text(QStringLiteral("UcListCreateList_Failed")).arg(readOnly), 20000);
+        QCOMPARE(popin->value(), QStringLiteral("Spring fair"));
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_create_read_only_fr")).isEmpty());
+        popin->close();
+
+        QVERIFY(m_disk->makeWritable());
+        m_screen->model()->load();
+        QTRY_COMPARE_WITH_TIMEOUT(m_screen->model()->rowCount(), 2, 20000);
+        QVERIFY(!m_screen->noContactView()->isVisible());
     }
 };
 

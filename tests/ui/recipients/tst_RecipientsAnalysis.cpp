@@ -131,6 +131,7 @@ public:
     }
     void stop() override {}
     bool blockedListsUnread() const override { return true; }
+    QString blockedListsCause() const override { return text("StorageFailure_FileDamaged"); }
 };
 
 // The standard engine over the rows it is given, with blocked addresses of the test's
@@ -362,8 +363,10 @@ private slots:
         popin->view()->show();
         popin->actionAnalyse();
         QTRY_VERIFY_WITH_TIMEOUT(!view->analysis()->isRunning(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(popin->bottomText()->text(), text("UcCampRecipientsAnalyse_BlockedListsUnread"),
-                                  kWaitMs);
+        // The cause the analysis found is told with what to do, never a guess at the disk.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            popin->bottomText()->text(),
+            text("UcCampRecipientsAnalyse_BlockedListsUnread").arg(text("StorageFailure_FileDamaged")), kWaitMs);
         for (int check = 0; check < Popin::CheckCount; ++check) {
             QCOMPARE(popin->rowImage(Popin::Check(check)), QStringLiteral("warning"));
             QVERIFY(!popin->rowTitle(Popin::Check(check)).contains(QStringLiteral("No ")));

@@ -79,6 +79,27 @@ private slots:
         QCOMPARE(navigator.tasks.size(), 1);
     }
 
+    // An account that sent no campaign: whichever tab is chosen, the no-data tab is the
+    // one on the screen, never a tab left loading behind it.
+    void noCampaignShowsNoDataOnEveryTab()
+    {
+        TestAccount account(QStringLiteral("fr"));
+        FakeNavigator navigator;
+        const auto report = showReport(navigator, account.context);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        QVERIFY(report->reportModel().isPeriodEmpty());
+        QWidget* noData = report->noDataViewController()->view();
+        for (const auto tab : {GlobalReportViewController::TechnologyTab, GlobalReportViewController::HomeTab,
+                               GlobalReportViewController::TechnologyTab}) {
+            QTest::mouseClick(report->topBarButton(tab), Qt::LeftButton);
+            QCOMPARE(report->currentViewController().get(),
+                     static_cast<ReportViewController*>(report->noDataViewController().get()));
+            QVERIFY(noData->isVisible());
+            QVERIFY(!report->technologyViewController()->view()->isVisible());
+        }
+        QVERIFY(!grabScreen(report->view(), QStringLiteral("global_report_technology_no_campaign_fr")).isEmpty());
+    }
+
     // No recipient with known technologies: the no-data tab stands in.
     void noRecordsShowNoData()
     {

@@ -82,7 +82,9 @@ void TestSendViewController::finishLoading()
             value->show();
     }
     if (m_sendMessage) {
-        m_sendMessage->setText(localized(m_blockedListsUnread ? "UcCampSend_BlockedListsUnread" : "UcCampSend_Ready"));
+        m_sendMessage->setText(m_blockedListsUnread
+                                   ? localized("UcCampSend_BlockedListsUnread").arg(m_blockedListsCause)
+                                   : localized("UcCampSend_Ready"));
         m_sendMessage->setStyleSheet(m_blockedListsUnread ? QStringLiteral("color: #d0021b;") : QString());
     }
     updateSendButtonState();
@@ -178,6 +180,7 @@ void TestSendViewController::analyseLoadedRecipients(quint64 run)
             });
         }
         const bool unread = analyser->blockedListsUnread();
+        const QString cause = analyser->blockedListsCause();
         // A campaign sent before: its recipients as the analysis leaves them are read for
         // the added ones, and, with duplicate removal on, for an added address not sent
         // to yet; what the analysis read of them already is not read again.
@@ -187,9 +190,11 @@ void TestSendViewController::analyseLoadedRecipients(quint64 run)
                                                  analysis->keptReadings());
         if (!reading || cancelled->load())
             return;
-        runOnMainThreadAsync([analysis, cancelled, page, run, reading = *reading, unread] {
-            if (page && !cancelled->load() && page->m_analysisRun == run)
+        runOnMainThreadAsync([analysis, cancelled, page, run, reading = *reading, unread, cause] {
+            if (page && !cancelled->load() && page->m_analysisRun == run) {
+                page->m_blockedListsCause = cause;
                 page->analysisEnded(*analysis, reading, unread);
+            }
             analysis->releaseInBackground();
         });
     });

@@ -242,6 +242,7 @@ private:
     bool m_unsentAddress = false;
     // The analysis could not read the bounce list or a blacklist: nothing leaves.
     bool m_blockedListsUnread = false;
+    QString m_blockedListsCause;
     bool m_analysing = false;
     // The analysis of this appearance ended (its reading kept until the sizes come too).
     bool m_analysisEnded = false;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -80,6 +81,7 @@ QWidget* EditNamePopinController::loadView()
     view->resize(kLayoutWidth, kLayoutHeight);
 
     auto* line = new QWidget(view);
+    m_line = line;
     line->setGeometry(0, 0, kLayoutWidth, kLayoutHeight - kStripHeight);
     m_captionTextField = new QLabel(line);
     m_captionTextField->move(25, 0);
@@ -99,6 +101,7 @@ QWidget* EditNamePopinController::loadView()
     m_failure->setGeometry(25, kLayoutHeight - kStripHeight - 22, kLayoutWidth - 50, 18);
 
     auto* strip = new PopinButtonStrip(view);
+    m_strip = strip;
     strip->setGeometry(0, kLayoutHeight - kStripHeight, kLayoutWidth, kStripHeight);
     m_greyButton = PopinButtons::makeDismissButton(strip);
     m_greyButton->setGeometry(kLayoutWidth - 230, 15, 100, 30);
@@ -212,8 +215,24 @@ void EditNamePopinController::showFailure(const QString& message)
     activateProgressIndicator(false);
     if (m_orangeButton)
         m_orangeButton->setEnabled(!value().trimmed().isEmpty() && !isForbidden(value()));
-    if (m_failure)
-        m_failure->showFailure(message);
+    if (!m_failure)
+        return;
+    m_failure->showFailure(message);
+    // A cause and what to do take more than one line: the popin grows below the field
+    // to show all of it rather than cut it.
+    const int width = kLayoutWidth - 50;
+    const int lines = std::max(18, int(std::ceil(m_failure->attributedStringValue().heightForWidth(width))) + 2);
+    const int extra = lines - 18;
+    const int lineHeight = kLayoutHeight - kStripHeight + extra;
+    m_failure->setGeometry(25, lineHeight - 22 - extra, width, lines);
+    if (m_line)
+        m_line->resize(kLayoutWidth, lineHeight);
+    if (m_strip)
+        m_strip->move(0, lineHeight);
+    if (isViewLoaded() && view()->height() != kLayoutHeight + extra) {
+        view()->resize(kLayoutWidth, kLayoutHeight + extra);
+        updateContainerView();
+    }
 }
 
 void EditNamePopinController::cancel()

@@ -126,4 +126,6 @@ private:
     QPointer<PointingHandCursorButton> m_orangeButton;
     QPointer<PointingHandCursorButton> m_greyButton;
     QPointer<FailureMessageLabel> m_failure;
+    QPointer<QWidget> m_line;
+    QPointer<QWidget> m_strip;
 };
