@@ -450,14 +450,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
     }
 
+    // Every placeholder the send would empty is named before it: the project's unknown
+    // fields and other tools' forms a pasted or imported message brings.
+    void anUnknownMergeTagIsListedFirst_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("unknown field") << QStringLiteral("Hello ((Town))") << QStringLiteral("Town");
+        QTest::newRow("curly") << QStringLiteral("Hi {Prenom}, welcome!") << QStringLiteral("{Prenom}");
+        QTest::newRow("double curly") << QStringLiteral("Welcome to {{name}}!") << QStringLiteral("{{name}}");
+        QTest::newRow("pipes") << QStringLiteral("Hi *|FNAME|*") << QStringLiteral("*|FNAME|*");
+        QTest::newRow("percent") << QStringLiteral("Hi %FIRSTNAME%, 20% off") << QStringLiteral("%FIRSTNAME%");
+        QTest::newRow("link address") << QStringLiteral("<a href=\"{{unsubscribe_url}}\">Leave</a>")
+                                      << QStringLiteral("{{unsubscribe_url}}");
+    }
     void anUnknownMergeTagIsListedFirst()
     {
-        writeMessage(1000, QStringLiteral("Hello ((Town))"));
+        QFETCH(QString, body);
+        QFETCH(QString, named);
+        writeMessage(1000, body);
         const auto page = showPage();
         page->sendButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("VmCampSend_PersonalizationWarning")),
                                   kWait);
-        QVERIFY(topPopin<ChoicePopinController>()->caption().contains(QStringLiteral("Town")));
+        const QString caption = topPopin<ChoicePopinController>()->caption();
+        QVERIFY2(caption.contains(named), qPrintable(caption));
+        if (QTest::currentDataTag() == QLatin1String("percent"))
+            grabScreen(m_window.get(), QStringLiteral("test_and_send_other_tools_placeholder"));
         // Yes goes on to the confirmation.
         topPopin<ChoicePopinController>()->ok();
         QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
