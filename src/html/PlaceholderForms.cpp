@@ -88,6 +88,13 @@ QList<Placeholder> find(const QString& text, bool inAttribute)
     return found;
 }
 
+QString withoutOtherTools(const QString& text, bool inAttribute)
+{
+    return rewrite(text, inAttribute, [](const Placeholder& found) {
+        return found.form == Form::Curly || found.form == Form::DoubleCurly ? found.written : QString();
+    });
+}
+
 void rewriteNamedTexts(xmlNode* root, const std::function<QString(const QString& text, bool inAttribute)>& passes)
 {
     for (xmlNode* child = root->children; child; child = child->next) {

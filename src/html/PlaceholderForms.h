@@ -35,6 +35,9 @@ struct Placeholder
 QString rewrite(const QString& text, bool inAttribute, const std::function<QString(const Placeholder&)>& answer);
 // The placeholders of the text, in order.
 QList<Placeholder> find(const QString& text, bool inAttribute);
+// The text without other tools' placeholders; the curly forms stay, for the tags' own
+// reading.
+QString withoutOtherTools(const QString& text, bool inAttribute);
 
 // Every text node and attribute value of the tree below `root` that may hold a
 // placeholder, outside style and script elements and the stored link tag, style and

@@ -78,11 +78,7 @@ QString RoutingContentTemplating::templateContent(const QString& text, const QLi
     const auto byName = [this](const QString& name) { return nameReplacement(name, false).value_or(QString()); };
     // Other tools' placeholders go, as the check before the send told; the curly forms
     // are read with the tags.
-    const QString own = PlaceholderForms::rewrite(text, false, [](const PlaceholderForms::Placeholder& found) {
-        const bool curly =
-            found.form == PlaceholderForms::Form::Curly || found.form == PlaceholderForms::Form::DoubleCurly;
-        return curly ? found.written : QString();
-    });
+    const QString own = PlaceholderForms::withoutOtherTools(text, false);
     const QString first = TagTemplate::templateUsingTagBlock(
         own, [&](const TaggablePtr& tag) { return templateTag(tag, links, webcopy, track); }, byName, byName);
     return templateFieldTagWithContent(first);
@@ -161,12 +157,7 @@ QString RoutingContentTemplating::routedAddress(const QVariantMap& link,
     const auto byName = [this](const QString& name) { return nameReplacement(name, false).value_or(QString()); };
     const auto byShownName = [this](const QString& name) { return nameReplacement(name, true).value_or(QString()); };
     // Other tools' placeholders go, as in the message's text.
-    const QString own = PlaceholderForms::rewrite(
-        link.value(QStringLiteral("URL")).toString(), true, [](const PlaceholderForms::Placeholder& found) {
-            const bool curly =
-                found.form == PlaceholderForms::Form::Curly || found.form == PlaceholderForms::Form::DoubleCurly;
-            return curly ? found.written : QString();
-        });
+    const QString own = PlaceholderForms::withoutOtherTools(link.value(QStringLiteral("URL")).toString(), true);
     return TagTemplate::templateUsingTagBlock(own, tagBlock, byName, byShownName);
 }
 
