@@ -71,5 +71,8 @@ QString now();
 bool isIdentifier(const QString& text);
 // A domain name of letters, digits and hyphens (see the rules in the definition).
 bool isDomainName(const QString& text);
+// The signature an account's record carries once it is on: its markup, ISO 8859-1
+// text, in Base64.
+QString accountSignature();
 
 } // namespace ServiceValues

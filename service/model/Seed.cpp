@@ -145,7 +145,7 @@ QJsonObject accountDetails(const QString& invoiceRecipient, qint64 initialCredit
         {QStringLiteral("InitialCredits"), initialCredits},
         {QStringLiteral("CreditsExpirationDate"), QStringLiteral("2026-01-15T00:00:00Z")},
         {QStringLiteral("CloudExpirationDate"), QStringLiteral("2026-01-15T00:00:00Z")},
-        {QStringLiteral("Signature"), QStringLiteral("Sent with Tarvonel")},
+        {QStringLiteral("Signature"), ServiceValues::accountSignature()},
         {QStringLiteral("CanUnlockSignature"), true},
         {QStringLiteral("CreditCardUrl"), QStringLiteral("https://account.tarvonel.example/card")},
         {QStringLiteral("SignatureKind"), 1},

@@ -36,6 +36,11 @@ QString newLicenseKey()
     return QString::fromLatin1(randomBytes(16).toHex());
 }
 
+QString accountSignature()
+{
+    return QString::fromLatin1(QByteArrayLiteral("<p>Sent with Tarvonel</p>").toBase64());
+}
+
 QString now()
 {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));

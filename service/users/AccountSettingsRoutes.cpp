@@ -186,8 +186,7 @@ ServiceReply changeSignature(const ServiceRequest& request, ServiceContext& cont
         return ServiceReply::error(403, ServiceCode::InvalidRequest, QStringLiteral("Not an administrator"));
     if (garbled)
         return ServiceReply::bytes(QByteArrayLiteral("<html>maintenance</html>"), "text/html");
-    account->details.insert(QStringLiteral("Signature"),
-                            on.toBool() ? QStringLiteral("Sent with Tarvonel") : QString());
+    account->details.insert(QStringLiteral("Signature"), on.toBool() ? ServiceValues::accountSignature() : QString());
     if (!saveDetails(context.database, *account))
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot save the signature"));
     return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}, {QStringLiteral("Signature"), on.toBool()}});

@@ -1,6 +1,10 @@
 #include "CampaignHtmlTags.h"
 
 #include "campaigns/CampaignRepository.h"
+#include "core/StringAdditions.h"
+#include "html/PlaceholderForms.h"
+
+#include <QSet>
 
 namespace CampaignHtmlTags {
 
@@ -20,6 +24,24 @@ QStringList getInexistantTokens(const QList<std::shared_ptr<CampaignRecipientFie
     for (const auto& field : fields)
         known.append(mergeField(*field));
     return HTMLutils::getInexistantTokens(known, html);
+}
+
+QStringList placeholdersEmptiedBySend(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields,
+                                      const QString& text, bool isHtml)
+{
+    QStringList emptied = getInexistantTokens(fields, text);
+    // A "{name}" is filled as the send fills it: by caption, case and accents aside.
+    QSet<QString> captions;
+    for (const auto& field : fields)
+        captions.insert(StringAdditions::foldedCaseAndDiacritics(field->Caption()));
+    const auto isField = [&captions](const QString& name) {
+        return captions.contains(StringAdditions::foldedCaseAndDiacritics(name));
+    };
+    for (const QString& written : PlaceholderForms::emptiedBySend(text, isHtml, isField)) {
+        if (!emptied.contains(written))
+            emptied.append(written);
+    }
+    return emptied;
 }
 
 QString renameRecipientFieldUsed(const CampaignRecipientFieldEntity& field, const QString& html,

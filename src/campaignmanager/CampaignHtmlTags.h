@@ -23,6 +23,11 @@ HTMLutils::MergeField mergeField(const CampaignRecipientFieldEntity& field);
 bool isRecipientFieldUsed(const CampaignRecipientFieldEntity& field, const QString& html);
 QStringList getInexistantTokens(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields,
                                 const QString& html);
+// What the send empties in the text, as the check before the send names it: the
+// unknown fields of getInexistantTokens, then each "{name}" the send does not fill and
+// each placeholder of another tool, as written.
+QStringList placeholdersEmptiedBySend(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields,
+                                      const QString& text, bool isHtml);
 QString renameRecipientFieldUsed(const CampaignRecipientFieldEntity& field, const QString& html,
                                  const QString& newCaption);
 

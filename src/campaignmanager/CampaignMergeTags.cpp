@@ -83,7 +83,7 @@ QStringList CampaignManager::unknownMergeTagsOfSentMessages()
         fields = m_repository->recipientFields();
     QStringList unknown;
     for (const CheckedText& checked : sentTextsOfSends()) {
-        for (const QString& token : CampaignHtmlTags::getInexistantTokens(fields, checked.text)) {
+        for (const QString& token : CampaignHtmlTags::placeholdersEmptiedBySend(fields, checked.text, checked.isHtml)) {
             if (!unknown.contains(token))
                 unknown.append(token);
         }
@@ -98,13 +98,15 @@ QStringList CampaignManager::unknownMergeTagsForSend(const CampaignSendEntity& s
         fields = m_repository->recipientFields();
     const bool isA = m_sendA && send.ID() == m_sendA->ID();
     const std::shared_ptr<CampaignSendSettingEntity>& setting = isA ? m_sendConfigurationA : m_sendConfigurationB;
-    QStringList texts{correctHTMLFileForSend(send, editorUsed).value_or(QString()),
-                      textContentForSendId(send.ID().toString()).value_or(QString())};
-    if (setting)
-        texts << headerTexts(*setting);
+    QList<CheckedText> texts{{correctHTMLFileForSend(send, editorUsed).value_or(QString()), true},
+                             {textContentForSendId(send.ID().toString()).value_or(QString()), false}};
+    if (setting) {
+        for (const QString& header : headerTexts(*setting))
+            texts.append({header, false});
+    }
     QStringList unknown;
-    for (const QString& text : std::as_const(texts)) {
-        for (const QString& token : CampaignHtmlTags::getInexistantTokens(fields, text)) {
+    for (const CheckedText& checked : std::as_const(texts)) {
+        for (const QString& token : CampaignHtmlTags::placeholdersEmptiedBySend(fields, checked.text, checked.isHtml)) {
             if (!unknown.contains(token))
                 unknown.append(token);
         }

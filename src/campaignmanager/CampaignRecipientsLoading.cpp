@@ -8,6 +8,7 @@
 #include "core/Log.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <algorithm>
 #include <thread>
@@ -27,6 +28,27 @@ template <typename List> void readyRoom(List& list, qint64 count)
     fresh.reserve(qsizetype(count));
     firstTouchInParts(fresh.data(), std::size_t(fresh.capacity()) * sizeof(typename List::value_type));
     list = std::move(fresh);
+}
+
+QString identifierOf(const BaseRecipientObject& recipient)
+{
+    static const int key = BaseRecipientObject::columnKey(QStringLiteral("ID"));
+    return recipient.objectForColumnKey(key).toString();
+}
+
+// The identifiers of the recipients the lists already hold. An import writes its rows
+// and hands them to the lists before any load (a new campaign's paste or file): those
+// rows are read already, and the lists' copy, changed since maybe, is the one kept.
+template <typename... Lists> QSet<QString> heldIdentifiers(const Lists&... lists)
+{
+    QSet<QString> held;
+    const auto add = [&](const auto& list) {
+        for (const auto& recipient : list)
+            held.insert(identifierOf(*recipient));
+    };
+    (add(lists), ...);
+    held.remove(QString());
+    return held;
 }
 
 } // namespace
@@ -87,14 +109,25 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
                 campaign->m_metadata ? std::clamp<qint64>(campaign->m_metadata->Count(), 0, plausible) : 0;
             const qint64 expectedExcluded =
                 campaign->m_metadata ? std::clamp<qint64>(campaign->m_metadata->ExcludeCount(), 0, plausible) : 0;
+            const QSet<QString> held =
+                heldIdentifiers(campaign->m_recipientObjects, campaign->m_recipientExcludeObjects,
+                                campaign->m_recipientObjectsToRemove, campaign->m_recipientExcludeObjectsToRemove);
+            const auto isHeld = [&held](const BaseRecipientObject& recipient) {
+                return !held.isEmpty() && held.contains(identifierOf(recipient));
+            };
+            if (!held.isEmpty())
+                QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 recipient(s) held already are not read again", id,
+                            held.size());
             readyRoom(campaign->m_recipientObjects, expected);
             readyRoom(campaign->m_recipientExcludeObjects, expectedExcluded);
             campaign->m_repository->enumerateRecipientsUsingBlock(
                 [&](const auto& recipient) {
+                    step();
+                    if (isHeld(*recipient))
+                        return;
                     recipient->setIsNewRecipient(false);
                     recipient->setUpdate(false);
                     campaign->m_recipientObjects.append(recipient);
-                    step();
                 },
                 expected);
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 recipient(s) loaded in %3s", id,
@@ -103,10 +136,12 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
             clock.restart();
             campaign->m_repository->enumerateExcludeRecipientsUsingBlock(
                 [&](const auto& recipient) {
+                    step();
+                    if (isHeld(*recipient))
+                        return;
                     recipient->setIsNewExcludedRecipient(false);
                     recipient->setUpdate(false);
                     campaign->m_recipientExcludeObjects.append(recipient);
-                    step();
                 },
                 expectedExcluded);
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 exclude recipient(s) loaded in %3s", id,

@@ -6,6 +6,7 @@
 #include "html/FieldMergeTag.h"
 #include "html/HTMLutilsTags.h"
 #include "html/LinkMergeTag.h"
+#include "html/PlaceholderForms.h"
 #include "html/SystemMergeTag.h"
 #include "html/TagTemplate.h"
 
@@ -75,8 +76,11 @@ QString RoutingContentTemplating::templateContent(const QString& text, const QLi
                                                   bool track, QSet<QString>& /*usedFields*/) const
 {
     const auto byName = [this](const QString& name) { return nameReplacement(name, false).value_or(QString()); };
+    // Other tools' placeholders go, as the check before the send told; the curly forms
+    // are read with the tags.
+    const QString own = PlaceholderForms::withoutOtherTools(text, false);
     const QString first = TagTemplate::templateUsingTagBlock(
-        text, [&](const TaggablePtr& tag) { return templateTag(tag, links, webcopy, track); }, byName, byName);
+        own, [&](const TaggablePtr& tag) { return templateTag(tag, links, webcopy, track); }, byName, byName);
     return templateFieldTagWithContent(first);
 }
 
@@ -129,9 +133,32 @@ std::optional<QString> RoutingContentTemplating::templateLink(const QVariantMap*
             return QStringLiteral("{{tracking.webcopy}}");
         return QStringLiteral("{{tracking.link.%1}}").arg(id);
     }
+    // An address that templates to nothing has no entry in the link list: the message
+    // names no link the list leaves out.
+    const auto fieldsOnly = [](const TaggablePtr& tag) {
+        return std::dynamic_pointer_cast<FieldMergeTag>(tag) ? RecipientEmail : QString();
+    };
+    if (!isSocialWebcopy(*link) && routedAddress(*link, fieldsOnly).isEmpty())
+        return QStringLiteral("#");
     if (track && hasValue(link->value(QStringLiteral("TrackingID"))))
         return QStringLiteral("{{tracking.link.%1}}").arg(id);
     return link->value(QStringLiteral("URL")).toString();
+}
+
+bool RoutingContentTemplating::isSocialWebcopy(const QVariantMap& link)
+{
+    const qint64 kind = linkKind(link);
+    return (kind == 6 || kind == 7) && HTMLutils::isSocialLinkWebcopyKind(link.value(QStringLiteral("URL")).toString());
+}
+
+QString RoutingContentTemplating::routedAddress(const QVariantMap& link,
+                                                const TagTemplate::TagValueBlock& tagBlock) const
+{
+    const auto byName = [this](const QString& name) { return nameReplacement(name, false).value_or(QString()); };
+    const auto byShownName = [this](const QString& name) { return nameReplacement(name, true).value_or(QString()); };
+    // Other tools' placeholders go, as in the message's text.
+    const QString own = PlaceholderForms::withoutOtherTools(link.value(QStringLiteral("URL")).toString(), true);
+    return TagTemplate::templateUsingTagBlock(own, tagBlock, byName, byShownName);
 }
 
 QString RoutingContentTemplating::templateFieldTagWithContent(const QString& text) const
@@ -171,15 +198,13 @@ std::optional<QList<RoutingUrl>> RoutingContentTemplating::makeRoutingUrls(const
     if (links.isEmpty())
         return std::nullopt;
     const QString campaignName = analytics.activated ? templateFieldTagWithContent(analytics.name) : QString();
-    const auto byName = [this](const QString& name) { return nameReplacement(name, false).value_or(QString()); };
-    const auto byShownName = [this](const QString& name) { return nameReplacement(name, true).value_or(QString()); };
     QList<RoutingUrl> urls;
     for (const QVariantMap& row : links) {
         const QString address = row.value(QStringLiteral("URL")).toString();
         const qint64 kind = linkKind(row);
         if (address.isEmpty() || kind == 18 || kind == 19)
             continue;
-        const bool socialWebcopy = (kind == 6 || kind == 7) && HTMLutils::isSocialLinkWebcopyKind(address);
+        const bool socialWebcopy = isSocialWebcopy(row);
         const auto tagBlock = [&](const TaggablePtr& tag) -> QString {
             if (const auto field = std::dynamic_pointer_cast<FieldMergeTag>(tag)) {
                 if (field->caption().value_or(QString()).toLower() == QLatin1String("email"))
@@ -195,7 +220,7 @@ std::optional<QList<RoutingUrl>> RoutingContentTemplating::makeRoutingUrls(const
             }
             return QString();
         };
-        QString url = TagTemplate::templateUsingTagBlock(address, tagBlock, byName, byShownName);
+        QString url = routedAddress(row, tagBlock);
         // An address made only of an editor placeholder ("{$WEBCOPY}") templates to
         // nothing: like a row without address, it has no entry.
         if (url.isEmpty())

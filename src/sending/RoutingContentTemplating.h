@@ -2,6 +2,7 @@
 
 #include "RoutingSend.h"
 
+#include "html/TagTemplate.h"
 #include "html/Taggable.h"
 
 #include <QDateTime>
@@ -90,6 +91,11 @@ public:
 
 private:
     QString systemDateText() const;
+    // A share link whose address is the web copy's.
+    static bool isSocialWebcopy(const QVariantMap& link);
+    // The link's address as the link list gives it, before analytics; empty when it
+    // templates to nothing.
+    QString routedAddress(const QVariantMap& link, const TagTemplate::TagValueBlock& tagBlock) const;
 
     QList<RoutingRecipientField> m_fields;
     QList<QString> m_foldedCaptions;

@@ -3,6 +3,7 @@
 #include "Routing.h"
 #include "RoutingContentTemplating.h"
 
+#include "core/Log.h"
 #include "core/StringAdditions.h"
 #include "html/FieldMergeTag.h"
 #include "html/HTMLManagerSending.h"
@@ -10,6 +11,7 @@
 #include "html/LibxmlTree.h"
 #include "html/LinkMergeTag.h"
 #include "html/PictureReferences.h"
+#include "html/PlaceholderForms.h"
 #include "html/TagBuilder.h"
 #include "html/TagTemplate.h"
 
@@ -18,6 +20,8 @@
 #include <algorithm>
 
 #include <libxml/tree.h>
+
+#include <optional>
 
 namespace {
 
@@ -28,44 +32,18 @@ using LibxmlTree::setAttribute;
 const QString UnsubscribePlaceholder = QStringLiteral("{$unsubscribereal}");
 const QString WebcopyPlaceholder = QStringLiteral("{$webcopy}");
 
-bool hasNames(const QString& text)
+// The account's signature markup: Base64 of ISO 8859-1 text. A value that is not
+// Base64 as a whole (plain text, a damaged record) is no markup: read leniently it
+// would append bytes nobody wrote.
+std::optional<QString> signatureMarkup(const QString& record)
 {
-    return text.contains(u'{') || text.contains(QLatin1String("(("));
-}
-
-// Attributes the name passes leave alone: the stored link tag (read on its own) and
-// the style and script inside attributes.
-bool skipsNames(const xmlAttr* attribute)
-{
-    const QString name = LibxmlTree::text(attribute->name).toLower();
-    return name == QLatin1String("qvtag") || name == QLatin1String("style") || name.startsWith(QLatin1String("on"));
-}
-
-// The name passes over every text node and attribute value of the tree, outside style
-// and script elements.
-void templateNames(xmlNode* node, const std::function<QString(const QString&)>& passes)
-{
-    for (xmlNode* child = node->children; child; child = child->next) {
-        if (child->type == XML_TEXT_NODE) {
-            const QString text = LibxmlTree::text(child->content);
-            if (hasNames(text))
-                xmlNodeSetContent(child, reinterpret_cast<const xmlChar*>(passes(text).toUtf8().constData()));
-            continue;
-        }
-        if (child->type != XML_ELEMENT_NODE)
-            continue;
-        if (LibxmlTree::isElement(child, "style") || LibxmlTree::isElement(child, "script"))
-            continue;
-        for (xmlAttr* property = child->properties; property; property = property->next) {
-            if (skipsNames(property))
-                continue;
-            const QByteArray name(reinterpret_cast<const char*>(property->name));
-            const QString value = attribute(child, name.constData());
-            if (hasNames(value))
-                setAttribute(child, name.constData(), passes(value));
-        }
-        templateNames(child, passes);
-    }
+    // A character beyond ISO 8859-1 becomes '?', which Base64 refuses too.
+    const auto decoded = QByteArray::fromBase64Encoding(record.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QString markup = QString::fromLatin1(*decoded);
+    markup.replace(QLatin1String("&eacute;"), QStringLiteral("\u00E9"));
+    return markup;
 }
 
 void setResource(xmlNode* element, const QString& value)
@@ -279,11 +257,15 @@ QString RoutingHtmlTemplating::templateHtmlContent(const QString& html, const QL
         return cleaned;
     xmlDoc* doc = document.get();
 
-    // Field names, in text and attribute values only.
+    // Field names, in text and attribute values only; other tools' placeholders go, as
+    // the check before the send told.
     const auto byName = [&](const QString& name) { return htmlNameReplacement(name, usedFields); };
-    templateNames(reinterpret_cast<xmlNode*>(doc), [&](const QString& text) {
-        return TagTemplate::templateBracketsWithContent(TagTemplate::templateCurlyBracketWithContent(text, byName),
-                                                        byName);
+    PlaceholderForms::rewriteNamedTexts(reinterpret_cast<xmlNode*>(doc), [&](const QString& text, bool inAttribute) {
+        const QString curly =
+            PlaceholderForms::rewrite(text, inAttribute, [&](const PlaceholderForms::Placeholder& found) {
+                return found.form == PlaceholderForms::Form::Curly ? byName(found.name) : QString();
+            });
+        return TagTemplate::templateBracketsWithContent(curly, byName);
     });
 
     // Links at their recorded positions; anchors in the page stay.
@@ -332,9 +314,11 @@ QString RoutingHtmlTemplating::templateHtmlContent(const QString& html, const QL
     if (track)
         addTrackingImages(doc);
     if (!m_signature.isEmpty()) {
-        QString signature = QString::fromLatin1(QByteArray::fromBase64(m_signature.toLatin1()));
-        signature.replace(QLatin1String("&eacute;"), QStringLiteral("\u00E9"));
-        appendMarkup(doc, bodyOf(doc), signature);
+        if (const std::optional<QString> signature = signatureMarkup(m_signature))
+            appendMarkup(doc, bodyOf(doc), *signature);
+        else
+            QV_LOG_ERROR("[ROUTING] The account's signature is not Base64 (%1 characters): not appended",
+                         m_signature.size());
     }
     if (xmlNode* body = LibxmlTree::selectFirst(doc, "//body"))
         LibxmlTree::removeAttribute(body, "contenteditable");

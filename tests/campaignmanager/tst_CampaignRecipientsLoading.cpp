@@ -71,3 +71,42 @@ TEST_F(CampaignRecipientsLoading, LoadsBothTablesWithHundredStepsAndASecondLoadW
     ASSERT_EQ(again.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(loaded->recipientObjects().size(), 899);
 }
+
+// What an import wrote and handed to the lists before any load (a new campaign's paste or
+// file, then its send page) is read once: the stored rows the lists hold, in whichever
+// list they are now, are not added again, and the save that follows keeps them.
+TEST_F(CampaignRecipientsLoading, RowsTheListsHoldAlreadyAreNotReadAgain)
+{
+    auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    for (const char* name : {"ann", "bob", "cid", "dan"}) {
+        auto recipient = std::make_shared<CampaignRecipientEntity>();
+        recipient->setObject(QString::fromLatin1(name), QStringLiteral("LocalPart"));
+        recipient->setObject(QStringLiteral("shop.example"), QStringLiteral("Domain"));
+        campaign->recipientObjects().append(recipient);
+    }
+    // Written as an import writes them; the lists still hold them, no load has run.
+    ASSERT_TRUE(m_index->saveItem(campaign, Screen, {}, nullptr));
+    ASSERT_FALSE(campaign->isRecipientsLoaded());
+    campaign->metadata()->setCount(4);
+    // One set aside since (its copy in the excluded, its row to delete), one removed.
+    const auto bob = campaign->recipientObjects().takeAt(1);
+    auto setAside = std::make_shared<CampaignExcludeRecipientEntity>(bob->data());
+    setAside->setUpdate(true);
+    campaign->recipientExcludeObjects().append(setAside);
+    campaign->recipientObjectsToRemove().append(bob);
+    campaign->recipientObjectsToRemove().append(campaign->recipientObjects().takeAt(1));
+
+    std::promise<void> loaded;
+    campaign->loadRecipientsAsyncWithProgress(nullptr, [&] { loaded.set_value(); });
+    ASSERT_EQ(loaded.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    QStringList included;
+    for (const auto& recipient : campaign->recipientObjects())
+        included.append(recipient->email());
+    EXPECT_EQ(included, (QStringList{QStringLiteral("ann@shop.example"), QStringLiteral("dan@shop.example")}));
+    ASSERT_EQ(campaign->recipientExcludeObjects().size(), 1);
+    EXPECT_EQ(campaign->recipientExcludeObjects().first()->email(), QStringLiteral("bob@shop.example"));
+
+    ASSERT_TRUE(m_index->saveItem(campaign, Screen, {}, nullptr));
+    EXPECT_EQ(campaign->repository()->countRecipient(QString()), 2);
+}

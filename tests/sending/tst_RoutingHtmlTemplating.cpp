@@ -5,9 +5,11 @@
 #include "html/HTMLManagerSending.h"
 #include "html/LibxmlTree.h"
 
+#include "LogCapture.h"
 #include "QtPrinters.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -164,13 +166,82 @@ TEST_F(RoutingHtmlTemplatingTest, PositionedLinkWithoutAddressGetsAHash)
     EXPECT_TRUE(out.html.contains(QStringLiteral("<a href=\"#\">a</a>"))) << out.html.toStdString();
 }
 
-TEST_F(RoutingHtmlTemplatingTest, SignatureIsAppendedToTheBody)
+// Other tools' placeholders are emptied as the check before the send named them, and a
+// link whose address is only a placeholder becomes "#": the message never names a
+// tracked link that the send's link list leaves out.
+TEST_F(RoutingHtmlTemplatingTest, OtherToolsPlaceholdersGoAndEveryTrackedLinkHasItsEntry)
 {
-    const QString signature = QString::fromLatin1(QByteArray("<p>R&eacute;gis \xe9t\xe9</p>").toBase64());
-    const Templated out = run(QStringLiteral("<html><body><p>x</p></body></html>"), {}, {}, false, signature);
-    EXPECT_TRUE(out.html.contains(QStringLiteral("<p>Régis été</p>\n</body>")) ||
-                out.html.contains(QStringLiteral("<p>Régis été</p></body>")))
+    const QString html =
+        QStringLiteral("<html><body><p>Hi {Pr\u00e9nom}{Nom}, welcome to {{company}}*|FNAME|*%CITY%. 50% off</p>"
+                       "<p><a href=\"{{unsubscribe_url}}\">Leave</a></p>"
+                       "<p><a href=\"((Unknown))\">Unknown</a></p>"
+                       "<p><a href=\"https://shop.example/f%C3%AAte\">F\u00eate</a></p></body></html>");
+    const QList<QVariantMap> links{
+        link(QStringLiteral("L1"), 3, QStringLiteral("{{unsubscribe_url}}"),
+             QStringLiteral("/html[1]/body[1]/p[2]/a[1]")),
+        link(QStringLiteral("L2"), 3, QStringLiteral("((Unknown))"), QStringLiteral("/html[1]/body[1]/p[3]/a[1]")),
+        link(QStringLiteral("L3"), 3, QStringLiteral("https://shop.example/f%C3%AAte"),
+             QStringLiteral("/html[1]/body[1]/p[4]/a[1]")),
+    };
+    const Templated out = run(html, links, {});
+    EXPECT_TRUE(out.html.contains(QStringLiteral("<p>Hi {{recipient.fieldFirstName}}, welcome to . 50% off</p>")))
         << out.html.toStdString();
+    EXPECT_TRUE(out.html.contains(QStringLiteral("<a href=\"#\">Leave</a>"))) << out.html.toStdString();
+    EXPECT_TRUE(out.html.contains(QStringLiteral("<a href=\"#\">Unknown</a>"))) << out.html.toStdString();
+
+    RoutingTemplatingCampaign campaign;
+    campaign.unsubscriptionKind = 1;
+    const RoutingContentTemplating content({{QStringLiteral("Prénom"), FirstNameID}}, campaign);
+    const std::optional<QList<RoutingUrl>> urls = content.makeRoutingUrls(links, nullptr, {}, {}, {});
+    ASSERT_TRUE(urls);
+    QStringList listed;
+    for (const RoutingUrl& url : *urls)
+        listed.append(url.uid);
+    EXPECT_EQ(listed, QStringList{QStringLiteral("L3")});
+    QStringList named;
+    static const QRegularExpression tracked(QStringLiteral("\\{\\{tracking\\.link\\.([^}]+)\\}\\}"));
+    for (auto it = tracked.globalMatch(out.html); it.hasNext();)
+        named.append(it.next().captured(1));
+    EXPECT_EQ(named, listed) << out.html.toStdString();
+}
+
+// The account record's signature, as Python's base64 module writes it: ISO 8859-1
+// markup is appended; a value that is not Base64 as a whole appends nothing and is logged.
+TEST_F(RoutingHtmlTemplatingTest, SignatureIsAppendedOnlyWhenItDecodes)
+{
+    const struct
+    {
+        const char* record;
+        const char* appended; // nullptr: nothing appended
+    } cases[] = {
+        // "<p>R&eacute;gis \xe9t\xe9</p>"
+        {"PHA+UiZlYWN1dGU7Z2lzIOl06TwvcD4=", "<p>Régis été</p>"},
+        {"PHA+b2s8L3A+", "<p>ok</p>"},
+        // The signature as plain text: read leniently, "IéíÂ+aMªï¢w¥" went out.
+        {"Sent with Tarvonel", nullptr},
+        // A character outside the alphabet, a line break inside.
+        {"PHA+b2s8L3A+!", nullptr},
+        {"PHA+U2VudCB3aXRo\nIFRhcnZvbmVsPC9wPg==", nullptr},
+        {"PHA+b2s8L3A+\u00e9", nullptr},
+    };
+    for (const auto& entry : cases) {
+        const QString record = QString::fromUtf8(entry.record);
+        SCOPED_TRACE(record.toStdString());
+        LogCapture log;
+        const Templated out = run(QStringLiteral("<html><body><p>x</p></body></html>"), {}, {}, false, record);
+        if (entry.appended) {
+            const QString appended = QString::fromUtf8(entry.appended);
+            EXPECT_TRUE(out.html.contains(appended + QStringLiteral("\n</body>")) ||
+                        out.html.contains(appended + QStringLiteral("</body>")))
+                << out.html.toStdString();
+            EXPECT_FALSE(log.has(QVLog::Error, QStringLiteral("[ROUTING] The account's signature")));
+        } else {
+            EXPECT_TRUE(out.html.contains(QStringLiteral("<p>x</p>\n</body>")) ||
+                        out.html.contains(QStringLiteral("<p>x</p></body>")))
+                << out.html.toStdString();
+            EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("[ROUTING] The account's signature is not Base64")));
+        }
+    }
 }
 
 } // namespace

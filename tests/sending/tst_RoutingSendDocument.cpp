@@ -220,6 +220,36 @@ TEST_F(RoutingSendDocumentTest, TextLinksAreListedOnlyWhenTheTextVersionIsTracke
 // A message stored before scripts were left out at its save (or written by another
 // program): what would run in a reader's mail program does not leave, and the links
 // recorded on the stored text are still templated.
+// Links whose address is another tool's placeholder or an unknown field: the send
+// empties their address, and the document the service checks names no tracked link that
+// its link list leaves out, nor a placeholder it does not know.
+TEST_F(RoutingSendDocumentTest, ALinkWhoseAddressEmptiesLeavesNoTrackedLinkBehind)
+{
+    QString page = senddocument::fixture(QStringLiteral("campaign.html"));
+    page.replace(QStringLiteral("<a href=\"https://shop.example.com/item?ref=news\">"),
+                 QStringLiteral("<a href=\"{{unsubscribe_url}}\">"));
+    page.replace(QStringLiteral("<a href=\"https://www.example.com/untracked\">"),
+                 QStringLiteral("<a href=\"((Inconnu))\">"));
+    ASSERT_TRUE(
+        senddocument::writeFile(m_campaign->htmlStandardFilePathForSendId(m_campaign->sendA()->ID().toString()), page));
+    const QString htmlID = m_campaign->sendAhtmlContent()->ID().toString();
+    ASSERT_TRUE(m_campaign->repository()->insertOrReplaceLinks(
+        {senddocument::linkRow(QStringLiteral("L1"), 3, QStringLiteral("{{unsubscribe_url}}"), senddocument::ShopXPath,
+                               htmlID),
+         senddocument::linkRow(QStringLiteral("L3"), 3, QStringLiteral("((Inconnu))"),
+                               QStringLiteral("/html[1]/body[1]/table[1]/tr[1]/td[1]/p[5]/a[1]"), htmlID)}));
+    const auto test = routing();
+    test->testWithSuccess(nullptr, nullptr);
+    ASSERT_FALSE(test->documents.isEmpty());
+    const RoutingSend& a = test->documents.first();
+    ASSERT_TRUE(a.body->html.content.has_value());
+    const QString html = *a.body->html.content;
+    EXPECT_FALSE(html.contains(QStringLiteral("unsubscribe_url"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("Inconnu"))) << html.toStdString();
+    const QStringList problems = SendDocumentCheck::problemsOfSend(a.toJsonObject(), uploadedParts(a));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
 TEST_F(RoutingSendDocumentTest, AMessageWithScriptsLeavesWithoutThem)
 {
     QString page = senddocument::fixture(QStringLiteral("campaign.html"));

@@ -102,6 +102,22 @@ TEST_F(ServiceRequests, TheSignInHandsBackTheHoldersPostalAddress)
     EXPECT_FALSE(LoginRecord::build(m_service->database(), *colleague, QStringLiteral("token")).contains("City"));
 }
 
+// The account record carries its signature as the service sends it: markup in Base64,
+// which the application decodes strictly before it appends it to a message.
+TEST_F(ServiceRequests, TheSeededSignatureIsBase64Markup)
+{
+    UserStore users(m_service->database());
+    const std::optional<UserRow> demo = users.findByUsername(Seed::DemoUsername);
+    ASSERT_TRUE(demo);
+    const QJsonObject login = LoginRecord::build(m_service->database(), *demo, QStringLiteral("token"));
+    const QJsonArray licenses = login.value("licenses").toArray();
+    ASSERT_FALSE(licenses.isEmpty());
+    const QString signature = licenses.first().toObject().value("Account").toObject().value("Signature").toString();
+    const auto decoded = QByteArray::fromBase64Encoding(signature.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    ASSERT_TRUE(decoded) << signature.toStdString();
+    EXPECT_EQ(*decoded, QByteArray("<p>Sent with Tarvonel</p>"));
+}
+
 TEST_F(ServiceRequests, SigningOutNeedsTheSessionOfThatUser)
 {
     UserStore users(m_service->database());

@@ -9,9 +9,12 @@
         return value === null ? "" : value;
     };
 
-    // The link of a button: the a element around it (a button inside a text), else the
-    // first one inside it (a button cell of a module). None for a button without link.
+    // The link of a button: the button itself when it is an a element (a template's
+    // button), else the a element around it (a button inside a text), else the first one
+    // inside it (a button cell of a module). None for a button without link.
     var linkOf = function (button) {
+        if (button && button.tagName === "A")
+            return button;
         var holder = button ? button.parentElement : null;
         if (holder && holder.tagName === "A")
             return holder;

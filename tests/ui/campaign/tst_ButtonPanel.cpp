@@ -38,6 +38,11 @@ QString document()
         "<table><tr id=\"row3\"><td class=\"editBouton\" id=\"cell1\" style=\"padding:8px 16px;font-size:14px;"
         "background-color:#3B6FB6;\"><a id=\"h3\" href=\"\" style=\"color:#FFFFFF;\">Read more</a></td></tr></table>"
         "</td></tr></table></div>"
+        // A template's button: the link itself, styled.
+        "<div class=\"module\" id=\"m4\"><table class=\"contenuModule\"><tr><td class=\"colone\" id=\"c4\">"
+        "<a class=\"editBouton\" id=\"launch\" href=\"https://www.example.com/\" style=\"display:inline-block;"
+        "padding:12px 28px;background-color:#2D6CDF;color:#FFFFFF;text-decoration:none;\">Discover it</a>"
+        "</td></tr></table></div>"
         "</td></tr></table></body></html>");
 }
 
@@ -318,6 +323,65 @@ private slots:
         QCOMPARE(model()->address(), QStringLiteral("https://example.org/old"));
         QCOMPARE(m_fixture->attribute(QStringLiteral("row3"), QStringLiteral("qvtag")), QString());
         QVERIFY(!m_fixture->attribute(QStringLiteral("h3"), QStringLiteral("qvtag")).isEmpty());
+    }
+
+    // A template's button is its own link: its caption and address are written on it,
+    // and stay there through every recording and reopening of the document, each edit
+    // replacing the last rather than adding a caption beside the button.
+    void aButtonThatIsItsLinkKeepsItsCaptionAndAddress()
+    {
+        LinkMergeTag tag;
+        tag.setKind(3);
+        tag.setUrlString(QStringLiteral("https://www.example.com/"));
+        m_fixture->eval(
+            QStringLiteral("document.getElementById('launch').setAttribute('qvtag', %1)")
+                .arg(QStringLiteral("'") + tag.htmlTagString().replace(u'\'', QStringLiteral("\\'")) + u'\''));
+        QString caption = QStringLiteral("Discover it");
+        QString address = QStringLiteral("https://www.example.com/");
+        for (int round = 1; round <= 3; ++round) {
+            QVERIFY(edit(QStringLiteral("launch")));
+            // The label is written with no-break spaces, and read back with them.
+            QCOMPARE(m_panel->textField()->text().replace(QChar(0xa0), u' '), caption);
+            QCOMPARE(model()->address(), address);
+            // Opened again after its first edit: the panel reads what the button holds.
+            if (round == 2)
+                QVERIFY(!grabScreen(m_fixture->window.get(), QStringLiteral("button_panel_template_button")).isEmpty());
+            caption = QStringLiteral("Order round %1").arg(round);
+            address = QStringLiteral("https://shop.example/launch-%1").arg(round);
+            model()->setLabel(caption);
+            model()->setAddress(address);
+            m_fixture->flush();
+
+            // Recorded, then opened again from what was recorded.
+            QString recorded;
+            bool written = false;
+            m_fixture->document->recordCleanHTML([&](const QString& html, const Error& error) {
+                recorded = html;
+                written = error.isNull();
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(written, 30000);
+            QSignalSpy loaded(m_fixture->document, &BuilderWebView::documentLoaded);
+            m_fixture->document->refreshContent();
+            QVERIFY(loaded.wait(30000));
+
+            // One link in the module, the button itself, holding the caption and address.
+            const QString links =
+                m_fixture
+                    ->eval(QStringLiteral("Array.prototype.map.call(document.getElementById('c4')"
+                                          ".getElementsByTagName('a'), function (a) { return a.id + '|' + "
+                                          "a.textContent; }).join(',')"))
+                    .toString();
+            QCOMPARE(links, QStringLiteral("launch|") + QString(caption).replace(u' ', QChar(0xa0)));
+            QCOMPARE(
+                LinkMergeTag::withQVtagString(m_fixture->attribute(QStringLiteral("launch"), QStringLiteral("qvtag")))
+                    .URLString(),
+                address);
+            QStringList addresses;
+            for (const LinkMergeTag& found : HTMLTarvonelParser::linkTagsInHtml(recorded))
+                addresses.append(found.URLString());
+            QVERIFY2(addresses.contains(address) && !addresses.contains(QStringLiteral("https://www.example.com/")),
+                     qPrintable(addresses.join(u' ')));
+        }
     }
 
     void unsubscribeLinkTakesTheChosenSetting()

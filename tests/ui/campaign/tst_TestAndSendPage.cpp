@@ -15,10 +15,12 @@
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignTestEntities.h"
 #include "core/Functions.h"
+#include "import/CSVImport.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
 #include "session/CampaignTesters.h"
 #include "ui/campaign/links/UnsubscribeLinkPopin.h"
+#include "ui/campaign/recipients/RecipientsImporter.h"
 #include "ui/campaign/send/RoutedSendCell.h"
 #include "ui/campaign/send/RoutedSendTableController.h"
 #include "ui/campaign/send/SendConfirmationPopinController.h"
@@ -37,6 +39,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThreadPool>
 
@@ -56,9 +59,13 @@ public:
                                  Failure) override
     {
     }
-    void sendCampaign(const std::shared_ptr<CampaignManager>&, RoutedSends success, Failure failure) override
+    // The campaign handed over by the last send, as the sending road reads it.
+    std::shared_ptr<CampaignManager> sent;
+
+    void sendCampaign(const std::shared_ptr<CampaignManager>& campaign, RoutedSends success, Failure failure) override
     {
         calls.append(QStringLiteral("send"));
+        sent = campaign;
         if (failWith)
             failure(Error(QStringLiteral("RoutingErrorDomain"), failWith));
         else
@@ -330,6 +337,60 @@ private slots:
         QVERIFY2(caption.startsWith(QStringLiteral("The campaign “")), qPrintable(caption));
     }
 
+    // Recipients a person pastes, or takes from a file, into a new campaign and sends in
+    // the same visit: the send page shows them once and the campaign handed over holds
+    // every one, none set aside as a twin of itself.
+    void recipientsImportedInTheSameVisitAreTheOnesSent_data()
+    {
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("pasted") << true;
+        QTest::newRow("file") << false;
+    }
+    void recipientsImportedInTheSameVisitAreTheOnesSent()
+    {
+        QFETCH(bool, pasted);
+        writeMessage(1000);
+        campaign()->metadata()->setCount(0);
+        const QStringList addresses{QStringLiteral("ann@shop.example"), QStringLiteral("bob@shop.example"),
+                                    QStringLiteral("cid@shop.example")};
+        QTemporaryDir folder;
+        CSVImport reader;
+        if (pasted) {
+            reader.setPasteContent(addresses.join(u'\n'));
+        } else {
+            QFile file(folder.filePath(QStringLiteral("readers.csv")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("email;city\n" + addresses.join(QStringLiteral(";Lyon\n")).toUtf8() + ";Lyon\n");
+            file.close();
+            reader.setSourceFile(file.fileName());
+        }
+        // What the recipients page does with them.
+        recipientsimport::Outcome outcome = recipientsimport::readCsv(*campaign(), reader);
+        QVERIFY(outcome.ok);
+        recipientsimport::apply(*campaign(), outcome, false);
+        campaign()->metadata()->setCount(campaign()->recipientObjects().size());
+        QVERIFY(!campaign()->isRecipientsLoaded());
+
+        const auto page = showPage();
+        QVERIFY(page);
+        QCOMPARE(page->infoValue(QStringLiteral("recipients"))->text(), QStringLiteral("3"));
+        QCOMPARE(campaign()->recipientObjects().size(), 3);
+        QCOMPARE(campaign()->metadata()->ExcludeCount(), 0);
+        page->sendButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
+        topPopin<SendConfirmationPopinController>()->okButtonAction();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_Send_Success_Title")),
+                                  kWait);
+        QVERIFY(m_engine->sent && m_engine->sent->repository());
+        QStringList stored;
+        m_engine->sent->repository()->enumerateRecipientsUsingBlock(
+            [&](const std::shared_ptr<CampaignRecipientEntity>& recipient) { stored.append(recipient->email()); });
+        stored.sort();
+        QCOMPARE(stored, addresses);
+        QCOMPARE(m_engine->sent->repository()->countBaseObject(QString(), QStringLiteral("ExcludeRecipient")), 0);
+        m_engine->sent.reset();
+    }
+
     void aFailedSendShowsItsCode()
     {
         writeMessage(1000);
@@ -389,14 +450,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
     }
 
+    // Every placeholder the send would empty is named before it: the project's unknown
+    // fields and other tools' forms a pasted or imported message brings.
+    void anUnknownMergeTagIsListedFirst_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("unknown field") << QStringLiteral("Hello ((Town))") << QStringLiteral("Town");
+        QTest::newRow("curly") << QStringLiteral("Hi {Prenom}, welcome!") << QStringLiteral("{Prenom}");
+        QTest::newRow("double curly") << QStringLiteral("Welcome to {{name}}!") << QStringLiteral("{{name}}");
+        QTest::newRow("pipes") << QStringLiteral("Hi *|FNAME|*") << QStringLiteral("*|FNAME|*");
+        QTest::newRow("percent") << QStringLiteral("Hi %FIRSTNAME%, 20% off") << QStringLiteral("%FIRSTNAME%");
+        QTest::newRow("link address") << QStringLiteral("<a href=\"{{unsubscribe_url}}\">Leave</a>")
+                                      << QStringLiteral("{{unsubscribe_url}}");
+    }
     void anUnknownMergeTagIsListedFirst()
     {
-        writeMessage(1000, QStringLiteral("Hello ((Town))"));
+        QFETCH(QString, body);
+        QFETCH(QString, named);
+        writeMessage(1000, body);
         const auto page = showPage();
         page->sendButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("VmCampSend_PersonalizationWarning")),
                                   kWait);
-        QVERIFY(topPopin<ChoicePopinController>()->caption().contains(QStringLiteral("Town")));
+        const QString caption = topPopin<ChoicePopinController>()->caption();
+        QVERIFY2(caption.contains(named), qPrintable(caption));
+        if (QTest::currentDataTag() == QLatin1String("percent"))
+            grabScreen(m_window.get(), QStringLiteral("test_and_send_other_tools_placeholder"));
         // Yes goes on to the confirmation.
         topPopin<ChoicePopinController>()->ok();
         QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
