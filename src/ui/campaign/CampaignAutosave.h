@@ -21,7 +21,8 @@ public:
     static constexpr std::chrono::milliseconds kPause{2000};
 
     // `save` starts a save and says whether it did (false: one runs already, or the
-    // campaign cannot be saved now; it is tried again after the next pause).
+    // campaign cannot be saved now; it is tried again a pause later, and so on until it
+    // is).
     CampaignAutosave(QWidget* screenView, std::function<bool()> save, QObject* parent = nullptr);
     ~CampaignAutosave() override;
 

@@ -383,6 +383,9 @@ bool CampaignsViewController::autosave()
     // Recipients that an import or a load is still adding are saved once they are all in.
     if (m_campaign->importRecipients() || m_campaign->isRecipientsLoading())
         return false;
+    // A page with writes of its own is kept by leaving it; the save waits till then.
+    if (m_currentController && !m_currentController->letsTheCampaignBeSavedWhileShown())
+        return false;
     m_saving = true;
     const QPointer<CampaignsViewController> self(this);
     const bool started = m_campaign->saveCampaignQuietly([self] {
