@@ -133,6 +133,9 @@ public:
     // background thread once the save ended. False when the save is refused at once
     // (outdated, released or already saving): the completion is then never called.
     bool saveCampaignWithComplete(std::function<void()> complete = nullptr);
+    // The same save, made by the screen on its own while the person works: only a
+    // failure shows in the task area.
+    bool saveCampaignQuietly(std::function<void()> complete = nullptr);
     // Saves, releases the retainer and clears the recipient lists, in the background.
     // The completion (for callers that wait) runs at the end, on that thread.
     void closeCampaignBy(const QString& retainer, std::function<void()> complete = nullptr);
@@ -465,6 +468,8 @@ public:
 private:
     friend class CampaignRecipientsLoader;
     void fillIndexObject(CampaignIndexObject& entry) const;
+    // Both saves of the screen: `shown` puts their progress and end in the task area.
+    bool saveCampaignInBackground(std::function<void()> complete, bool shown);
     bool saveLinksFromHTML(const QString& html, const QString& contentID, Error* error);
     // Nothing when the send has not gone out; otherwise what a save of `text` at `path`
     // answers (see sendHasGoneOut).

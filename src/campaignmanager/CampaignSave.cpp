@@ -369,6 +369,16 @@ void endNotice(const CampaignSession& session, const std::shared_ptr<TaskNotific
 
 bool CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
 {
+    return saveCampaignInBackground(std::move(complete), true);
+}
+
+bool CampaignManager::saveCampaignQuietly(std::function<void()> complete)
+{
+    return saveCampaignInBackground(std::move(complete), false);
+}
+
+bool CampaignManager::saveCampaignInBackground(std::function<void()> complete, bool shown)
+{
     if (isOutdated())
         return false;
     const std::shared_ptr<IndexObject> entry = indexObject();
@@ -383,7 +393,7 @@ bool CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
     auto self = std::static_pointer_cast<CampaignManager>(entry->manager());
     if (!self)
         return false;
-    runInBackground([self, entry, complete = std::move(complete)] {
+    runInBackground([self, entry, shown, complete = std::move(complete)] {
         const QString name = self->m_metadata ? self->m_metadata->DisplayName() : QString();
         Error failure;
         bool saved = false;
@@ -395,7 +405,7 @@ bool CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
                 complete();
             return;
         } else {
-            const auto notice = self->accountSession().newTaskNotification();
+            const auto notice = shown ? self->accountSession().newTaskNotification() : nullptr;
             if (notice) {
                 notice->setName(Strings::text(QStringLiteral("UcCampMain_SavingCampaignNotification")).arg(name));
                 notice->setKind(1);
@@ -409,11 +419,12 @@ bool CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
                                          notice->didProgress(value);
                                  },
                                  &failure);
-            endNotice(self->accountSession(), notice, endText(name, failure, saved), saved);
+            if (shown || !saved)
+                endNotice(self->accountSession(), notice, endText(name, failure, saved), saved);
         }
         if (!saved && failure.isNull())
             failure = Error::withDescription(CampaignManagerError::Domain, 0, QStringLiteral("no campaign index"));
-        if (failure == importWaitError())
+        if (shown && failure == importWaitError())
             endNotice(self->accountSession(), nullptr, endText(name, failure, false), false);
         if (complete)
             complete();

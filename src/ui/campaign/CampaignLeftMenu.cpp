@@ -7,6 +7,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
+#include "core/Strings.h"
 #include "graphics/ImageColor.h"
 #include "session/StoreManager.h"
 #include "ui/kit/KitImages.h"
@@ -298,6 +299,47 @@ void CampaignLeftMenu::setSubItemWithCode(quint32 code, bool seeable)
     }
 }
 
+namespace {
+
+// The menu's steps and sub-steps in order, as a person reads them.
+QList<CampaignWizardMenuItem*> stepsInOrder(const QList<CampaignLeftMenuItem*>& buttons)
+{
+    QList<CampaignWizardMenuItem*> steps;
+    for (CampaignLeftMenuItem* button : buttons) {
+        steps.append(button->item());
+        for (CampaignLeftMenuSubItem* sub : button->children())
+            steps.append(sub->item());
+    }
+    return steps;
+}
+
+} // namespace
+
+QString CampaignLeftMenu::lockReason(const CampaignWizardMenuItem* locked) const
+{
+    if (!locked || locked->isEnabled())
+        return {};
+    // The nearest step above that is not done yet holds it; without one, the step just
+    // above, which is still to be opened.
+    const QList<CampaignWizardMenuItem*> steps = stepsInOrder(m_items);
+    const qsizetype at = steps.indexOf(const_cast<CampaignWizardMenuItem*>(locked));
+    const CampaignWizardMenuItem* before = nullptr;
+    for (qsizetype i = at - 1; i >= 0; --i) {
+        const CampaignWizardMenuItem* step = steps.at(i);
+        if (!step->isVisible())
+            continue;
+        if (!before)
+            before = step;
+        if (!step->isEnabled() || !step->isValidated()) {
+            before = step;
+            break;
+        }
+    }
+    if (!before)
+        return {};
+    return Strings::text(QStringLiteral("UcCampMain_StepLockedUntil")).arg(Strings::text(before->title()));
+}
+
 void CampaignLeftMenu::layoutItems()
 {
     int y = 0;
@@ -313,6 +355,8 @@ void CampaignLeftMenu::layoutItems()
         const bool selected = button == m_selected;
         button->setState(selected);
         button->setEnabled(item->isEnabled());
+        // A locked step says what opens it (its tip shows also while it is greyed).
+        button->setToolTip(lockReason(item));
         button->customizeButton();
         const QString kind = selected ? QStringLiteral("actif")
                                       : (button->isEnabled() ? QStringLiteral("defaut") : QStringLiteral("disable"));
@@ -367,6 +411,7 @@ int CampaignLeftMenu::layoutSubMenu(CampaignLeftMenuItem* button, int top)
     for (CampaignLeftMenuSubItem* sub : std::as_const(visible)) {
         sub->setGeometry(10, 18 + SubItemHeight * j++, width() - 20, SubItemHeight);
         sub->setEnabled(sub->item()->isEnabled());
+        sub->setToolTip(lockReason(sub->item()));
         sub->setState(sub == button->selected());
         sub->show();
     }

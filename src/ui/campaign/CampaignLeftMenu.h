@@ -77,6 +77,9 @@ public:
     void setDelegate(CampaignLeftMenuDelegate* delegate) { m_delegate = delegate; }
     CampaignLeftMenuItem* selected() const;
     const QList<CampaignLeftMenuItem*>& items() const { return m_items; }
+    // Why a greyed step cannot be opened yet, in the person's language: the step above
+    // it that is still to be done. Empty for a step that opens.
+    QString lockReason(const CampaignWizardMenuItem* locked) const;
     CampaignWizardMenu* menu() const { return m_menu; }
     QWidget* subMenu() const;
     QLabel* arrow() const { return m_arrow; }

@@ -61,6 +61,11 @@ public:
     // Asked before the campaign is saved while the page is shown: a page that keeps
     // edits outside the campaign (an editor) writes them in now. The base has none.
     virtual void forceViewWillDisappear() {}
+    // Whether the campaign may be saved in the background while the page is shown, the
+    // person pausing: true for a page whose edits are the campaign's own at once (its
+    // recipients, its message's header). A page that writes its own rows or files (the
+    // editors, the links, the settings kept on leaving) is saved when it is left.
+    virtual bool letsTheCampaignBeSavedWhileShown() const { return false; }
     // The page is left, as viewWillDisappear, and calls `done` once what it holds is
     // kept: later, on the main thread, for a page that writes in the background (the
     // builder). The campaign screen waits for it before it closes the campaign.

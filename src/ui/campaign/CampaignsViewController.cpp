@@ -1,5 +1,7 @@
 #include "CampaignsViewController.h"
 
+#include "CampaignAutosave.h"
+
 #include "CampaignLeftInfoPanelViewController.h"
 #include "CampaignLeftMenuItem.h"
 #include "CampaignWizardInputs.h"
@@ -128,6 +130,8 @@ QWidget* CampaignsViewController::loadView()
     view->resize(1024, 628);
     m_screenView = view;
     view->installEventFilter(this);
+    m_autosave = new CampaignAutosave(
+        view, [this] { return autosave(); }, view);
     m_leftMenu = new CampaignLeftMenu(view);
     m_leftMenu->setObjectName(QStringLiteral("leftMenu"));
     m_leftInfoPanelView = new QWidget(view);
@@ -380,6 +384,31 @@ void CampaignsViewController::save(Callback finished)
         saveEnded();
         done();
     }
+}
+
+bool CampaignsViewController::autosave()
+{
+    // The person's own save (or the close's) comes first; a campaign being closed or
+    // sent is saved by that road.
+    if (!m_campaign || m_saving || m_finished || m_closeAfterSave)
+        return false;
+    // Recipients that an import or a load is still adding are saved once they are all in.
+    if (m_campaign->importRecipients() || m_campaign->isRecipientsLoading())
+        return false;
+    // A page with writes of its own is kept by leaving it; the save waits till then.
+    if (m_currentController && !m_currentController->letsTheCampaignBeSavedWhileShown())
+        return false;
+    m_saving = true;
+    const QPointer<CampaignsViewController> self(this);
+    const bool started = m_campaign->saveCampaignQuietly([self] {
+        runOnMainThreadAsync([self] {
+            if (self)
+                self->saveEnded();
+        });
+    });
+    if (!started)
+        m_saving = false;
+    return started;
 }
 
 void CampaignsViewController::saveEnded()

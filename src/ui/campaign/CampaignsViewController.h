@@ -11,6 +11,7 @@
 #include <memory>
 
 struct AccountContext;
+class CampaignAutosave;
 class CampaignLeftInfoPanelViewController;
 class CampaignManager;
 
@@ -111,6 +112,8 @@ private:
     void showItem(CampaignLeftMenuItem* button);
     void layoutPanels();
     void saveEnded();
+    // The save made while the person works (see CampaignAutosave): false when none starts.
+    bool autosave();
     // The campaign support popin, over the main window.
     void showSupport();
 
@@ -127,6 +130,7 @@ private:
     std::shared_ptr<CampaignRightViewController> m_currentController;
     bool m_menuHidden = false;
     bool m_saving = false;
+    QPointer<CampaignAutosave> m_autosave;
     bool m_closeAfterSave = false;
     bool m_finished = false;
     // The page kept what it held for the navigation under way (viewCouldDisappear): the

@@ -417,6 +417,12 @@ public:
                                  << output().right(20000);
         return true;
     }
+    // The program ended at once, as a crash or a power cut ends it: nothing of it runs on.
+    bool killAbruptly()
+    {
+        m_process.kill();
+        return m_process.waitForFinished(waitMs());
+    }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     qint64 processId() const { return m_process.processId(); }

@@ -164,6 +164,46 @@ private slots:
         m_fixture.tearDown();
     }
 
+    // A greyed step says, under the pointer, which step above it is still to be done,
+    // in the person's language.
+    void aLockedStepSaysWhichStepOpensIt()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto original = m_fixture.openCampaign({.included = 0}, 0);
+        QVERIFY(original);
+        const QString id = original->metadata()->getID();
+        m_fixture.index->objectForKey(id)->releasedBy(QStringLiteral("test"));
+        m_screen = openScreen(m_fixture.index->objectForKey(id));
+        QVERIFY(m_screen);
+        CampaignsViewController& screen = *m_screen;
+        QVERIFY(waitUntil([&] { return pageName(screen) == QStringLiteral("settings"); }));
+        CampaignLeftMenu* menu = screen.leftMenu();
+        QStringList titlesAbove;
+        int locked = 0;
+        for (CampaignLeftMenuItem* button : menu->items()) {
+            if (!button->isVisible())
+                continue;
+            const QString title = Strings::text(button->item()->title());
+            if (!button->isEnabled()) {
+                ++locked;
+                const QString tip = button->toolTip();
+                QVERIFY2(tip.startsWith(QStringLiteral("Terminez d\u2019abord l\u2019\u00e9tape")), qPrintable(tip));
+                const bool namesAStepAbove =
+                    std::any_of(titlesAbove.cbegin(), titlesAbove.cend(), [&](const QString& above) {
+                        return tip.contains(QStringLiteral("\u00ab\u00a0%1\u00a0\u00bb").arg(above));
+                    });
+                QVERIFY2(namesAStepAbove, qPrintable(tip + QStringLiteral(" / ") + titlesAbove.join(u',')));
+            } else {
+                QVERIFY2(button->toolTip().isEmpty(), qPrintable(title));
+            }
+            titlesAbove.append(title);
+            for (CampaignLeftMenuSubItem* sub : button->children())
+                titlesAbove.append(Strings::text(sub->item()->title()));
+        }
+        // A new campaign without recipients cannot go to its message nor to its send yet.
+        QVERIFY(locked >= 2);
+    }
+
     void oneClickOpensTheStepClicked_data()
     {
         QTest::addColumn<Road>("road");

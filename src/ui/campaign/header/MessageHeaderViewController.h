@@ -45,6 +45,7 @@ public:
     void viewWillAppear() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
+    bool letsTheCampaignBeSavedWhileShown() const override { return true; }
     QString sectionTitle() const override;
     void didResize() override;
 

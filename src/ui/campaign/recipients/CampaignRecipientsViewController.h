@@ -27,6 +27,7 @@ public:
                                      bool isSendA = true);
 
     QString sectionTitle() const override;
+    bool letsTheCampaignBeSavedWhileShown() const override { return true; }
     QString title() const override { return sectionTitle(); }
     void viewWillAppear() override;
     void didNavigate() override;
