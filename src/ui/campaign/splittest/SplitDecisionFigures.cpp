@@ -50,11 +50,6 @@ Recipients recipientsOf(qint64 count, std::optional<qint64> percent)
     return recipients;
 }
 
-bool creditsCover(qint64 credits, qint64 cost)
-{
-    return credits >= cost;
-}
-
 std::optional<QDateTime> decisionDate(const QDateTime& sent, qint64 delay, qint64 delayKind)
 {
     return splitDecisionDate(sent, delay, delayKind);
