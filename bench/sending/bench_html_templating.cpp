@@ -64,8 +64,8 @@ void HtmlTemplating(benchmark::State& state)
         QSet<QString> used;
         QList<QVariantMap> cloud;
         QList<QVariantMap> embedded;
-        benchmark::DoNotOptimize(
-            templating.templateHtmlContent(m.html, m.links, m.objects, true, true, used, cloud, embedded));
+        benchmark::DoNotOptimize(templating.templateHtmlContent(m.html, m.links, m.objects, true,
+                                                                HtmlTracking{true, true}, used, cloud, embedded));
     }
     state.counters["links"] = double(m.links.size());
     state.counters["per link"] = benchmark::Counter(

@@ -7,6 +7,7 @@
 #include "CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignTracking.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
@@ -48,7 +49,10 @@ void applyAccountDefaults(CampaignMetadata& metadata, const CampaignSession& ses
         metadata.setRemoveDuplicate(*defaults->RemoveDuplicate());
     if (defaults && defaults->Authenticated())
         metadata.setAuthenticated(*defaults->Authenticated());
-    metadata.setMonitorEvents(defaults && defaults->MonitorEvents() ? *defaults->MonitorEvents() : 1);
+    // An account that never chose shows openings and clicks tracked on its settings tab:
+    // its new campaigns do what that tab says.
+    metadata.setMonitorEvents(defaults && defaults->MonitorEvents() ? *defaults->MonitorEvents()
+                                                                    : CampaignTracking::OpensAndClicks);
     // A new campaign is the one moment it holds no analytics choice of its own: the
     // account's defaults apply now, and the campaign keeps what it was given afterwards.
     if (defaults)

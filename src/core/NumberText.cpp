@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 NumberStyle NumberStyle::forLanguage(QStringView language)
 {
@@ -55,20 +56,25 @@ Rate rateOf(qint64 part, qint64 whole)
         divisor = -divisor;
     }
     const qint64 tenths = roundedQuotient(dividend, divisor);
-    return {tenths, part != 0 && tenths == 0};
+    const bool shortOfWhole = dividend > 0 && dividend < divisor * 1000;
+    return {tenths, part != 0 && tenths == 0, shortOfWhole && tenths == 1000};
 }
 
 Rate rateOfPercent(double percent)
 {
     if (!std::isfinite(percent) || percent == 0)
         return {};
-    // Rates come computed in single precision: their last digits are noise, and a rate
-    // that reads x.x5 must round as its count would, up, even when stored as x.x4999.
+    // Rates come computed in single precision, with a few roundings on the way: a value
+    // within a few of its units in the last place of a half (x.x5 stored as x.x4999…)
+    // is that half, and rounds up as its count would. Any farther value rounds once, at
+    // the digit shown: 43.54995 is 43.5, never 43.55 and then 43.6.
     constexpr double Largest = 1e12;
-    const double bounded = std::clamp(percent, -Largest, Largest);
-    const qint64 tenThousandths = qint64(std::llround(bounded * 10'000));
-    const qint64 tenths = roundedQuotient(tenThousandths, 1'000);
-    return {tenths, tenths == 0};
+    const double tenths = std::abs(std::clamp(percent, -Largest, Largest)) * 10;
+    const double noise = 4 * double(std::numeric_limits<float>::epsilon()) * tenths;
+    const double whole = std::floor(tenths);
+    const qint64 magnitude = qint64(whole) + (tenths - whole >= 0.5 - noise ? 1 : 0);
+    const qint64 shown = percent < 0 ? -magnitude : magnitude;
+    return {shown, shown == 0, percent > 0 && shown == 1000 && tenths < 1000 - noise};
 }
 
 QString rateText(const Rate& rate, const NumberStyle& style)
@@ -76,6 +82,8 @@ QString rateText(const Rate& rate, const NumberStyle& style)
     const QString percentSign = style.percentSpacing + QLatin1Char('%');
     if (rate.tenths == 0 && rate.belowShown)
         return QStringLiteral("<\u00A00") + style.decimalSeparator + QLatin1Char('1') + percentSign;
+    if (rate.tenths == 1000 && rate.aboveShown)
+        return QStringLiteral(">\u00A099") + style.decimalSeparator + QLatin1Char('9') + percentSign;
     const quint64 magnitude = rate.tenths < 0 ? quint64(0) - quint64(rate.tenths) : quint64(rate.tenths);
     QString text = grouped(magnitude / 10, style.thousandSeparator);
     if (magnitude % 10 != 0)

@@ -29,6 +29,9 @@ struct Rate
     qint64 tenths = 0;
     // The exact value was not 0 but rounds to 0: it must not read "0%".
     bool belowShown = false;
+    // The exact value was short of 100 but rounds to 100: it must not read "100%", as
+    // if every one of the whole were counted.
+    bool aboveShown = false;
     bool operator==(const Rate&) const = default;
 };
 // part / whole × 100, exactly; 0 when whole is 0.
@@ -38,7 +41,8 @@ Rate rateOf(qint64 part, qint64 whole);
 Rate rateOfPercent(double percent);
 
 // "42.9%", "50%" (no decimal when it is 0), "< 0.1%" for a rate that rounds to 0 from
-// a value that is not 0; in French "42,9 %", "< 0,1 %".
+// a value that is not 0, "> 99.9%" for one that rounds to 100 from below; in French
+// "42,9 %", "< 0,1 %", "> 99,9 %".
 QString rateText(const Rate& rate, const NumberStyle& style);
 // Shorthands: rateText(rateOf(part, whole)) and rateText(rateOfPercent(percent)).
 QString percent(qint64 part, qint64 whole, const NumberStyle& style);

@@ -178,8 +178,6 @@ bool ListSaveQueue::savePass(ListSaveSource& source)
         }
     };
 
-    const QList<std::shared_ptr<ListContactFieldEntity>> fields = source.contactFields();
-
     bool modified = !data.contactsToRemove.isEmpty();
     Error error;
     const bool saved = !writes || repository->saveContacts(
@@ -210,6 +208,10 @@ bool ListSaveQueue::savePass(ListSaveSource& source)
         filterClock.start();
         QVariantList counts;
         {
+            // And the stored columns, as that campaign reads them: the opened list's may
+            // lag behind columns an import or the column manager added during the visit,
+            // and a criterion on a column it does not know would select nobody.
+            const QList<std::shared_ptr<ListContactFieldEntity>> fields = repository->allContactFields();
             ListRepository::ContactList rowsRead;
             repository->enumerateContactUsingDictionaryBlock(
                 [&rowsRead](const QVariantMap& row) { rowsRead.append(std::make_shared<ListContactEntity>(row)); });

@@ -58,8 +58,14 @@ Routing::Booking Routing::bookUpload(const Buffers& buffers, quint64 type, bool 
         m_environment.registerProgress(entries);
 
     if (success) {
-        if (type == NormalType)
+        if (type == NormalType) {
             metadata->setState(1);
+            // Handed over, the campaign is sent, or will be at its date: the campaigns
+            // table says so now, not once the service has finished (the end of its routing
+            // writes the date it gives).
+            const QDateTime requested = metadata->RequestedSendDate();
+            metadata->setSentDate(requested.isValid() && requested > now ? requested : now);
+        }
         if (type == TestType) {
             QVariantList dates = metadata->ListSentDateTest();
             if (const std::optional<qint64> date = QV_db::nsdateToMetadata(now))

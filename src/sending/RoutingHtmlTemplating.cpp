@@ -246,8 +246,9 @@ QString RoutingHtmlTemplating::htmlNameReplacement(const QString& name, QSet<QSt
 }
 
 QString RoutingHtmlTemplating::templateHtmlContent(const QString& html, const QList<QVariantMap>& links,
-                                                   const QList<QVariantMap>& objects, bool webcopy, bool track,
-                                                   QSet<QString>& usedFields, QList<QVariantMap>& cloudImages,
+                                                   const QList<QVariantMap>& objects, bool webcopy,
+                                                   HtmlTracking tracking, QSet<QString>& usedFields,
+                                                   QList<QVariantMap>& cloudImages,
                                                    QList<QVariantMap>& embeddedImages) const
 {
     const QString cleaned =
@@ -274,7 +275,7 @@ QString RoutingHtmlTemplating::templateHtmlContent(const QString& html, const QL
         if (xpath.isEmpty() || isAnchor(link))
             continue;
         if (xmlNode* element = LibxmlTree::selectFirst(doc, xpath.toUtf8().constData())) {
-            const QString value = m_content.templateLink(&link, webcopy, track).value_or(QString());
+            const QString value = m_content.templateLink(&link, webcopy, tracking.clicks).value_or(QString());
             setResource(element, value.isEmpty() ? QStringLiteral("#") : value);
         }
     }
@@ -290,7 +291,7 @@ QString RoutingHtmlTemplating::templateHtmlContent(const QString& html, const QL
         else if (href == WebcopyPlaceholder || href == QLatin1String("about:") + WebcopyPlaceholder)
             row = webcopyLink;
         if (row && !isAnchor(*row))
-            setResource(element, m_content.templateLink(row, webcopy, track).value_or(QString()));
+            setResource(element, m_content.templateLink(row, webcopy, tracking.clicks).value_or(QString()));
     }
 
     // Links and field chips carrying their stored tag.
@@ -300,7 +301,7 @@ QString RoutingHtmlTemplating::templateHtmlContent(const QString& html, const QL
         const TaggablePtr tag = TagBuilder::buildFromString(qvtag);
         if (!tag)
             continue;
-        const QString value = m_content.templateTag(tag, links, webcopy, track);
+        const QString value = m_content.templateTag(tag, links, webcopy, tracking.clicks);
         if (std::dynamic_pointer_cast<LinkMergeTag>(tag)) {
             setResource(element, value);
         } else if (std::dynamic_pointer_cast<FieldMergeTag>(tag)) {
@@ -311,7 +312,7 @@ QString RoutingHtmlTemplating::templateHtmlContent(const QString& html, const QL
 
     if (!objects.isEmpty())
         templateImages(doc, objects, cloudImages, embeddedImages);
-    if (track)
+    if (tracking.opens)
         addTrackingImages(doc);
     if (!m_signature.isEmpty()) {
         if (const std::optional<QString> signature = signatureMarkup(m_signature))

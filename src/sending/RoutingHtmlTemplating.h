@@ -8,6 +8,14 @@
 
 class RoutingContentTemplating;
 
+// What the HTML version tracks: openings by its tracking images, clicks by links that
+// pass through the tracking address.
+struct HtmlTracking
+{
+    bool opens = false;
+    bool clicks = false;
+};
+
 // Rewrites the HTML version of a send into the service's placeholder language: field
 // names, positioned and placeholder links, tagged links, stored images and tracking
 // images, plus the account's signature. The HTML is parsed once per call, whatever
@@ -24,8 +32,8 @@ public:
     // rows ("ID", "URI", "StorageType"); the used fields, cloud images and embedded
     // images receive what the HTML names.
     QString templateHtmlContent(const QString& html, const QList<QVariantMap>& links, const QList<QVariantMap>& objects,
-                                bool webcopy, bool track, QSet<QString>& usedFields, QList<QVariantMap>& cloudImages,
-                                QList<QVariantMap>& embeddedImages) const;
+                                bool webcopy, HtmlTracking tracking, QSet<QString>& usedFields,
+                                QList<QVariantMap>& cloudImages, QList<QVariantMap>& embeddedImages) const;
 
     // The name rules of the HTML: "email", a field by caption (added to the used
     // fields), the body of a stored merge tag or an editor placeholder ("$WEBCOPY") kept

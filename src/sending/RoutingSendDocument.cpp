@@ -10,6 +10,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "campaigns/CampaignTracking.h"
 #include "core/Log.h"
 #include "html/HTMLManagerSending.h"
 #include "html/InertDocument.h"
@@ -97,9 +98,12 @@ RoutingSend Routing::routingSendRecordFromBuffer(RoutingSendBuffer& buffer)
     const bool webcopy = settings.WebCopyKind().value_or(0) == 0;
     send.webcopy = webcopy;
     send.requestedSendDate = buffer.requestedSendDate;
+    // The campaign's settings say what is tracked: openings in the HTML version, clicks
+    // in every version's links.
     const qint64 monitorEvents = metadata.MonitorEvents();
-    const bool trackHtml = monitorEvents & 1;
-    const bool trackText = monitorEvents & 2;
+    const HtmlTracking trackHtml{CampaignTracking::opensTracked(monitorEvents),
+                                 CampaignTracking::clicksTracked(monitorEvents)};
+    const bool trackText = CampaignTracking::clicksTracked(monitorEvents);
     const QString subject = T(settings.Subject());
     send.subject = subject;
 
@@ -193,7 +197,9 @@ RoutingSend Routing::routingSendRecordFromBuffer(RoutingSendBuffer& buffer)
 
     if (buffer.settings) {
         infos.googleAnalytics = settings.GoogleAnalyticsActivated();
-        infos.tracking = settings.MonitorEvents();
+        // The campaign's choice, the one its links were templated by; a send's own row
+        // keeps the value it was made with.
+        infos.tracking = monitorEvents;
     }
     send.infos = infos;
     send.embeddedImages = partNames(buffer.embeddedImages, QStringLiteral("image.embedded.%1"));

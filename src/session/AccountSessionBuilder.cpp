@@ -158,7 +158,18 @@ RoutingSendingEngine::EnvironmentSource routingEnvironmentOf(
         environment.apiClient = manager->apiClient();
         if (const auto userSetting = Session::currentMainUserSettingEntity())
             environment.accountFacts.timeZoneName = userSetting->UITimeZone();
-        environment.registerProgress = registerProgress;
+        // A send handed over has cost its credits on the service: the account's balance is
+        // read again, so that home and the shop show what is left without a new sign-in.
+        environment.registerProgress = [watched, registerProgress](const QList<Routing::ProgressEntry>& entries) {
+            if (registerProgress)
+                registerProgress(entries);
+            if (entries.isEmpty())
+                return;
+            runOnMainThreadAsync([watched] {
+                if (const std::shared_ptr<StoreManager> manager = watched.lock())
+                    manager->refreshAccount({}, {});
+            });
+        };
         environment.indexCampaign = [watched](const std::shared_ptr<CampaignManager>& campaign) {
             const std::shared_ptr<StoreManager> manager = watched.lock();
             if (const auto indexer = manager ? manager->campaignIndexer() : nullptr)

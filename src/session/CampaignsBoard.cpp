@@ -2,9 +2,11 @@
 
 #include "AccountContext.h"
 #include "StoreManager.h"
+#include "campaignmanager/CampaignEntries.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/SendingEngine.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/SplitDecisionDate.h"
 #include "core/Log.h"
 #include "sending/RoutingProgressManager.h"
 #include "storage/CampaignIndex.h"
@@ -89,7 +91,11 @@ CampaignRow rowOf(const std::shared_ptr<IndexObject>& entry)
     row.modified = campaign->modificationDate();
     row.sent = campaign->sentDate();
     row.state = campaign->state();
-    row.hasSplit = campaign->split().has_value();
+    const std::optional<SplitIndexObject> split = campaign->split();
+    row.hasSplit = split.has_value();
+    if (split && split->trigger.value_or(0) != 0 && split->delay)
+        row.splitDecision = splitDecisionDate(CampaignEntries::firstSendDateOf(entry), split->delay->value.value_or(0),
+                                              split->delay->type.value_or(-1));
     row.isSaving = campaign->isSaving();
     row.hasSentSend = campaign->isOneOrMoreSentSend();
     return row;

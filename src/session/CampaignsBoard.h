@@ -25,6 +25,9 @@ struct CampaignRow
     QDateTime sent;
     std::optional<qint64> state; // 0 draft, 1 being sent, 2 finished, 3 split test under way
     bool hasSplit = false;
+    // A split test the service decides alone: when it sends the winner to the rest. None
+    // for a split whose winner the person chooses, or without a test send yet.
+    std::optional<QDateTime> splitDecision;
     bool isSaving = false;
     bool hasSentSend = false;
     std::shared_ptr<IndexObject> entry;

@@ -341,6 +341,14 @@ float CampaignReportManager::reactivityRate() const
     return opens == 0 ? 0.0f : float(clicks) / float(opens) * 100.0f;
 }
 
+NumberText::Rate CampaignReportManager::reactivity() const
+{
+    QMutexLocker locker(&m_lockHome);
+    const qint64 clicks = m_includeTest ? m_home.click.distinctCountWithTest : m_home.click.distinctCount;
+    const qint64 opens = m_includeTest ? m_home.open.distinctCountWithTest : m_home.open.distinctCount;
+    return NumberText::rateOf(clicks, opens);
+}
+
 CampaignReportManager::TimeFrameSlots CampaignReportManager::hoursTimeFrameData() const
 {
     QMutexLocker locker(&m_lockHome);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportRows.h"
+#include "core/NumberText.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -86,6 +87,9 @@ public:
     float abuseAndUnsubscribeRate() const;
     // Distinct clicks over distinct opens, whatever `distinct` says.
     float reactivityRate() const;
+    // The same rate as the screens show it, worked out once from the two counts, as the
+    // global report works out each campaign's.
+    NumberText::Rate reactivity() const;
 
     // 72 hourly slots from the first activity's hour and 7 daily slots from its day
     // (UTC, the zone of the stored hours); activity more than 7 days after the first

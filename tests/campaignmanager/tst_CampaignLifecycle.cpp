@@ -105,7 +105,8 @@ TEST_F(CampaignLifecycle, ANewCampaignHasItsSendsRowsAndFolders)
     }
     EXPECT_TRUE(campaign->metadata()->Authenticated());
     EXPECT_FALSE(campaign->metadata()->UseCustomDomain());
-    EXPECT_EQ(campaign->metadata()->MonitorEvents(), 1);
+    // No account defaults: openings and clicks, as the account's settings show them.
+    EXPECT_EQ(campaign->metadata()->MonitorEvents(), 3);
 }
 
 TEST_F(CampaignLifecycle, SavedRecipientsAreFoundAfterAReloadWithTheirCount)

@@ -46,4 +46,30 @@ TEST_F(NewCampaignDefaults, WithoutAnalyticsDefaultsTaggingStaysOff)
     EXPECT_EQ(campaign->metadata()->GoogleAnalyticsSource(), QString());
 }
 
+// The account's settings tab shows both tracking switches on while nothing is stored: a
+// new campaign tracks what that tab shows, openings and clicks; a stored choice is kept.
+TEST_F(NewCampaignDefaults, TrackingIsWhatTheAccountsSettingsShow)
+{
+    const struct
+    {
+        bool row;
+        std::optional<qint64> stored;
+        qint64 campaign;
+    } cases[] = {
+        {false, std::nullopt, 3}, {true, std::nullopt, 3}, {true, 0, 0}, {true, 1, 1}, {true, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << ", stored " << c.stored.value_or(-1));
+        std::shared_ptr<MainCampSettingsEntity> defaults;
+        if (c.row) {
+            defaults = std::make_shared<MainCampSettingsEntity>();
+            defaults->setMonitorEvents(c.stored);
+        }
+        registerDefaults(defaults);
+        const auto campaign = createAndOpen();
+        ASSERT_TRUE(campaign);
+        EXPECT_EQ(campaign->metadata()->MonitorEvents(), c.campaign);
+    }
+}
+
 } // namespace

@@ -48,6 +48,13 @@ TEST(PercentTexts, CountsAndWholeRoundHalfAwayFromZeroAtTheDigitShown)
         // A count that is not 0 never reads 0.
         {1, 100000, "<\u00a00.1%", "<\u00a00,1\u00a0%"},
         {4, 10000, "<\u00a00.1%", "<\u00a00,1\u00a0%"}, // 0.04
+        // One rounding only, at the digit shown: 43.54995 is 43.5.
+        {449, 1031, "43.5%", "43,5\u00a0%"},
+        {1, 2001, "<\u00a00.1%", "<\u00a00,1\u00a0%"}, // 0.049975
+        // A count short of the whole never reads 100.
+        {9996, 10000, ">\u00a099.9%", ">\u00a099,9\u00a0%"},
+        {9995, 10000, ">\u00a099.9%", ">\u00a099,9\u00a0%"}, // 99.95
+        {9994, 10000, "99.9%", "99,9\u00a0%"},
         // Nothing to divide by.
         {0, 0, "0%", "0\u00a0%"},
         {5, 0, "0%", "0\u00a0%"},
@@ -68,8 +75,26 @@ TEST(PercentTexts, RatesInPerCentReadAsTheirCountsWouldDespiteSinglePrecision)
     {
         qint64 part;
         qint64 whole;
-    } counts[] = {{3, 7},     {1, 1785},   {8, 1785}, {1, 16}, {3, 2000}, {7, 40},     {5, 10000},
-                  {4, 10000}, {1, 100000}, {0, 10},   {2, 3},  {29, 200}, {1429, 2859}};
+    } counts[] = {{3, 7},
+                  {1, 1785},
+                  {8, 1785},
+                  {1, 16},
+                  {3, 2000},
+                  {7, 40},
+                  {5, 10000},
+                  {4, 10000},
+                  {1, 100000},
+                  {0, 10},
+                  {2, 3},
+                  {29, 200},
+                  {1429, 2859},
+                  // Within a rounding of a half, but not on it.
+                  {449, 1031},
+                  {1, 2001},
+                  {9996, 10000},
+                  {9995, 10000},
+                  {19999, 20000},
+                  {10000, 10000}};
     for (const auto& c : counts) {
         const float rate = float(c.part) / float(c.whole) * 100.0f;
         EXPECT_EQ(NumberText::rateOfPercent(rate), NumberText::rateOf(c.part, c.whole)) << c.part << "/" << c.whole;

@@ -251,6 +251,36 @@ TEST_F(ListSaveThreadTest, FilterCountsAreThoseOfTheStoredRows)
     EXPECT_EQ(filters.at(0).toList(), entry(3, "Paris or Lyon in gold", "F1", m_list->getID()));
 }
 
+// The filters count with the stored columns, as a campaign that takes the list through
+// a filter reads it: a list opened before its columns came (an import or the column
+// manager during the visit) still counts a filter on them, with or without edits.
+class ListsFilterCounts : public ListSaveThreadTest
+{};
+
+TEST_F(ListsFilterCounts, TheSaveReadsTheStoredColumnsNotTheOpenedLists)
+{
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "only looked at");
+        ListSaveQueue queue(kAccount);
+        auto left = openList();
+        if (edited)
+            edit(*left, id(0));
+        // Opened while the list had no column yet.
+        left->fields.clear();
+        queue.saveList(left);
+        ASSERT_TRUE(queue.waitUntilSaved(kWait));
+        EXPECT_TRUE(left->lastSuccess);
+        QVariantList filters = storedMetadata()->ListFilters();
+        std::sort(filters.begin(), filters.end(), [](const QVariant& a, const QVariant& b) {
+            return a.toList().at(2).toString() < b.toList().at(2).toString();
+        });
+        ASSERT_EQ(filters.size(), 2);
+        // Paris or Lyon in gold: user0 and user1 as stored, and the new one once edited.
+        EXPECT_EQ(filters.at(0).toList(), entry(edited ? 3 : 2, "Paris or Lyon in gold", "F1", m_list->getID()));
+        EXPECT_EQ(filters.at(1).toList(), entry(0, "Gone field", "F2", m_list->getID()));
+    }
+}
+
 TEST_F(ListSaveThreadTest, OnlyRemovedContactsStillDateTheList)
 {
     ListSaveQueue queue(kAccount);

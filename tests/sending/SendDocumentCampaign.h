@@ -118,7 +118,8 @@ inline void writeMessage(CampaignManager& campaign)
     CampaignMetadata& metadata = *campaign.metadata();
     metadata.setDisplayName(QStringLiteral("Soldes"));
     metadata.setSplitMessageKind(2);
-    metadata.setMonitorEvents(1);
+    // Openings and clicks tracked, as a new campaign starts.
+    metadata.setMonitorEvents(3);
     metadata.setUnsubscriptionKind(1);
     metadata.setUnsubscriptionTemplate(4);
     metadata.setUnsubscriptionEmailAdmin(QStringLiteral("admin@example.com"));

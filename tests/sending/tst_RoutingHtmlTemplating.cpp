@@ -60,7 +60,8 @@ protected:
             {{QStringLiteral("Prénom"), FirstNameID}, {QStringLiteral("Ville"), TownID}}, campaign);
         Templated out;
         out.html = RoutingHtmlTemplating(content, signature)
-                       .templateHtmlContent(html, links, objects, true, track, out.used, out.cloud, out.embedded);
+                       .templateHtmlContent(html, links, objects, true, HtmlTracking{track, track}, out.used, out.cloud,
+                                            out.embedded);
         return out;
     }
 };

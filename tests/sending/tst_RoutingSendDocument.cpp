@@ -217,6 +217,46 @@ TEST_F(RoutingSendDocumentTest, TextLinksAreListedOnlyWhenTheTextVersionIsTracke
     }
 }
 
+// The campaign's tracking settings are what the send does: openings put the tracking
+// images in the HTML version; clicks, and only they, send every version's links through
+// the tracking address; the send's infos carry the same choice.
+TEST_F(RoutingSendDocumentTest, TheLinksAreTrackedExactlyWhenClicksAreTracked)
+{
+    const QString textID = m_campaign->sendAtextContent()->ID().toString();
+    ASSERT_TRUE(m_campaign->repository()->insertOrReplaceLinks(
+        {senddocument::linkRow(QStringLiteral("T1"), 3, QStringLiteral("https://text.example/"), QString(), textID)}));
+    ASSERT_TRUE(
+        senddocument::writeFile(m_campaign->textFileForSendId(m_campaign->sendA()->ID().toString()),
+                                QStringLiteral("Voir [[{\"link\":{\"ID\":\"T1\",\"URL\":\"https://text.example/\","
+                                               "\"Type\":\"CLICK\",\"Length\":4,\"Caption\":\"Voir\"}}]]")));
+    const struct
+    {
+        qint64 monitorEvents;
+        bool opens;
+        bool clicks;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "MonitorEvents " << c.monitorEvents);
+        m_campaign->metadata()->setMonitorEvents(c.monitorEvents);
+        const auto preview = routing();
+        preview->previewWithType(Routing::PreviewAType, QStringLiteral("seed@inbox.example"), nullptr, nullptr);
+        ASSERT_EQ(preview->documents.size(), 1);
+        const RoutingSend& send = preview->documents.first();
+        ASSERT_TRUE(send.body->html.content.has_value());
+        const QString html = *send.body->html.content;
+        EXPECT_EQ(html.contains(QStringLiteral("{{tracking.link.")), c.clicks) << html.toStdString();
+        EXPECT_EQ(html.contains(QStringLiteral("href=\"https://shop.example.com/item?ref=news")), !c.clicks)
+            << html.toStdString();
+        EXPECT_EQ(html.contains(QStringLiteral("{{tracking.open}}")), c.opens) << html.toStdString();
+        EXPECT_EQ(send.body->text.content->contains(QStringLiteral("{{tracking.link.")), c.clicks);
+        // The links that are not tracked still leave as written.
+        EXPECT_EQ(send.body->text.content->contains(QStringLiteral("https://text.example/")), !c.clicks);
+        ASSERT_TRUE(send.infos.has_value());
+        EXPECT_EQ(send.infos->tracking, std::optional<qint64>(c.monitorEvents));
+        EXPECT_TRUE(SendDocumentCheck::problemsOfSend(send.toJsonObject(), uploadedParts(send)).isEmpty());
+    }
+}
+
 // A message stored before scripts were left out at its save (or written by another
 // program): what would run in a reader's mail program does not leave, and the links
 // recorded on the stored text are still templated.

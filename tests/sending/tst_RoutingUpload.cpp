@@ -15,6 +15,8 @@
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
+#include "storage/CampaignIndex.h"
+#include "storage/CampaignIndexer.h"
 
 #include "EventLoopWait.h"
 #include "GuiThreadStatementsFail.h"
@@ -162,6 +164,44 @@ TEST_F(RoutingUpload, ANormalCampaignIsUploadedInOnePostAndBooked)
     EXPECT_EQ(stored->State(), 1);
     EXPECT_EQ(stored->NormalCount(), 1000);
     EXPECT_EQ(scratchEntries(campaignID, Session::currentAccountID()), QStringList());
+}
+
+// What follows a send that the service took, without a new sign-in: the campaign reads
+// as sent from now (its index entry too, which the campaigns table shows), and the
+// account's balance is read again, the credits the send cost gone.
+TEST_F(RoutingUpload, AHandedOverSendIsDatedAndItsCreditsLeaveTheBalanceAtOnce)
+{
+    const auto license = m_manager->store().license;
+    ASSERT_TRUE(license);
+    const qint64 before = license->credits;
+    ASSERT_GE(before, 100);
+    const auto campaign = createCampaign(100);
+    ASSERT_TRUE(campaign);
+    const QString campaignID = campaign->metadata()->getID();
+    EXPECT_FALSE(campaign->metadata()->SentDate().isValid());
+    const QDateTime handed = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+    Outcome outcome;
+    campaign->sendCampaignWithSuccess(outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+    ASSERT_EQ(outcome.failures, 0) << outcome.error.description().toStdString();
+
+    EXPECT_GE(campaign->metadata()->SentDate(), handed);
+    const auto stored = CampaignMetadata::withCampaignID(campaignID, Session::currentAccountID());
+    ASSERT_TRUE(stored);
+    EXPECT_GE(stored->SentDate(), handed);
+    const auto entry =
+        std::dynamic_pointer_cast<CampaignIndexObject>(Session::campaignIndexer()->objectForKey(campaignID));
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(waitUntil([&] { return entry->sentDate() >= handed; }, WaitMs)) << "the index entry has no sent date";
+    // One credit for each of the 100 messages, under 200,000 bytes each.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto now = m_manager->store().license;
+            return now && now->credits == before - 100;
+        },
+        WaitMs))
+        << "balance " << m_manager->store().license->credits << ", before " << before;
 }
 
 TEST_F(RoutingUpload, ASplitCampaignSendsThreeRecipientsFilesAndRegistersEverySend)

@@ -1,5 +1,6 @@
 #include "CampaignCells.h"
 
+#include "core/Functions.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "html/TagTemplate.h"
@@ -104,6 +105,24 @@ QString stateText(const std::optional<qint64>& state)
     default:
         return Strings::text(QStringLiteral("UcHome_StateDraft"));
     }
+}
+
+QString stateColumnText(const CampaignRow& campaign, const std::optional<SendRow>& lastSend, const QTimeZone& zone)
+{
+    constexpr qint64 SplitPart = 3;
+    constexpr quint64 Finished = 7;
+    const qint64 state = campaign.state.value_or(0);
+    const bool restWaits = (state == 1 || state == 3) && campaign.hasSplit && lastSend && lastSend->kind == SplitPart &&
+                           lastSend->state == Finished;
+    if (restWaits) {
+        if (!campaign.splitDecision)
+            return Strings::text(QStringLiteral("UcCampManage_SplitRestAwaitsWinner"));
+        return Strings::text(QStringLiteral("UcCampManage_SplitRestResumes"))
+            .arg(Functions::fancyDateWithDateWithTimeZone(*campaign.splitDecision, zone));
+    }
+    if (lastSend && !lastSend->description.isEmpty())
+        return lastSend->description;
+    return stateText(campaign.state);
 }
 
 QString stateImageName(const CampaignRow& campaign)

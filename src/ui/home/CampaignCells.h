@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -39,6 +40,12 @@ QList<Action> sendActions(const SendRow& send);
 // The state a campaign's row reads without a send to describe it: "Draft" for none or
 // 0, then sending, sent and split test (the home screen's words).
 QString stateText(const std::optional<qint64>& state);
+// The state column's text: the last send's description, except where the campaign is
+// still being sent while that send ended: the test groups of a split test have had
+// their message and the rest waits for the winner. That reads as sending, with the time
+// the winner leaves (in `zone`), or that it waits for the person's choice. A campaign
+// never sent reads as on the home screen.
+QString stateColumnText(const CampaignRow& campaign, const std::optional<SendRow>& lastSend, const QTimeZone& zone);
 // The name of the state picture ("campaign-state-draft" …); empty for an unknown state.
 QString stateImageName(const CampaignRow& campaign);
 // The name of the kind's picture ("type-test" …); empty for no or another kind.

@@ -139,9 +139,7 @@ QVariant CampaignsTableModel::campaignData(int row, int column, int role) const
         break;
     case CampaignsListing::StateColumn:
         if (role == Qt::DisplayRole) {
-            // A campaign never sent reads as on the home screen.
-            const auto last = m_model->lastSendOf(campaign.uid);
-            return last && !last->description.isEmpty() ? last->description : CampaignCells::stateText(campaign.state);
+            return CampaignCells::stateColumnText(campaign, m_model->lastSendOf(campaign.uid), zone);
         }
         break;
     case CampaignsListing::CampaignActionsColumn:

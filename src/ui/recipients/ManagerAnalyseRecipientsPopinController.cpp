@@ -163,6 +163,8 @@ void ManagerAnalyseRecipientsPopinController::progressAnalyse(const AddressAnaly
     m_progressBar->setProgress(shown);
     m_progressBar->update();
     m_rows.report({counts.bounces, counts.blacklisted, counts.duplicates, counts.syntax, counts.domains}, shown);
+    m_domainsFound = counts.domains;
+    showUncheckedDomainsRow();
     if (progress != 2.0f)
         return;
     m_progressBar->hide();
@@ -187,6 +189,8 @@ void ManagerAnalyseRecipientsPopinController::setUndecidedDomains(int domains)
 {
     if (!isViewLoaded() || domains <= 0)
         return;
+    m_undecidedDomains = domains;
+    showUncheckedDomainsRow();
     const QString key = domains == 1 ? QStringLiteral("UcCampRecipientsAnalyse_DomainsUndecided")
                                      : QStringLiteral("UcCampRecipientsAnalyse_DomainsUndecided_plural");
     m_bottomText->setText(Strings::text(key).arg(InterfaceNumbers::count(domains)));
@@ -203,6 +207,14 @@ void ManagerAnalyseRecipientsPopinController::setUndecidedDomains(int domains)
     m_bottomText->resize(m_bottomText->width(), m_bottomText->height() + grow);
     m_view->resize(m_view->width(), m_view->height() + grow);
     updateAndCenterContainerView();
+}
+
+void ManagerAnalyseRecipientsPopinController::showUncheckedDomainsRow()
+{
+    if (m_undecidedDomains <= 0 || m_domainsFound > 0 || !m_rows.box(Domains)->isChecked())
+        return;
+    m_rows.setTitle(Domains, Strings::text(QStringLiteral("UcListContactsAnalyse_DomainsNotChecked")));
+    m_rows.markWarning(Domains);
 }
 
 void ManagerAnalyseRecipientsPopinController::setBlockedListsUnread(const QString& cause)

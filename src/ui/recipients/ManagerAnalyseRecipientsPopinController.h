@@ -108,8 +108,13 @@ private:
     // Width of the title plus 20, right edge at `right`; answers the left edge.
     static int placeButton(QPushButton* button, int right);
     void placeButtons();
+    // The domains row never says that all domains receive mail while some could not be
+    // checked: it names them as not checked, with the warning image.
+    void showUncheckedDomainsRow();
 
     ManagerAnalyseRecipientsPopinControllerDelegate* m_delegate = nullptr;
+    int m_domainsFound = 0;
+    int m_undecidedDomains = 0;
     bool m_offered = false;
     bool m_doNotAsk = false;
     AnalysisCheckRows m_rows;

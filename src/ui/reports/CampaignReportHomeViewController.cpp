@@ -699,7 +699,7 @@ void CampaignReportHomeViewController::drawCounts()
         setPercent(m_percents.at(figure), percentOf(counts[figure], recipients), colors[figure]);
         m_texts.at(figure)->setText(figureText(Figure(figure), counts[figure], m_distinct));
     }
-    setPercent(m_reactivity, percentOfRate(manager->reactivityRate()), ColorSystem::reactivityStatColor());
+    setPercent(m_reactivity, manager->reactivity(), ColorSystem::reactivityStatColor());
 }
 
 void CampaignReportHomeViewController::drawTechnology()

@@ -1,8 +1,7 @@
 // The split decision: its figures (the groups' rates from the split statistics rows,
-// the recipients left for the winner, whether the credits cover them, the time left
-// before an automatic decision) and its popin over fixture campaigns, the rest sent
-// through a recording sending engine, the report and the shop reached through a
-// recording navigator.
+// the recipients left for the winner, the time left before an automatic decision) and
+// its popin over fixture campaigns, the rest sent through a recording sending engine,
+// the report reached through a recording navigator.
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
 #include "PopinTestSupport.h"
@@ -18,11 +17,13 @@
 #include "core/Strings.h"
 #include "statistics/ActivityGlobalEntities.h"
 #include "statistics/ActivityGlobalRepository.h"
+
 #include "ui/campaign/splittest/SplitDecisionFigures.h"
 #include "ui/campaign/splittest/SplitDecisionPopinController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/shop/NotEnoughCreditPopinController.h"
+#include <QScopeGuard>
 
 #include <QLabel>
 #include <QTest>
@@ -241,12 +242,11 @@ private slots:
         m_engine->failWith = failWith;
         const auto shown = popin(1000, 800, [](CampaignMetadata&) {});
         QVERIFY(shown);
-        // 1000 at 20 %: 800 left, one credit each.
         auto* confirmation = choose<ChoicePopinController>(*shown, true);
         QVERIFY(confirmation);
-        QCOMPARE(confirmation->caption(), Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage"))
-                                              .arg(QStringLiteral("A"))
-                                              .arg(800));
+        QCOMPARE(
+            confirmation->caption(),
+            Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessagePaid")).arg(QStringLiteral("A")));
         QVERIFY(m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
         PopinTest::click(confirmation->okButt());
         QVERIFY(waitUntil([&] {
@@ -288,9 +288,9 @@ private slots:
         shown->decision(false);
         QVERIFY(waitUntil([&] { return top<ChoicePopinController>() != nullptr; }, 30000));
         auto* confirmation = top<ChoicePopinController>();
-        QCOMPARE(confirmation->caption(), Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage"))
-                                              .arg(QStringLiteral("A"))
-                                              .arg(800));
+        QCOMPARE(
+            confirmation->caption(),
+            Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessagePaid")).arg(QStringLiteral("A")));
         QVERIFY(shown->winnerBButton()->isEnabled());
         // While the confirmation waits for its answer: refused too (a choice taken would
         // make the popin busy at once).
@@ -303,47 +303,53 @@ private slots:
         QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
         auto* second = choose<ChoicePopinController>(*shown, false);
         QVERIFY(second);
-        const QString messageB = Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage"))
-                                     .arg(QStringLiteral("B"), QString())
-                                     .section(QLatin1Char('.'), 0, 0);
-        QVERIFY2(second->caption().startsWith(messageB), qPrintable(second->caption()));
+        QCOMPARE(
+            second->caption(),
+            Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessagePaid")).arg(QStringLiteral("B")));
         PopinTest::click(second->cancelButt());
         QVERIFY(m_engine->rests.isEmpty());
         shown->close();
     }
 
-    void tooFewCreditsShowTheShopsPopinAndLetTheCampaignGo()
+    // The rest's credits were counted when the campaign was sent (the service charges a
+    // split's every recipient with its upload): choosing the winner costs nothing more,
+    // says no price, and no balance, short or in debt, stands in its way.
+    void theWinnersChoiceChargesNothingMore_data()
     {
-        const auto shown = popin(1000, 799, [](CampaignMetadata&) {});
-        QVERIFY(shown);
-        auto* shortage = choose<NotEnoughCreditPopinController>(*shown, false);
-        QVERIFY(shortage);
-        QVERIFY(m_engine->rests.isEmpty());
-        QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
-        // Its way to the credits shop.
-        QVERIFY(shortage->buyCreditsButton()->isVisible());
-        PopinTest::click(shortage->buyCreditsButton());
-        QCOMPARE(m_navigator.opened.last().first, Navigator::Destination::BuyCredits);
-        QVERIFY(waitUntil([&] { return top<SplitDecisionPopinController>() == shown.get(); }));
-        // Choosing again finds the campaign free and asks the shop again.
-        QVERIFY(choose<NotEnoughCreditPopinController>(*shown, true));
-        QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
-        top<NotEnoughCreditPopinController>()->close();
-        shown->close();
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("credits");
+        QTest::newRow("enough for the rest again") << "en" << qint64(800);
+        QTest::newRow("none left") << "en" << qint64(0);
+        QTest::newRow("in debt") << "en" << qint64(-5);
+        QTest::newRow("none left, in French") << "fr" << qint64(0);
     }
-
-    void withoutAShopTooFewCreditsAreStillSaid()
+    void theWinnersChoiceChargesNothingMore()
     {
-        m_navigator = FakeNavigator();
-        const auto shown = popin(1000, 799, [](CampaignMetadata&) {});
+        QFETCH(QString, language);
+        QFETCH(qint64, credits);
+        Strings::setLanguage(language);
+        const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        const auto shown = popin(1000, credits, [](CampaignMetadata&) {});
         QVERIFY(shown);
-        auto* shortage = choose<ChoicePopinController>(*shown, false);
-        QVERIFY(shortage);
-        QCOMPARE(shortage->caption(), Strings::text(QStringLiteral("UcCampSend_NotEnoughCredits_Content")));
-        QVERIFY(m_engine->rests.isEmpty());
-        QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
-        shortage->close();
-        shown->close();
+        auto* confirmation = choose<ChoicePopinController>(*shown, false);
+        QVERIFY(confirmation);
+        const QString caption = confirmation->caption();
+        // 1000 at 20 %: 800 left, whose 800 credits are not asked again.
+        QVERIFY2(!caption.contains(QStringLiteral("800")), qPrintable(caption));
+        QCOMPARE(
+            caption,
+            Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessagePaid")).arg(QStringLiteral("B")));
+        if (language == QLatin1String("fr"))
+            QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision_fr_confirmation")).isEmpty());
+        PopinTest::click(confirmation->okButt());
+        QVERIFY(waitUntil([&] { return m_engine->rests == QStringList{kSendB}; }));
+        QVERIFY(waitUntil([&] {
+            auto* result = top<ChoicePopinController>();
+            return result && result != confirmation;
+        }));
+        top<ChoicePopinController>()->close();
+        if (shown->isDisplayed())
+            shown->close();
     }
 
     void aFinishedOrDecidedSplitLeadsToItsReport_data()
@@ -475,9 +481,6 @@ private slots:
         const auto undecided = popin(1000, 799, [](CampaignMetadata&) {});
         QVERIFY(undecided);
         QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision_fr_not_decided")).isEmpty());
-        QVERIFY(choose<NotEnoughCreditPopinController>(*undecided, true));
-        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision_fr_too_few_credits")).isEmpty());
-        top<NotEnoughCreditPopinController>()->close();
         undecided->close();
 
         const auto decided = popin(1000, 799, [](CampaignMetadata& m) {
@@ -566,25 +569,6 @@ private slots:
         const Recipients recipients = recipientsOf(count, percent);
         QCOMPARE(recipients.test, test);
         QCOMPARE(recipients.rest, rest);
-    }
-
-    void aBalanceInDebtNeverCoversACost_data()
-    {
-        QTest::addColumn<qint64>("credits");
-        QTest::addColumn<qint64>("cost");
-        QTest::addColumn<bool>("covered");
-        QTest::newRow("exact") << qint64(800) << qint64(800) << true;
-        QTest::newRow("short") << qint64(799) << qint64(800) << false;
-        // Read as unsigned, a debt would look like a fortune.
-        QTest::newRow("debt") << qint64(-5) << qint64(800) << false;
-        QTest::newRow("nothing to pay") << qint64(0) << qint64(0) << true;
-    }
-    void aBalanceInDebtNeverCoversACost()
-    {
-        QFETCH(qint64, credits);
-        QFETCH(qint64, cost);
-        QFETCH(bool, covered);
-        QCOMPARE(creditsCover(credits, cost), covered);
     }
 
     void theDecisionFallsAfterTheDelay()

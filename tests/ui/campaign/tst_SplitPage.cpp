@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 
@@ -160,6 +161,66 @@ private slots:
             QCOMPARE(split->zoneRest()->x(), 206);
             QVERIFY(!grabScreen(m_host.get(), QStringLiteral("split_page")).isEmpty());
         }
+    }
+
+    // Groups and rests of a thousand or more read with their separators, in both languages.
+    void largeGroupsReadWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("rest");
+        const QString nbsp = QStringLiteral("\u00a0");
+        QTest::newRow("en 1,000 / 8,000") << "en" << qint64(10000) << "1,000 recipients"
+                                          << "8,000 recipients";
+        QTest::newRow("en 10,000 / 80,000") << "en" << qint64(100000) << "10,000 recipients"
+                                            << "80,000 recipients";
+        QTest::newRow("en 1,000,000 / 8,000,000") << "en" << qint64(10000000) << "1,000,000 recipients"
+                                                  << "8,000,000 recipients";
+        QTest::newRow("en 200 / 1,600") << "en" << qint64(2000) << "200 recipients"
+                                        << "1,600 recipients";
+        QTest::newRow("fr 1 000 / 8 000") << "fr" << qint64(10000) << QString("1" + nbsp + "000 destinataires")
+                                          << QString("8" + nbsp + "000 destinataires");
+        QTest::newRow("fr 10 000 / 80 000") << "fr" << qint64(100000) << QString("10" + nbsp + "000 destinataires")
+                                            << QString("80" + nbsp + "000 destinataires");
+        QTest::newRow("fr 1 000 000 / 8 000 000")
+            << "fr" << qint64(10000000) << QString("1" + nbsp + "000" + nbsp + "000 destinataires")
+            << QString("8" + nbsp + "000" + nbsp + "000 destinataires");
+    }
+    void largeGroupsReadWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(qint64, count);
+        QFETCH(QString, group);
+        QFETCH(QString, rest);
+        Strings::setLanguage(language);
+        const auto campaign = openCampaign(count, [](CampaignMetadata& m) { m.setSplitPercent(20); });
+        const auto split = page(campaign, QSize(1024, 768));
+        const auto check = [&] {
+            QCOMPARE(split->groupASubtitle()->text(), group);
+            QCOMPARE(split->groupBSubtitle()->text(), group);
+            QCOMPARE(split->restSubtitle()->text(), rest);
+        };
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        // A resize fits the labels again: their counts stay.
+        split->view()->resize(900, 768);
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        split->view()->resize(1024, 768);
+        check();
+        // Whole, on one line or two: nothing of a narrow group's count is cut.
+        for (const QLabel* label : {split->groupASubtitle(), split->groupBSubtitle(), split->restSubtitle()}) {
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(QRect(0, 0, label->width(), 1000),
+                                                   int(Qt::AlignCenter | Qt::TextWordWrap), label->text());
+            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(), qPrintable(label->text()));
+        }
+        if (count == 10000000)
+            QVERIFY(!grabScreen(m_host.get(), QStringLiteral("split_page_millions_") + language).isEmpty());
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void aDragMovesTheDividerAndStoresThePercent()

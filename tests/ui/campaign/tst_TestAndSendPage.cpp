@@ -820,6 +820,33 @@ private slots:
         }
     }
 
+    // "Tracked links" says what the send does: the links are tracked by the clicks
+    // setting, not by the openings one.
+    void theTrackedLinksRowReadsTheClicksSetting_data()
+    {
+        QTest::addColumn<qint64>("monitorEvents");
+        QTest::addColumn<bool>("tracking");
+        QTest::addColumn<bool>("links");
+        QTest::newRow("nothing") << qint64(0) << false << false;
+        QTest::newRow("openings only") << qint64(1) << true << false;
+        QTest::newRow("clicks of the text version") << qint64(2) << true << true;
+        QTest::newRow("openings and clicks") << qint64(3) << true << true;
+    }
+    void theTrackedLinksRowReadsTheClicksSetting()
+    {
+        QFETCH(qint64, monitorEvents);
+        QFETCH(bool, tracking);
+        QFETCH(bool, links);
+        writeMessage(1000);
+        QVERIFY(m_fixture->addLinks(true, {{QStringLiteral("L1"), 3, QStringLiteral("https://shop.example/")}}));
+        campaign()->metadata()->setMonitorEvents(monitorEvents);
+        const auto page = showPage();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->summaryChecked(), kWait);
+        QCOMPARE(page->summaryRowOn(QStringLiteral("tracking")), tracking);
+        QCOMPARE(page->summaryRowOn(QStringLiteral("links")), links);
+    }
+
     void theSummaryRowsFollowTheCampaign()
     {
         writeMessage(1000, QStringLiteral("Hello ((Town))"));

@@ -3,6 +3,7 @@
 #include "FakeNavigator.h"
 #include "ScreenGrab.h"
 
+#include "core/Functions.h"
 #include "core/Strings.h"
 #include "ui/home/CampViewController.h"
 #include "ui/home/CampaignChoiceViewController.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -285,6 +287,66 @@ private slots:
 
     // The help icon sits inside the state column's header, follows its resizing, and
     // opens the one bubble that explains the states, in the interface's language.
+    // A split test whose groups had their message while the rest waits for the winner is
+    // being sent, as home says: the state column says when the winner leaves, or that it
+    // waits for the person's choice; once the rest goes, its own send speaks.
+    void aSplitWhoseRestWaitsReadsAsBeingSent_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("state");
+        QTest::addColumn<qint64>("trigger");
+        QTest::addColumn<qint64>("lastKind");
+        QTest::addColumn<QString>("lastState");
+        QTest::addColumn<QString>("expected"); // a key; "date" when it takes the decision time
+        QTest::newRow("automatic, one day") << "en" << qint64(1) << qint64(1) << qint64(3) << "FINISH"
+                                            << "UcCampManage_SplitRestResumes";
+        QTest::newRow("automatic, in French") << "fr" << qint64(1) << qint64(1) << qint64(3) << "FINISH"
+                                              << "UcCampManage_SplitRestResumes";
+        QTest::newRow("manual") << "en" << qint64(1) << qint64(0) << qint64(3) << "FINISH"
+                                << "UcCampManage_SplitRestAwaitsWinner";
+        QTest::newRow("groups still routing") << "en" << qint64(1) << qint64(1) << qint64(3) << "ROUTING"
+                                              << "UcCampManage_Preview_InProgressMoreThanZero";
+        QTest::newRow("the rest routing") << "en" << qint64(1) << qint64(1) << qint64(4) << "ROUTING"
+                                          << "UcCampManage_Preview_InProgressMoreThanZero";
+        QTest::newRow("all sent") << "en" << qint64(2) << qint64(1) << qint64(4) << "FINISH"
+                                  << "UcCampManage_SendStateClosedHelpTitle";
+    }
+    void aSplitWhoseRestWaitsReadsAsBeingSent()
+    {
+        QFETCH(QString, language);
+        QFETCH(qint64, state);
+        QFETCH(qint64, trigger);
+        QFETCH(qint64, lastKind);
+        QFETCH(QString, lastState);
+        QFETCH(QString, expected);
+        Strings::setLanguage(language);
+        const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        // Within the table's period; whole minutes, as the dates read.
+        QDateTime created = QDateTime::currentDateTimeUtc().addDays(-5);
+        created.setTime(QTime(9, 0));
+        auto split = m_account->addCampaign(QStringLiteral("A/B subject"), created, state, QStringLiteral("Which one?"),
+                                            400, true);
+        SplitIndexObject settings;
+        settings.trigger = trigger;
+        settings.kind = 1;
+        settings.delay = SplitDelayIndexObject{1, 1}; // one day
+        split->setSplit(settings);
+        m_account->addSend(QStringLiteral("send-split"), split->uid(), QStringLiteral("A/B subject"), lastState,
+                           lastKind, created.addDays(2));
+        QWidget* view = show();
+        auto* table = child<QTableView>("campaignsTable");
+        QCOMPARE(table->model()->rowCount(), 1);
+        QString text = Strings::text(expected);
+        // The test groups left two days after the creation; the winner a day later.
+        if (expected == QLatin1String("UcCampManage_SplitRestResumes"))
+            text = text.arg(Functions::fancyDateWithDateWithTimeZone(created.addDays(3), m_model()->zone()));
+        else if (expected == QLatin1String("UcCampManage_Preview_InProgressMoreThanZero"))
+            text = text.arg(QStringLiteral("0"));
+        QCOMPARE(table->model()->index(0, CampaignsListing::StateColumn).data().toString(), text);
+        if (language == QLatin1String("fr"))
+            QVERIFY(!grabScreen(view, QStringLiteral("campaigns_table_split_waiting_fr")).isEmpty());
+    }
+
     void theStateColumnExplainsItselfInABubble_data()
     {
         QTest::addColumn<QString>("language");

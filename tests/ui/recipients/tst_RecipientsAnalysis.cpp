@@ -297,6 +297,47 @@ private slots:
         QVERIFY(!popin->checkBox(Popin::Bounces)->isEnabled());
     }
 
+    // Domains that could not be checked are not domains that receive mail: the domains
+    // row names them as not checked, whichever of the last report and the count of
+    // undecided domains comes first; a row that set recipients aside keeps its count.
+    void uncheckedDomainsAreNeverSaidToReceiveMail_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("domainsFound");
+        QTest::addColumn<bool>("undecidedFirst");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en, last report first") << "en" << 0 << false << indented("Mail servers not checked");
+        QTest::newRow("en, undecided first") << "en" << 0 << true << indented("Mail servers not checked");
+        QTest::newRow("fr, last report first") << "fr" << 0 << false << indented("Serveurs de courrier non vérifiés");
+        QTest::newRow("some set aside") << "en" << 2 << false
+                                        << indented(
+                                               text("UcCampRecipientsAnalyse_AnalyseDomainsProcessed_plural").arg(2));
+    }
+    void uncheckedDomainsAreNeverSaidToReceiveMail()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, domainsFound);
+        QFETCH(bool, undecidedFirst);
+        QFETCH(QString, title);
+        Strings::setLanguage(language);
+        FakeDelegate delegate;
+        auto popin = startedPopin(delegate);
+        if (undecidedFirst)
+            popin->setUndecidedDomains(3);
+        popin->progressAnalyse(counts(0, 0, 0, 0, domainsFound), 2.0f);
+        if (!undecidedFirst)
+            popin->setUndecidedDomains(3);
+        const QString shownTitle = popin->rowTitle(Popin::Domains);
+        const QString image = popin->rowImage(Popin::Domains);
+        const QString bottom = popin->bottomText()->text();
+        if (language == QLatin1String("fr") && !undecidedFirst)
+            grabScreen(popin->contentView(), QStringLiteral("recipients_analysis_domains_unchecked_fr"));
+        Strings::setLanguage(QStringLiteral("en"));
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(image, QStringLiteral("warning"));
+        QVERIFY2(bottom.startsWith(u'3'), qPrintable(bottom));
+    }
+
     void anAnalysisMovesTheRejectedWithTheirCauseAndThinsItsReports()
     {
         const auto campaign = campaignToAnalyse();

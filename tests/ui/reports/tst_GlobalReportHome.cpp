@@ -42,7 +42,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("23.47 rounds to 23.5") << qint64(2347) << qint64(10000) << QStringLiteral("23.5%");
         QTest::newRow("23.04 shows no decimal") << qint64(2304) << qint64(10000) << QStringLiteral("23%");
-        QTest::newRow("99.99 rounds up to 100") << qint64(9999) << qint64(10000) << QStringLiteral("100%");
+        // Short of all, it never reads as all.
+        QTest::newRow("99.99 is not 100") << qint64(9999) << qint64(10000) << QStringLiteral(">\u00a099.9%");
         QTest::newRow("23.45 rounds half away from zero") << qint64(2345) << qint64(10000) << QStringLiteral("23.5%");
         QTest::newRow("nothing sent") << qint64(0) << qint64(0) << QStringLiteral("0%");
         QTest::newRow("nobody acted") << qint64(0) << qint64(2402) << QStringLiteral("0%");

@@ -110,7 +110,7 @@ private slots:
         QTest::newRow("1, 5 and 0 shares")
             << false << QList<qint64>{1, 5, 0} << QStringList{"16.7%", "83.3%", "0%"} << true;
         QTest::newRow("1 share in 3,000")
-            << false << QList<qint64>{2999, 1, 0} << QStringList{"100%", "<\u00a00.1%", "0%"} << true;
+            << false << QList<qint64>{2999, 1, 0} << QStringList{">\u00a099.9%", "<\u00a00.1%", "0%"} << true;
         QTest::newRow("no share") << false << QList<qint64>{0, 0, 0} << QStringList{"0%", "0%", "0%"} << false;
     }
     void readingTimeAndSharesTakeEachShareFromItsOwnCount()

@@ -300,6 +300,72 @@ private slots:
         QCOMPARE((QStringList{fields.value(6), fields.value(10), fields.value(14), fields.value(12)}),
                  (QStringList{rates.at(0), rates.at(1), rates.at(3), rates.at(4)}));
     }
+
+    // The reactivity of a campaign, worked out once from its two counts, reads the same
+    // on the campaign report's home tab and in the global report's campaigns table: the
+    // single-precision rate is never rounded twice, and a rate short of all never reads
+    // as all.
+    void theReactivityReadsTheSameOnBothReports_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("openers");
+        QTest::addColumn<qint64>("clickers");
+        QTest::addColumn<QString>("reactivity");
+        QTest::newRow("449 of 1,031") << "en" << qint64(1031) << qint64(449) << "43.5%";
+        QTest::newRow("449 of 1 031") << "fr" << qint64(1031) << qint64(449) << "43,5\u00a0%";
+        QTest::newRow("1 of 2,001") << "en" << qint64(2001) << qint64(1) << "<\u00a00.1%";
+        QTest::newRow("1 of 2 001") << "fr" << qint64(2001) << qint64(1) << "<\u00a00,1\u00a0%";
+        QTest::newRow("9,996 of 10,000") << "en" << qint64(10000) << qint64(9996) << ">\u00a099.9%";
+        QTest::newRow("9 996 of 10 000") << "fr" << qint64(10000) << qint64(9996) << ">\u00a099,9\u00a0%";
+    }
+    void theReactivityReadsTheSameOnBothReports()
+    {
+        QFETCH(QString, language);
+        QFETCH(qint64, openers);
+        QFETCH(qint64, clickers);
+        QFETCH(QString, reactivity);
+        globalreport::TestAccount account(language);
+        const QStringList ids = account.seed({{.name = QStringLiteral("Soldes"),
+                                               .daysAgo = 2,
+                                               .sends = {{.recipients = openers,
+                                                          .open = openers,
+                                                          .openDistinct = openers,
+                                                          .click = clickers,
+                                                          .clickDistinct = clickers}}}});
+        QCOMPARE(ids.size(), 1);
+        {
+            using namespace statisticstest;
+            ActivityCampaignRepository activity(ids.first(), globalreport::Account);
+            QList<QVariantMap> emails;
+            for (qint64 id = 1; id <= openers; ++id)
+                emails.append(emailRow({.emailID = id, .opens = 1, .clicks = id <= clickers ? 1 : 0}));
+            activity.insertOrReplaceEmails(emails);
+        }
+        auto campaignReports = std::make_shared<CampaignReportManager>();
+        campaignReports->setAccountID(globalreport::Account);
+        account.context->storeManager->setSessionObject(&StoreManager::SessionObjects::campaignReportManager,
+                                                        campaignReports);
+
+        reporttab::Host host(account.context, ids.first());
+        CampaignReportHomeViewController campaignHome(host);
+        host.show(campaignHome);
+        host.waitLoaded();
+        QTRY_VERIFY_WITH_TIMEOUT(!campaignHome.isStale() && campaignHome.loadingLabel()->isHidden(), 30'000);
+        QCOMPARE(campaignHome.reactivityPercentage(), reactivity);
+        // The figures' texts are laid out on the loop's next turn, before the picture.
+        QCoreApplication::processEvents();
+        if (clickers == 449)
+            QVERIFY(!grabScreen(campaignHome.view(), QStringLiteral("report_reactivity_home_") + language).isEmpty());
+
+        FakeNavigator navigator;
+        auto report = globalreport::showReport(navigator, account.context);
+        QTRY_VERIFY_WITH_TIMEOUT(globalreport::loaded(*report), 30'000);
+        GlobalReportHomeViewController* globalHome = report->homeViewController().get();
+        QTRY_VERIFY_WITH_TIMEOUT(!globalHome->isStale(), 30'000);
+        GlobalCampaignsTableView* table = globalHome->table();
+        QCOMPARE(table->rows().size(), 1);
+        QCOMPARE(table->cellText(0, GlobalCampaignsTableView::ReactivityColumn), reactivity);
+    }
 };
 
 QTEST_MAIN(tst_ReportRatesAgree)

@@ -8,6 +8,7 @@
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "campaigns/CampaignTracking.h"
 #include "core/Error.h"
 #include "core/Functions.h"
 #include "core/Log.h"
@@ -190,21 +191,13 @@ bool MessageLinksModel::isEditable() const
     return !state.isNull() && state.toLongLong() == 0;
 }
 
-bool MessageLinksModel::isTracked(Content content) const
+bool MessageLinksModel::isTracked() const
 {
     const auto campaign = m_campaign.lock();
     if (!campaign || !campaign->metadata())
         return true;
-    switch (campaign->metadata()->MonitorEvents()) {
-    case 0:
-        return false;
-    case 1:
-        return content == Html;
-    case 2:
-        return content == Text;
-    default:
-        return true;
-    }
+    // Clicks are tracked in every version or in none, as the send templates them.
+    return CampaignTracking::clicksTracked(campaign->metadata()->MonitorEvents());
 }
 
 bool MessageLinksModel::showsTracked(Content content, int row) const
@@ -214,13 +207,13 @@ bool MessageLinksModel::showsTracked(Content content, int row) const
         return false;
     if (shown->type() != CLICK)
         return true;
-    return isTracked(content) && shown->isSelected();
+    return isTracked() && shown->isSelected();
 }
 
 bool MessageLinksModel::canSwitchTracking(Content content, int row) const
 {
     const Link* shown = link(content, row);
-    return shown && isEditable() && shown->type() == CLICK && isTracked(content);
+    return shown && isEditable() && shown->type() == CLICK && isTracked();
 }
 
 MessageLinksModel::Address MessageLinksModel::address(Content content, int row) const

@@ -72,8 +72,8 @@ public:
 
     // The campaign is a draft (its State present and 0).
     bool isEditable() const;
-    // Whether the campaign tracks the links of the content (MonitorEvents).
-    bool isTracked(Content content) const;
+    // Whether the campaign tracks clicks on its links (MonitorEvents).
+    bool isTracked() const;
     // Whether the row's tracking box is ticked as the user sees it, and whether the user
     // may switch it: only plain links of a tracked content, and special links are
     // always tracked.

@@ -9,6 +9,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "campaigns/CampaignTracking.h"
 #include "core/Dispatch.h"
 #include "core/Functions.h"
 #include "core/InterfaceNumbers.h"
@@ -440,7 +441,10 @@ void TestSendViewController::updateSummary()
         return;
     const CampaignMetadata& metadata = *campaign->metadata();
     const auto settingA = campaign->sendConfigurationA();
-    const bool monitor = metadata.value(QStringLiteral("MonitorEvents")).toLongLong() != 0;
+    const qint64 monitorEvents = metadata.value(QStringLiteral("MonitorEvents")).toLongLong();
+    const bool monitor = monitorEvents != 0;
+    // The links are tracked as the send tracks them: by the clicks setting.
+    const bool linksTracked = CampaignTracking::clicksTracked(monitorEvents);
     const bool previewShown = metadata.value(QStringLiteral("UseRavensight")).toBool();
     const bool splitMessage = metadata.SplitMessageKind() == 3;
 
@@ -479,11 +483,11 @@ void TestSendViewController::updateSummary()
             *reading = readSendSummary(read);
             return true;
         },
-        [page, reading, run, monitor, previewShown, splitMessage](bool) {
+        [page, reading, run, linksTracked, previewShown, splitMessage](bool) {
             if (!page || page->m_summaryRun != run)
                 return;
             const SendSummaryReading& r = *reading;
-            page->setSummaryRow(QStringLiteral("links"), true, monitor && r.monitoredLinks);
+            page->setSummaryRow(QStringLiteral("links"), true, linksTracked && r.monitoredLinks);
             page->setSummaryRow(QStringLiteral("preview"), previewShown, r.previews > 0);
             page->setSummaryRow(QStringLiteral("storageA"), true, true, Functions::fancyFilesizeWithSize(r.storageA));
             page->setSummaryRow(QStringLiteral("storageB"), splitMessage, true,

@@ -1,5 +1,7 @@
 #include "SplitDecisionFigures.h"
 
+#include "campaigns/SplitDecisionDate.h"
+
 #include <algorithm>
 
 namespace SplitDecisionFigures {
@@ -48,20 +50,9 @@ Recipients recipientsOf(qint64 count, std::optional<qint64> percent)
     return recipients;
 }
 
-bool creditsCover(qint64 credits, qint64 cost)
-{
-    return credits >= cost;
-}
-
 std::optional<QDateTime> decisionDate(const QDateTime& sent, qint64 delay, qint64 delayKind)
 {
-    if (!sent.isValid())
-        return std::nullopt;
-    if (delayKind == 0)
-        return sent.addSecs(delay * 3600);
-    if (delayKind == 1)
-        return sent.addDays(delay);
-    return std::nullopt;
+    return splitDecisionDate(sent, delay, delayKind);
 }
 
 TimeLeft timeLeft(qint64 seconds)

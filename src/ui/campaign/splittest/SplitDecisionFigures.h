@@ -10,8 +10,8 @@
 #include <optional>
 
 // The figures of a split test whose test sends went out: the open and click rates of
-// groups A and B, the recipients left for the winner, what they cost and the time left
-// before an automatic decision. Pure.
+// groups A and B, the recipients left for the winner and the time left before an
+// automatic decision. Pure.
 namespace SplitDecisionFigures {
 
 // Each group's distinct openers and clickers over its recipients, rounded as every rate
@@ -38,10 +38,6 @@ struct Recipients
     qint64 rest = 0;
 };
 Recipients recipientsOf(qint64 count, std::optional<qint64> percent);
-
-// Whether the account's balance covers the cost. The balance is signed: an account in
-// debt has too few credits whatever the cost.
-bool creditsCover(qint64 credits, qint64 cost);
 
 // When the service decides alone: the first test send's date plus the delay in hours
 // (kind 0) or days (kind 1); none for another unit or without a send date.

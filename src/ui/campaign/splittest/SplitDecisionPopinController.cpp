@@ -427,15 +427,6 @@ void SplitDecisionPopinController::showReportAction()
     navigator->open(Navigator::Destination::CampaignReport, campaignID);
 }
 
-void SplitDecisionPopinController::showCreditsShortage()
-{
-    // The shop's popin, which leads to buying credits; a plain message where there is none.
-    if (m_navigator && m_navigator->canOpen(Navigator::Destination::NotEnoughCredits))
-        return m_navigator->open(Navigator::Destination::NotEnoughCredits);
-    showResult(text("UcCampSend_NotEnoughCredits_Title"), text("UcCampSend_NotEnoughCredits_Content"),
-               text("UcCampSend_Send_Error_Close"));
-}
-
 void SplitDecisionPopinController::decision(bool sendA)
 {
     // One choice at a time: a second click while the first is costed is refused.
@@ -489,36 +480,16 @@ void SplitDecisionPopinController::costChoice(bool sendA, const std::shared_ptr<
                                     m_metadata->DisplayName().isEmpty() ? m_campaignID : m_metadata->DisplayName(), -1),
             text("UcCampSend_SendSplit_Error_Close"));
     }
-    // The sizes come from the campaign's rows and files, read on its queue.
-    const std::weak_ptr<PopinContentController> popin = weak_from_this();
-    const auto loan = m_campaign;
-    manager->readSendSizes([popin, loan, sendA, manager](CampaignManager::SendSizes sizes) {
-        const auto shown = popin.lock();
-        if (!shown)
-            return loan->giveBack(retainer());
-        static_cast<SplitDecisionPopinController&>(*shown).confirmChoice(sendA, manager,
-                                                                         sendA ? sizes.sizeA : sizes.sizeB);
-    });
+    confirmChoice(sendA, manager);
 }
 
-void SplitDecisionPopinController::confirmChoice(bool sendA, const std::shared_ptr<CampaignManager>& manager,
-                                                 quint64 size)
+void SplitDecisionPopinController::confirmChoice(bool sendA, const std::shared_ptr<CampaignManager>& manager)
 {
     setCosting(false);
     const QString group = sendA ? QStringLiteral("A") : QStringLiteral("B");
-    const SplitDecisionFigures::Recipients recipients =
-        SplitDecisionFigures::recipientsOf(m_metadata->Count(), m_metadata->SplitPercent());
-    const qint64 cost = qint64(CampaignManager::creditsForContentSize(size)) * recipients.rest;
-    const std::optional<License> license = m_store ? m_store->store().license : std::nullopt;
-    // Signed: a balance in debt never covers a cost.
-    const qint64 credits = license ? license->credits : 0;
+    // The rest's credits were counted with the campaign's send, as its confirmation said:
+    // choosing the winner costs nothing more, whatever the balance now.
     const auto loan = m_campaign;
-    if (!SplitDecisionFigures::creditsCover(credits, cost)) {
-        loan->giveBack(retainer());
-        endChoice();
-        return showCreditsShortage();
-    }
-
     const std::weak_ptr<PopinContentController> decisionPopin = weak_from_this();
     const QString campaignID = m_campaignID;
     const QString campaignName = manager->metadata() && !manager->metadata()->DisplayName().isEmpty()
@@ -566,7 +537,7 @@ void SplitDecisionPopinController::confirmChoice(bool sendA, const std::shared_p
     };
     ChoicePopinController::displayWithTitle(
         text("VmCampSplitTestDecision_ConfirmationTitle"),
-        Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage")).arg(group).arg(cost),
+        Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessagePaid")).arg(group),
         text("VmCampSplitTestDecision_Confirm"), text("VmCampSplitTestDecision_Cancel"), QVariant(), true, nullptr,
         confirmed, release, release);
 }

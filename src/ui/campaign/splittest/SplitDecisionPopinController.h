@@ -89,11 +89,10 @@ private:
     void buildChoice(QWidget* view);
     void buildRemainingTime(QWidget* view);
     void buildCloseAndReportButtons(QWidget* view);
-    void showCreditsShortage();
     void setCosting(bool costing);
     void endChoice();
     void costChoice(bool sendA, const std::shared_ptr<CampaignManager>& manager);
-    void confirmChoice(bool sendA, const std::shared_ptr<CampaignManager>& manager, quint64 size);
+    void confirmChoice(bool sendA, const std::shared_ptr<CampaignManager>& manager);
     void refreshRemainingTime();
     QWidget* buildRatePanel(QWidget* view, const QString& name, const QString& title, QLabel** labels, QWidget** bars);
     void showRates(const QList<QVariantMap>& rows);

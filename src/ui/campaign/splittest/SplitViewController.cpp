@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 
 #include <algorithm>
@@ -68,8 +69,25 @@ Zone zone(QWidget* band, const QString& name, const QString& colour, const char*
     titleLabel->setText(text(title));
     titleLabel->setGeometry(0, 34, 100, 24);
     QLabel* subtitleLabel = zoneLabel(view, name + QStringLiteral("Subtitle"), false);
-    subtitleLabel->setGeometry(0, 64, 100, 20);
+    // Two lines when the count and its word do not fit side by side ("1 000 000" over
+    // "destinataires" in a narrow group).
+    subtitleLabel->setWordWrap(true);
+    subtitleLabel->setGeometry(0, 64, 100, 36);
     return {view, titleLabel, subtitleLabel};
+}
+
+// The line a group's subtitle is fitted to: the whole text when it fits at the smallest
+// size, else the longer of its count and its word, as it then wraps between them (the
+// count's own separators do not break).
+QString fittingLine(const QString& text, float width)
+{
+    const qsizetype space = text.lastIndexOf(QLatin1Char(' '));
+    if (space < 0 || SplitGeometry::fittedFontSize(text, width, 8, 11) >= 8)
+        return text;
+    const QFontMetricsF metrics(QFont(QStringLiteral("Arial")));
+    const QString count = text.left(space);
+    const QString word = text.mid(space + 1);
+    return metrics.horizontalAdvance(count) >= metrics.horizontalAdvance(word) ? count : word;
 }
 
 void setFontSize(QLabel* label, int size)
@@ -487,13 +505,12 @@ void SplitViewController::refreshGroups()
 void SplitViewController::updateSizeGroupSplitTokenField()
 {
     using SplitGeometry::fittedFontSize;
-    // The subtitles are rebuilt from their count, the first word of their text.
-    for (QLabel* subtitle : {m_subtitleA.data(), m_subtitleB.data(), m_subtitleRest.data()}) {
-        const QString count = subtitle->text().section(QLatin1Char(' '), 0, 0);
-        if (!count.isEmpty())
-            subtitle->setText(recipientsText(count.toLongLong()));
-    }
-    const int subtitleSize = fittedFontSize(m_subtitleA->text(), float(m_subtitleA->width() - 20), 8, 11);
+    // The subtitles are written from the groups' counts, never read back from their text.
+    m_subtitleA->setText(recipientsText(m_groups.group));
+    m_subtitleB->setText(recipientsText(m_groups.group));
+    m_subtitleRest->setText(recipientsText(m_groups.rest));
+    const float subtitleWidth = float(m_subtitleA->width() - 20);
+    const int subtitleSize = fittedFontSize(fittingLine(m_subtitleA->text(), subtitleWidth), subtitleWidth, 8, 11);
     setFontSize(m_subtitleA, subtitleSize);
     setFontSize(m_subtitleB, subtitleSize);
     const int titleSize = fittedFontSize(m_titleA->text(), float(m_titleA->width() - 12), 4, 15);
@@ -535,13 +552,10 @@ QString SplitViewController::pourcentageText() const
 
 void SplitViewController::updateSplitNumberDestinataireForPourcentage(float percent)
 {
-    const SplitGeometry::Groups groups = m_model->groupsFor(percent);
-    m_warning->setVisible(!groups.valid());
-    m_valid = groups.valid();
+    m_groups = m_model->groupsFor(percent);
+    m_warning->setVisible(!m_groups.valid());
+    m_valid = m_groups.valid();
     setIsValid(m_valid);
-    m_subtitleA->setText(recipientsText(groups.group));
-    m_subtitleB->setText(recipientsText(groups.group));
-    m_subtitleRest->setText(recipientsText(groups.rest));
     updateSizeGroupSplitTokenField();
 }
 

@@ -142,6 +142,8 @@ private:
     std::shared_ptr<SplitNeedMoreRecipientsPopinController> m_needMoreRecipientsPopin;
     std::shared_ptr<ChoicePopinController> m_saveFailedPopin;
     SplitGeometry::Layout m_layout;
+    // The groups' sizes as numbers: the subtitles are written from them.
+    SplitGeometry::Groups m_groups;
     QRect m_frameInfo1;
     QRect m_frameInfo2;
 
