@@ -5,6 +5,7 @@
 #include "../shell/PopinTestSupport.h"
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
+#include "core/DateManager.h"
 #include "core/Dispatch.h"
 #include "ui/kit/HelpView.h"
 
@@ -1153,6 +1154,104 @@ private slots:
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->index(0, RoutedSendTableController::NameColumn).data().toString(), QStringLiteral("Test B"));
         Strings::setLanguage(QStringLiteral("en"));
+    }
+
+    // A refused try is taken back (sends A and B get their kind again) and leaves its
+    // sends "upload failed": before the campaign went out they read as the split's
+    // groups; once it went out, the refused try of the campaign is no failure left to
+    // see, while a refused test stays.
+    void theRoutedSendsAfterARefusedTry_data()
+    {
+        QTest::addColumn<int>("splitKind");
+        // Per send: who (A, B, or a new one), kind, state, minutes ago (-1: never sent).
+        QTest::addColumn<QList<QVariantList>>("sends");
+        // "name | state" of each row shown.
+        QTest::addColumn<QStringList>("shown");
+        const auto name = [](const char* key) { return Strings::text(QString::fromLatin1(key)); };
+        const auto line = [&](const char* nameKey, const char* stateKey) {
+            return name(nameKey) + QStringLiteral(" | ") + name(stateKey);
+        };
+        const QString a = QStringLiteral("A"), b = QStringLiteral("B"), other = QStringLiteral("new");
+        QTest::newRow("split refused, not sent yet")
+            << 2 << QList<QVariantList>{{a, 1, -105, -1}, {b, 1, -105, -1}}
+            << QStringList{line("UcCampSend_RoutedSend_SplitA", "UcCampSend_RoutedState_UploadFailed"),
+                           line("UcCampSend_RoutedSend_SplitB", "UcCampSend_RoutedState_UploadFailed")};
+        QTest::newRow("split refused, then sent")
+            << 2 << QList<QVariantList>{{a, 3, -104, 2}, {b, 3, -104, 2}, {other, 1, -103, 1}}
+            << QStringList{line("UcCampSend_RoutedSend_SplitRest", "UcCampSend_RoutedState_Waiting"),
+                           line("UcCampSend_RoutedSend_SplitA", "UcCampSend_RoutedState_HandedOver"),
+                           line("UcCampSend_RoutedSend_SplitB", "UcCampSend_RoutedState_HandedOver")};
+        QTest::newRow("split refused, then sent without split")
+            << 0 << QList<QVariantList>{{a, 1, 1, 1}, {b, 1, -105, -1}}
+            << QStringList{line("UcCampSend_RoutedSend_Campaign", "UcCampSend_RoutedState_Sending")};
+        QTest::newRow("campaign refused, not sent yet")
+            << 0 << QList<QVariantList>{{a, 1, -105, -1}}
+            << QStringList{line("UcCampSend_RoutedSend_Campaign", "UcCampSend_RoutedState_UploadFailed")};
+        QTest::newRow("refused test beside the sent campaign")
+            << 0 << QList<QVariantList>{{a, 1, 1, 1}, {other, 0, -105, 3}}
+            << QStringList{line("UcCampSend_RoutedSend_Campaign", "UcCampSend_RoutedState_Sending"),
+                           line("UcCampSend_RoutedSend_Test", "UcCampSend_RoutedState_UploadFailed")};
+        QTest::newRow("refused split test A, split refused")
+            << 1 << QList<QVariantList>{{a, 1, -105, -1}, {other, 0, -105, 3, QStringLiteral("A")}}
+            << QStringList{line("UcCampSend_RoutedSend_TestA", "UcCampSend_RoutedState_UploadFailed"),
+                           line("UcCampSend_RoutedSend_SplitA", "UcCampSend_RoutedState_UploadFailed")};
+    }
+
+    void theRoutedSendsAfterARefusedTry()
+    {
+        QFETCH(int, splitKind);
+        QFETCH(QList<QVariantList>, sends);
+        QFETCH(QStringList, shown);
+        writeMessage(1000);
+        campaign()->metadata()->setSplitMessageKind(splitKind);
+        campaign()->metadata()->setSplitPercent(splitKind != 0 ? 20 : 0);
+        QCOMPARE(campaign()->metadata()->SendA(), campaign()->sendA()->ID().toString());
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const QVariantList& send : sends) {
+            const QString who = send.at(0).toString();
+            const qint64 kind = send.at(1).toLongLong();
+            const qint64 state = send.at(2).toLongLong();
+            const int minutes = send.at(3).toInt();
+            const QDateTime date = minutes < 0 ? DateManager::minDateValue() : now.addSecs(-60 * minutes);
+            if (who == QLatin1String("new")) {
+                CampaignSendEntity entity;
+                entity.setKind(kind);
+                entity.setState(state);
+                entity.setTotalEmailCount(10);
+                entity.setSentDate(date);
+                if (send.size() > 4)
+                    entity.setSplitVersion(send.at(4).toString());
+                QVERIFY(campaign()->repository()->insertSend(entity));
+                continue;
+            }
+            const auto& entity = who == QLatin1String("A") ? campaign()->sendA() : campaign()->sendB();
+            QVERIFY(campaign()->repository()->executeInOneTransaction(
+                {{QStringLiteral(
+                      "UPDATE Send SET Kind = ?, State = ?, SentDate = ?, TotalEmailCount = 10 WHERE ID = ?"),
+                  {kind, state, date, entity->ID()}}}));
+        }
+        const auto page = showPage(1024);
+        QVERIFY(page);
+        page->refreshRoutedSends();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->routedSends()->isLoading(), kWait);
+        const auto* model = page->routedSends();
+        QStringList lines;
+        for (int row = 0; row < model->rowCount(); ++row)
+            lines.append(model->index(row, RoutedSendTableController::NameColumn).data().toString() +
+                         QStringLiteral(" | ") +
+                         model->index(row, RoutedSendTableController::StateColumn).data().toString());
+        // Sends never sent carry the same date: their order among them is the database's.
+        lines.sort();
+        shown.sort();
+        QCOMPARE(lines, shown);
+        if (QByteArray(QTest::currentDataTag()) == "split refused, not sent yet") {
+            page->view()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page->view()));
+            const auto scroll = page->view()->findChild<QScrollArea*>();
+            QVERIFY(scroll);
+            scroll->ensureWidgetVisible(page->routedSendsTable(), 0, 0);
+            grabScreen(page->view(), QStringLiteral("test_and_send_routed_refused_split"));
+        }
     }
 
     void theScheduleAndTheRoutedSendsShowOneDayAndTimeForm_data()

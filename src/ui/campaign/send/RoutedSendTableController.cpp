@@ -23,6 +23,19 @@ namespace {
 constexpr qint64 kNeverRouted = -101;
 // The rest of an A/B test, waiting for its winner.
 constexpr qint64 kSplitRest = -103;
+// An upload that did not go through; its preparation was taken back.
+constexpr qint64 kUploadFailed = -105;
+
+bool isTryOfMessage(qint64 kind)
+{
+    return kind == 0 || kind == 2;
+}
+
+// A send of the campaign itself (not a test or a preview) that the service took.
+bool wentOut(const CampaignSendEntity& send)
+{
+    return !isTryOfMessage(send.Kind()) && send.State() != kNeverRouted && send.State() != kUploadFailed;
+}
 
 QString displayNameOf(const CampaignSendEntity& send, const CampaignMetadata* metadata)
 {
@@ -50,8 +63,15 @@ QString displayNameOf(const CampaignSendEntity& send, const CampaignMetadata* me
     default:
         break;
     }
-    const bool rest = send.State() == kSplitRest || (metadata && metadata->SplitMessageKind() != 0 &&
-                                                     id != metadata->SendA() && id != metadata->SendB());
+    // A refused try of a split gives sends A and B back the kind they had before it:
+    // they are still the split's groups.
+    if (metadata && metadata->SplitMessageKind() != 0) {
+        if (id == metadata->SendA())
+            return localized("UcCampSend_RoutedSend_SplitA");
+        if (id == metadata->SendB())
+            return localized("UcCampSend_RoutedSend_SplitB");
+    }
+    const bool rest = send.State() == kSplitRest || (metadata && metadata->SplitMessageKind() != 0);
     return localized(rest ? "UcCampSend_RoutedSend_SplitRest" : "UcCampSend_RoutedSend_Campaign");
 }
 
@@ -92,8 +112,14 @@ void RoutedSendTableController::showSends(const CampaignManager* campaign, const
     QList<Row> rows;
     const CampaignMetadata* metadata = campaign && campaign->metadata() ? campaign->metadata().get() : nullptr;
     const QString wanted = search.trimmed();
+    // Once the campaign went out, a refused try of it (taken back, nothing sent) is no
+    // failure left to see; a refused test or preview stays, as its own try.
+    const bool campaignWentOut =
+        std::any_of(sends.begin(), sends.end(), [](const auto& send) { return send && wentOut(*send); });
     for (const auto& send : std::as_const(sends)) {
         if (!send || send->State() == kNeverRouted)
+            continue;
+        if (campaignWentOut && send->State() == kUploadFailed && !isTryOfMessage(send->Kind()))
             continue;
         Row row;
         row.sendID = send->ID().toString();

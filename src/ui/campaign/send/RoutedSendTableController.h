@@ -13,8 +13,9 @@ class CampaignSendEntity;
 // The campaign's sends handed to the sending engine (tests, the campaign itself, the
 // A/B groups and their rest, previews), with their states as the progress poll left
 // them, newest first; a search keeps the sends whose display name holds its text,
-// whatever the case. Read from the campaign's database on a worker and shown once they
-// come (the last load asked for wins). Rows cannot be selected.
+// whatever the case. A refused try of the campaign is left out once the campaign went
+// out. Read from the campaign's database on a worker and shown once they come (the
+// last load asked for wins). Rows cannot be selected.
 class RoutedSendTableController : public QAbstractTableModel
 {
     Q_OBJECT
