@@ -618,8 +618,8 @@ private slots:
         QList<QVariantMap> cloud;
         QList<QVariantMap> embedded;
         const RoutingContentTemplating content({}, RoutingTemplatingCampaign{});
-        const QString sent =
-            RoutingHtmlTemplating(content).templateHtmlContent(html, {}, objects, true, false, used, cloud, embedded);
+        const QString sent = RoutingHtmlTemplating(content).templateHtmlContent(html, {}, objects, true, HtmlTracking{},
+                                                                                used, cloud, embedded);
         QVERIFY2(!sent.contains(QLatin1String("obj-")), qPrintable(sent));
         QSet<QString> handedOver;
         for (const QVariantMap& part : std::as_const(cloud)) {
