@@ -122,12 +122,15 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
             readyRoom(campaign->m_recipientExcludeObjects, expectedExcluded);
             campaign->m_repository->enumerateRecipientsUsingBlock(
                 [&](const auto& recipient) {
-                    step();
-                    if (isHeld(*recipient))
+                    // The progress follows the rows read; a row told is in the lists.
+                    if (isHeld(*recipient)) {
+                        step();
                         return;
+                    }
                     recipient->setIsNewRecipient(false);
                     recipient->setUpdate(false);
                     campaign->m_recipientObjects.append(recipient);
+                    step();
                 },
                 expected);
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 recipient(s) loaded in %3s", id,
@@ -136,12 +139,14 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
             clock.restart();
             campaign->m_repository->enumerateExcludeRecipientsUsingBlock(
                 [&](const auto& recipient) {
-                    step();
-                    if (isHeld(*recipient))
+                    if (isHeld(*recipient)) {
+                        step();
                         return;
+                    }
                     recipient->setIsNewExcludedRecipient(false);
                     recipient->setUpdate(false);
                     campaign->m_recipientExcludeObjects.append(recipient);
+                    step();
                 },
                 expectedExcluded);
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 exclude recipient(s) loaded in %3s", id,

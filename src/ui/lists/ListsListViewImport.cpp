@@ -288,7 +288,7 @@ void ListsListViewController::replaceOnceJudged(const std::shared_ptr<listimport
                 QV_LOG_ERROR("IMPORT CONTACTS IN LIST REFUSED : %1", error.description());
                 setImportLock(false);
                 setLockScreen(false);
-                showImportFailure(error.description());
+                showImportFailure(FailureReason::text(error));
                 emit importFinished(false);
             } else if (judged && listimport::replaceNeedsConsent(*judged)) {
                 askReplaceMostlyRefused(reader, *judged);
