@@ -115,7 +115,8 @@ void setLoaded()
 void preload()
 {
     const QString path = modulePath();
-    if (path.isEmpty() || loaded() || !WebEngineStart::cannotStartReason().isEmpty())
+    // Its libraries load whether or not the engine can start here: only a view starts it.
+    if (path.isEmpty() || loaded())
         return;
     // The web engine looks for the shared context as it loads: made beside the loading,
     // as making it loads the OpenGL driver.
