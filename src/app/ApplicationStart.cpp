@@ -1,6 +1,7 @@
 #include "ApplicationStart.h"
 #include "FontConfigurationReading.h"
 
+#include "core/ExitInsideEventLoop.h"
 #include "core/Log.h"
 #include "core/PlatformTranslations.h"
 #include "core/SettingsManager.h"
@@ -51,7 +52,10 @@ int startApplication(int argc, char** argv, const ApplicationContinuation& conti
                 rest = continuation(std::unique_ptr<SignInWindowLayout>(window));
             });
         });
+        // A display that goes ends the process from inside the loop: its saves end first.
+        ExitInsideEventLoop::arm();
         status = QApplication::exec();
+        ExitInsideEventLoop::disarm();
         rest.reset();
     } catch (const std::exception& error) {
         CrashHandler::logCrash(QString::fromUtf8(error.what()));
