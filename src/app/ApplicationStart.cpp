@@ -52,7 +52,15 @@ int startApplication(int argc, char** argv, const ApplicationContinuation& conti
                 rest = continuation(std::unique_ptr<SignInWindowLayout>(window));
             });
         });
-        // A display that goes ends the process from inside the loop: its saves end first.
+        // A display that goes ends the process from inside the loop: its saves end first,
+        // and the settings and the log land last, as below.
+        const std::shared_ptr<void> recordsAtExit = ExitInsideEventLoop::addWait(
+            QStringLiteral("the settings and the log"),
+            [](QDeadlineTimer) {
+                SettingsManager::finishWrites();
+                ZKLogManager::instance().flush();
+            },
+            ExitInsideEventLoop::Stage::Last);
         ExitInsideEventLoop::arm();
         status = QApplication::exec();
         ExitInsideEventLoop::disarm();

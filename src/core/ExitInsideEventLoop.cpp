@@ -1,8 +1,6 @@
 #include "ExitInsideEventLoop.h"
 
 #include "Log.h"
-#include "SettingsManager.h"
-#include "ZKLogManager.h"
 
 #include <QElapsedTimer>
 
@@ -51,8 +49,6 @@ struct EndOnExit
                     "first, within %1 ms",
                     state().boundMs.load());
         ExitInsideEventLoop::endWork();
-        QV_LOG_INFO("The application ends after its saves");
-        ZKLogManager::instance().flush();
         std::fflush(nullptr);
         // What still runs (the network, the web engine's threads) never sees a static
         // object go: the process ends here, with the status Qt gives a broken display.
@@ -106,18 +102,21 @@ void endWork()
         const QDeadlineTimer deadline(shared.boundMs.load());
         // Held for the whole end: a wait's holder that goes meanwhile waits for it.
         std::lock_guard lock(shared.mutex);
-        for (const Stage stage : {Stage::Saves, Stage::Threads}) {
+        for (const Stage stage : {Stage::Saves, Stage::Threads, Stage::Last}) {
+            if (stage == Stage::Last)
+                QV_LOG_INFO("The application ends after its saves");
             for (const RegisteredWait& entry : shared.waits) {
                 if (entry.stage != stage)
                     continue;
                 QElapsedTimer waited;
                 waited.start();
-                QV_LOG_INFO("Waiting for %1", entry.what);
+                if (stage != Stage::Last)
+                    QV_LOG_INFO("Waiting for %1", entry.what);
                 entry.wait(deadline);
-                QV_LOG_INFO("Waited %1 ms for %2", waited.elapsed(), entry.what);
+                if (stage != Stage::Last)
+                    QV_LOG_INFO("Waited %1 ms for %2", waited.elapsed(), entry.what);
             }
         }
-        SettingsManager::finishWrites();
     });
 }
 
