@@ -97,6 +97,9 @@ void Notification::didEndSuccessfully(bool)
         onView([](NotificationManagerView* view) { view->setHiddenQuitButton(false); });
         return;
     }
+    // Its work is over: the notice still shows its end for a moment, but a sign-out or a
+    // quit no longer waits for it to go.
+    m_awaited = false;
     // One sleeping thread per ending notification; the caller never waits for it.
     std::thread([self = shared_from_this()] { self->taskEnder(); }).detach();
 }
