@@ -4,6 +4,7 @@
 #include "ContactsGridFixture.h"
 #include "InAnEvent.h"
 #include "LogCapture.h"
+#include "ScreenGrab.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/ListEntities.h"
@@ -287,6 +288,10 @@ private slots:
         };
         const QString noSelection = Strings::text(QStringLiteral("UcListContacts_ExportNoSelection"));
         QCOMPARE(offered(Screen_::ExportSelected), std::pair(false, noSelection));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([popup] { return popup->isVisible(); }));
+        QVERIFY(!grabScreen(popup, QStringLiteral("contacts_export_menu_none_selected")).isEmpty());
+        popup->hide();
         QCOMPARE(offered(Screen_::ExportAll).first, true);
         contacts->includeTableView()->selectRow(1);
         QCOMPARE(offered(Screen_::ExportSelected).first, true);
