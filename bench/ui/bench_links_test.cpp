@@ -140,7 +140,16 @@ void BM_TestAllLinks(benchmark::State& state)
     Loopback loopback;
     Campaign campaign(loopback);
     MessageLinksModel links(campaign.manager, true);
-    links.load();
+    // The rows are read on the campaign's row queue: the test needs them in place, or it
+    // tests nothing and waits for answers that never come.
+    bool loaded = false;
+    links.load([&loaded] { loaded = true; });
+    while (!loaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (links.count(MessageLinksModel::Html) != kLinks) {
+        state.SkipWithError("the campaign's links were not read");
+        return;
+    }
     qint64 stall = 0;
     for (auto _ : state) {
         int done = 0;

@@ -1,6 +1,7 @@
 #include "ApplicationStart.h"
 #include "FontConfigurationReading.h"
 
+#include "core/ExitInsideEventLoop.h"
 #include "core/Log.h"
 #include "core/PlatformTranslations.h"
 #include "core/SettingsManager.h"
@@ -51,7 +52,18 @@ int startApplication(int argc, char** argv, const ApplicationContinuation& conti
                 rest = continuation(std::unique_ptr<SignInWindowLayout>(window));
             });
         });
+        // A display that goes ends the process from inside the loop: its saves end first,
+        // and the settings and the log land last, as below.
+        const std::shared_ptr<void> recordsAtExit = ExitInsideEventLoop::addWait(
+            QStringLiteral("the settings and the log"),
+            [](QDeadlineTimer) {
+                SettingsManager::finishWrites();
+                ZKLogManager::instance().flush();
+            },
+            ExitInsideEventLoop::Stage::Last);
+        ExitInsideEventLoop::arm();
         status = QApplication::exec();
+        ExitInsideEventLoop::disarm();
         rest.reset();
     } catch (const std::exception& error) {
         CrashHandler::logCrash(QString::fromUtf8(error.what()));

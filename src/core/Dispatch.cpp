@@ -1,5 +1,6 @@
 #include "Dispatch.h"
 
+#include "ExitInsideEventLoop.h"
 #include "HandOver.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,16 @@ void stopAtExit()
 
 void registerOwnedPool(QThreadPool* pool)
 {
+    // And before the end of a process ended from inside its event loop, once the saves
+    // were waited for (registered outside the pools' lock, which that stop takes).
+    static const std::shared_ptr<void> atExitInsideTheLoop = ExitInsideEventLoop::addWait(
+        QStringLiteral("the background pools"),
+        [](QDeadlineTimer deadline) {
+            // The saves are over: what still runs in them (a sign-out waiting for tasks that
+            // the stopped window would end) gets the last moment a quit gives it.
+            stopBackgroundWork(int(std::clamp<qint64>(deadline.remainingTime(), 100, 3000)));
+        },
+        ExitInsideEventLoop::Stage::Threads);
     OwnedPools& owned = ownedPools();
     std::lock_guard lock(owned.mutex);
     owned.pools.push_back(pool);

@@ -2,6 +2,7 @@
 
 #include "LocalSecretCipher.h"
 #include "core/Dispatch.h"
+#include "core/ExitInsideEventLoop.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/OrderedFileWrites.h"
@@ -223,6 +224,9 @@ OrderedFileWrites& MainLocal::fileWrites()
             qAddPostRoutine([] { MainLocal::fileWrites().finish(); });
         return made;
     }();
+    // And when the process is ended from inside its event loop (a display gone).
+    static const std::shared_ptr<void> atExit = ExitInsideEventLoop::addWait(
+        QStringLiteral("the main local writes"), [](QDeadlineTimer) { MainLocal::fileWrites().finish(); });
     return *writes;
 }
 

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/Clock.h"
 #include "core/Dispatch.h"
+#include "core/ExitInsideEventLoop.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/OrderedFileWrites.h"
@@ -128,6 +129,9 @@ OrderedFileWrites& MainMetadata::fileWrites()
             qAddPostRoutine([] { MainMetadata::fileWrites().finish(); });
         return made;
     }();
+    // And when the process is ended from inside its event loop (a display gone).
+    static const std::shared_ptr<void> atExit = ExitInsideEventLoop::addWait(
+        QStringLiteral("the main metadata writes"), [](QDeadlineTimer) { MainMetadata::fileWrites().finish(); });
     return *writes;
 }
 

@@ -78,11 +78,13 @@ TEST(SplitAndSendResultTexts, TheTestQuestionTellsThatEachTesterGetsBothMessages
         {"en", 1200, 2400, true,
          QStringLiteral(
              "Each of your 1,200 testers gets message A and message B. This test costs 2,400 credits. Send it?")},
+        // The question mark holds to its word: it never wraps onto a line of its own.
         {"fr", 1, 2, true,
-         QStringLiteral("Votre testeur reçoit le message A et le message B. Ce test coûte 2 crédits. L'envoyer ?")},
-        {"fr", 3, 6, true,
          QStringLiteral(
-             "Chacun de vos 3 testeurs reçoit le message A et le message B. Ce test coûte 6 crédits. L'envoyer ?")},
+             "Votre testeur reçoit le message A et le message B. Ce test coûte 2 crédits. L'envoyer\u00a0?")},
+        {"fr", 3, 6, true,
+         QStringLiteral("Chacun de vos 3 testeurs reçoit le message A et le message B. Ce test coûte 6 crédits. "
+                        "L'envoyer\u00a0?")},
     };
     for (const auto& c : cases) {
         Strings::setLanguage(QString::fromLatin1(c.language));

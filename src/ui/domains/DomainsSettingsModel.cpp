@@ -179,9 +179,19 @@ void DomainsSettingsModel::select(const QString& key)
     emit changed();
 }
 
+bool DomainsSettingsModel::selectedIsDefault() const
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.key == m_selectedKey)
+            return entry.isDefault;
+    }
+    return false;
+}
+
 bool DomainsSettingsModel::canSetDefault() const
 {
-    if (!hasDomains())
+    // The default already: setting it again would change nothing.
+    if (!hasDomains() || selectedIsDefault())
         return false;
     const std::shared_ptr<Domain> domain = domainNamed(m_selectedKey);
     return m_selectedKey.isEmpty() || (domain && domain->validity() == Domain::Valid);

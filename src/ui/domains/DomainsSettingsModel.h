@@ -94,6 +94,8 @@ public:
     QString selectedKey() const { return m_selectedKey; }
     void select(const QString& key);
     bool hasDomains() const { return m_entries.size() > 1; }
+    // Whether the selected entry is the one campaigns send with now.
+    bool selectedIsDefault() const;
     bool canSetDefault() const;
     bool canRemove() const;
     bool canRenew() const;

@@ -551,6 +551,8 @@ void DomainsSettingsViewController::showHome()
     const bool any = m_model.hasDomains();
     m_domainList->setEnabled(any);
     m_defaultButton->setEnabled(m_model.canSetDefault());
+    // A button that is off says why when it is because of the choice made.
+    m_defaultButton->setToolTip(m_model.selectedIsDefault() ? text("UcSettingsDomainsHome_AlreadyDefault") : QString());
     m_removeButton->setEnabled(m_model.canRemove());
     m_renewButton->setEnabled(m_model.canRenew());
     m_alwaysAsk->setVisible(any);

@@ -84,6 +84,22 @@ ListsListTableModel::Contacts selectedContacts(ListsListTableView* grid)
     return contacts;
 }
 
+// An export offered with nothing to export is off, and says why: the grid holds no
+// contacts, or none is selected.
+void offerExports(QMenu* popup, ListsListTableView* grid)
+{
+    const bool anyContact = grid && !grid->gridModel()->tableContent().isEmpty();
+    const bool anySelected = grid && !selectedContacts(grid).isEmpty();
+    for (QAction* action : popup->actions()) {
+        const bool selection = action->data().toInt() == ListsListViewController::ExportSelected;
+        const bool offered = selection ? anySelected : anyContact;
+        action->setEnabled(offered);
+        action->setToolTip(offered ? QString()
+                                   : Strings::text(anyContact ? QStringLiteral("UcListContacts_ExportNoSelection")
+                                                              : QStringLiteral("UcListContacts_ExportNoContact")));
+    }
+}
+
 void inverseSelection(ListsListTableView* grid)
 {
     QItemSelectionModel* selection = grid->selectionModel();
@@ -113,9 +129,14 @@ QPushButton* ListsListViewController::makeMenuButton(QWidget* parent, Menu menu,
         action->setData(key);
         connect(action, &QAction::triggered, this, [this, menu, key] { selectedItem(menu, key); });
     }
+    const bool exports = menu == Menu::ExportInclude || menu == Menu::ExportExclude;
+    popup->setToolTipsVisible(exports);
     // Shown without waiting on it, so that the rest of the window keeps answering.
-    connect(button, &QPushButton::clicked, popup,
-            [button, popup] { popup->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    connect(button, &QPushButton::clicked, popup, [this, menu, exports, button, popup] {
+        if (exports)
+            offerExports(popup, menu == Menu::ExportInclude ? m_include : m_exclude);
+        popup->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
     m_menuButtons.insert(int(menu), button);
     return button;
 }

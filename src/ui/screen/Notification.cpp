@@ -5,8 +5,7 @@
 #include "core/Dispatch.h"
 
 #include <QCoreApplication>
-
-#include <thread>
+#include <QTimer>
 
 namespace {
 
@@ -97,8 +96,12 @@ void Notification::didEndSuccessfully(bool)
         onView([](NotificationManagerView* view) { view->setHiddenQuitButton(false); });
         return;
     }
-    // One sleeping thread per ending notification; the caller never waits for it.
-    std::thread([self = shared_from_this()] { self->taskEnder(); }).detach();
+    // Its work is over: the notice still shows its end for a moment, but a sign-out or a
+    // quit no longer waits for it to go.
+    m_awaited = false;
+    // That moment is timed on the main thread: an application that ends meanwhile leaves
+    // no thread behind to touch its widgets.
+    runOnMainThreadAsync([self = shared_from_this()] { self->taskEnder(); });
 }
 
 void Notification::didEndSuccessfully(bool success, const QString& message)
@@ -124,8 +127,11 @@ void Notification::onView(std::function<void(NotificationManagerView*)> change)
 
 void Notification::taskEnder()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(endDelayMilliseconds.load()));
-    runOnMainThreadAsync([self = shared_from_this()] { self->progressManagerView()->disappearWithTask(self); });
+    if (!QCoreApplication::instance())
+        return;
+    NotificationManagerView* view = progressManagerView();
+    QTimer::singleShot(endDelayMilliseconds.load(), view,
+                       [self = shared_from_this(), view] { view->disappearWithTask(self); });
 }
 
 void Notification::quitTask()

@@ -21,6 +21,7 @@
 #include "api/APIClient.h"
 #include "core/AtomicFile.h"
 #include "core/Dispatch.h"
+#include "core/ExitInsideEventLoop.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
@@ -28,6 +29,7 @@
 #include "core/UserDefaults.h"
 #include "core/VersionOSX.h"
 #include "session/AccountContext.h"
+#include "session/SessionSaves.h"
 #include "session/StoreManager.h"
 
 #include <QCoreApplication>
@@ -85,6 +87,10 @@ void QVAppDelegate::setInternetConnectionOK(bool reachable)
 void QVAppDelegate::applicationWillFinishLaunching()
 {
     m_terminationSignals = std::make_unique<TerminationSignals>([this] { terminateWithoutAsking(); });
+    // The display may go at any moment (a logout): the process then ends from inside the
+    // event loop, once the session's saves have ended as a quit lets them.
+    m_sessionSavesAtExit = ExitInsideEventLoop::addWait(
+        QStringLiteral("the session's saves"), [](QDeadlineTimer deadline) { waitForTheSessionSaves(deadline); });
     const QString banner = u'/' + QString(97, u'*') + u'/';
     QV_LOG_INFO(banner);
     QV_LOG_INFO("/************         OSX %1 | Version %2       ************/", VersionOSX::versionName(),

@@ -137,6 +137,7 @@ private:
     std::unique_ptr<HostReachability> m_reachability;
     std::unique_ptr<SoftwareUpdater> m_updater;
     std::unique_ptr<TerminationSignals> m_terminationSignals;
+    std::shared_ptr<void> m_sessionSavesAtExit;
 
     QuitConfirmation m_quitConfirmation;
     QuitWaiting m_quitWaiting;

@@ -330,7 +330,7 @@ private slots:
         const quint64 cost = 2 * page->figures().costByEmail;
         QCOMPARE(top<ChoicePopinController>()->caption(),
                  QStringLiteral("Votre testeur reçoit le message A et le message B. Ce test coûte %1 crédits. "
-                                "L'envoyer ?")
+                                "L'envoyer\u00a0?")
                      .arg(cost));
         top<ChoicePopinController>()->ok();
         QVERIFY(waitUntil(

@@ -59,12 +59,9 @@ private slots:
     void everyControlOfTheGeneralTabDoesSomethingAPersonSees() { sweepTab(QStringLiteral("general"), 0, {0, 1, 2}); }
     void everyControlOfTheAccountTabDoesSomethingAPersonSees() { sweepTab(QStringLiteral("account"), 1, {1, 2, 3, 5}); }
     void everyControlOfTheCampaignTabDoesSomethingAPersonSees() { sweepTab(QStringLiteral("campaign"), 2, {0, 1}); }
-    void everyControlOfTheDomainsTabDoesSomethingAPersonSees()
-    {
-        // The account's own default entry, selected at first, is the default already:
-        // setting it again rightly changes nothing (the domains screen's test sets others).
-        sweepTab(QStringLiteral("domains"), 3, {}, {QStringLiteral("domainsSetDefault")});
-    }
+    // The account's own default entry, selected at first, is the default already: its
+    // "Set as default" is off, and swept as no control.
+    void everyControlOfTheDomainsTabDoesSomethingAPersonSees() { sweepTab(QStringLiteral("domains"), 3, {}); }
     void everyControlOfTheCloudTabDoesSomethingAPersonSees() { sweepTab(QStringLiteral("cloud"), 4, {}); }
     void everyControlOfTheUsersTabDoesSomethingAPersonSees() { sweepTab(QStringLiteral("users"), 5, {}); }
 };

@@ -3,9 +3,12 @@
 // its unit, the winner method, a drag of the divider, window resizes, the help bubbles
 // of its three sections, and the read-only page of a campaign that is no longer a draft.
 #include "EventLoopWait.h"
+#include "HeldDispatchQueue.h"
 #include "ScreenGrab.h"
 #include "SplitPageFixture.h"
 
+#include "campaigns/CampaignMetadata.h"
+#include "core/OrderedFileWrites.h"
 #include "core/SettingsManager.h"
 #include "ui/campaign/splittest/SplitViewController.h"
 #include "ui/kit/Button.h"
@@ -331,7 +334,7 @@ private slots:
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkpath(file + QStringLiteral("/held")));
         split->viewWillDisappear();
-        QVERIFY(split->saveFailedPopin());
+        QTRY_VERIFY(split->saveFailedPopin());
         QCOMPARE(split->saveFailedPopin()->caption(), Strings::text(QStringLiteral("UcCampSplit_SaveFailed")));
         QCOMPARE(campaign->metadata()->SplitDelay(), std::optional<qint64>(5));
 
@@ -344,7 +347,44 @@ private slots:
         split->viewWillAppear();
         split->viewDidAppear();
         split->viewWillDisappear();
+        CampaignMetadata::fileWrites().finish();
         QCOMPARE(stored(campaign)->SplitDelay(), std::optional<qint64>(5));
+    }
+
+    // Opening the page stores its percent and leaving it its choices: neither writes the
+    // file on the GUI thread (a busy disk froze the window there). While the files' queue
+    // is held the page opens and goes, and reads already find what it saved; the file
+    // takes it once the queue goes on.
+    void opensAndLeavesWithoutWritingOnTheGuiThread()
+    {
+        const auto campaign = openCampaign(1000, [](CampaignMetadata& m) {
+            m.setSplitPercent(85);
+            m.setSplitDelay(1);
+        });
+        const QString file =
+            QDir(campaign->metadata()->getMetadaPath()).filePath(BaseMetadataObject::metadataFileName());
+        const auto onDisk = [&file] {
+            QFile stored(file);
+            return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
+        };
+        const QByteArray before = onDisk();
+        QVERIFY(!before.isEmpty());
+        {
+            HeldDispatchQueue hold(CampaignMetadata::fileWrites().queue());
+            const auto split = page(campaign);
+            split->delayField()->selectAll();
+            QTest::keyClicks(split->delayField(), QStringLiteral("6"));
+            split->viewWillDisappear();
+            QCOMPARE(onDisk(), before);
+            QCOMPARE(stored(campaign)->SplitPercent(), std::optional<qint64>(20));
+            QCOMPARE(stored(campaign)->SplitDelay(), std::optional<qint64>(6));
+        }
+        CampaignMetadata::fileWrites().finish();
+        QVERIFY(onDisk() != before);
+        const auto written = std::make_shared<CampaignMetadata>(splitfixture::AccountID);
+        QVERIFY(written->loadFromMetadataFile(file));
+        QCOMPARE(written->SplitPercent(), std::optional<qint64>(20));
+        QCOMPARE(written->SplitDelay(), std::optional<qint64>(6));
     }
 
     void minutesStayMinutes()

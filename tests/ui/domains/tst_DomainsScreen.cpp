@@ -183,8 +183,9 @@ private slots:
         grabScreen(screen->domainList()->scrollMenuView(), QStringLiteral("domains_screen_list"));
         screen->domainList()->close();
 
-        // What each domain allows: default only when valid; removal only for the user's
-        // own; renewal for a bought valid one within a year, or a bought invalid one.
+        // What each domain allows: default only when valid and not the default already
+        // (which the button's tip says); removal only for the user's own; renewal for a
+        // bought valid one within a year, or a bought invalid one.
         struct Case
         {
             const char* key;
@@ -194,7 +195,7 @@ private slots:
         };
         const Case cases[] = {
             {"", true, false, false},
-            {"news.example", true, true, false},
+            {"news.example", false, true, false},
             {"promo.example", false, true, false},
             {"wait.example", false, true, false},
             {"zeta.example", true, false, true},
@@ -207,6 +208,9 @@ private slots:
             }());
             QCOMPARE(model.selectedKey(), QString::fromLatin1(test.key));
             QVERIFY2(screen->defaultButton()->isEnabled() == test.setDefault, test.key);
+            const bool isDefault = QLatin1String(test.key) == QLatin1String("news.example");
+            QCOMPARE(screen->defaultButton()->toolTip(),
+                     isDefault ? Strings::text(QStringLiteral("UcSettingsDomainsHome_AlreadyDefault")) : QString());
             QVERIFY2(screen->removeButton()->isEnabled() == test.remove, test.key);
             QVERIFY2(screen->renewButton()->isEnabled() == test.renew, test.key);
         }

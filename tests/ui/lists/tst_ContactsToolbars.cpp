@@ -4,6 +4,7 @@
 #include "ContactsGridFixture.h"
 #include "InAnEvent.h"
 #include "LogCapture.h"
+#include "ScreenGrab.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/ListEntities.h"
@@ -13,6 +14,7 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -263,6 +265,45 @@ private slots:
         contacts->selectedItem(Screen_::Menu::SelectInclude, Screen_::UnselectAll);
         contacts->selectedItem(Screen_::Menu::SelectInclude, Screen_::CreateCampaignSelection);
         QCOMPARE(campaigns, QList<int>{3});
+    }
+
+    // An export with nothing to export is off and says why, in the menu the button opens:
+    // the selected contacts' while none is selected, both while the list is empty.
+    void anExportWithNothingToExportIsOffAndSaysWhy()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(4);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        QPushButton* button = contacts->menuButton(Screen_::Menu::ExportInclude);
+        QMenu* popup = contacts->menu(Screen_::Menu::ExportInclude);
+        QVERIFY(button && popup);
+        const auto offered = [&](int key) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            const bool shown = QTest::qWaitFor([popup] { return popup->isVisible(); });
+            QAction* found = nullptr;
+            for (QAction* action : popup->actions())
+                found = action->data().toInt() == key ? action : found;
+            popup->hide();
+            return std::pair{shown && found && found->isEnabled(), found ? found->toolTip() : QString()};
+        };
+        const QString noSelection = Strings::text(QStringLiteral("UcListContacts_ExportNoSelection"));
+        QCOMPARE(offered(Screen_::ExportSelected), std::pair(false, noSelection));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([popup] { return popup->isVisible(); }));
+        QVERIFY(!grabScreen(popup, QStringLiteral("contacts_export_menu_none_selected")).isEmpty());
+        popup->hide();
+        QCOMPARE(offered(Screen_::ExportAll).first, true);
+        contacts->includeTableView()->selectRow(1);
+        QCOMPARE(offered(Screen_::ExportSelected).first, true);
+
+        const gridtest::StoredList empty = gridtest::makeStoredList(0);
+        auto none = screen(empty.repository);
+        none->setContacts(empty.fields, empty.contacts);
+        button = none->menuButton(Screen_::Menu::ExportInclude);
+        popup = none->menu(Screen_::Menu::ExportInclude);
+        const QString noContact = Strings::text(QStringLiteral("UcListContacts_ExportNoContact"));
+        QCOMPARE(offered(Screen_::ExportSelected), std::pair(false, noContact));
+        QCOMPARE(offered(Screen_::ExportAll), std::pair(false, noContact));
     }
 
     void emptyListShowsThePanel()

@@ -1,6 +1,7 @@
 // The tarvonel executable itself: it starts, logs its banner, loads its web views, and
 // quits cleanly when the system asks it to.
 #include "TemporaryHome.h"
+#include "XServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,45 +16,6 @@
 #include <csignal>
 
 namespace {
-
-// An X server of the test's own, on a display number the server picks.
-class XServer
-{
-public:
-    XServer()
-    {
-        m_process.start(QStringLiteral("Xvfb"),
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
-        QByteArray number;
-        QElapsedTimer limit;
-        limit.start();
-        while (m_process.waitForStarted(30000) && !number.contains('\n') && m_process.state() == QProcess::Running &&
-               limit.elapsed() < 30000) {
-            m_process.waitForReadyRead(100);
-            number += m_process.readAllStandardOutput();
-        }
-        if (number.contains('\n'))
-            m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    }
-    ~XServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    QString display() const { return m_display; }
-    QByteArray errors() { return m_process.readAllStandardError(); }
-
-private:
-    QProcess m_process;
-    QString m_display;
-};
 
 // The OpenGL driver's files a process has mapped (Mesa's drivers sit in a dri folder).
 QStringList openGLDriverFiles(qint64 pid)

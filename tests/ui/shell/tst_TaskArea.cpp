@@ -122,6 +122,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.tasks().isEmpty(), 5000);
     }
 
+    // A notice whose work has ended still shows its end for a moment, but the sign-out and
+    // the quit no longer wait for it to go (they waited the whole moment, seconds).
+    void anEndedNoticeHoldsNoSignOutWhileItStillShows()
+    {
+        TemporaryHome home;
+        // Longer than this test: the notice would hold the sign-out all along.
+        Notification::setEndDelayMilliseconds(120'000);
+        TarvonelWindowController window;
+        window.window()->resize(1100, 700);
+        window.window()->show();
+        MainWindowSessionShell shell(&window);
+        const auto saving = std::make_shared<Notification>(QStringLiteral("Saving the list “Customers”"));
+        window.addTask(saving);
+        saving->didBegin();
+        QTRY_COMPARE(window.tasks().size(), 1);
+        QVERIFY(!shell.areAllTasksDone());
+        saving->didEndSuccessfully(true, QStringLiteral("The list “Customers” is saved"));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.areAllTasksDone(), 5000);
+        QCOMPARE(window.tasks().size(), 1);
+        QTRY_VERIFY(saving->progressManagerView()->isVisible());
+        Notification::setEndDelayMilliseconds(50);
+        saving->quitTask();
+        QTRY_VERIFY_WITH_TIMEOUT(window.tasks().isEmpty(), 5000);
+    }
+
     // A notice that reports lines left out stays, read whole on as many lines as it
     // takes at 1024 by 768, until the person closes it; it holds no sign-out meanwhile.
     void aKeptNoticeStaysWholeUntilItIsClosed()

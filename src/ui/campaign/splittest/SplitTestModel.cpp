@@ -71,7 +71,7 @@ bool SplitTestModel::offersWarning() const
     return writable() && m_count <= SplitGeometry::FewRecipients;
 }
 
-bool SplitTestModel::save(qint64 delay)
+bool SplitTestModel::save(qint64 delay, std::function<void(bool written)> done)
 {
     const auto data = metadata();
     if (!data || !writable())
@@ -80,9 +80,11 @@ bool SplitTestModel::save(qint64 delay)
     data->setSplitTriggerKind(m_trigger);
     data->setSplitDelay(delay);
     data->setSplitDelayKind(m_delayKind);
-    if (!data->saveToMetadata()) {
-        QV_LOG_ERROR("The split test settings could not be stored");
-        return false;
-    }
+    data->saveToMetadataLater([done = std::move(done)](bool written) {
+        if (!written)
+            QV_LOG_ERROR("The split test settings could not be stored");
+        if (done)
+            done(written);
+    });
     return true;
 }

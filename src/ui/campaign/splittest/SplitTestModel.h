@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CampaignManager;
@@ -72,9 +73,9 @@ public:
     bool offersWarning() const;
 
     // Writes the percent, the trigger, the delay (the stepper's value) and its unit, then
-    // saves the metadata file; nothing for a campaign that is no longer a draft.
-    // Answers whether the file was written.
-    bool save(qint64 delay);
+    // saves the metadata file off the GUI thread; nothing for a campaign that is no longer
+    // a draft (false). `done` hears on the GUI thread whether the file was written.
+    bool save(qint64 delay, std::function<void(bool written)> done = {});
 
 private:
     std::shared_ptr<CampaignMetadata> metadata() const;

@@ -626,7 +626,16 @@ void SplitViewController::viewWillDisappear()
 
 void SplitViewController::saveData()
 {
-    if (m_model->save(m_stepper ? m_stepper->value() : SplitTestModel::MinimumDelay) || !isViewLoaded())
+    const QPointer<SplitViewController> self(this);
+    m_model->save(m_stepper ? m_stepper->value() : SplitTestModel::MinimumDelay, [self](bool written) {
+        if (self && !written)
+            self->tellSaveFailed();
+    });
+}
+
+void SplitViewController::tellSaveFailed()
+{
+    if (!isViewLoaded() || (m_saveFailedPopin && m_saveFailedPopin->isDisplayed()))
         return;
     // The page goes: the person is told over the campaign; the choices stay in the
     // campaign as made, and each leave of the page writes them again.

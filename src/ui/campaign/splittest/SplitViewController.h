@@ -50,6 +50,8 @@ public:
     // Writes the page's settings into the campaign and saves its metadata file (an
     // unsent campaign only).
     void saveData();
+    // A save the disk refused: the person is told over the campaign.
+    void tellSaveFailed();
     // Lays the band out from the page's whole percent.
     void setPourcentageSplit();
     // Lays the band out from the width of A and B, and centres the labels again.
