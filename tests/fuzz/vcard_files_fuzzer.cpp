@@ -70,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)readBook(path, bytes);
 
     const QString text = QString::fromUtf8(bytes);
-    // Only text that reads back the same; a leading byte order mark would be read as one,
-    // and a leading U+0000 makes FF FE 00 00, the start of UTF-32 LE as well.
-    if (text.toUtf8() != bytes || text.startsWith(QChar(0xFEFF)) || text.startsWith(QChar(0)) ||
+    // Only text that reads back the same; a leading byte order mark would be read as one.
+    // Text holding U+0000 is no text a person wrote: its zero bytes are also what tells a
+    // book without a byte order mark as UTF-16, so its two files may rightly read apart.
+    if (text.toUtf8() != bytes || text.startsWith(QChar(0xFEFF)) || text.contains(QChar(0)) ||
         !QUtf8StringView(bytes).isValidUtf8())
         return 0;
     const Reading utf8 = readBook(path, bytes);
