@@ -85,6 +85,10 @@ std::shared_ptr<BlacklistMetadata> BlacklistMetadata::initDefaultBlacklistWithAc
     auto metadata = std::make_shared<BlacklistMetadata>(accountID);
     metadata->clear();
     metadata->setDisplayName(Strings::text(QStringLiteral("Blacklist_Default_Name")));
+    // Made by a look at the blacklists, not by a change: it has none to date until its
+    // first save, import or fed entry.
+    metadata->setModificationDate(QDateTime());
+    metadata->setModificationAuthor_ID(QString());
     const QString folder =
         FileSystem::objectFolder(DataKind::Blacklists, accountID, UUIDShort::defaultUUIDShortString());
     metadata->setPath(folder);
@@ -122,6 +126,10 @@ BounceListMetadata::BounceListMetadata(const QString& accountID)
 {
     if (!loadFromMetadata()) {
         clear();
+        // Made by a look, not by a change: no change to date until its first save,
+        // import or fed bounce.
+        setModificationDate(QDateTime());
+        setModificationAuthor_ID(QString());
         saveToMetadata();
     }
 }

@@ -225,9 +225,12 @@ BlacklistsRowView BlacklistsTableModel::rowView(int index)
     } else {
         const auto clock = m_context ? m_context->clock : nullptr;
         const QTimeZone zone = clock ? clock->userTimeZone() : QTimeZone::systemTimeZone();
-        view.dateText = clock
-                            ? DateManager::stringDateWithDate(row.modificationDate(), zone, clock->formatterBlacklist())
-                            : QString();
+        const QDateTime changed = row.modificationDate();
+        if (!changed.isValid())
+            view.dateText = Strings::text(QStringLiteral("UcBlacklists_NeverModified"));
+        else
+            view.dateText =
+                clock ? DateManager::stringDateWithDate(changed, zone, clock->formatterBlacklist()) : QString();
     }
 
     if (view.locked) {

@@ -1,6 +1,7 @@
 // The blacklists screen: a blacklist created through its name popin, the search over the
-// table, refreshes asked by the events road, and the entries screens left saved on the
-// save thread (the session's sign-out waiting for them).
+// table, refreshes asked by the events road, the entries screens left saved on the save
+// thread (the session's sign-out waiting for them), and the lists' last change dated by
+// their changes only.
 #include "BlacklistsTestSupport.h"
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
@@ -8,6 +9,7 @@
 
 #include "core/Strings.h"
 #include "ui/blacklists/BlacklistEntriesScreenModel.h"
+#include "ui/blacklists/BlacklistsBouncesViewController.h"
 #include "ui/blacklists/BlacklistsSessionScreens.h"
 #include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsUnsubscriberAndComplaintViewController.h"
@@ -17,6 +19,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace blacklisttest;
@@ -182,6 +185,104 @@ private slots:
         QCOMPARE(metadata->ModificationAuthor_ID(), QStringLiteral("main-user"));
         QVERIFY(m_screen->blacklistsToSave().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->model().canOpen(m_screen->model().rowOfID(blacklist->getID())), 20000);
+    }
+
+    // "Last change" is the time a list was last changed. The first look at the blacklists
+    // (this test's set-up) makes the default blacklist and the bounce list: no change of
+    // theirs to date. Then the table shown again, the entries read and their counts
+    // corrected, visits that change nothing all keep the date; an entry added sets it.
+    void aListsLastChangeIsTheTimeOfAChangeOnly()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto restore = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        // The French dates, as a session opened in French has them.
+        m_context->clock = std::make_shared<DateManager>(QStringLiteral("Europe/Paris"));
+        m_screen = std::make_shared<BlacklistsViewController>(*m_navigator, m_context);
+        m_screen->view()->resize(1024, 768);
+        m_screen->view()->show();
+        m_screen->viewWillAppear();
+        QVERIFY(loaded(m_screen->model()));
+        const QString blacklistID = defaultBlacklist()->getID();
+        const auto shown = [this, blacklistID] {
+            return std::pair{m_screen->model().rowView(m_screen->model().rowOfID(blacklistID)).dateText,
+                             m_screen->model().rowView(m_screen->model().rowOfID(QString())).dateText};
+        };
+        const auto stored = [] {
+            const auto blacklist = defaultBlacklist();
+            return std::pair{BlacklistMetadata::withPath(blacklist->path() + QStringLiteral("/") +
+                                                             BaseMetadataObject::metadataFileName(),
+                                                         AccountID)
+                                 ->ModificationDate(),
+                             BounceListMetadata(AccountID).ModificationDate()};
+        };
+        const QString never = Strings::text(QStringLiteral("UcBlacklists_NeverModified"));
+        QCOMPARE(shown(), std::pair(never, never));
+        QCOMPARE(stored(), std::pair(QDateTime(), QDateTime()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(!grabScreen(m_screen->view(), QStringLiteral("blacklists_never_changed_fr")).isEmpty());
+
+        const QDateTime blacklistChanged = day(5, 14);
+        const QDateTime bouncesChanged = day(6, 8);
+        QVERIFY(
+            seed(blacklistID, {QStringLiteral("a@one.fr"), QStringLiteral("b@one.fr")}, {QStringLiteral("c@two.fr")}));
+        {
+            // Counts behind the database, as a run stopped before the metadata was written.
+            const auto blacklist = defaultBlacklist();
+            blacklist->setUnsubscribersCount(0);
+            blacklist->setComplaintsCount(0);
+            blacklist->setModificationDate(blacklistChanged);
+            QVERIFY(blacklist->saveToMetadata());
+            BounceListRepository store(AccountID);
+            QVERIFY(
+                store.insertOrReplaceBounces({entry<BounceListBounceEntity>(QStringLiteral("gone@one.fr"), day(2))}));
+            BounceListMetadata bounces(AccountID);
+            bounces.setModificationDate(bouncesChanged);
+            QVERIFY(bounces.saveToMetadata());
+        }
+        const auto expected = std::pair{blacklistChanged, bouncesChanged};
+        m_screen->viewWillDisappear();
+        m_screen->viewWillAppear();
+        QVERIFY(loaded(m_screen->model()));
+        QCOMPARE(stored(), expected);
+        QCOMPARE(m_screen->model().row(m_screen->model().rowOfID(blacklistID)).modificationDate(), blacklistChanged);
+        QCOMPARE(m_screen->model().row(m_screen->model().rowOfID(blacklistID)).count(), 3);
+
+        auto entries = openEntries(blacklistID);
+        QVERIFY(entries);
+        leave(entries);
+        QVERIFY(waitUntil([&] { return !m_screen->isSavingBlacklist(); }, 30000));
+        m_screen->goToBlackListViewController(m_screen->model().rowOfID(QString()));
+        auto bounceScreen = std::dynamic_pointer_cast<BlacklistsBouncesViewController>(m_navigator->currentScreen());
+        QVERIFY(bounceScreen);
+        bounceScreen->viewWillAppear();
+        QVERIFY(waitUntil([&] { return bounceScreen->model()->isLoaded(); }, 20000));
+        bounceScreen->viewWillDisappear();
+        m_navigator->pop();
+        QVERIFY(waitUntil([&] { return !m_screen->isSavingBlacklist(); }, 30000));
+        m_screen->viewWillAppear();
+        QVERIFY(loaded(m_screen->model()));
+        QCOMPARE(stored(), expected);
+
+        // A change is dated by its save.
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        entries = openEntries(blacklistID);
+        QVERIFY(entries);
+        BlacklistEntriesGridModel* unsubscribers = entries->model()->unsubscriberTableView();
+        unsubscribers->setAddress(unsubscribers->addEntry(0), QStringLiteral("new@one.fr"));
+        leave(entries);
+        QVERIFY(waitUntil([&] { return !m_screen->isSavingBlacklist(); }, 30000));
+        QVERIFY(stored().first >= before);
+        QCOMPARE(stored().second, bouncesChanged);
+        // The table reads its rows again once the save has ended.
+        QTRY_COMPARE_WITH_TIMEOUT(shown().first,
+                                  DateManager::stringDateWithDate(stored().first, m_context->clock->userTimeZone(),
+                                                                  m_context->clock->formatterBlacklist()),
+                                  20000);
+        QCOMPARE(shown().second, QStringLiteral("06/03/2026 09:30"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(!grabScreen(m_screen->view(), QStringLiteral("blacklists_last_change_fr")).isEmpty());
     }
 
     // The session's side: its one screen, a refresh asked before it exists, and the
