@@ -6,6 +6,7 @@
 #include "core/Dispatch.h"
 #include "events/EventsTask.h"
 #include "session/AccountContext.h"
+#include "session/CampaignsBoard.h"
 #include "session/StoreManager.h"
 #include "session/TaskManager.h"
 
@@ -46,10 +47,12 @@ HomeScreenModel::HomeScreenModel(std::shared_ptr<const AccountContext> context, 
     , m_eventsObserver(std::make_shared<EventsObserver>(this))
 {
     observeEvents();
+    watchCampaigns();
 }
 
 HomeScreenModel::~HomeScreenModel()
 {
+    m_campaignsWatch.reset();
     if (!m_eventsObserver || !m_context || !m_context->storeManager)
         return;
     if (const std::shared_ptr<TaskManager> tasks = m_context->storeManager->taskManager()) {
@@ -72,6 +75,23 @@ void HomeScreenModel::observeEvents()
             events->addObserver(m_eventsObserver);
         }
     }
+}
+
+void HomeScreenModel::watchCampaigns()
+{
+    if (!m_context || !m_context->campaignIndexer)
+        return;
+    const QPointer<HomeScreenModel> self(this);
+    // Told on the thread of the change (a save's worker): the rows are read again on the
+    // main thread, from the index's entries in memory.
+    m_campaignsWatch = CampaignsBoard::watch(*m_context, [self](CampaignsBoard::Change change) {
+        if (change == CampaignsBoard::Change::CampaignWillSave || change == CampaignsBoard::Change::SendProgress)
+            return;
+        runOnMainThreadAsync([self] {
+            if (self)
+                self->reloadCampaigns();
+        });
+    });
 }
 
 QString HomeScreenModel::accountName() const

@@ -44,7 +44,9 @@ public:
     QString accountName() const;
     HomeOffer offer() const;
 
-    // The campaigns, the last changed first.
+    // The campaigns, the last changed first. Read again by itself whenever the index
+    // saves, makes or removes a campaign: a save that ends while home is shown (the
+    // campaign left for home a moment before) shows its name at once.
     void reloadCampaigns();
     const QList<HomeCampaignRow>& campaigns() const { return m_campaigns; }
     bool hasCampaigns() const { return !m_campaigns.isEmpty(); }
@@ -76,6 +78,7 @@ private:
     class EventsObserver;
     void chartLoaded(const HomeChartData& chart);
     void observeEvents();
+    void watchCampaigns();
 
     std::shared_ptr<const AccountContext> m_context;
     QList<HomeCampaignRow> m_campaigns;
@@ -86,4 +89,5 @@ private:
     bool m_newsLoaded = false;
     QNetworkAccessManager* m_network = nullptr;
     std::shared_ptr<EventsObserver> m_eventsObserver;
+    std::shared_ptr<void> m_campaignsWatch;
 };

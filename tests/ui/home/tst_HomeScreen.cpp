@@ -1,11 +1,12 @@
 // The home screen: the account block, the shortcuts and buttons shown only when what
 // they open exists, the central panel shared between the campaigns table and the
-// chart (or one at a time behind the switch below 506 points), the empty state, and
-// the news panel that leaves a short window.
+// chart (or one at a time behind the switch below 506 points), the empty state, the
+// news panel that leaves a short window, and a campaign's save shown as soon as it ends.
 #include "EventLoopWait.h"
 #include "HomeTestSupport.h"
 #include "ScreenGrab.h"
 
+#include "campaigns/CampaignMetadata.h"
 #include "core/Strings.h"
 #include "ui/home/HomeChartView.h"
 #include "ui/home/HomeLayout.h"
@@ -15,9 +16,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeZone>
+
+#include <atomic>
+#include <thread>
 
 using namespace hometest;
 using Destination = Navigator::Destination;
@@ -217,6 +222,35 @@ private slots:
         screen->viewDidAppear();
         QVERIFY(!screen->emptyStateView()->isVisible());
         QVERIFY(screen->campaignsTable()->isVisible());
+    }
+
+    // A campaign renamed and left for home: its save ends on a worker while home is
+    // already shown, and home names it as saved without being opened again.
+    void aSaveEndingWhileHomeIsShownShowsTheSavedName()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto restore = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        const auto entry = m_context->campaignIndexer->createItem();
+        QVERIFY(entry);
+        const auto campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("screen")));
+        QVERIFY(campaign && campaign->metadata());
+        campaign->metadata()->setDisplayName(QStringLiteral("Lettre de décembre"));
+        QVERIFY(m_context->campaignIndexer->saveItem(campaign, QStringLiteral("screen"), {}, nullptr));
+
+        const auto screen = showHome({1024, 768});
+        QCOMPARE(screen->campaignsTable()->item(0, 0)->text(), QStringLiteral("Lettre de décembre"));
+
+        campaign->metadata()->setDisplayName(QStringLiteral("Soldes d'hiver"));
+        std::atomic<bool> saved = false;
+        std::thread worker([&] {
+            saved = m_context->campaignIndexer->saveAndReleaseItem(campaign, QStringLiteral("screen"), {}, nullptr);
+        });
+        worker.join();
+        QVERIFY(saved);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->campaignsTable()->item(0, 0)->text(), QStringLiteral("Soldes d'hiver"),
+                                  20000);
+        QCOMPARE(screen->campaignsTable()->rowCount(), 1);
+        grabScreen(screen->view(), QStringLiteral("home_saved_name_fr"));
     }
 
     void theNewsPanelLeavesAShortWindow()
