@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLocalPart = QStringLiteral("LocalPart");
@@ -136,12 +138,18 @@ bool makeFields(CampaignRepository& campaign, const QList<std::shared_ptr<ListCo
                                                       InterfaceNumbers::count(fieldcolumns::columnLimit(campaign))));
             return false;
         }
+        // The campaign's columns follow the list's in the order the list shows them (that of
+        // its database), after the columns the campaign has. The list's own indexes do not
+        // tell that order: its column manager numbers the fields it adds from 0.
+        qint64 next = 2;
+        for (const auto& field : campaign.recipientFields())
+            next = std::max(next, field->Index().value_or(0) + 1);
         for (const auto& listField : listFields) {
             auto field = std::make_shared<CampaignRecipientFieldEntity>();
             field->setType(listField->Type());
             field->setCaption(listField->Caption());
             field->setKind(listField->Kind());
-            field->setIndex(listField->Index());
+            field->setIndex(next++);
             if (!campaign.insertRecipientField(*field)) {
                 failure = copyError(QStringLiteral("the recipient field %1 could not be made").arg(field->Caption()));
                 return false;

@@ -275,6 +275,48 @@ TEST_F(ListToCampaignTest, AWholeListGoesStraightIntoTheCampaign)
     EXPECT_EQ(rows.at(1), QStringLiteral("2|bob|Shop.Example|1|Bob|22"));
 }
 
+// The list shows its columns in the order its database holds them, whatever their
+// indexes say: a column added by the list's column manager is numbered from 0 and shows
+// last. Every copy gives the campaign the list's order, after the columns it has.
+TEST_F(ListToCampaignTest, EveryCopyKeepsTheListsColumnOrder)
+{
+    auto added = std::make_shared<ListContactFieldEntity>();
+    added->setCaption(QStringLiteral("City"));
+    added->setIndex(0);
+    ASSERT_TRUE(m_listRepository->insertContactField(*added));
+    QStringList listOrder;
+    for (const auto& field : m_listRepository->allContactFields())
+        listOrder << field->Caption();
+    ASSERT_EQ(listOrder, QStringList({"First", "Age", "Note", "City"}));
+
+    const auto captions = [](const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields) {
+        QStringList shown;
+        for (const auto& field : fields)
+            shown << field->Caption();
+        return shown;
+    };
+    const QList<std::pair<const char*, std::function<void(ImportRecipientsImportList&)>>> copies{
+        {"records", [](ImportRecipientsImportList& copy) { copy.getRecipientsFormList(); }},
+        {"filtered records",
+         [](ImportRecipientsImportList& copy) { copy.getRecipientsFormListWithFilterID(QStringLiteral("FX")); }},
+        {"whole list", [](ImportRecipientsImportList& copy) { copy.copyWholeListIntoCampaign(); }},
+    };
+    for (const auto& [name, copy] : copies) {
+        SCOPED_TRACE(name);
+        auto metadata = CampaignMetadata::createWithAccountID(kAccount);
+        ASSERT_TRUE(metadata);
+        m_campaign = std::make_shared<CampaignRepository>(metadata->getID(), kAccount);
+        // A column the campaign has already stays first.
+        CampaignRecipientFieldEntity own;
+        own.setCaption(QStringLiteral("Own"));
+        own.setIndex(5);
+        ASSERT_TRUE(m_campaign->insertRecipientField(own));
+        auto importer = copier();
+        copy(importer);
+        EXPECT_EQ(captions(m_campaign->recipientFields()), QStringList({"Own", "First", "Age", "Note", "City"}));
+    }
+}
+
 // A send through a saved filter reads every criterion as the targeting panel stored it.
 class ContactFilterSend : public ListToCampaignTest
 {
