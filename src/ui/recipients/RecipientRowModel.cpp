@@ -7,6 +7,7 @@
 #include "core/FirstTouch.h"
 #include "core/QV_utils.h"
 #include "core/Strings.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 
 #include <QBrush>
 #include <QColor>
@@ -50,19 +51,37 @@ RecipientRowModel::Rows RecipientRowModel::rowsOf(const QList<std::shared_ptr<Ca
     return rowsOfRecords(records);
 }
 
+QStringList RecipientRowModel::fieldTitles(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields)
+{
+    QStringList captions;
+    for (const auto& field : fields)
+        if (field)
+            captions.append(field->Caption());
+    QStringList titles;
+    for (const QString& caption : std::as_const(captions)) {
+        if (!caption.trimmed().isEmpty()) {
+            titles.append(caption);
+            continue;
+        }
+        // Free among the captions and the titles given so far.
+        titles.append(ColumnManagerNames::firstFreeName(Strings::text(QStringLiteral("UcCampImportMapping_NewColumn")),
+                                                        captions + titles));
+    }
+    return titles;
+}
+
 void RecipientRowModel::setRows(Rows rows, const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields)
 {
     beginResetModel();
     m_rows = std::move(rows);
     m_fieldIDs.clear();
-    m_fieldCaptions.clear();
     m_fieldKeys.clear();
+    m_fieldCaptions = fieldTitles(fields);
     for (const auto& field : fields) {
         if (!field)
             continue;
         const QString id = field->ID().toString();
         m_fieldIDs.append(id);
-        m_fieldCaptions.append(field->Caption());
         m_fieldKeys.append(BaseRecipientObject::columnKey(id));
     }
     endResetModel();

@@ -43,6 +43,11 @@ public:
     static Rows rowsOf(const QList<std::shared_ptr<CampaignRecipientEntity>>& records);
     static Rows rowsOf(const QList<std::shared_ptr<CampaignExcludeRecipientEntity>>& records);
 
+    // The titles of the field columns, in the fields' order: each field's caption; one
+    // without any (a file's column that had no name) takes the first free "New column
+    // <n>", so that no column goes untitled on the screen or in an export.
+    static QStringList fieldTitles(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields);
+
     // Replaces the rows and the field columns at once.
     void setRows(Rows rows, const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields);
     const Rows& rows() const { return m_rows; }

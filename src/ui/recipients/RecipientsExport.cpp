@@ -1,5 +1,7 @@
 #include "RecipientsExport.h"
 
+#include "RecipientRowModel.h"
+
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "core/InterfaceNumbers.h"
@@ -10,10 +12,8 @@ namespace recipientsexport {
 
 QStringList header(const Fields& fields)
 {
-    QStringList names{QStringLiteral("Email")};
-    for (const auto& field : fields)
-        names.append(field->Caption());
-    return names;
+    // The grid's titles: a field without a caption is named as the grid names it.
+    return QStringList{QStringLiteral("Email")} + RecipientRowModel::fieldTitles(fields);
 }
 
 bool write(const Rows& rows, const Fields& fields, const QString& path, const QString& campaignName,

@@ -1,14 +1,22 @@
 // The export of a recipients grid to CSV from the result view, on a real campaign: the
-// selection's order, values that need quoting or guarding read back intact, the empty
-// grid, and a place that cannot be written.
+// selection's order, values that need quoting or guarding read back intact, a column
+// without a name titled as the grid titles it and read back whole by the project's own
+// reader, the empty grid, and a place that cannot be written.
 #include "RecipientsFixture.h"
+#include "ScreenGrab.h"
+#include "campaigns/CampaignMetadata.h"
+#include "core/Strings.h"
+#include "import/CSVImport.h"
+#include "import/ImportTarget.h"
 #include "lists/CsvText.h"
 #include "ui/recipients/RecipientRowModel.h"
 #include "ui/recipients/RecipientsExport.h"
 #include "ui/recipients/RecipientsResultView.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -112,6 +120,64 @@ private slots:
         const QByteArray written = file.readAll();
         QVERIFY(written.contains("'=SUM(A1:A2)"));
         QVERIFY(!written.endsWith('\n'));
+    }
+
+    // A file's column that had no name made a field without a caption: the grid titles
+    // it, the export writes that title, and the file goes back into a campaign through
+    // the project's own reader with the same columns and values.
+    void aColumnWithoutNameIsExportedTitledAndReadsBackWhole()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto restore = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        const QString path = m_dir.filePath(QStringLiteral("unnamed.csv"));
+        QVERIFY(open({.included = 3, .withCity = true, .moreFields = {QString(), QStringLiteral("zip")}}, path));
+        const QString untitled = Strings::text(QStringLiteral("UcCampImportMapping_NewColumn")) + QStringLiteral("1");
+        const QStringList titles{QStringLiteral("city"), untitled, QStringLiteral("zip")};
+        RecipientRowModel* model = m_view->includedModel();
+        QStringList shown;
+        for (int column = RecipientRowModel::FirstFieldColumn; column < model->buttonsColumn(); ++column)
+            shown << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(shown, titles);
+        m_view->resize(1024, 768);
+        QVERIFY(!grabScreen(m_view.get(), QStringLiteral("recipients_unnamed_column_fr")).isEmpty());
+
+        QVERIFY(exportAndWait(RecipientsResultView::ExportAll));
+        const QList<QStringList> records = readBack(path);
+        QCOMPARE(records.size(), 4);
+        QCOMPARE(records.first(), QStringList{QStringLiteral("Email")} + titles);
+        for (const QStringList& record : records)
+            QCOMPARE(record.size(), 4);
+
+        const auto metadata = CampaignMetadata::createWithAccountID(kAccount);
+        QVERIFY(metadata);
+        CampaignRepository again(metadata->getID(), kAccount);
+        CampaignRecipientsTarget target(again);
+        CSVImport reader;
+        reader.setSourceFile(path);
+        Error error;
+        QVERIFY2(reader.importRows(target, nullptr, &error), qPrintable(error.description()));
+        QStringList captions;
+        QStringList ids;
+        for (const auto& field : again.recipientFields()) {
+            captions << field->Caption();
+            ids << field->ID().toString();
+        }
+        QCOMPARE(captions, titles);
+        QStringList read;
+        QVERIFY(again.enumerateRecipientsAfterRowID(0, [&](const std::shared_ptr<CampaignRecipientEntity>& recipient) {
+            QStringList line{recipient->email()};
+            for (const QString& id : std::as_const(ids))
+                line << recipient->objectForKeyedSubscript(id).toString();
+            read << line.join(QLatin1Char('|'));
+        }));
+        QStringList written;
+        for (const auto& recipient : m_campaign->recipientObjects()) {
+            QStringList line{recipient->email()};
+            for (const auto& field : m_campaign->recipientFields())
+                line << recipient->objectForKeyedSubscript(field->ID().toString()).toString();
+            written << line.join(QLatin1Char('|'));
+        }
+        QCOMPARE(read, written);
     }
 
     void anEmptyGridWritesTheHeaderOnly()
