@@ -216,7 +216,13 @@ class EveryScreenReadsWholeTest : public PlacesFixture
     {
         if (visit(app, QStringLiteral("text page"), [&] { return textPage(app); }))
             visit(app, QStringLiteral("links page"), [&] { return linksFromTheTextPage(app); });
-        visit(app, QStringLiteral("split test page"), [&] { return splitPage(app); });
+        // Each winner method shows its explanation under its button: the last one stands
+        // nearest the section's right edge.
+        if (visit(app, QStringLiteral("split test page"), [&] { return splitPage(app); }))
+            visit(app, QStringLiteral("split test page, a winner chosen by hand"), [&] {
+                return app.click(QStringLiteral("winnerManualButtonCell")) &&
+                       !app.waitShown(QStringLiteral("winnerInfoManuelTextField"), 5000).isEmpty();
+            });
     }
 
     // A sent campaign's report from the campaigns screen's row, on the tab until its
