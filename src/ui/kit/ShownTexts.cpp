@@ -614,14 +614,17 @@ private:
                            .arg(int(std::floor(room.height()))));
     }
 
-    // Whether a person can scroll the area that way: a scroll bar kept off offers nothing.
+    // Whether a person can scroll the area that way: a scroll bar kept off offers nothing,
+    // unless the area says it scrolls sideways with another (a grid's footer).
     static bool scrolls(const QAbstractScrollArea* area, Qt::Orientation orientation)
     {
         const bool sideways = orientation == Qt::Horizontal;
         const QScrollBar* bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
         const Qt::ScrollBarPolicy policy =
             sideways ? area->horizontalScrollBarPolicy() : area->verticalScrollBarPolicy();
-        return policy != Qt::ScrollBarAlwaysOff && bar->maximum() > 0;
+        const bool offered =
+            policy != Qt::ScrollBarAlwaysOff || (sideways && area->property("scrollsSideways").toBool());
+        return offered && bar->maximum() > 0;
     }
 
     // A text whole in its own widget may still be cut by a box that holds it: a container

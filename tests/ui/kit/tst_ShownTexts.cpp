@@ -357,6 +357,18 @@ private slots:
                  area->setWidget(inside);
              },
              QStringLiteral("cut by its box")},
+            {"a label in a scroll area that scrolls sideways with another, its bar kept off",
+             [&](QWidget* w) {
+                 auto* area = new QScrollArea(w);
+                 area->setGeometry(0, 0, 200, 100);
+                 area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                 area->setProperty("scrollsSideways", true);
+                 auto* inside = new QWidget;
+                 inside->resize(500, 60);
+                 label(inside, longText, 400);
+                 area->setWidget(inside);
+             },
+             {}},
             {"a label its box hides wholly",
              [&](QWidget* w) {
                  auto* box = new QWidget(w);
