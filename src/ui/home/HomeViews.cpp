@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "graphics/ColorSystem.h"
 #include "ui/kit/LinkOpening.h"
+#include "ui/kit/SectionPictures.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -25,57 +26,11 @@ QFont titleFont()
     return font;
 }
 
-// The shortcuts' pictures: lists, templates, campaigns, reports, blacklists, extensions.
+// The shortcuts' pictures, their lines light on the tile.
 void drawPicture(QPainter& painter, int kind, const QRectF& box)
 {
-    const qreal s = std::min(box.width(), box.height());
-    const QRectF r(box.center().x() - s / 2, box.center().y() - s / 2, s, s);
-    QPen pen(QColor(235, 235, 235), std::max(2.0, s / 24));
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    const auto at = [&r](qreal x, qreal y) { return QPointF(r.x() + x * r.width(), r.y() + y * r.height()); };
-    const auto rect = [&r](qreal x, qreal y, qreal w, qreal h) {
-        return QRectF(r.x() + x * r.width(), r.y() + y * r.height(), w * r.width(), h * r.height());
-    };
-    switch (kind) {
-    case 0: // lists: people
-        painter.drawEllipse(rect(0.38, 0.18, 0.24, 0.24));
-        painter.drawArc(rect(0.22, 0.5, 0.56, 0.5), 0, 180 * 16);
-        painter.drawEllipse(rect(0.12, 0.3, 0.16, 0.16));
-        painter.drawEllipse(rect(0.72, 0.3, 0.16, 0.16));
-        break;
-    case 1: // templates: a page of blocks
-        painter.drawRoundedRect(rect(0.22, 0.12, 0.56, 0.76), 4, 4);
-        painter.drawRect(rect(0.3, 0.2, 0.4, 0.18));
-        painter.drawLine(at(0.3, 0.5), at(0.7, 0.5));
-        painter.drawLine(at(0.3, 0.62), at(0.7, 0.62));
-        painter.drawLine(at(0.3, 0.74), at(0.55, 0.74));
-        break;
-    case 2: // campaigns: an envelope
-        painter.drawRoundedRect(rect(0.14, 0.26, 0.72, 0.48), 4, 4);
-        painter.drawPolyline(QList<QPointF>{at(0.14, 0.28), at(0.5, 0.54), at(0.86, 0.28)});
-        break;
-    case 3: // reports: bars
-        painter.drawLine(at(0.16, 0.82), at(0.84, 0.82));
-        painter.drawRect(rect(0.22, 0.5, 0.12, 0.32));
-        painter.drawRect(rect(0.44, 0.3, 0.12, 0.52));
-        painter.drawRect(rect(0.66, 0.42, 0.12, 0.4));
-        break;
-    case 4: // blacklists: a barred circle
-        painter.drawEllipse(rect(0.2, 0.2, 0.6, 0.6));
-        painter.drawLine(at(0.29, 0.71), at(0.71, 0.29));
-        break;
-    default: { // extensions: a puzzle piece
-        QPainterPath path;
-        path.addRoundedRect(rect(0.22, 0.3, 0.48, 0.48), 4, 4);
-        path.addEllipse(rect(0.38, 0.16, 0.16, 0.16));
-        path.addEllipse(rect(0.62, 0.46, 0.16, 0.16));
-        painter.drawPath(path.simplified());
-        break;
-    }
-    }
+    const qreal side = std::min(box.width(), box.height());
+    SectionPictures::draw(painter, kind, box, QColor(235, 235, 235), std::max(2.0, side / 24));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -40,6 +41,8 @@ namespace {
 
 // A pixel of slack for the rounding of text advances.
 constexpr int Slack = 1;
+// Half the descent below the room is only the tail of a letter.
+constexpr int Tail = 3;
 
 // Shown and at least partly inside each of its parents (a scroll area's viewport clips
 // what scrolled off).
@@ -397,6 +400,8 @@ public:
         for (const DrawnText& drawn : content.texts) {
             if (!told)
                 checkRoom(widget, drawn, faults);
+            if (!told && !faults.toldOf(widget))
+                checkBoxes(widget, drawn, faults);
             const QRectF bounds = drawn.bounds.translated(offset) & visible;
             if (!bounds.isEmpty())
                 m_texts.append({widget, layerOf(widget), drawn.text, bounds, drawn.order, told});
@@ -596,8 +601,6 @@ private:
             room = inCell;
         }
         const bool wide = bounds.left() < room.left() - Slack || bounds.right() > room.right() + Slack;
-        // Half the descent below the room is only the tail of a letter.
-        constexpr int Tail = 3;
         const bool high = bounds.top() < room.top() - Tail || bounds.bottom() > room.bottom() + Tail;
         // A widget of the application's may cut its text on purpose, its tool tip whole.
         const bool onPurpose =
@@ -609,6 +612,57 @@ private:
                            .arg(int(std::ceil(bounds.height())))
                            .arg(int(std::floor(room.width())))
                            .arg(int(std::floor(room.height()))));
+    }
+
+    // Whether a person can scroll the area that way: a scroll bar kept off offers nothing,
+    // unless the area says it scrolls sideways with another (a grid's footer).
+    static bool scrolls(const QAbstractScrollArea* area, Qt::Orientation orientation)
+    {
+        const bool sideways = orientation == Qt::Horizontal;
+        const QScrollBar* bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
+        const Qt::ScrollBarPolicy policy =
+            sideways ? area->horizontalScrollBarPolicy() : area->verticalScrollBarPolicy();
+        const bool offered =
+            policy != Qt::ScrollBarAlwaysOff || (sideways && area->property("scrollsSideways").toBool());
+        return offered && bar->maximum() > 0;
+    }
+
+    // A text whole in its own widget may still be cut by a box that holds it: a container
+    // narrower than what it places clips its children, which their own measure never
+    // sees. What a scroll area's viewport holds past its edge is a scroll away, when the
+    // area scrolls that way; a text wholly out of a box is hidden, not cut.
+    void checkBoxes(const QWidget* widget, const DrawnText& drawn, Faults& faults) const
+    {
+        QRectF bounds = drawn.bounds & drawn.room;
+        if (bounds.isEmpty() || viewOfViewport(widget))
+            return;
+        for (const QWidget* child = widget; child != m_window && child->parentWidget(); child = child->parentWidget()) {
+            const QWidget* box = child->parentWidget();
+            bounds.translate(child->pos());
+            const QRectF room(box->rect());
+            if (!bounds.intersects(room))
+                return;
+            const bool wide = bounds.left() < room.left() - Slack || bounds.right() > room.right() + Slack;
+            const bool high = bounds.top() < room.top() - Tail || bounds.bottom() > room.bottom() + Tail;
+            if (!wide && !high)
+                continue;
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(box->parentWidget());
+                area && area->viewport() == box && (!wide || scrolls(area, Qt::Horizontal)) &&
+                (!high || scrolls(area, Qt::Vertical)))
+                return;
+            if (mayElideOnPurpose(widget, drawn.text.trimmed()))
+                return;
+            const QRectF shown = bounds & room;
+            faults.add(widget, drawn.text.trimmed(),
+                       QStringLiteral("cut by its box %1: %2×%3 points of text, %4×%5 of them shown")
+                           .arg(box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className())
+                                                            : box->objectName())
+                           .arg(int(std::ceil(bounds.width())))
+                           .arg(int(std::ceil(bounds.height())))
+                           .arg(int(std::floor(shown.width())))
+                           .arg(int(std::floor(shown.height()))));
+            return;
+        }
     }
 
     QWidget* m_window;

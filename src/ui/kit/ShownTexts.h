@@ -7,8 +7,9 @@ class QWidget;
 
 // What a person would read wrong on screen, for the interface driver: a label, button
 // or column header whose text is wider (or, wrapped, taller) than the space it is given,
-// and any shown text that is a strings-table key or a placeholder left unfilled. A
-// control that elides on purpose and shows its whole text in its tool tip is not cut.
+// or than what the boxes holding it let show, and any shown text that is a strings-table
+// key or a placeholder left unfilled. A control that elides on purpose and shows its
+// whole text in its tool tip is not cut, nor a text a scroll away.
 struct ShownTextFault
 {
     QString widget; // object name, else class and text

@@ -207,6 +207,8 @@ GlobalCampaignsTableView::GlobalCampaignsTableView(QWidget* parent)
     m_footerScroll->setFrameShape(QFrame::NoFrame);
     m_footerScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_footerScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its cells past the edge are a scroll of the grid away, as the grid's own are.
+    m_footerScroll->setProperty("scrollsSideways", true);
     m_footerScroll->setFixedHeight(28);
     m_footer = new QWidget;
     m_footer->setObjectName(QStringLiteral("globalCampaignsFooter"));

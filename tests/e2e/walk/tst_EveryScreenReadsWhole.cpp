@@ -196,6 +196,10 @@ class EveryScreenReadsWholeTest : public PlacesFixture
              {QStringLiteral("panel1Butt"), QStringLiteral("panel2Butt"), QStringLiteral("panel3Butt")})
             visit(app, QStringLiteral("builder %1").arg(panel),
                   [&] { return app.click(panel) && (QTest::qWait(300), true); });
+        // The message as a phone shows it, then back to the desktop's view.
+        if (visit(app, QStringLiteral("builder's mobile view"),
+                  [&] { return app.click(QStringLiteral("mobileButt")) && (walk::pause(1500), true); }))
+            app.click(QStringLiteral("desktopButt"));
         // A module with its button dropped, then the built message's text version and its
         // links (open once the text version was seen): its unsubscribe link among them,
         // the longest kind.
@@ -216,7 +220,13 @@ class EveryScreenReadsWholeTest : public PlacesFixture
     {
         if (visit(app, QStringLiteral("text page"), [&] { return textPage(app); }))
             visit(app, QStringLiteral("links page"), [&] { return linksFromTheTextPage(app); });
-        visit(app, QStringLiteral("split test page"), [&] { return splitPage(app); });
+        // Each winner method shows its explanation under its button: the last one stands
+        // nearest the section's right edge.
+        if (visit(app, QStringLiteral("split test page"), [&] { return splitPage(app); }))
+            visit(app, QStringLiteral("split test page, a winner chosen by hand"), [&] {
+                return app.click(QStringLiteral("winnerManualButtonCell")) &&
+                       !app.waitShown(QStringLiteral("winnerInfoManuelTextField"), 5000).isEmpty();
+            });
     }
 
     // A sent campaign's report from the campaigns screen's row, on the tab until its

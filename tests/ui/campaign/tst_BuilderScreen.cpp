@@ -41,6 +41,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -684,6 +685,44 @@ private slots:
         QCOMPARE(m_screen->webView()->parentWidget(), m_screen->webviewContainer());
         QVERIFY(!m_screen->mobileFrame()->isVisible());
         QVERIFY(!m_screen->mobileButton()->isEnabled() && !m_screen->desktopButton()->isEnabled());
+    }
+
+    // At the smallest window (the builder 824 points by 711) the phone and its screen stand
+    // whole in the room the toolbar leaves, and the message is laid out at the phone's
+    // width: nothing of it past the screen's right edge, in either language.
+    void theMobileViewShowsTheMessageWholeAtTheSmallestWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void theMobileViewShowsTheMessageWholeAtTheSmallestWindow()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        const auto back = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        open(6, QSize(824, 711));
+        QTest::mouseClick(m_screen->mobileButton(), Qt::LeftButton);
+        QVERIFY(m_screen->isMobile());
+        QVERIFY(waitUntil([&] { return m_screen->webView()->isCurrentlyMobile(); }));
+        grabWhenSettled(QStringLiteral("builder_1024_mobile_%1").arg(language));
+        QWidget* room = m_screen->webviewContainer();
+        for (QWidget* shown : {m_screen->mobileContainer(), static_cast<QWidget*>(m_screen->webView())}) {
+            const QRect at(shown->mapTo(room, QPoint()), shown->size());
+            QVERIFY2(room->rect().contains(at), qPrintable(QStringLiteral("%1 at %2,%3 %4×%5 in %6×%7")
+                                                               .arg(shown->objectName())
+                                                               .arg(at.x())
+                                                               .arg(at.y())
+                                                               .arg(at.width())
+                                                               .arg(at.height())
+                                                               .arg(room->width())
+                                                               .arg(room->height())));
+        }
+        // The page's own width is what the screen shows of it: nothing scrolls sideways.
+        const int overflow = js(QStringLiteral("document.documentElement.scrollWidth - "
+                                               "document.documentElement.clientWidth"))
+                                 .toInt();
+        QVERIFY2(overflow <= 0, qPrintable(QStringLiteral("%1 points past the screen's right edge").arg(overflow)));
     }
 
     void theResetAfterConfirmationLeavesThePlaceholderAndTheDefaults()

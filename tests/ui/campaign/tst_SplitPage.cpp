@@ -14,6 +14,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/HelpButtonView.h"
 #include "ui/kit/HelpView.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 using splitfixture::recipients;
@@ -538,6 +540,39 @@ private slots:
         const auto split = page(campaign);
         QCOMPARE(split->pourcentageText(), percent);
         Strings::setLanguage(QStringLiteral("en"));
+    }
+
+    // At the smallest window the campaign screen leaves the page 824 points by 711: each
+    // method's explanation reads whole under its button, in both languages (the last one
+    // once stood past the section's right edge, its lines cut).
+    void everyWinnerExplanationReadsWholeAtTheSmallestWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("trigger");
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("fr")}) {
+            QTest::addRow("%s opens", qPrintable(language)) << language << qint64(SplitTestModel::BestOpenRate);
+            QTest::addRow("%s clicks", qPrintable(language)) << language << qint64(SplitTestModel::BestClickRate);
+            QTest::addRow("%s by hand", qPrintable(language)) << language << qint64(SplitTestModel::Manual);
+        }
+    }
+    void everyWinnerExplanationReadsWholeAtTheSmallestWindow()
+    {
+        QFETCH(QString, language);
+        QFETCH(qint64, trigger);
+        Strings::setLanguage(language);
+        const auto back = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        const auto campaign = openCampaign(1000);
+        const auto split = page(campaign, QSize(824, 711));
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QTest::mouseClick(split->winnerButton(trigger), Qt::LeftButton);
+        QCOMPARE(split->winnerInfoManual()->isVisible(), trigger == SplitTestModel::Manual);
+        QCOMPARE(split->winnerInfo()->isVisible(), trigger != SplitTestModel::Manual);
+        QStringList faults;
+        for (const ShownTextFault& fault : shownTextFaults(m_host.get()))
+            faults << QStringLiteral("%1 \u201c%2\u201d, %3").arg(fault.widget, fault.text, fault.why);
+        QVERIFY(
+            !grabScreen(m_host.get(), QStringLiteral("split_page_winner_%1_%2").arg(language).arg(trigger)).isEmpty());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
 
     void aPictureOfTheHelpInFrench()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -310,6 +311,69 @@ private slots:
                  auto* model = static_cast<QStandardItemModel*>(view->model());
                  for (int row = 1; row < 40; ++row)
                      model->appendRow(new QStandardItem(QStringLiteral("Sent %1").arg(row)));
+             },
+             {}},
+            {"a label whole in itself, its box narrower than it",
+             [&](QWidget* w) {
+                 auto* box = new QWidget(w);
+                 box->setGeometry(0, 0, 200, 100);
+                 label(box, longText, 400);
+             },
+             QStringLiteral("cut by its box")},
+            {"a wrapped label whole in itself, its box cutting its lines",
+             [&](QWidget* w) {
+                 auto* box = new QWidget(w);
+                 box->setGeometry(0, 0, 150, 100);
+                 QLabel* shown = label(box, longText + QLatin1Char(' ') + longText, 260);
+                 shown->setWordWrap(true);
+                 shown->resize(260, shown->heightForWidth(260));
+             },
+             QStringLiteral("cut by its box")},
+            {"a label in a box with room",
+             [&](QWidget* w) {
+                 auto* box = new QWidget(w);
+                 box->setGeometry(0, 0, 500, 100);
+                 label(box, longText, 400);
+             },
+             {}},
+            {"a label in a scroll area, the rest of it a scroll away",
+             [&](QWidget* w) {
+                 auto* area = new QScrollArea(w);
+                 area->setGeometry(0, 0, 200, 100);
+                 auto* inside = new QWidget;
+                 inside->resize(500, 60);
+                 label(inside, longText, 400);
+                 area->setWidget(inside);
+             },
+             {}},
+            {"a label in a scroll area that cannot scroll sideways",
+             [&](QWidget* w) {
+                 auto* area = new QScrollArea(w);
+                 area->setGeometry(0, 0, 200, 100);
+                 area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                 auto* inside = new QWidget;
+                 inside->resize(500, 60);
+                 label(inside, longText, 400);
+                 area->setWidget(inside);
+             },
+             QStringLiteral("cut by its box")},
+            {"a label in a scroll area that scrolls sideways with another, its bar kept off",
+             [&](QWidget* w) {
+                 auto* area = new QScrollArea(w);
+                 area->setGeometry(0, 0, 200, 100);
+                 area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                 area->setProperty("scrollsSideways", true);
+                 auto* inside = new QWidget;
+                 inside->resize(500, 60);
+                 label(inside, longText, 400);
+                 area->setWidget(inside);
+             },
+             {}},
+            {"a label its box hides wholly",
+             [&](QWidget* w) {
+                 auto* box = new QWidget(w);
+                 box->setGeometry(0, 0, 200, 100);
+                 label(box, longText, 400)->move(10, 140);
              },
              {}},
             {"a key shown as it is", [&](QWidget* w) { label(w, QStringLiteral("UcCampHtml_FullScreen"), 400); },

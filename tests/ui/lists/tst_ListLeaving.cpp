@@ -5,6 +5,7 @@
 #include "FakeNavigator.h"
 #include "ListsScreenFixture.h"
 #include "LostDatabaseFile.h"
+#include "ScreenGrab.h"
 #include "SmallFileSystem.h"
 
 #include "core/EmailAddress.h"
@@ -12,6 +13,7 @@
 #include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListSaveQueue.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/lists/ListsListControllerViewController.h"
 #include "ui/lists/ListsListTableModel.h"
 #include "ui/lists/ListsListTableView.h"
@@ -21,6 +23,7 @@
 #include "ui/lists/OpenedListModel.h"
 #include "ui/lists/SetAsideQuestionPopinController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QLineEdit>
@@ -397,6 +400,56 @@ private slots:
         } else {
             QCOMPARE(QFile::exists(path), loss != int(lostdatabasefile::Loss::Removed));
         }
+    }
+
+    // The popin that says a list could not be read is titled with the list's name: a
+    // long name, shortened in its middle, keeps its start and its end in sight and is
+    // whole in the title's tool tip; nothing of the popin is cut, in either language, at
+    // the smallest window.
+    void theReadFailurePopinOfALongNamedListReadsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void theReadFailurePopinOfALongNamedListReadsWhole()
+    {
+        QFETCH(QString, language);
+        const QString previous = Strings::language();
+        Strings::setLanguage(language);
+        const auto back = qScopeGuard([&] { Strings::setLanguage(previous); });
+        const QString name = QStringLiteral("Clients fidèles de la boutique de Lyon inscrits avant la grande "
+                                            "rénovation de 2024, puis relancés au printemps et à l\u2019automne 2025");
+        const auto queue = std::make_shared<ListSaveQueue>(kAccount);
+        auto lists = std::make_shared<ListsViewController>(m_navigator, makeContext(), queue);
+        const auto list = makeList(name, 10);
+        DamagedFile damaged(ListRepository(list->getID(), kAccount).databasePath());
+        QVERIFY(damaged.damaged());
+        auto screen = openedScreen(*lists, list);
+        QVERIFY(screen);
+        screen->view()->setParent(m_window.get());
+        screen->view()->show();
+        screen->viewWillAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->unreadPopin(), 20000);
+        m_window->resize(1024, 768);
+        const std::shared_ptr<PopinContentController> popin = m_navigator.popins.value(0);
+        QCOMPARE(popin.get(), screen->unreadPopin());
+        PopinManager::instance().display(popin, m_window.get());
+        const auto frame = screen->unreadPopin()->frame();
+        QVERIFY(frame);
+        QTRY_VERIFY(frame->view()->isVisible());
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_read_failure_long_name_") + language).isEmpty());
+
+        QStringList faults;
+        for (const ShownTextFault& fault : shownTextFaults(frame->view()))
+            faults << QStringLiteral("%1 \u201c%2\u201d, %3").arg(fault.widget, fault.text, fault.why);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        const QString title = frame->titleField()->text();
+        QVERIFY2(title.startsWith(QStringLiteral("Clients")) && title.endsWith(QStringLiteral("2025")),
+                 qPrintable(title));
+        QCOMPARE(frame->titleField()->toolTip(), name);
+        screen->unreadPopin()->close();
+        screen->viewWillDisappear();
     }
 
     // On a full disk a list opens whole, or not at all and the person is told: never as

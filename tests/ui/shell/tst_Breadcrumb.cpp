@@ -2,6 +2,7 @@
 // the save button, and task notifications in the bar.
 #include "ShellTestSupport.h"
 
+#include "core/Strings.h"
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
 #include "ui/home/HomeViewController.h"
@@ -16,6 +17,7 @@
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -171,6 +173,60 @@ private slots:
         QCOMPARE(crumbs.at(2)->width(), w - 30);
         QCOMPARE(bar()->saveCampaignButton()->x(), 120 + w - 20);
         grabScreen(m_controller->window(), QStringLiteral("breadcrumb_short_form"));
+    }
+
+    // In short form a section's crumb is its picture alone: each section's own line
+    // drawing (home's), never a filled placeholder tile, and no two sections alike. The
+    // open menu shows them beside the sections' names, in both languages.
+    void eachSectionsShortCrumbShowsItsOwnPicture()
+    {
+        const auto back = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        // The share of the icon's square that paint covers: a line drawing leaves most of it
+        // clear, a tile fills it.
+        const auto covered = [](const QImage& image) {
+            const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+            int opaque = 0;
+            for (int y = 0; y < argb.height(); ++y) {
+                for (int x = 0; x < argb.width(); ++x)
+                    opaque += qAlpha(argb.pixel(x, y)) >= 128 ? 1 : 0;
+            }
+            return double(opaque) / std::max(1, argb.width() * argb.height());
+        };
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("fr")}) {
+            Strings::setLanguage(language);
+            QList<QImage> pictures;
+            for (int section = 0; section < 6; ++section) {
+                open(1024);
+                m_controller->stackViewController(
+                    std::make_shared<SectionScreen>(QStringLiteral("Section"), section, &m_journal), true);
+                m_controller->stackViewController(
+                    std::make_shared<RecordingScreen>(
+                        QStringLiteral("A screen with a very long name that leaves no room for the section's"),
+                        &m_journal),
+                    true);
+                QVERIFY(bar()->isShortMode());
+                auto* crumb = qobject_cast<BreadcrumbMenuButton*>(bar()->buttons().at(1));
+                QVERIFY(crumb);
+                const QImage picture = crumb->image();
+                QVERIFY2(!picture.isNull(), qPrintable(QString::number(section)));
+                QVERIFY2(covered(picture) < 0.35,
+                         qPrintable(
+                             QStringLiteral("section %1 covers %2 of its square").arg(section).arg(covered(picture))));
+                for (const QImage& other : std::as_const(pictures))
+                    QVERIFY2(other != picture, qPrintable(QStringLiteral("section %1 drawn as another").arg(section)));
+                pictures << picture;
+                if (section == 4) {
+                    grabScreen(m_controller->window(), QStringLiteral("breadcrumb_short_blacklists_") + language);
+                    crumb->actionOpenMenu();
+                    QTRY_VERIFY(crumb->scrollMenuView() && crumb->scrollMenuView()->isVisible());
+                    grabScreen(crumb->scrollMenuView()->window(),
+                               QStringLiteral("breadcrumb_section_menu_") + language);
+                    crumb->scrollMenuView()->close();
+                }
+                m_controller->pop();
+                m_controller->pop();
+            }
+        }
     }
 
     void aCrumbCutForRoomShowsItsWholeNameInItsToolTip()

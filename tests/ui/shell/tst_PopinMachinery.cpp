@@ -516,8 +516,10 @@ void TestPopinMachinery::headShowsTitleSpinnerAndCloseButton()
     manager.display(titled, window.content);
     auto frame = titled->frame();
     QCOMPARE(frame->titleField()->text(), QStringLiteral("Delete the list?"));
-    QCOMPARE(frame->titleField()->geometry().x(), 20);
-    QCOMPARE(frame->titleField()->width(), 400 - 40);
+    // Between the spinner and the close button, as far from either edge.
+    QCOMPARE(frame->titleField()->geometry().x(), 34);
+    QCOMPARE(frame->titleField()->width(), 400 - 68);
+    QVERIFY(frame->titleField()->toolTip().isEmpty());
     QVERIFY(frame->progressIndicator()->isHidden());
 
     titled->activateProgressIndicator(true);

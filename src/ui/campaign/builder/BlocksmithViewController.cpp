@@ -55,6 +55,9 @@ constexpr int kEditionCount = 5;
 // The phone frame around the mobile view: the view's place in it.
 constexpr int kPhoneSide = 26;
 constexpr int kPhoneTopBottom = 108;
+// In a short room the phone's ends narrow to this, and its screen keeps at least this height.
+constexpr int kPhoneTopBottomShortest = 56;
+constexpr int kShortestScreen = 240;
 
 const char* const kPanelTitleKeys[BuilderScreenModel::kPanelCount] = {
     "UcCampHtml_PanelModules", "UcCampHtml_PanelGlobalSettings", "UcCampHtml_PanelColours"};
@@ -103,6 +106,8 @@ public:
     {
         setObjectName(QStringLiteral("mobileBG"));
     }
+    // The height of the phone's ends, above and below its screen.
+    int ends = kPhoneTopBottom;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -116,8 +121,8 @@ protected:
         painter.drawPath(body);
         painter.setBrush(QColor(0x55, 0x55, 0x55));
         painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(width() / 2.0 - 30, kPhoneTopBottom / 2.0 - 3, 60, 6), 3, 3);
-        painter.drawEllipse(QPointF(width() / 2.0, height() - kPhoneTopBottom / 2.0), 22, 22);
+        painter.drawRoundedRect(QRectF(width() / 2.0 - 30, ends / 2.0 - 3, 60, 6), 3, 3);
+        painter.drawEllipse(QPointF(width() / 2.0, height() - ends / 2.0), 22, 22);
     }
 };
 
@@ -598,11 +603,30 @@ void BlocksmithViewController::layoutView()
     m_webviewContainer->setGeometry(columnWidth, toolbarHeight, std::max(0, view->width() - columnWidth),
                                     std::max(0, view->height() - toolbarHeight));
     if (m_mobile) {
-        m_mobileContainer->move((m_webviewContainer->width() - m_mobileContainer->width()) / 2, 0);
+        layoutPhone();
     } else {
         m_webView->setGeometry(m_webviewContainer->rect());
     }
     fitPage();
+}
+
+// The phone stands whole in the room the toolbar leaves: its screen keeps the mobile
+// width (the phone's sides narrow first), and in a short room the phone is shorter, its
+// ends and then its screen, the message scrolling in it rather than cut at the bottom.
+void BlocksmithViewController::layoutPhone()
+{
+    const QSize room = m_webviewContainer->size();
+    const int side = std::clamp((room.width() - kMobileWidth) / 2, 0, kPhoneSide);
+    const int height = std::min(kMobileHeight + 2 * kPhoneTopBottom,
+                                std::max(room.height(), kShortestScreen + 2 * kPhoneTopBottomShortest));
+    const int ends = std::clamp((height - kMobileHeight) / 2, kPhoneTopBottomShortest, kPhoneTopBottom);
+    const int width = kMobileWidth + 2 * side;
+    m_mobileContainer->setGeometry((room.width() - width) / 2, 0, width, height);
+    m_mobileBG->setGeometry(m_mobileContainer->rect());
+    static_cast<PhoneFrame*>(m_mobileBG)->ends = ends;
+    m_mobileBG->update();
+    if (m_webView && m_webView->parentWidget() == m_mobileContainer)
+        m_webView->setGeometry(side, ends, kMobileWidth, height - 2 * ends);
 }
 
 void BlocksmithViewController::fitPage()
@@ -948,11 +972,10 @@ void BlocksmithViewController::setIsMobile(bool mobile)
     if (!m_webView)
         return;
     if (mobile && !m_mobile) {
-        m_mobileContainer->move((m_webviewContainer->width() - m_mobileContainer->width()) / 2, 0);
         m_mobileContainer->show();
         m_mobileBG->show();
         m_webView->setParent(m_mobileContainer);
-        m_webView->setGeometry(kPhoneSide, kPhoneTopBottom, kMobileWidth, kMobileHeight);
+        layoutPhone();
         m_webView->raise();
         m_webView->show();
         m_webView->setCSSmobile(true, [this] { refreshHovers(); });

@@ -213,6 +213,8 @@ private:
     void layoutView();
     // Places the toolbar's controls in its width; answers its height (one or two rows).
     int layoutToolbar(int width);
+    // The phone and its screen fitted to the room under the toolbar.
+    void layoutPhone();
     // The page's zoom for the width it is given.
     void fitPage();
     void layoutPanels(bool animated);

@@ -25,6 +25,9 @@ constexpr int kBandY = 206;
 constexpr int kBandHeight = 120;
 constexpr int kWinnerY = 420;
 constexpr int kInfoShift = 220;
+constexpr int kInfoY = 140;
+constexpr int kInfoWidth = 420;
+constexpr int kWinnerHeight = 200;
 
 QString text(const char* key)
 {
@@ -216,7 +219,7 @@ void SplitViewController::buildWinner(QWidget* page)
     using namespace SettingsPageControls;
     m_winnerContainer = new QWidget(page);
     m_winnerContainer->setObjectName(QStringLiteral("winnerViewContainer"));
-    m_winnerContainer->setGeometry(kMargin, kWinnerY, 900, 200);
+    m_winnerContainer->setGeometry(kMargin, kWinnerY, 900, kWinnerHeight);
     m_winnerTitle = label(m_winnerContainer, text("UcCampSplit_InfoWinnerTitle"), 30, true);
     m_winnerTitle->move(0, 0);
     m_winnerSubtitle = label(m_winnerContainer, text("UcCampSplit_MethodBestObject"), 230);
@@ -263,14 +266,10 @@ void SplitViewController::buildWinner(QWidget* page)
     m_winnerInfo->setObjectName(QStringLiteral("winnerInfoTextField"));
     m_winnerInfo->setWordWrap(true);
     m_winnerInfo->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120); font: italic 12px Arial;"));
-    m_winnerInfo->setGeometry(0, 140, 420, 44);
-    m_frameInfo1 = m_winnerInfo->geometry();
-    m_frameInfo2 = m_frameInfo1.translated(kInfoShift, 0);
     m_winnerInfoManual = new QLabel(text("UcCampSplit_ManualInfo"), m_winnerContainer);
     m_winnerInfoManual->setObjectName(QStringLiteral("winnerInfoManuelTextField"));
     m_winnerInfoManual->setWordWrap(true);
     m_winnerInfoManual->setStyleSheet(m_winnerInfo->styleSheet());
-    m_winnerInfoManual->setGeometry(m_frameInfo1.translated(2 * kInfoShift, 0));
     m_winnerInfoManual->hide();
 }
 
@@ -338,6 +337,30 @@ void SplitViewController::placeAfterUnitMenu()
                           m_unitMenu->y() + (m_unitMenu->height() - m_afterSendTest->height()) / 2);
 }
 
+// Each method's explanation stands under its button, as wide as the section lets it:
+// narrower where the section ends sooner, moved left only when too narrow a column would
+// be left, never cut by the section's edge; as high as its lines.
+void SplitViewController::placeWinnerInfo()
+{
+    constexpr int narrowest = 260;
+    const int room = m_winnerContainer->width();
+    int bottom = kWinnerHeight;
+    const auto place = [&](QLabel* info, int column) {
+        int x = column * kInfoShift;
+        int width = std::min(kInfoWidth, room - x);
+        if (width < narrowest) {
+            width = std::min(kInfoWidth, room);
+            x = std::max(0, room - width);
+        }
+        info->setGeometry(x, kInfoY, width, info->heightForWidth(width));
+        if (!info->isHidden())
+            bottom = std::max(bottom, info->geometry().bottom() + 1);
+    };
+    place(m_winnerInfo, m_model->trigger() == SplitTestModel::BestClickRate ? 1 : 0);
+    place(m_winnerInfoManual, 2);
+    m_winnerContainer->resize(m_winnerContainer->width(), bottom);
+}
+
 void SplitViewController::updateSplitDelayKind()
 {
     const bool plural = m_stepper->value() >= 2;
@@ -369,17 +392,12 @@ void SplitViewController::selectWinner(qint64 trigger)
 
 void SplitViewController::updateWinnerInfo()
 {
-    m_winnerInfoManual->hide();
-    m_winnerInfo->setGeometry(m_frameInfo1);
-    m_winnerInfo->setText(text("UcCampSplit_BestOpenRateInfo"));
-    m_winnerInfo->show();
-    if (m_model->trigger() == SplitTestModel::BestClickRate) {
-        m_winnerInfo->setText(text("UcCampSplit_BestOpenClickInfo"));
-        m_winnerInfo->setGeometry(m_frameInfo2);
-    } else if (m_model->trigger() == SplitTestModel::Manual) {
-        m_winnerInfo->hide();
-        m_winnerInfoManual->show();
-    }
+    const qint64 trigger = m_model->trigger();
+    m_winnerInfo->setText(text(trigger == SplitTestModel::BestClickRate ? "UcCampSplit_BestOpenClickInfo"
+                                                                        : "UcCampSplit_BestOpenRateInfo"));
+    m_winnerInfo->setHidden(trigger == SplitTestModel::Manual);
+    m_winnerInfoManual->setVisible(trigger == SplitTestModel::Manual);
+    placeWinnerInfo();
 }
 
 QWidget* SplitViewController::testTitle() const
@@ -564,6 +582,7 @@ void SplitViewController::layoutSections()
     const int width = m_contentSplitZone->parentWidget()->width();
     const int sectionWidth = std::min(width, 1020) - m_winnerContainer->x() - 33;
     m_winnerContainer->resize(std::max(0, sectionWidth), m_winnerContainer->height());
+    placeWinnerInfo();
     m_contentSplitZone->resize(std::max(0, width - 2 * m_contentSplitZone->x()), m_contentSplitZone->height());
 }
 

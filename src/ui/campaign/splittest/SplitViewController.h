@@ -136,6 +136,7 @@ private:
     void offerWarning();
     float bandWidth() const;
     void placeAfterUnitMenu();
+    void placeWinnerInfo();
 
     std::unique_ptr<SplitTestModel> m_model;
     bool m_muteSheet = false;
@@ -146,8 +147,6 @@ private:
     SplitGeometry::Layout m_layout;
     // The groups' sizes as numbers: the subtitles are written from them.
     SplitGeometry::Groups m_groups;
-    QRect m_frameInfo1;
-    QRect m_frameInfo2;
 
     QPointer<StyledLabel> m_testTitle;
     QPointer<Button> m_kindButtons[3];

@@ -7,6 +7,7 @@
 #include "ui/screen/popins/PopinButtons.h"
 #include "ui/screen/popins/PopinContentController.h"
 #include "ui/screen/popins/PopinSpinner.h"
+#include "ui/screen/popins/PopinTitleLabel.h"
 #include "ui/screen/popins/PopinViewDisposal.h"
 #include "ui/screen/popins/PopinWindowController.h"
 #include "ui/viewutils/ProgressIndicatorActivation.h"
@@ -84,7 +85,8 @@ void PopinMainViewContoller::loadView()
     m_view->installEventFilter(this);
 
     m_headView = new PopInHead(m_view);
-    m_titleField = new QLabel(m_headView);
+    m_titleField = new PopinTitleLabel(m_headView);
+    m_titleField->setObjectName(QStringLiteral("popinTitle"));
     m_titleField->setFont(KitFonts::arial(13, KitFonts::Trait::Bold));
     QPalette palette = m_titleField->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -104,9 +106,8 @@ void PopinMainViewContoller::loadView()
         contentView->hide();
     ProgressIndicatorActivation::activateProgressIndicator(m_progressIndicator, false);
 
-    // The content's title (an empty one when none), centred, the field fitted to it.
-    m_titleField->setText(m_content ? m_content->title() : QString());
-    m_titleField->adjustSize();
+    // The content's title (an empty one when none), centred.
+    m_titleField->setTitle(m_content ? m_content->title() : QString());
 
     if (contentView)
         contentView->setParent(m_containerView);
@@ -128,7 +129,9 @@ void PopinMainViewContoller::layoutHead()
     const int width = m_view->width();
     m_headView->setGeometry(0, 0, width, kHeadHeight);
     const int titleHeight = m_titleField->sizeHint().height();
-    m_titleField->setGeometry(20, (kHeadHeight - titleHeight) / 2, std::max(0, width - 40), titleHeight);
+    // Between the spinner and the close button, as far from either edge.
+    constexpr int side = kCloseButtonMargin + kCloseButtonSide + kCloseButtonMargin;
+    m_titleField->setGeometry(side, (kHeadHeight - titleHeight) / 2, std::max(0, width - 2 * side), titleHeight);
     m_closeButton->setGeometry(width - kCloseButtonMargin - kCloseButtonSide, (kHeadHeight - kCloseButtonSide) / 2,
                                kCloseButtonSide, kCloseButtonSide);
     m_progressIndicator->setGeometry(kCloseButtonMargin, (kHeadHeight - kSpinnerSide) / 2, kSpinnerSide, kSpinnerSide);

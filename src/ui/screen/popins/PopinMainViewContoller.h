@@ -3,6 +3,7 @@
 #include "ui/screen/popins/PanelQuitButton.h"
 #include "ui/screen/popins/PopInHead.h"
 #include "ui/screen/popins/PopinSpinner.h"
+#include "ui/screen/popins/PopinTitleLabel.h"
 
 #include <QLabel>
 #include <QObject>
@@ -44,7 +45,7 @@ public:
     bool isClosed() const { return m_closed; }
 
     PopInHead* headView() const { return m_headView; }
-    QLabel* titleField() const { return m_titleField; }
+    PopinTitleLabel* titleField() const { return m_titleField; }
     PopinSpinner* progressIndicator() const { return m_progressIndicator; }
     PanelQuitButton* closeButton() const { return m_closeButton; }
     QWidget* containerView() const { return m_containerView; }
@@ -90,7 +91,7 @@ private:
     bool m_headHidden = false;
     QPointer<QWidget> m_view;
     QPointer<PopInHead> m_headView;
-    QPointer<QLabel> m_titleField;
+    QPointer<PopinTitleLabel> m_titleField;
     QPointer<PopinSpinner> m_progressIndicator;
     QPointer<PanelQuitButton> m_closeButton;
     QPointer<QWidget> m_containerView;

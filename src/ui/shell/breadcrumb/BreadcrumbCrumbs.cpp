@@ -11,6 +11,7 @@
 #include "graphics/ColorSystem.h"
 #include "ui/kit/ButtonCell.h"
 #include "ui/kit/FontManager.h"
+#include "ui/kit/SectionPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -243,9 +244,7 @@ int BreadcrumbHomeButton::getMaxWidth() const
 
 namespace {
 
-const char* const SectionImages[] = {"bc_destinataires", "bc_modeles", "bc_campagnes",
-                                     "bc_stats",         "bc_npai",    "bc_extensions"};
-constexpr int SectionCount = 6;
+constexpr int SectionCount = SectionPictures::Count;
 
 } // namespace
 
@@ -273,7 +272,7 @@ BreadcrumbMenuButton::BreadcrumbMenuButton(ScrollButtonDelegate* delegate, const
         if (!sections.contains(key))
             continue;
         titles.insert(key, FontManager::styledText(Strings::text(titleKey(key)), 243));
-        pictos.insert(key, BreadcrumbIcons::imageNamed(QString::fromLatin1(SectionImages[key])));
+        pictos.insert(key, BreadcrumbIcons::sectionImage(key));
         keys.append(key);
     }
     setMenuTitles(titles, keys, pictos);

@@ -1,6 +1,7 @@
 #include "BreadcrumbIcons.h"
 
 #include "ui/kit/KitImages.h"
+#include "ui/kit/SectionPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,12 +42,13 @@ QImage drawGlyph(const QString& name)
     } else if (name.startsWith(u"user") || name == u"iconUser") {
         path.addEllipse(QPointF(8, 5), 3.2, 3.2);
         path.addRoundedRect(QRectF(2, 9.5, 12, 6), 3, 3);
+    } else if (name == u"bc") {
+        // The sections' menu before a section is chosen: three bars.
+        for (const qreal y : {3.5, 7.2, 10.9})
+            path.addRoundedRect(QRectF(2, y, 12, 1.6), 0.8, 0.8);
     } else {
-        // Section icons: a rounded tile with a notch, distinct enough at 16 points.
-        path.addRoundedRect(QRectF(2, 2, 12, 12), 2.5, 2.5);
-        QPainterPath notch;
-        notch.addRect(QRectF(5, 5 + (qHash(name) % 4), 6, 1.6));
-        path = path.subtracted(notch);
+        // A name the program draws nothing for shows no icon rather than a blank tile.
+        return QImage();
     }
     painter.drawPath(path);
     return image;
@@ -60,8 +62,15 @@ QImage imageNamed(const QString& name)
     return file.isNull() ? drawGlyph(name) : file;
 }
 
+QImage sectionImage(int section)
+{
+    return SectionPictures::image(section, 16);
+}
+
 QImage tinted(const QImage& image, const QColor& color)
 {
+    if (image.isNull())
+        return image;
     QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&result);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

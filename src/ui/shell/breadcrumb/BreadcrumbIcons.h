@@ -3,12 +3,15 @@
 #include <QImage>
 #include <QString>
 
-// The breadcrumb's icons ("home", "iconSave15", "user2", the section icons "bc_…"):
-// the image file of that name when the program has one, else a small glyph drawn here
-// so the short mode and the account button never show an empty square.
+// The breadcrumb's icons ("home", "iconSave15", "user2", "bc" for the sections' menu):
+// the image file of that name when the program has one, else a small glyph drawn here;
+// a name with neither has no icon (a null image), never an empty square.
 namespace BreadcrumbIcons {
 
 QImage imageNamed(const QString& name);
+// A section's own picture (lists, templates, campaigns, reports, blacklists,
+// extensions, numbered as the sections' menu numbers them), 16 points square.
+QImage sectionImage(int section);
 // The image tinted with one colour, its alpha kept.
 QImage tinted(const QImage& image, const QColor& color);
 
