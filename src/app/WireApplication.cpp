@@ -54,6 +54,7 @@
 #include "ui/reports/ReportContentViewController.h"
 #include "ui/reports/ReportTechnologyViewController.h"
 #include "ui/reports/StatisticsRebuild.h"
+#include "ui/screen/HelpLinks.h"
 #include "ui/screen/WebViewsModule.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
@@ -564,6 +565,8 @@ void wireApplication(QVAppDelegate& delegate)
         if (signIn)
             signIn->sessionEnded(token);
     });
+    // An address that no browser or mail program opens is told, with the address to copy.
+    HelpLinks::installNotOpenedNotice();
     // Qt's file dialogs keep their column titles whole in the interface's language.
     FileDialogColumns::install(QCoreApplication::instance());
     // The web views register themselves as their module loads, on their first use.

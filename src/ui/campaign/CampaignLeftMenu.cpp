@@ -393,15 +393,19 @@ void CampaignLeftMenu::layoutItems()
 
 int CampaignLeftMenu::layoutSubMenu(CampaignLeftMenuItem* button, int top)
 {
-    for (CampaignLeftMenuItem* other : std::as_const(m_items)) {
-        for (CampaignLeftMenuSubItem* sub : other->children())
-            sub->hide();
-    }
     QList<CampaignLeftMenuSubItem*> visible;
     if (button) {
         for (CampaignLeftMenuSubItem* sub : button->children()) {
             if (sub->item()->isVisible())
                 visible.append(sub);
+        }
+    }
+    // Only the sub-items that go are hidden: one hidden and shown again while the mouse
+    // is pressed on it (a layout after the rules ran again) loses the person's click.
+    for (CampaignLeftMenuItem* other : std::as_const(m_items)) {
+        for (CampaignLeftMenuSubItem* sub : other->children()) {
+            if (!visible.contains(sub))
+                sub->hide();
         }
     }
     const int height = visible.isEmpty() ? 0 : SubItemHeight * int(visible.size()) + 36;

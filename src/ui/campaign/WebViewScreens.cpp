@@ -15,7 +15,9 @@
 #include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/campaign/quickhtml/QuickHTMLViewController.h"
 #include "ui/campaign/templates/ModelingScreens.h"
+#include "ui/kit/LinkOpening.h"
 #include "ui/screen/WebViewsModule.h"
+#include "ui/web/BridgePage.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -102,5 +104,7 @@ void registerWebViewScreens()
             return std::make_shared<StructuresViewController>(navigator, context);
         });
     WebViewsModule::setScriptRunner(runScript);
+    // A web link followed in a message goes the way of every other address.
+    BridgePage::setExternalLinkOpener([](const QUrl& url) { LinkOpening::open(url); });
     WebViewsModule::setLoaded();
 }

@@ -746,8 +746,10 @@ void DomainsSettingsViewController::payElsewhere(const QList<QUrl>& pages)
 {
     // The first page the browser takes; the bought credits show when the tab is next
     // refreshed.
-    for (const QUrl& page : pages) {
-        if (LinkOpening::open(page))
+    // Only the last one tried tells the person that none opened.
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const bool last = i + 1 == pages.size();
+        if (last ? LinkOpening::open(pages.at(i)) : LinkOpening::openQuietly(pages.at(i)))
             return;
     }
 }

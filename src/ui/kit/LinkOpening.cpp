@@ -15,6 +15,12 @@ Opener& currentOpener()
     return opener;
 }
 
+NotOpenedTeller& currentTeller()
+{
+    static NotOpenedTeller teller;
+    return teller;
+}
+
 // The desktop's opener, watched: where xdg-open is, its exit status tells whether a
 // program took the address (it starts even when no browser is set up, so a plain start
 // says nothing); elsewhere Qt's own opener answers at once.
@@ -58,17 +64,38 @@ bool isOpenable(const QUrl& url)
            (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
 }
 
-bool open(const QUrl& url, std::function<void()> failedLater)
+namespace {
+
+bool openTelling(const QUrl& url, bool tells)
 {
     if (!isOpenable(url)) {
         QV_LOG_WARN("Refused to open url: %1", url.toString(QUrl::RemoveQuery));
         return false;
     }
+    // Read when the failure comes: the teller of that moment tells it.
+    const auto tell = [url, tells] {
+        if (tells && currentTeller())
+            currentTeller()(url);
+    };
     const Opener& opener = currentOpener();
-    const bool opened = opener ? opener(url) : desktopOpen(url, std::move(failedLater));
-    if (!opened)
+    const bool opened = opener ? opener(url) : desktopOpen(url, tell);
+    if (!opened) {
         QV_LOG_DEBUG("Failed to open url: %1", url.toString(QUrl::RemoveQuery));
+        tell();
+    }
     return opened;
+}
+
+} // namespace
+
+bool open(const QUrl& url)
+{
+    return openTelling(url, true);
+}
+
+bool openQuietly(const QUrl& url)
+{
+    return openTelling(url, false);
 }
 
 bool isWebPage(const QUrl& url)
@@ -91,6 +118,11 @@ bool openWebPage(const QString& address)
 void setOpener(Opener opener)
 {
     currentOpener() = std::move(opener);
+}
+
+void setNotOpenedTeller(NotOpenedTeller teller)
+{
+    currentTeller() = std::move(teller);
 }
 
 } // namespace LinkOpening

@@ -45,12 +45,28 @@ private:
     BridgePage* m_page;
 };
 
+BridgePage::ExternalLinkOpener& externalLinkOpener()
+{
+    static BridgePage::ExternalLinkOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void BridgePage::setExternalLinkOpener(ExternalLinkOpener opener)
+{
+    externalLinkOpener() = std::move(opener);
+}
 
 BridgePage::BridgePage(QObject* parent)
     : QWebEnginePage(parent)
 {
-    connect(this, &BridgePage::externalLinkRequested, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    connect(this, &BridgePage::externalLinkRequested, this, [](const QUrl& url) {
+        if (externalLinkOpener())
+            externalLinkOpener()(url);
+        else
+            QDesktopServices::openUrl(url);
+    });
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     setUrlRequestInterceptor(new LocalFileGate(this));
 }

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include <functional>
+
 // A page that shows only our documents: those of the resources, those given as text,
 // and files inside one folder (a campaign's or a template's). Every other navigation is
 // refused; a followed link to the web is handed to the browser instead. The page's
@@ -15,6 +17,11 @@ class BridgePage : public QWebEnginePage
 
 public:
     explicit BridgePage(QObject* parent = nullptr);
+
+    // How the pages hand a followed web link over: the application's own opening, which
+    // tells the person when no browser took it; the desktop's by default.
+    using ExternalLinkOpener = std::function<void(const QUrl&)>;
+    static void setExternalLinkOpener(ExternalLinkOpener opener);
 
     // The folder whose files may be shown; none when empty.
     void setAllowedFolder(const QString& folder);

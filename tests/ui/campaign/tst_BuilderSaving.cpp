@@ -362,6 +362,33 @@ private slots:
         }
     }
 
+    // The question's "add a link" keeps the person on the page and shows the footer (its
+    // place is empty in the document), whose unsubscribe link the message then holds: the
+    // next move asks nothing.
+    void addingALinkShowsTheUnsubscribeFooter()
+    {
+        open(false);
+        m_campaign->metadata()->setValue(QStringLiteral("UnsubscribeLinkNeeded"), QVariant());
+        const auto [went, asked] = exitFor(0x400000, false);
+        QVERIFY(asked);
+        QVERIFY(!went);
+        QVERIFY(m_campaign->metadata()->UnsubscribeLinkNeeded());
+        // The footer's link row is written first, then the footer shows: until then the
+        // question would still come (and is left unanswered here).
+        const auto goesWithoutAQuestion = [&] {
+            bool question = false;
+            bool accepted = false;
+            m_screen->setUnsubscribeQuestion([&](std::function<void()>, std::function<void()>) { question = true; });
+            const CampaignWizardMenuItem target({}, 0x400000, QString());
+            m_screen->exitForItem(&target, [&accepted] { accepted = true; });
+            waitUntil([&] { return accepted || question; }, 20000);
+            return accepted && !question;
+        };
+        QVERIFY(waitUntil(goesWithoutAQuestion, kWait));
+        QVERIFY(m_screen->headerFooterButton()->selectedKeys().contains(1));
+        QVERIFY(!grabScreen(m_screen->view(), QStringLiteral("builder_unsubscribe_footer_added")).isEmpty());
+    }
+
     void theCheckFollowsTheMessageEditedAndItsModules_data()
     {
         QTest::addColumn<qint64>("flag");

@@ -32,6 +32,7 @@
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -372,6 +373,52 @@ private slots:
         }));
         for (const WizardPage page : {WizardPage::LinksA, WizardPage::LinksB})
             CampaignPageRegistry::registerPage(page, {});
+    }
+
+    // A person's click whose press and release have the menu laid out again between them
+    // (the rules run again after every page shown and every change of a page's state,
+    // most often right after an opening) opens its step: one of the menu's, and one of
+    // the message's pages, which a layout hid and showed again under the pressed mouse.
+    void aClickAcrossALayoutOfTheMenuOpensItsStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("page");
+        QTest::newRow("recipients") << "campaignPage.recipients" << int(WizardPage::Recipients);
+        QTest::newRow("message") << "campaignPage.messageA" << int(WizardPage::HeaderA);
+        QTest::newRow("message's text") << "campaignPage.textA" << int(WizardPage::TextA);
+        QTest::newRow("message's links") << "campaignPage.linksA" << int(WizardPage::LinksA);
+    }
+    void aClickAcrossALayoutOfTheMenuOpensItsStep()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, page);
+        // A text-only message whose header and text pages were shown.
+        const auto screen = open([](CampaignManager& c) {
+            c.metadata()->setTextualContentKind(0);
+            c.metadata()->setCount(12);
+            c.metadata()->setShownPages(Settings | Recipients | HeaderA | 0x100);
+            auto& header = *c.sendConfigurationA();
+            header.setSubject(QStringLiteral("Spring"));
+            header.setEmailFrom(QStringLiteral("me@shop.example"));
+            header.setEmailReplyTo(QStringLiteral("me@shop.example"));
+            c.saveContent(QStringLiteral("See https://shop.example/"), c.sendA()->ID().toString(), 0, 0);
+        });
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        CampaignLeftMenu* menu = screen->leftMenu();
+        auto* target = screen->view()->findChild<QAbstractButton*>(step);
+        QVERIFY(target);
+        if (qobject_cast<CampaignLeftMenuSubItem*>(target)) {
+            menu->forceButtonFiredWithFlag(0); // the message group, on its header
+            QVERIFY(waitShown(*screen, WizardPage::HeaderA));
+        }
+        QVERIFY(waitUntil([&] { return target->isVisible() && target->isEnabled(); }));
+        QTest::mousePress(target, Qt::LeftButton);
+        // What a page asks when its state changes, while the mouse is still down.
+        QSignalSpy layouts(menu, &CampaignLeftMenu::laidOut);
+        screen->refreshMenu();
+        QVERIFY(layouts.wait(30'000));
+        QTest::mouseRelease(target, Qt::LeftButton);
+        QVERIFY(waitShown(*screen, WizardPage(page)));
     }
 
     void theInformationPanelShowsTheCampaignFacts()

@@ -245,18 +245,11 @@ private slots:
         page->exitForItem(&html, accept);
         QCOMPARE(accepted, 1);
 
+        // Confirmed without one: never asked again.
         page->exitForItem(&links, accept);
         auto alert = std::dynamic_pointer_cast<NoUnsubscribeAlert>(page->openPopin());
         QVERIFY(alert);
         QCOMPARE(accepted, 1);
-        alert->cancelButt();
-        QVERIFY(f().campaign->metadata()->UnsubscribeLinkNeeded());
-        QCOMPARE(accepted, 1);
-
-        // Confirmed without one: never asked again.
-        page->exitForItem(&links, accept);
-        alert = std::dynamic_pointer_cast<NoUnsubscribeAlert>(page->openPopin());
-        QVERIFY(alert);
         alert->choice()->setChecked(true);
         alert->okButt();
         QCOMPARE(accepted, 2);
@@ -270,6 +263,53 @@ private slots:
             LinkMergeTag::withID(QStringLiteral("UnsubTokenIdentifier01"), true, QString(), 19)));
         page->exitForItem(&links, accept);
         QCOMPARE(accepted, 4);
+    }
+
+    // The alert's "add a link", unticked as its main button or ticked beside the
+    // confirmation, keeps the person on the page and puts the unsubscribe link at the end
+    // of the text, which is stored with it: the next move goes on without a question.
+    void theAlertsAddALinkPutsTheUnsubscribeLinkInTheText_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("main button, unticked") << false;
+        QTest::newRow("beside the confirmation, ticked") << true;
+    }
+    void theAlertsAddALinkPutsTheUnsubscribeLinkInTheText()
+    {
+        QFETCH(bool, ticked);
+        writeText(QStringLiteral("No way out"));
+        auto page = showPage();
+        CampaignWizardMenuItem send({}, ShownPages::TESTANDSEND, QString());
+        int accepted = 0;
+        const auto accept = [&accepted] { ++accepted; };
+        page->exitForItem(&send, accept);
+        auto alert = std::dynamic_pointer_cast<NoUnsubscribeAlert>(page->openPopin());
+        QVERIFY(alert);
+        alert->view();
+        alert->choice()->setChecked(ticked);
+        PointingHandCursorButton* add = ticked ? alert->cancelButton() : alert->closeButton();
+        QCOMPARE(add->attributedTitle().string(),
+                 Strings::text(ticked ? QStringLiteral("UcCampModalNoUnsubscribeLink_BtnCancel")
+                                      : QStringLiteral("UcCampModalNoUnsubscribeLink_BtnClose")));
+        if (ticked)
+            alert->cancelButt();
+        else
+            alert->okButt();
+        QCOMPARE(accepted, 0);
+        QVERIFY(f().campaign->metadata()->UnsubscribeLinkNeeded());
+        QVERIFY(page->model()->hasUnsubscribeLink());
+        const QString shown = page->textView()->toPlainText();
+        QVERIFY2(shown.startsWith(QStringLiteral("No way out\n")), qPrintable(shown));
+        QVERIFY(MessTextModel::textHoldsUnsubscribeLink(page->textView()->content()));
+        page->viewWillDisappear();
+        QVERIFY2(MessTextModel::textHoldsUnsubscribeLink(storedText()), qPrintable(storedText()));
+        QVERIFY(storedText().startsWith(QStringLiteral("No way out")));
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("text_page_unsubscribe_added")).isEmpty());
+        // The settings the new link may ask for are another popin; the move now goes on.
+        if (auto settings = page->openPopin(); settings && settings->isDisplayed())
+            settings->close();
+        page->exitForItem(&send, accept);
+        QCOMPARE(accepted, 1);
     }
 
     void aCampaignThatIsNotADraftWritesNothing()

@@ -4,6 +4,7 @@
 #include "ShopFixture.h"
 
 #include "EventLoopWait.h"
+#include "NotOpenedNotice.h"
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
@@ -12,10 +13,12 @@
 #include "storage/MainEntities.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
+#include "ui/screen/HelpLinks.h"
 #include "ui/settings/account/AccountInvoicesModel.h"
 #include "ui/settings/account/AccountInvoicesViewController.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -117,6 +120,18 @@ private slots:
         QVERIFY(page.offlineText()->isVisible());
         QCOMPARE(cell(page, 1, 0), QStringLiteral("F2024-0342"));
         grabScreen(page.view(), QStringLiteral("settings_invoices_offline"));
+
+        // On a desktop that opens nothing, the person is told, with the invoice's address
+        // to copy.
+        HelpLinks::installNotOpenedNotice();
+        const auto untold = qScopeGuard([] { LinkOpening::setNotOpenedTeller({}); });
+        LinkOpening::setOpener([](const QUrl&) { return false; });
+        QTest::mouseClick(page.openButton(0), Qt::LeftButton);
+        QTRY_VERIFY(NotOpenedNotice::shownAddress());
+        const QString pdf = QStringLiteral("https://account.example/invoices/F2024-0117.pdf");
+        QCOMPARE(NotOpenedNotice::shownAddress()->text(), pdf);
+        QCOMPARE(NotOpenedNotice::copyByClick(), pdf);
+        grabScreen(page.view(), QStringLiteral("settings_invoice_not_opened"));
     }
 
     // The service writes amounts with a point and names the payment means in English.

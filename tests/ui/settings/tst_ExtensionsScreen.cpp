@@ -2,6 +2,7 @@
 // features' flags (which the settings panel and the campaign pages read), and the
 // learn-more addresses, opened only when they are web pages.
 #include "FakeNavigator.h"
+#include "NotOpenedNotice.h"
 #include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
+#include "ui/screen/HelpLinks.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/settings/SettingsPanelViewController.h"
@@ -215,6 +217,21 @@ private slots:
         QTest::mouseClick(screen->cards().at(4)->learnMoreButton(), Qt::LeftButton);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first(), QUrl(Strings::text(QStringLiteral("UcExtensions_PrestaShopLink"))));
+    }
+
+    // On a desktop that opens nothing, the person is told, with the page's address to copy.
+    void learnMoreThatNothingOpensIsToldWithItsAddress()
+    {
+        HelpLinks::installNotOpenedNotice();
+        const auto untold = qScopeGuard([] { LinkOpening::setNotOpenedTeller({}); });
+        LinkOpening::setOpener([](const QUrl&) { return false; });
+        SignedInAccount account(frenchHolder());
+        const auto screen = show(account);
+        QTest::mouseClick(screen->cards().at(4)->learnMoreButton(), Qt::LeftButton);
+        QTRY_VERIFY(NotOpenedNotice::shownAddress());
+        const QString address = Strings::text(QStringLiteral("UcExtensions_PrestaShopLink"));
+        QCOMPARE(NotOpenedNotice::shownAddress()->text(), address);
+        QCOMPARE(NotOpenedNotice::copyByClick(), address);
     }
 
     void onlyWebPagesOpen_data()

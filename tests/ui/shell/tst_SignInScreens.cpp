@@ -18,6 +18,7 @@
 #include "session/Session.h"
 #include "session/StoreManager.h"
 #include "ui/home/HomeViewController.h"
+#include "ui/kit/LinkOpening.h"
 #include "ui/kit/LinkTextView.h"
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
@@ -38,6 +39,7 @@
 
 #include "db/Database.h"
 
+#include "NotOpenedNotice.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 
@@ -625,6 +627,52 @@ private slots:
         QTest::mouseClick(terms->viewport(), Qt::LeftButton, {}, where);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(link)});
+    }
+    // On a desktop that opens nothing, the window's two links say so over the window
+    // itself, with their address to select and copy.
+    void aLinkNothingOpensIsToldWithItsAddress_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("addressKey");
+        for (const char* language : {"en", "fr"}) {
+            QTest::addRow("%s, site address", language) << language << "webSite"
+                                                        << "LoginWindow_WebSiteURI";
+            QTest::addRow("%s, help and support", language) << language << "problem"
+                                                            << "SupportReportLink";
+        }
+    }
+    void aLinkNothingOpensIsToldWithItsAddress()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, link);
+        QFETCH(QString, addressKey);
+        Strings::setLanguage(language);
+        const auto english = qScopeGuard([] {
+            Strings::setLanguage(QStringLiteral("en"));
+            LinkOpening::setOpener({});
+        });
+        launch();
+        waitForTheForm();
+        QList<QUrl> asked;
+        LinkOpening::setOpener([&asked](const QUrl& url) {
+            asked.append(url);
+            return false;
+        });
+        QAbstractButton* button = link == u"webSite" ? static_cast<QAbstractButton*>(ui().webSite)
+                                                     : static_cast<QAbstractButton*>(ui().problem);
+        QVERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QString address = Strings::text(addressKey);
+        QCOMPARE(asked, QList<QUrl>{QUrl(address)});
+        QTRY_VERIFY_WITH_TIMEOUT(NotOpenedNotice::shownAddress(), WaitMs);
+        QLineEdit* field = NotOpenedNotice::shownAddress();
+        QCOMPARE(field->window(), splash()->window());
+        QCOMPARE(field->text(), address);
+        QVERIFY(field->isReadOnly() && field->isEnabled());
+        QCOMPARE(NotOpenedNotice::copyByClick(), address);
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("sign_in_link_not_opened_") + language + u'_' + link)
+                     .isEmpty());
     }
     // The service's answer comes one byte every 2 s, never silent for long: the person
     // gives the sign-in up and is back at the form with what was typed, and the next

@@ -1,7 +1,7 @@
 // The popins and the keyboard: Escape closes (through the popin's own dismissing answer
 // when it has one), Return gives the one confirming answer, a locked popin ignores
 // both, a text box of several lines keeps its Return, and the first field to type in
-// has the focus on opening. A help address nothing opens is explained in a popin.
+// has the focus on opening. An address nothing opens is told in a popin, copyable.
 #include "PopinTestSupport.h"
 #include "ScreenGrab.h"
 
@@ -10,9 +10,11 @@
 #include "ui/screen/HelpLinks.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/EditNamePopinController.h"
+#include "ui/screen/popins/LinkNotOpenedPopinController.h"
 #include "ui/screen/popins/PopinButtons.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -86,6 +88,9 @@ class TestPopinsKeyboard : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { HelpLinks::installNotOpenedNotice(); }
+    void cleanupTestCase() { LinkOpening::setNotOpenedTeller({}); }
+
     void init()
     {
         m_window = std::make_unique<MainWindow>(QSize(1024, 700));
@@ -264,38 +269,61 @@ private slots:
         QCOMPARE(popin->closes, 1);
     }
 
-    // A help entry that no browser or mail program opens says so, with the address to
-    // use by hand (a mail's recipient, never its body); Return closes the notice.
-    void aHelpAddressNothingOpensIsExplained_data()
+    // An address that no browser or mail program opens is told, with the address to use
+    // by hand (a mail's recipient, never its body) in a field where it can be selected,
+    // and a button that copies it; Return closes the notice.
+    void anAddressNothingOpensIsToldAndCopied_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("hidden");
-        QTest::newRow("web page") << "https://help.example/faq"
-                                  << "https://help.example/faq"
-                                  << "";
-        QTest::newRow("mail") << "mailto:support@example.com?subject=Log&body=secret%20lines"
-                              << "support@example.com"
-                              << "secret";
+        for (const char* language : {"en", "fr"}) {
+            QTest::addRow("%s, web page", language) << language << "https://help.example/faq"
+                                                    << "https://help.example/faq"
+                                                    << "";
+            QTest::addRow("%s, mail", language)
+                << language << "mailto:support@example.com?subject=Log&body=secret%20lines"
+                << "support@example.com"
+                << "secret";
+        }
     }
 
-    void aHelpAddressNothingOpensIsExplained()
+    void anAddressNothingOpensIsToldAndCopied()
     {
+        QFETCH(QString, language);
         QFETCH(QString, address);
         QFETCH(QString, shown);
         QFETCH(QString, hidden);
+        Strings::setLanguage(language);
+        const auto english = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        m_window->resize(1024, 768);
+        QGuiApplication::clipboard()->clear();
         LinkOpening::setOpener([](const QUrl&) { return false; });
         QVERIFY(!HelpLinks::open(QUrl(address)));
         LinkOpening::setOpener({});
-        const auto frame = topFrame(m_window->content);
-        QVERIFY(frame);
-        auto* notice = qobject_cast<ChoicePopinController*>(frame->content());
+        QTRY_VERIFY(topFrame(m_window->content));
+        auto* notice = qobject_cast<LinkNotOpenedPopinController*>(topFrame(m_window->content)->content());
         QVERIFY(notice);
         QCOMPARE(notice->title(), Strings::text(QStringLiteral("HelpLinks_NotOpenedTitle")));
-        QVERIFY2(notice->caption().contains(shown), qPrintable(notice->caption()));
+        QVERIFY(notice->captionLabel()->isVisible());
+        QLineEdit* field = notice->addressField();
+        QVERIFY(field->isVisible() && field->isEnabled() && field->isReadOnly());
+        QCOMPARE(field->text(), shown);
+        // Whole in its field, and selectable.
+        QVERIFY2(field->fontMetrics().horizontalAdvance(shown) < field->contentsRect().width(), qPrintable(shown));
+        field->selectAll();
+        QCOMPARE(field->selectedText(), shown);
         if (!hidden.isEmpty())
-            QVERIFY(!notice->caption().contains(hidden));
-        grabScreen(m_window.get(), QStringLiteral("popin_help_not_opened"));
+            QVERIFY(!notice->caption().contains(hidden) && !field->text().contains(hidden));
+        QVERIFY(!notice->copiedLabel()->isVisible());
+        QTest::mouseClick(notice->copyButton(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+        QVERIFY(notice->copiedLabel()->isVisible());
+        // The copy button's title fits it in both languages.
+        QVERIFY(notice->copyButton()->attributedTitle().size().width() < notice->copyButton()->width());
+        grabScreen(m_window.get(), QStringLiteral("popin_link_not_opened_") + language +
+                                       (hidden.isEmpty() ? QStringLiteral("_page") : QStringLiteral("_mail")));
         QTest::keyClick(focused(), Qt::Key_Return);
         QVERIFY(!notice->isDisplayed());
     }
@@ -337,10 +365,10 @@ private slots:
         QVERIFY(!topFrame(m_window->content));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(topFrame(m_window->content), 20000);
-        auto* notice = qobject_cast<ChoicePopinController*>(topFrame(m_window->content)->content());
+        auto* notice = qobject_cast<LinkNotOpenedPopinController*>(topFrame(m_window->content)->content());
         QVERIFY(notice);
         QCOMPARE(notice->title(), Strings::text(QStringLiteral("HelpLinks_NotOpenedTitle")));
-        QVERIFY2(notice->caption().contains(address), qPrintable(notice->caption()));
+        QCOMPARE(notice->addressField()->text(), address);
         notice->close();
     }
 

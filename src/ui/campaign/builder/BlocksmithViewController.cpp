@@ -1162,9 +1162,11 @@ void BlocksmithViewController::exitForItem(const CampaignWizardMenuItem* item, c
                         held->metadata()->setUnsubscribeLinkNeeded(false);
                     go();
                 },
-                [weak] {
+                [weak, self] {
                     if (const auto held = weak.lock(); held && held->metadata())
                         held->metadata()->setUnsubscribeLinkNeeded(true);
+                    if (self)
+                        self->addUnsubscribeFooter();
                 });
         });
 }
@@ -1370,6 +1372,21 @@ void BlocksmithViewController::setHeaderFooterShown(bool header, bool footer, Ca
         if (!self || shown == header)
             return footerStep();
         self->m_operations->setHeaderVisible(header, header ? colour : QString(), footerStep);
+    });
+}
+
+void BlocksmithViewController::addUnsubscribeFooter()
+{
+    if (m_model->isReadOnly() || !m_webView || !m_webView->isLoaded())
+        return;
+    const QString colour =
+        m_settings ? m_settings->getParameterWithName(QStringLiteral("Links")).toString() : QString();
+    const QPointer<BlocksmithViewController> alive(this);
+    // Shown again when it shows already: the footer then carries a new link in place of
+    // the one that went.
+    m_operations->setFooterVisible(true, colour, [alive] {
+        if (alive)
+            alive->readHeaderFooter();
     });
 }
 

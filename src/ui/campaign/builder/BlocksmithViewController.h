@@ -147,6 +147,9 @@ public:
     ScrollButton* headerFooterButton() const { return m_headerFooterButton; }
     // Shows the blocks of the selected keys and hides the others; `done` once applied.
     void setHeaderFooterShown(bool header, bool footer, Callback done = {});
+    // The unsubscribe question's "add a link": the footer, which carries the unsubscribe
+    // link, shows at the foot of the message.
+    void addUnsubscribeFooter();
     // Whether the panels' animation is running.
     bool isAnimating() const;
 

@@ -12,12 +12,12 @@
 #include "ui/kit/FontManager.h"
 #include "ui/kit/KitFonts.h"
 #include "ui/kit/KitImages.h"
+#include "ui/kit/LinkOpening.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/widgets/NamedFileDialog.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -328,7 +328,7 @@ void MessEditModeViewController::importWeb()
 void MessEditModeViewController::openCustomCreation()
 {
     const QString address = Strings::text(QStringLiteral("VmCampMsg_CustomCreatingLink"));
-    if (!QDesktopServices::openUrl(QUrl(address)))
+    if (!LinkOpening::open(QUrl(address)))
         QV_LOG_ERROR("Failed to open url: %1", address);
 }
 

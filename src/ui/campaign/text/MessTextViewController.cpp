@@ -31,6 +31,8 @@ constexpr int kToolbarHeight = 50;
 constexpr int kMargin = 20;
 constexpr int kMenuStyle = 230;
 constexpr int kItemStyle = 2301;
+// The unsubscribe link of the links menu (its kind 18 is not offered there).
+constexpr int UnsubscribeLinkKind = 19;
 
 void setButtonTitle(Button* button, const QString& text, int style)
 {
@@ -368,8 +370,10 @@ void MessTextViewController::checkUnsubscribeThen(std::optional<quint32> destina
             accepted();
         },
         [self] {
-            if (self)
-                self->m_model->setUnsubscribeLinkNeeded(true);
+            if (!self)
+                return;
+            self->m_model->setUnsubscribeLinkNeeded(true);
+            self->addUnsubscribeLink();
         }));
 }
 
@@ -442,7 +446,11 @@ void MessTextViewController::selectedItem(ScrollButton* button)
     }
     if (button != m_linksButton)
         return;
-    const int kind = key.toInt();
+    insertLinkOfKind(key.toInt());
+}
+
+void MessTextViewController::insertLinkOfKind(int kind)
+{
     auto tag = std::make_shared<LinkMergeTag>(m_model->linkTagForKind(kind));
     if (TextEditorText::isTokenKind(kind)) {
         m_textView->insertTag(tag);
@@ -450,6 +458,20 @@ void MessTextViewController::selectedItem(ScrollButton* button)
     } else {
         m_textView->insertLink(tag->URLString(), tag);
     }
+}
+
+void MessTextViewController::addUnsubscribeLink()
+{
+    if (!m_model->isEditable() || m_model->hasUnsubscribeLink())
+        return;
+    QTextCursor cursor = m_textView->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_textView->setTextCursor(cursor);
+    if (!m_textView->document()->isEmpty())
+        m_textView->insertPlainText(QStringLiteral("\n\n"));
+    insertLinkOfKind(UnsubscribeLinkKind);
+    m_textView->setFocus();
+    m_textView->ensureCursorVisible();
 }
 
 void MessTextViewController::selectedSymbolItem(const QString& symbol)

@@ -83,6 +83,11 @@ private:
     void copyFromHTML();
     void contentDidChange();
     void didSettings(const LinkMergeTag& tag, bool forced);
+    // A link of that kind of the links menu, at the selection.
+    void insertLinkOfKind(int kind);
+    // The alert's "add a link": the unsubscribe link on a line of its own at the end of
+    // the text, where a footer stands, then its settings when they are still to choose.
+    void addUnsubscribeLink();
     void showLinkSettings(MessTextModel::Followup followup, const QString& url);
     // The move to the page of that menu flag (none: no page), after the unsubscribe
     // alert when the text needs one.
