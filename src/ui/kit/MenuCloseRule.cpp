@@ -107,7 +107,9 @@ void MenuCloseRule::watchAnchor(bool watch)
         if (view->isWindow())
             break;
     }
-    connect(m_anchor, &QObject::destroyed, this, &MenuCloseRule::closeMenu, Qt::UniqueConnection);
+    // Later, as the hiding: whoever owned the anchor may be going with it.
+    connect(m_anchor, &QObject::destroyed, this, &MenuCloseRule::closeMenu,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 void MenuCloseRule::closeMenu()
