@@ -3,6 +3,7 @@
 #include "BlacklistEntriesGridModel.h"
 #include "core/EmailAddress.h"
 #include "core/Strings.h"
+#include "ui/kit/MenuCloseRule.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -249,6 +250,7 @@ void BlacklistsUnsubscriberAndComplaintTableViewController::openContextMenu(cons
                    [this] { deleteSelection(); });
     menu.addAction(Strings::text(QStringLiteral("UcBlacklistEntries_DataGridRemoveExceptSelection")), this,
                    [this] { deleteAllExceptSelection(); });
+    MenuCloseRule::follow(&menu, viewport(), MenuCloseRule::Anchor::Place);
     menu.exec(viewport()->mapToGlobal(position));
 }
 

@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/screen/Navigator.h"
 
 #include <QAction>
@@ -372,6 +373,7 @@ QWidget* HomeViewController::makeCentralPanel(QWidget* parent)
                 m_chart->setHiddenSeries(QSet<int>{0, 1, 2, 3} - selectedSeries());
         });
     }
+    MenuCloseRule::follow(m_seriesMenu, m_seriesButton);
     connect(m_seriesButton, &QPushButton::clicked, this,
             [this] { m_seriesMenu->popup(m_seriesButton->mapToGlobal(QPoint(0, m_seriesButton->height()))); });
     chartHeader->addWidget(m_seriesButton);

@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "core/Strings.h"
+#include "ui/kit/MenuCloseRule.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -20,6 +21,7 @@ OverflowRow::OverflowRow(QWidget* parent)
     m_more->setToolTip(Strings::text(QStringLiteral("UcToolbar_MoreTip")));
     m_menu->setObjectName(QStringLiteral("overflowMenu"));
     m_more->setMenu(m_menu);
+    MenuCloseRule::follow(m_menu, m_more);
     m_more->hide();
     connect(m_menu, &QMenu::aboutToShow, this, &OverflowRow::fillMenu);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -430,7 +430,7 @@ void ListsListControllerViewController::openCalendarAtButton(QPushButton* button
     if (m_calendar || !button || !isViewLoaded())
         return;
     QWidget* host = view()->window();
-    m_closeCalendarButton = new WindowClickCatcher(host);
+    m_closeCalendarButton = new WindowClickCatcher(host, button);
     connect(m_closeCalendarButton, &WindowClickCatcher::clicked, this, [this] { closeCalendar(); });
     m_closeCalendarButton->show();
     m_calendarRow = row;

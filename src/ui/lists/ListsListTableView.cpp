@@ -4,6 +4,7 @@
 #include "ListsListTableFilter.h"
 #include "core/Strings.h"
 #include "lists/ListContactEntity.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/widgets/ZKTableHeaderView.h"
 
 #include <QApplication>
@@ -322,6 +323,7 @@ void ListsListTableView::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = buildMenu(event->pos());
     if (!menu)
         return;
+    MenuCloseRule::follow(menu, viewport(), MenuCloseRule::Anchor::Place);
     menu->exec(viewport()->mapToGlobal(event->pos()));
     menu->deleteLater();
 }

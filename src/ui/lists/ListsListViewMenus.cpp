@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/ListMetadata.h"
+#include "ui/kit/MenuCloseRule.h"
 
 #include <QFontMetrics>
 
@@ -132,6 +133,7 @@ QPushButton* ListsListViewController::makeMenuButton(QWidget* parent, Menu menu,
     const bool exports = menu == Menu::ExportInclude || menu == Menu::ExportExclude;
     popup->setToolTipsVisible(exports);
     // Shown without waiting on it, so that the rest of the window keeps answering.
+    MenuCloseRule::follow(popup, button);
     connect(button, &QPushButton::clicked, popup, [this, menu, exports, button, popup] {
         if (exports)
             offerExports(popup, menu == Menu::ExportInclude ? m_include : m_exclude);
@@ -304,6 +306,7 @@ void ListsListViewController::configNoContactView()
         action->setVisible(key != ImportDataBase || bool(m_databaseTableChooser));
         connect(action, &QAction::triggered, this, [this, key] { selectedItem(Menu::Import, key); });
     }
+    MenuCloseRule::follow(popup, m_importContactButton);
     connect(m_importContactButton, &QPushButton::clicked, popup, [this, popup] {
         popup->popup(m_importContactButton->mapToGlobal(QPoint(0, m_importContactButton->height())));
     });

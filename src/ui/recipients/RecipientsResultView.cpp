@@ -16,6 +16,7 @@
 #include "core/NumberString.h"
 #include "core/Strings.h"
 #include "ui/kit/LockScreenView.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/kit/OverflowRow.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
@@ -142,6 +143,7 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
             selectionMenuChosen(key);
         });
     }
+    MenuCloseRule::follow(m_selectionMenu, m_selectionButton);
     connect(m_selectionButton, &QPushButton::clicked, this,
             [this] { m_selectionMenu->popup(m_selectionButton->mapToGlobal(QPoint(0, m_selectionButton->height()))); });
     m_selectionRow->add(m_selectionButton);
@@ -185,6 +187,7 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
             exportMenuChosen(key);
         });
     }
+    MenuCloseRule::follow(m_exportMenu, m_exportButton);
     connect(m_exportButton, &QPushButton::clicked, this,
             [this] { m_exportMenu->popup(m_exportButton->mapToGlobal(QPoint(0, m_exportButton->height()))); });
     setExportHooks({});
@@ -344,6 +347,7 @@ QMenu* RecipientsResultView::makeContextMenu(QTableView* grid, bool excluded)
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+    MenuCloseRule::follow(menu, grid->viewport(), MenuCloseRule::Anchor::Place);
     return menu;
 }
 

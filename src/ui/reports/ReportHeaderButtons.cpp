@@ -1,5 +1,7 @@
 #include "ReportHeaderButtons.h"
 
+#include "ui/kit/MenuCloseRule.h"
+
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -42,6 +44,7 @@ QToolButton* choiceButton(const QString& name, const QString& title, const QStri
         action->setData(key);
     }
     button->setMenu(menu);
+    MenuCloseRule::follow(menu, button);
     return button;
 }
 

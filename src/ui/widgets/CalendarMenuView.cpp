@@ -248,7 +248,7 @@ void CalendarMenuView::openMenuArroundNSButton(QWidget* button)
         return;
     QWidget* host = button->window();
     delete m_closeMenuButton;
-    m_closeMenuButton = new WindowClickCatcher(host);
+    m_closeMenuButton = new WindowClickCatcher(host, button);
     connect(m_closeMenuButton, &WindowClickCatcher::clicked, this, &CalendarMenuView::ActionCloseMenu);
 
     int height = int(float(m_calendarMenuScrollView->listHeight() + kBandHeight));

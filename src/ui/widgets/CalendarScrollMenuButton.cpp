@@ -147,7 +147,7 @@ void CalendarScrollMenuButton::ActionSelectDate(Button* sender)
     ActionCloseCalendar(); // a new calendar replaces an open one
     const QDateTime date = sender == m_secondDateButton ? m_secondDate : m_firstDate;
     QWidget* host = window();
-    m_closeCalendarButton = new WindowClickCatcher(host);
+    m_closeCalendarButton = new WindowClickCatcher(host, sender);
     connect(m_closeCalendarButton, &WindowClickCatcher::clicked, this, &CalendarScrollMenuButton::ActionCloseCalendar);
     m_openDateButton = sender;
     // The calendar reads days in UTC: hand it the user's day as that day at 00:00 UTC.

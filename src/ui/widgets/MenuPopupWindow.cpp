@@ -1,11 +1,11 @@
 #include "ui/widgets/MenuPopupWindow.h"
 
+#include "ui/kit/MenuCloseRule.h"
+
 MenuPopupWindow::MenuPopupWindow(QWidget* owner)
     : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint)
+    , m_rule(MenuCloseRule::follow(this, owner))
 {
-    // The click that closes the list must not also press what lies beneath (the
-    // list's own button would open it again at once).
-    setAttribute(Qt::WA_NoMouseReplay);
 }
 
 void MenuPopupWindow::hideEvent(QHideEvent* event)

@@ -74,7 +74,7 @@ void PopUpButtonMenu::openMenuArroundNSButton(QWidget* button, qreal offsetX, qr
         view->move(0, 0);
         view->show();
     }
-    m_closeView->showOver(window);
+    m_closeView->showOver(window, button);
     const int windowWidth = window->width();
     const int windowHeight = window->height();
     const QRect r(button->mapTo(window, QPoint(0, 0)), button->size());

@@ -44,8 +44,9 @@ public:
     virtual void menuIsClosing() = 0;
 };
 
-// The free-form pop-up: the content's view in a thin grey frame, shown inside a click
-// catcher over the button's window; a click outside it closes it.
+// The free-form pop-up: the content's view in a thin grey frame, held over the button's
+// window by a CloseMenuButtonView, so that it closes by the application's one rule (a
+// press outside it, Escape, its button or page going).
 class PopUpButtonMenu : public QWidget, public CloseMenuButtonViewDelegate
 {
     Q_OBJECT

@@ -388,9 +388,9 @@ void QVMenu::raiseFrame()
     m_frame->cover();
 }
 
-void QVMenu::showInCatcher(QWidget* window, const QPoint& topLeft)
+void QVMenu::showInCatcher(QWidget* window, const QPoint& topLeft, QWidget* anchor, MenuCloseRule::Anchor kind)
 {
-    closeView()->showOver(window);
+    closeView()->showOver(window, anchor, kind);
     setParent(m_closeView);
     setGeometry(QRect(topLeft, QSize(int(m_width), int(m_height))));
     layoutItems();
@@ -410,7 +410,11 @@ void QVMenu::openArroundPoint(const QPoint& point, QWidget* window)
     int y = point.y();
     if (y + int(m_height) > window->height())
         y = y - int(m_height);
-    showInCatcher(window, QPoint(x, y));
+    // The view under the point is the one the menu is about: its going takes the menu.
+    QWidget* view = window->childAt(point);
+    if (!view || (m_closeView && (view == m_closeView || m_closeView->isAncestorOf(view))))
+        view = window;
+    showInCatcher(window, QPoint(x, y), view, MenuCloseRule::Anchor::Place);
 }
 
 void QVMenu::openUnderButton(QWidget* button)
@@ -427,7 +431,7 @@ void QVMenu::openUnderButton(QWidget* button)
     int y = r.y() + r.height();
     if (y + int(m_height) > window->height())
         y = r.y() - int(m_height);
-    showInCatcher(window, QPoint(x, y));
+    showInCatcher(window, QPoint(x, y), button, MenuCloseRule::Anchor::Toggle);
 }
 
 QRect QVMenu::rectInCatcher(QVMenuItemButton* button, QWidget** catcher) const

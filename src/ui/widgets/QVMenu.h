@@ -130,9 +130,10 @@ private:
 };
 
 // The application's own pop-up menu: a white, grey-bordered list of items shown over the
-// window it opens in, inside a click catcher that closes it on any click outside. It
+// window it opens in, held by a CloseMenuButtonView, so that it closes by the application's
+// one rule (a choice, a press outside, Escape, its button or window going). It
 // opens at a point, under a button, or beside an item of another menu (sub-menus share
-// their top menu's catcher). Mouse only.
+// their top menu's holder). Items are chosen with the mouse.
 class QVMenu : public QWidget, public CloseMenuButtonViewDelegate
 {
     Q_OBJECT
@@ -186,7 +187,7 @@ private:
     void prepareItems();
     void layoutItems();
     void raiseFrame();
-    void showInCatcher(QWidget* window, const QPoint& topLeft);
+    void showInCatcher(QWidget* window, const QPoint& topLeft, QWidget* anchor, MenuCloseRule::Anchor kind);
     void showBesideItem(QVMenuItemButton* button, int width, int height, bool subView);
     // The window the parent item's catcher covers, and the item's rectangle there.
     QRect rectInCatcher(QVMenuItemButton* button, QWidget** catcher) const;

@@ -56,7 +56,7 @@ void ScrollButton::initScrollMenu()
     m_allowMultiSelection = false;
     m_autoresizing = true;
     m_dynamicTitle = false;
-    m_closeAfterSelection = false;
+    m_closeAfterSelection = true;
     m_allowMouseHoverOnSelection = false;
     m_keepSelection = true;
     m_resizeHeightCellWithString = false;
@@ -421,9 +421,9 @@ void ScrollButton::selectedItem()
 {
     if (m_dynamicTitle)
         showChoice(m_scrollMenuView->selectedKey());
-    // Closing first, so that the delegate hears didClose before selectedItem. A list
-    // whose title shows the one choice is a picker: once chosen it goes, rather than
-    // staying over what the choice opens or looking opened again.
+    // Closing first, so that the delegate hears didClose before selectedItem. A menu goes
+    // with its choice, check lists too: it would stay over what the choice opens (another
+    // page, a popin) or look opened again.
     if (m_closeAfterSelection || (m_dynamicTitle && !m_allowMultiSelection))
         close();
     if (m_delegate)

@@ -193,7 +193,8 @@ private:
     bool m_allowMultiSelection = false;
     bool m_autoresizing = true;
     bool m_dynamicTitle = false;
-    bool m_closeAfterSelection = false;
+    // Every choice closes the list unless a screen asks otherwise (none does).
+    bool m_closeAfterSelection = true;
     bool m_allowMouseHoverOnSelection = false;
     bool m_keepSelection = true;
     bool m_resizeHeightCellWithString = false;

@@ -1,49 +1,42 @@
 #include "ui/widgets/WindowClickCatcher.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include "ui/kit/MenuCloseRule.h"
 
-WindowClickCatcher::WindowClickCatcher(QWidget* host)
+WindowClickCatcher::WindowClickCatcher(QWidget* host, QWidget* anchor)
     : QWidget(host)
 {
-    setGeometry(host->rect());
-    host->installEventFilter(this);
+    // Only a place in the stacking order: what is raised after it is the menu.
+    setGeometry(0, 0, 0, 0);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     raise();
     show();
-    // Filters installed last see events first: a catcher made inside a menu hears
-    // Escape before the menu's own.
-    qApp->installEventFilter(this);
+    m_rule = new MenuCloseRule(this, [this] { emit clicked(); });
+    m_rule->setInside([this](const QPoint& global) { return coveredAbove(global); });
+    if (anchor)
+        m_rule->opened(anchor, MenuCloseRule::Anchor::Toggle);
+    else
+        m_rule->opened(host, MenuCloseRule::Anchor::Place);
 }
 
-WindowClickCatcher::~WindowClickCatcher()
+bool WindowClickCatcher::coveredAbove(const QPoint& global) const
 {
-    qApp->removeEventFilter(this);
-}
-
-bool WindowClickCatcher::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && isVisible() &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        auto* target = qobject_cast<QWidget*>(watched);
-        if (target && target->window() == window()) {
-            // The override keeps Escape from any shortcut of the window (a popin's close)
-            // while the menu is open: it comes back as a key press, which closes the menu.
-            event->accept();
-            if (type == QEvent::KeyPress)
-                emit clicked();
+    QWidget* host = parentWidget();
+    if (!host)
+        return false;
+    const QPoint local = host->mapFromGlobal(global);
+    const QObjectList& siblings = host->children();
+    // Children are in stacking order, the topmost last.
+    for (qsizetype i = siblings.indexOf(const_cast<WindowClickCatcher*>(this)) + 1; i < siblings.size(); ++i) {
+        const auto* view = qobject_cast<const QWidget*>(siblings[i]);
+        if (view && view->isVisible() && !view->isWindow() && view->geometry().contains(local))
             return true;
-        }
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
-void WindowClickCatcher::mousePressEvent(QMouseEvent* event)
+void WindowClickCatcher::hideEvent(QHideEvent* event)
 {
-    event->accept();
-    emit clicked();
+    QWidget::hideEvent(event);
+    if (!isVisibleTo(parentWidget()))
+        m_rule->closed();
 }

@@ -21,13 +21,19 @@
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/templates/TemplateItem.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/web/BuilderWebView.h"
+#include "ui/widgets/MenuScrollView.h"
+#include "ui/widgets/ScrollButton.h"
+#include "ui/widgets/ScrollMenuButton.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +70,16 @@ private:
     {
         return m_navigator.stack.isEmpty() ? nullptr
                                            : dynamic_cast<BlocksmithViewController*>(m_navigator.stack.last().get());
+    }
+    // A person's click at a widget's middle, through the window it shows in.
+    static void clickThrough(QWidget* window, QWidget* target)
+    {
+        const QPoint global = target->mapToGlobal(target->rect().center());
+        QCursor::setPos(global);
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(global));
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(global));
+        QCoreApplication::processEvents();
     }
     QStringList templateFolders() const
     {
@@ -344,6 +360,39 @@ private slots:
         builder()->setHeaderFooterShown(true, true, [&done] { done = true; });
         QTRY_VERIFY_WITH_TIMEOUT(done, kWait);
         QTRY_COMPARE(builder()->headerFooterButton()->selectedKeys(), (QVariantList{0, 1}));
+    }
+
+    // "En-tête et pied de page" chosen as a person does, through the window: the list
+    // goes with the choice and does not come back when the page has answered.
+    void theHeaderAndFooterListClosesWithItsChoice()
+    {
+        // The pointer goes back where it was for the tests that follow.
+        const QPoint pointer = QCursor::pos();
+        const auto restore = qScopeGuard([pointer] { QCursor::setPos(pointer); });
+        openFromStructure(1);
+        ScrollButton* menu = builder()->headerFooterButton();
+        QTRY_COMPARE(menu->selectedKeys(), (QVariantList{0, 1}));
+        QWidget* window = builder()->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        clickThrough(window, menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->scrollMenuView()->isOpen(), kWait);
+        ScrollMenuButton* footer = menu->scrollMenuView()->buttons().at(1);
+        clickThrough(footer->window(), footer);
+        QVERIFY(!menu->scrollMenuView()->isOpen());
+        // The page drops the footer and the selector reads the document again.
+        QTRY_COMPARE_WITH_TIMEOUT(menu->selectedKeys(), QVariantList{0}, kWait);
+        QTest::qWait(100);
+        QVERIFY(!menu->scrollMenuView()->isOpen());
+        QVERIFY(!menu->isOpen());
+        QVERIFY(MenuCloseRule::openRules().isEmpty());
+        QVERIFY(!grabScreen(window, QStringLiteral("builder_after_header_footer_choice")).isEmpty());
+        // A click on the button opens it again, and a second one closes it for good.
+        clickThrough(window, menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->scrollMenuView()->isOpen(), kWait);
+        clickThrough(window, menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->scrollMenuView()->isOpen(), kWait);
+        QTest::qWait(100);
+        QVERIFY(!menu->scrollMenuView()->isOpen());
     }
 
     void theTemplateGalleryOpensTheBuilderOnATemplateOrAStructure()

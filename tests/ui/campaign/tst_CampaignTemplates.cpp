@@ -20,14 +20,19 @@
 #include "ui/campaign/templates/TemplateItem.h"
 #include "ui/campaign/templates/TemplatePreviewViewController.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/widgets/MenuScrollView.h"
 #include "ui/widgets/ScrollMenuButton.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +132,16 @@ class tst_CampaignTemplates : public QObject
         }
         QVERIFY(row);
         QTest::mouseClick(row, Qt::LeftButton);
+    }
+    // A person's click at a widget's middle, through the window it shows in.
+    static void clickThrough(QWidget* window, QWidget* target)
+    {
+        const QPoint global = target->mapToGlobal(target->rect().center());
+        QCursor::setPos(global);
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(global));
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(global));
+        QCoreApplication::processEvents();
     }
     std::shared_ptr<ChoicePopinController> lastChoicePopin() const
     {
@@ -291,6 +306,51 @@ private slots:
         QVERIFY(item->secondButt() && item->secondButt()->isVisible());
         QVERIFY(!grabScreen(m_frame->view(), QStringLiteral("campaign_template_gallery_mode%1").arg(galleryMode))
                      .isEmpty());
+    }
+
+    // "Mes modèles" chosen as a person does, through the window: the gallery that takes
+    // the page's place has no menu over it, and the pointer and clicks reach its items.
+    void choosingMyTemplatesLeavesNoMenuOverTheGallery()
+    {
+        // The pointer goes back where it was for the tests that follow.
+        const QPoint pointer = QCursor::pos();
+        const auto restore = qScopeGuard([pointer] { QCursor::setPos(pointer); });
+        Strings::setLanguage(QStringLiteral("fr"));
+        gallerytest::saveTemplate(QStringLiteral("t1"), QStringLiteral("Automne"), false, Qt::darkCyan,
+                                  linksfixture::AccountID);
+        m_frame->view()->resize(1024, 768);
+        const auto page = showCreationPage();
+        ScrollButton* menu = page->templatesMenu();
+        QWidget* window = m_frame->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        clickThrough(window, menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->scrollMenuView()->isOpen(), kWaitMs);
+        ScrollMenuButton* mine = nullptr;
+        for (ScrollMenuButton* row : menu->scrollMenuView()->buttons()) {
+            if (row->buttonKey() == QVariant(1))
+                mine = row;
+        }
+        QVERIFY(mine);
+        clickThrough(mine->window(), mine);
+        QTRY_VERIFY_WITH_TIMEOUT(page->gallery() && m_frame->currentController() == page->gallery(), kWaitMs);
+        const auto gallery = page->gallery();
+        QCOMPARE(gallery->items().size(), 1);
+        // Nothing stays over the gallery, nor comes back once the page is shown.
+        QTest::qWait(100);
+        QVERIFY(!menu->scrollMenuView()->isOpen());
+        QVERIFY(!menu->isOpen());
+        QVERIFY(MenuCloseRule::openRules().isEmpty());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(!(top->isVisible() && top->windowType() == Qt::Popup), qPrintable(top->objectName()));
+        // The pointer over a template shows its buttons at once, without a click first.
+        TemplateItem* item = gallery->items().first();
+        const QPoint over = window->mapFromGlobal(item->mapToGlobal(item->rect().center()));
+        QCursor::setPos(window->mapToGlobal(over));
+        QTest::mouseMove(window->windowHandle(), over);
+        QTRY_VERIFY_WITH_TIMEOUT(item->overlay()->isVisible(), kWaitMs);
+        const QString picture = grabScreen(window, QStringLiteral("campaign_gallery_after_my_templates_choice_fr"));
+        Strings::setLanguage(QStringLiteral("en"));
+        QVERIFY(!picture.isEmpty());
     }
 
     void aCampaignNoLongerPreparedOffersNoTemplate()

@@ -6,9 +6,13 @@
 
 #include "core/Strings.h"
 #include "ui/campaign/templates/TemplateItem.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/kit/TarvonelProgressView.h"
 
+#include <QCursor>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -122,6 +126,56 @@ private slots:
         item->secondButt()->click();
         item->menuClosed();
         QVERIFY(item->overlay()->isVisible());
+    }
+
+    // The actions menu opened through the window, as a person opens it: a click on its
+    // button again only closes it, a choice closes it, and the page going takes it along
+    // (another screen shown while it is open must not have it over it).
+    void theActionsMenuGoesWithItsButtonItsChoiceAndItsPage()
+    {
+        // The pointer goes back where it was for the tests that follow.
+        const QPoint pointer = QCursor::pos();
+        const auto restore = qScopeGuard([pointer] { QCursor::setPos(pointer); });
+        QWidget window;
+        window.resize(400, 400);
+        auto* page = new QWidget(&window);
+        page->setGeometry(window.rect());
+        auto* item = new TemplateItem(0, QStringLiteral("Autumn"), true, false, page);
+        item->move(20, 20);
+        QSignalSpy previews(item, &TemplateItem::previewAsked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        item->pointerEntered();
+        auto menu = [item] { return item->findChild<QMenu*>(); };
+        const auto clickThrough = [](QWidget* in, const QPoint& global) {
+            QCursor::setPos(global);
+            QTest::mousePress(in->windowHandle(), Qt::LeftButton, {}, in->mapFromGlobal(global));
+            QCoreApplication::processEvents();
+            QTest::mouseRelease(in->windowHandle(), Qt::LeftButton, {}, in->mapFromGlobal(global));
+            QCoreApplication::processEvents();
+        };
+        const QPoint actions = item->secondButt()->mapToGlobal(item->secondButt()->rect().center());
+
+        clickThrough(&window, actions);
+        QTRY_VERIFY(menu() && menu()->isVisible());
+        clickThrough(&window, actions);
+        QTRY_VERIFY(!menu()->isVisible());
+        QTest::qWait(50);
+        QVERIFY(!menu()->isVisible());
+
+        clickThrough(&window, actions);
+        QTRY_VERIFY(menu()->isVisible());
+        QAction* preview = menu()->findChild<QAction*>(QStringLiteral("templateAction0_1"));
+        QVERIFY(preview);
+        clickThrough(menu(), menu()->mapToGlobal(menu()->actionGeometry(preview).center()));
+        QCOMPARE(previews.size(), 1);
+        QTRY_VERIFY(!menu()->isVisible());
+
+        clickThrough(&window, actions);
+        QTRY_VERIFY(menu()->isVisible());
+        page->hide();
+        QTRY_VERIFY(!menu()->isVisible());
+        QVERIFY(MenuCloseRule::openRules().isEmpty());
     }
 
     void aPictureThatDoesNotDecodeLeavesTheFrameEmpty()

@@ -467,8 +467,10 @@ void TestDateRangePicker::customRowPicksDatesThroughTheCalendar()
     QVERIFY(custom->calendar()); // stays open
     grabScreen(&window, QStringLiteral("date_range_menu_custom_calendar"));
 
-    // A click outside the calendar, on the menu too, closes only the calendar.
-    QTest::mouseClick(window.childAt(100, 100) ? window.childAt(100, 100) : &window, Qt::LeftButton);
+    // A click outside the calendar, on the menu too, closes only the calendar (here on
+    // the menu's band beside its button: a click on a row would also choose the row).
+    CalendarMenuView* menu = button.calendarMenuView();
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, QPoint(5, menu->height() - 5));
     QTRY_VERIFY(!custom->calendar());
     QVERIFY(button.calendarMenuView()->isOpen());
 

@@ -104,7 +104,7 @@ private slots:
     void placementKeepsInsideTheScreen();
     void scrollsToTheFirstSelection_data();
     void scrollsToTheFirstSelection();
-    void clickOutsideClosesWithoutReachingBeneath();
+    void clickOutsideClosesAndReachesWhatIsBeneath();
     void delegateMayRefillWhilePicking();
 };
 
@@ -491,7 +491,7 @@ void TestMenuScrollView::scrollsToTheFirstSelection()
     QCOMPARE(host.list()->verticalScrollBar()->value(), scroll);
 }
 
-void TestMenuScrollView::clickOutsideClosesWithoutReachingBeneath()
+void TestMenuScrollView::clickOutsideClosesAndReachesWhatIsBeneath()
 {
     const QRect screen = available();
     Host host(QRect(screen.x() + 40, screen.y() + 40, 400, 300), QRect(20, 20, 120, 26));
@@ -511,9 +511,10 @@ void TestMenuScrollView::clickOutsideClosesWithoutReachingBeneath()
     QTest::mouseClick(host.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 213));
     QTRY_VERIFY(!host.list()->isOpen());
     QCOMPARE(recorder.calls, QStringList{QStringLiteral("closing")});
-    // The click that closed the list opened nothing.
-    QVERIFY(!other->isOpen());
-    QVERIFY(!other->scrollMenuView()->isOpen());
+    // The click that closed the list went on to the other button, as on the desktop.
+    QTRY_VERIFY(other->isOpen());
+    QVERIFY(other->scrollMenuView()->isOpen());
+    other->close();
 }
 
 void TestMenuScrollView::delegateMayRefillWhilePicking()

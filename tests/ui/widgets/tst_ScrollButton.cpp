@@ -88,7 +88,7 @@ void TestScrollButton::freshButton()
     QVERIFY(button.autoresizing());
     QCOMPARE(button.menuImagePosition(), 2u);
     QVERIFY(!button.dynamicTitle());
-    QVERIFY(!button.closeAfterSelection());
+    QVERIFY(button.closeAfterSelection());
     QCOMPARE(button.scrollMenuView()->delegate(), &button);
     QVERIFY(button.scrollButtonCell());
     QVERIFY(!button.scrollButtonCell()->mouseHoverON());

@@ -10,6 +10,7 @@
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/storage/AttachmentPopinController.h"
 #include "ui/campaign/storage/StoragePopinOpener.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/web/BridgePage.h"
@@ -133,6 +134,7 @@ QWidget* BasicEditorViewController::loadView()
         QMenu menu;
         for (int index = 0; index < m_fields.size(); ++index)
             menu.addAction(m_fields[index].caption().value_or(QString()), this, [this, index] { insertField(index); });
+        MenuCloseRule::follow(&menu, m_fieldsButt);
         menu.exec(m_fieldsButt->mapToGlobal(QPoint(0, m_fieldsButt->height())));
     });
     return root;

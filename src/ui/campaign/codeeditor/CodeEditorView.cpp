@@ -1,6 +1,7 @@
 #include "CodeEditorView.h"
 
 #include "core/Strings.h"
+#include "ui/kit/MenuCloseRule.h"
 
 #include <QMenu>
 #include <QWebEngineView>
@@ -13,6 +14,7 @@ CodeEditorView::CodeEditorView(QWidget* parent)
     connect(webView(), &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
         QMenu* menu = makeMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        MenuCloseRule::follow(menu, webView(), MenuCloseRule::Anchor::Place);
         menu->popup(webView()->mapToGlobal(point));
     });
 }

@@ -7,6 +7,7 @@
 #include "ui/kit/KitImages.h"
 #include "ui/viewutils/ViewPlacement.h"
 #include "ui/widgets/ButtonToolbar.h"
+#include "ui/widgets/WindowClickCatcher.h"
 
 #include <QEvent>
 #include <QFile>
@@ -143,16 +144,10 @@ void MessageHeaderSymbolsButtonViewController::openScrollMenu()
     if (m_delegate)
         m_delegate->updateTokenViewFocus();
 
-    // A transparent catcher over the whole window: a click anywhere else closes.
-    if (!m_closeMenuButt) {
-        m_closeMenuButt = new QWidget(window);
-        m_closeMenuButt->setAttribute(Qt::WA_NoSystemBackground);
-        m_closeMenuButt->installEventFilter(this);
-    }
-    m_closeMenuButt->setParent(window);
-    m_closeMenuButt->setGeometry(window->rect());
-    m_closeMenuButt->show();
-    m_closeMenuButt->raise();
+    // Closed by the application's menu rule: a press anywhere else, Escape, the page going.
+    delete m_closeMenuButt;
+    m_closeMenuButt = new WindowClickCatcher(window, m_buttonMenu);
+    connect(m_closeMenuButt, &WindowClickCatcher::clicked, this, [this] { closeMenu(); });
 
     m_point = buttonPoint();
     const int x = m_point.x() + m_buttonMenuView->width() - m_buttonMenu->width();
@@ -182,8 +177,10 @@ void MessageHeaderSymbolsButtonViewController::openScrollMenu()
 
 void MessageHeaderSymbolsButtonViewController::closeMenu()
 {
-    if (m_closeMenuButt)
+    if (m_closeMenuButt) {
         m_closeMenuButt->hide();
+        m_closeMenuButt->deleteLater();
+    }
     if (m_viewContainer)
         m_viewContainer->hide();
     if (m_buttonMenu)
@@ -213,14 +210,7 @@ void MessageHeaderSymbolsButtonViewController::scrollMenuViewWillDraw()
 
 bool MessageHeaderSymbolsButtonViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched == m_closeMenuButt) {
-        closeMenu();
-        return true;
-    }
-    if (event->type() == QEvent::Resize && watched == m_window) {
+    if (event->type() == QEvent::Resize && watched == m_window)
         didResize();
-        if (m_isOpen && m_closeMenuButt)
-            m_closeMenuButt->setGeometry(m_window->rect());
-    }
     return QObject::eventFilter(watched, event);
 }

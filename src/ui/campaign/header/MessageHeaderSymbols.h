@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class Button;
+class WindowClickCatcher;
 
 // The symbols of the symbols menu, in file order: the "name" of each entry of the
 // resource "HeaderSymboles.plist" (an array of dictionaries). Empty when the resource
@@ -86,7 +87,7 @@ private:
     QPointer<ToolbarItemView> m_buttonMenuView;
     QPointer<Button> m_buttonMenu;
     QPointer<QWidget> m_viewContainer;
-    QPointer<QWidget> m_closeMenuButt;
+    QPointer<WindowClickCatcher> m_closeMenuButt;
     QPointer<MessageHeaderSymbolsScrollView> m_list;
     QPointer<QWidget> m_window;
     QPoint m_point;

@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "html/Link.h"
 #include "html/LinkTypeTag.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/widgets/TableCells.h"
 #include "ui/widgets/ZKTableModel.h"
 
@@ -390,6 +391,7 @@ void MessLinksTableController::openKindMenu(int row, const QRect& cell)
         const int code = type.code();
         connect(action, &QAction::triggered, this, [this, row, code] { chooseKind(row, code); });
     }
+    MenuCloseRule::follow(m_kindMenu, viewport(), MenuCloseRule::Anchor::Place);
     m_kindMenu->popup(viewport()->mapToGlobal(cell.bottomLeft()));
 }
 

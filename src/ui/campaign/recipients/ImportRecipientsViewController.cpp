@@ -17,6 +17,7 @@
 #include "lists/ListSaveNotices.h"
 #include "ui/import/ImportPopinRequests.h"
 #include "ui/kit/LockScreenView.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -151,6 +152,8 @@ ImportRecipientsViewController::ImportRecipientsViewController(std::shared_ptr<C
 
     buildImportMenu();
     buildListMenu();
+    MenuCloseRule::follow(m_importMenu, m_importButton);
+    MenuCloseRule::follow(m_listMenu, m_listButton);
     // Popped up without a loop of its own, so that nothing waits on the open menu.
     connect(m_importButton, &QPushButton::clicked, this,
             [this] { m_importMenu->popup(m_importButton->mapToGlobal(QPoint(0, m_importButton->height()))); });

@@ -1,6 +1,7 @@
 #include "TemplateItem.h"
 
 #include "core/Strings.h"
+#include "ui/kit/MenuCloseRule.h"
 #include "ui/kit/TarvonelProgressView.h"
 
 #include <QLabel>
@@ -199,6 +200,7 @@ void TemplateItem::openMenu()
             });
         }
         connect(m_menu, &QMenu::aboutToHide, this, [this] { menuClosed(); });
+        MenuCloseRule::follow(m_menu, m_secondButt);
     }
     m_menuOpen = true;
     m_menu->popup(m_secondButt->mapToGlobal(QPoint(0, m_secondButt->height())));
