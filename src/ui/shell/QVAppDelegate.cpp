@@ -51,6 +51,12 @@ constexpr std::chrono::seconds FirstUpdateCheckDelay(30);
 // Long enough for the start's own work, short for a person to reach a web view.
 constexpr std::chrono::milliseconds WebViewsPreloadDelay(1500);
 
+// The service's answer to the sign-out request keeps nothing of the person's: a sign-out
+// brings the sign-in back without it, a quit gives it a moment (a service that answers
+// does so well within it) rather than its whole limit.
+constexpr std::chrono::milliseconds SignOutAnswerWait(0);
+constexpr std::chrono::milliseconds QuitAnswerWait(1000);
+
 } // namespace
 
 QVAppDelegate::QVAppDelegate(QObject* parent)
@@ -370,7 +376,8 @@ void QVAppDelegate::signOutAndTerminate()
             QV_LOG_WARN("Sign-out not confirmed by the service: quitting anyway");
             if (self)
                 self->terminate();
-        });
+        },
+        QuitAnswerWait);
 }
 
 void QVAppDelegate::quit()
@@ -432,7 +439,7 @@ void QVAppDelegate::delogWithBlock(Block block)
         };
         const auto& context = self->m_tarvonelWindowController->accountContext();
         if (const std::shared_ptr<StoreManager> manager = context ? context->storeManager : nullptr)
-            manager->logoutWithSuccess(completion, completion);
+            manager->logoutWithSuccess(completion, completion, SignOutAnswerWait);
         else
             completion();
     };
