@@ -119,6 +119,21 @@ bool BlacklistSaveQueue::isSavingBlacklist() const
     return !m_queue.isEmpty();
 }
 
+QStringList BlacklistSaveQueue::savingBlacklistNames() const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList names;
+    for (const std::shared_ptr<BlacklistSaveSource>& source : m_queue) {
+        if (const std::shared_ptr<BlacklistMetadata> blacklist = source->blacklistMetadata())
+            names.append(blacklist->DisplayName());
+        else if (const std::shared_ptr<BounceListMetadata> bounces = source->bounceListMetadata())
+            names.append(bounces->DisplayName());
+        else
+            names.append(QString());
+    }
+    return names;
+}
+
 bool BlacklistSaveQueue::isQueued(const BlacklistSaveSource* source) const
 {
     std::lock_guard lock(m_mutex);

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <chrono>
@@ -84,6 +85,8 @@ public:
     void saveBlacklist(const std::shared_ptr<BlacklistSaveSource>& source);
     // True from a hand-over to the end of its save. Any thread.
     bool isSavingBlacklist() const;
+    // The names of the blacklists queued or being saved, in queue order. Any thread.
+    QStringList savingBlacklistNames() const;
     // Whether this source waits or is being saved.
     bool isQueued(const BlacklistSaveSource* source) const;
     // A busy source may be free now.

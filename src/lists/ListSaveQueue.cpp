@@ -59,6 +59,17 @@ bool ListSaveQueue::isSavingList() const
     return !m_queue.isEmpty();
 }
 
+QStringList ListSaveQueue::savingListNames() const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList names;
+    for (const std::shared_ptr<ListSaveSource>& source : m_queue) {
+        const std::shared_ptr<ListMetadata> metadata = source->listMetadata();
+        names.append(metadata ? metadata->DisplayName() : QString());
+    }
+    return names;
+}
+
 void ListSaveQueue::wake()
 {
     // Taking the lock orders the wake after a check the thread is making.

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QVariantList>
 
@@ -69,6 +70,8 @@ public:
     void saveList(const std::shared_ptr<ListSaveSource>& source);
     // True from a list's queueing to the end of its pass. Any thread.
     bool isSavingList() const;
+    // The names of the lists queued or being saved, in queue order. Any thread.
+    QStringList savingListNames() const;
     // A busy list may be saved now.
     void wake();
     // Waits until no list is queued; false after `limit`.

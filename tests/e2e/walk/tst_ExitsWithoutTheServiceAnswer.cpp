@@ -1,7 +1,8 @@
 // A sign-out and a quit of the real executable while the service takes requests but
 // answers none (a network that has gone quiet): nothing the person made waits in the
 // service's answer to the sign-out, so the sign-in comes back, and the process ends,
-// well before that request's own limit of 5 s.
+// well before that request's own limit of 5 s; the quit's short wait for it shows
+// what the application is doing rather than an empty screen.
 #include "WalkSupport.h"
 
 #include <csignal>
@@ -36,12 +37,17 @@ private slots:
     void exitsGoOnWithoutTheServiceAnswer_data()
     {
         QTest::addColumn<QString>("exit");
-        QTest::newRow("sign-out") << QStringLiteral("sign-out");
-        QTest::newRow("quit") << QStringLiteral("quit");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("sign-out, service silent") << QStringLiteral("sign-out") << true;
+        QTest::newRow("quit, service silent") << QStringLiteral("quit") << true;
+        // The same exits with a service that answers, as bench_exits times them.
+        QTest::newRow("sign-out") << QStringLiteral("sign-out") << false;
+        QTest::newRow("quit") << QStringLiteral("quit") << false;
     }
     void exitsGoOnWithoutTheServiceAnswer()
     {
         QFETCH(QString, exit);
+        QFETCH(bool, silent);
         auto app = launch();
         QVERIFY(app);
         signIn(*app, false);
@@ -49,20 +55,31 @@ private slots:
         if (exit == u"sign-out") {
             QVERIFY(app->click(QStringLiteral("userMenuButton")));
             QVERIFY(app->click(QStringLiteral("signOut")));
-            silenceTheService();
+            if (silent)
+                silenceTheService();
             asked.start();
             QVERIFY(app->click(QStringLiteral("popinConfirm")));
             QVERIFY(!app->waitShown(QStringLiteral("signInEmail")).isEmpty());
         } else {
             QVERIFY(app->key(QStringLiteral("Ctrl+Q")));
-            silenceTheService();
+            if (silent)
+                silenceTheService();
             asked.start();
             QVERIFY(app->click(QStringLiteral("popinConfirm")));
+            // The main window gone, the wait for the answer shows rather than an empty screen.
+            if (silent) {
+                const QJsonObject waiting = app->waitShown(QStringLiteral("exitWaitingTitle"), 3000);
+                QCOMPARE(waiting.value(QStringLiteral("text")).toString(), QStringLiteral("Quitting Tarvonel…"));
+                app->grab(QStringLiteral("walk_exit_waiting_quit"), QStringLiteral("exitWaitingWindow"));
+            }
             QVERIFY(app->waitFinished());
             QCOMPARE(app->exitCode(), 0);
         }
         const qint64 took = asked.elapsed();
-        qInfo().noquote() << QStringLiteral("%1 ended in %2 ms with the service silent").arg(exit).arg(took);
+        qInfo().noquote() << QStringLiteral("%1 ended in %2 ms with the service %3")
+                                 .arg(exit)
+                                 .arg(took)
+                                 .arg(silent ? QStringLiteral("silent") : QStringLiteral("answering"));
         QVERIFY2(took < SignOutRequestLimitMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
     }
 };
