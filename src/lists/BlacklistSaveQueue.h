@@ -3,6 +3,7 @@
 #include "BlacklistEntries.h"
 #include "core/TaskNotification.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -113,6 +114,9 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     QList<std::shared_ptr<BlacklistSaveSource>> m_queue;
+    // Each queued blacklist's name, read as it is queued: the save thread rewrites the
+    // metadata that holds it meanwhile.
+    QHash<const BlacklistSaveSource*, QString> m_names;
     bool m_started = false;
     bool m_stopping = false;
 };

@@ -44,8 +44,10 @@ void ListSaveQueue::saveList(const std::shared_ptr<ListSaveSource>& source)
     ListManager::lockListMetadataID(metadata->getID());
     {
         std::lock_guard lock(m_mutex);
-        if (!m_queue.contains(source))
+        if (!m_queue.contains(source)) {
             m_queue.append(source);
+            m_names.insert(source.get(), metadata->DisplayName());
+        }
     }
     if (!isRunning())
         start();
@@ -63,10 +65,8 @@ QStringList ListSaveQueue::savingListNames() const
 {
     std::lock_guard lock(m_mutex);
     QStringList names;
-    for (const std::shared_ptr<ListSaveSource>& source : m_queue) {
-        const std::shared_ptr<ListMetadata> metadata = source->listMetadata();
-        names.append(metadata ? metadata->DisplayName() : QString());
-    }
+    for (const std::shared_ptr<ListSaveSource>& source : m_queue)
+        names.append(m_names.value(source.get()));
     return names;
 }
 
@@ -121,6 +121,7 @@ void ListSaveQueue::run()
         {
             std::lock_guard lock(m_mutex);
             m_queue.removeAll(entry);
+            m_names.remove(entry.get());
         }
         m_changed.notify_all();
         QV_LOG_DEBUG("Saved List in %1s", QString::number(double(clock.nsecsElapsed()) / 1e9, 'f', 6));

@@ -3,6 +3,7 @@
 #include "ListContactEntity.h"
 #include "core/TaskNotification.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -102,5 +103,8 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     QList<std::shared_ptr<ListSaveSource>> m_queue;
+    // Each queued list's name, read as it is queued: the save thread rewrites the
+    // metadata that holds it meanwhile.
+    QHash<const ListSaveSource*, QString> m_names;
     bool m_stopping = false;
 };
