@@ -15,11 +15,12 @@
 #include <QStringDecoder>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
-constexpr int LogoutTimeoutMs = 5'000;
+constexpr int LogoutTimeoutMs = int(APIClient::LogoutTimeout.count());
 
 QJsonValue textOrNull(const QString& text)
 {
@@ -166,7 +167,8 @@ void APIClient::resetPasswordUsingParams(const QJsonObject& parameters, std::fun
         });
 }
 
-APIOperation APIClient::logoutWithToken(const QString& token, const QString& userId, const QString& licenseId)
+APIOperation APIClient::logoutWithToken(const QString& token, const QString& userId, const QString& licenseId,
+                                        std::chrono::milliseconds answerWait)
 {
     const APIHttpClient users(serviceBaseURL());
     Error error;
@@ -196,7 +198,7 @@ APIOperation APIClient::logoutWithToken(const QString& token, const QString& use
     const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
     return NetworkQueue::startAndWait(
         "POST", *url, [request, bytes](QNetworkAccessManager& manager) { return manager.post(request, bytes); },
-        LogoutTimeoutMs);
+        int(std::clamp<qint64>(answerWait.count(), 0, LogoutTimeoutMs)));
 }
 
 APIClient::JSON APIClient::responseJSON(const APIOperation& operation, const Error& /*error*/)

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,9 +63,13 @@ public:
     // POST "users/password" with the parameters as they are.
     static void resetPasswordUsingParams(const QJsonObject& parameters, std::function<void()> success,
                                          StatusFailure failure);
-    // POST "users/logout", waiting at most 5 s. Blocks: never call it on the main
-    // thread while the main thread must answer the request.
-    static APIOperation logoutWithToken(const QString& token, const QString& userId, const QString& licenseId);
+    // POST "users/logout", waiting at most `answerWait` (at most 5 s) for its answer; a
+    // request not answered by then goes on by itself until its own limit of 5 s, and
+    // the operation answered is a time-out. Blocks: never call it on the main thread
+    // while the main thread must answer the request.
+    static constexpr std::chrono::milliseconds LogoutTimeout{5'000};
+    static APIOperation logoutWithToken(const QString& token, const QString& userId, const QString& licenseId,
+                                        std::chrono::milliseconds answerWait = LogoutTimeout);
 
     // The JSON value of an ended request's answer, decoded with the charset its
     // "Content-Type" names; none for no body, an unfinished request, a body of one

@@ -11,6 +11,7 @@ public:
     BlacklistsSessionScreens& blacklists() { return m_blacklists; }
 
     bool isSavingBlacklist() const override { return m_blacklists.isSavingBlacklist(); }
+    QStringList savingBlacklistNames() const override { return m_blacklists.savingBlacklistNames(); }
     void setBlacklistsNeedRefresh() override { m_blacklists.setBlacklistsNeedRefresh(); }
 
 private:

@@ -102,8 +102,12 @@ void BlacklistSaveQueue::saveBlacklist(const std::shared_ptr<BlacklistSaveSource
         // The thread sleeps while the queue is empty and ends with the object, so a
         // source queued while it finds the queue empty is always seen.
         std::lock_guard lock(m_mutex);
-        if (!m_queue.contains(source))
+        if (!m_queue.contains(source)) {
             m_queue.append(source);
+            const std::shared_ptr<BlacklistMetadata> blacklist = source->blacklistMetadata();
+            const std::shared_ptr<BounceListMetadata> bounces = source->bounceListMetadata();
+            m_names.insert(source.get(), blacklist ? blacklist->DisplayName() : bounces->DisplayName());
+        }
         if (!m_started && !m_stopping) {
             m_started = true;
             start();
@@ -117,6 +121,15 @@ bool BlacklistSaveQueue::isSavingBlacklist() const
 {
     std::lock_guard lock(m_mutex);
     return !m_queue.isEmpty();
+}
+
+QStringList BlacklistSaveQueue::savingBlacklistNames() const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList names;
+    for (const std::shared_ptr<BlacklistSaveSource>& source : m_queue)
+        names.append(m_names.value(source.get()));
+    return names;
 }
 
 bool BlacklistSaveQueue::isQueued(const BlacklistSaveSource* source) const
@@ -176,6 +189,7 @@ void BlacklistSaveQueue::run()
         {
             std::lock_guard lock(m_mutex);
             m_queue.removeAll(source);
+            m_names.remove(source.get());
         }
         m_changed.notify_all();
         emit savingChanged();

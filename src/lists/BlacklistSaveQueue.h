@@ -3,8 +3,10 @@
 #include "BlacklistEntries.h"
 #include "core/TaskNotification.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <chrono>
@@ -84,6 +86,8 @@ public:
     void saveBlacklist(const std::shared_ptr<BlacklistSaveSource>& source);
     // True from a hand-over to the end of its save. Any thread.
     bool isSavingBlacklist() const;
+    // The names of the blacklists queued or being saved, in queue order. Any thread.
+    QStringList savingBlacklistNames() const;
     // Whether this source waits or is being saved.
     bool isQueued(const BlacklistSaveSource* source) const;
     // A busy source may be free now.
@@ -110,6 +114,9 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     QList<std::shared_ptr<BlacklistSaveSource>> m_queue;
+    // Each queued blacklist's name, read as it is queued: the save thread rewrites the
+    // metadata that holds it meanwhile.
+    QHash<const BlacklistSaveSource*, QString> m_names;
     bool m_started = false;
     bool m_stopping = false;
 };

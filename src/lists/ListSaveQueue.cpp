@@ -44,8 +44,10 @@ void ListSaveQueue::saveList(const std::shared_ptr<ListSaveSource>& source)
     ListManager::lockListMetadataID(metadata->getID());
     {
         std::lock_guard lock(m_mutex);
-        if (!m_queue.contains(source))
+        if (!m_queue.contains(source)) {
             m_queue.append(source);
+            m_names.insert(source.get(), metadata->DisplayName());
+        }
     }
     if (!isRunning())
         start();
@@ -57,6 +59,15 @@ bool ListSaveQueue::isSavingList() const
 {
     std::lock_guard lock(m_mutex);
     return !m_queue.isEmpty();
+}
+
+QStringList ListSaveQueue::savingListNames() const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList names;
+    for (const std::shared_ptr<ListSaveSource>& source : m_queue)
+        names.append(m_names.value(source.get()));
+    return names;
 }
 
 void ListSaveQueue::wake()
@@ -110,6 +121,7 @@ void ListSaveQueue::run()
         {
             std::lock_guard lock(m_mutex);
             m_queue.removeAll(entry);
+            m_names.remove(entry.get());
         }
         m_changed.notify_all();
         QV_LOG_DEBUG("Saved List in %1s", QString::number(double(clock.nsecsElapsed()) / 1e9, 'f', 6));

@@ -3,8 +3,10 @@
 #include "ListContactEntity.h"
 #include "core/TaskNotification.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QVariantList>
 
@@ -69,6 +71,8 @@ public:
     void saveList(const std::shared_ptr<ListSaveSource>& source);
     // True from a list's queueing to the end of its pass. Any thread.
     bool isSavingList() const;
+    // The names of the lists queued or being saved, in queue order. Any thread.
+    QStringList savingListNames() const;
     // A busy list may be saved now.
     void wake();
     // Waits until no list is queued; false after `limit`.
@@ -99,5 +103,8 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     QList<std::shared_ptr<ListSaveSource>> m_queue;
+    // Each queued list's name, read as it is queued: the save thread rewrites the
+    // metadata that holds it meanwhile.
+    QHash<const ListSaveSource*, QString> m_names;
     bool m_stopping = false;
 };

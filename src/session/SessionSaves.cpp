@@ -47,3 +47,21 @@ bool waitForTheSessionSaves(QDeadlineTimer deadline)
     QV_LOG_INFO("Saving campaigns ended");
     return saved;
 }
+
+QList<SaveUnderWay> savesUnderWay()
+{
+    QList<SaveUnderWay> under;
+    if (const std::shared_ptr<SessionScreens> screens = Session::screens()) {
+        for (const QString& name : screens->savingListNames())
+            under.append({SaveUnderWay::Kind::List, name});
+        for (const QString& name : screens->savingBlacklistNames())
+            under.append({SaveUnderWay::Kind::Blacklist, name});
+    }
+    if (const std::shared_ptr<CampaignIndexer> campaigns = Session::campaignIndexer()) {
+        for (const QString& name : campaigns->savingCampaignNames())
+            under.append({SaveUnderWay::Kind::Campaign, name});
+    }
+    if (const std::shared_ptr<SessionShell> shell = Session::shell(); shell && !shell->areAllTasksDone())
+        under.append({SaveUnderWay::Kind::Tasks, QString()});
+    return under;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -22,6 +23,10 @@ public:
     virtual bool isSavingList() const { return false; }
     // True while the blacklists screen still has blacklists waiting to be saved.
     virtual bool isSavingBlacklist() const { return false; }
+    // The names of the lists and of the blacklists still to be saved, in their save
+    // order. Any thread.
+    virtual QStringList savingListNames() const { return {}; }
+    virtual QStringList savingBlacklistNames() const { return {}; }
     // Lists or blacklists changed behind the screens (by the events road): the screen
     // reloads now when it can, otherwise when it next can. Called on the main thread.
     virtual void setListsNeedRefresh() {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AccountSignIn.h"
+#include "api/APIClient.h"
 #include "api/APISession.h"
 
 #include "core/DataKind.h"
@@ -18,7 +19,6 @@
 #include <mutex>
 #include <optional>
 
-class APIClient;
 class CampaignIndexer;
 class CampaignReportManager;
 class Domain;
@@ -92,16 +92,21 @@ public:
     // Signs out; returns at once. On the main thread the shell lets the current screen
     // finish and closes the main window; then, in the background, the sign-out waits
     // (each wait bounded, see setSignOutWaitLimit) until the lists, blacklists, campaign
-    // entries and task notifications are saved, and ends with syncLogOut. `success`
-    // runs on the main thread when the service's answer could be read as text,
-    // `failure` otherwise. Either may be empty.
-    void logoutWithSuccess(std::function<void()> success, std::function<void()> failure);
+    // entries and task notifications are saved, and ends with syncLogOut, which waits
+    // at most `answerWait` for the service's answer to the sign-out request (nothing
+    // the person made is in that answer: a sign-out that brings the sign-in back need
+    // not wait for it). `success` runs on the main thread when the service's answer
+    // could be read as text (none counts as an empty one), `failure` otherwise. Either
+    // may be empty.
+    void logoutWithSuccess(std::function<void()> success, std::function<void()> failure,
+                           std::chrono::milliseconds answerWait = APIClient::LogoutTimeout);
     void logout() { logoutWithSuccess({}, {}); }
     // The blocking end of the sign-out: stops the periodic tasks (waiting until none
-    // runs), sends the sign-out request (waiting at most 5 s), invalidates the Session
-    // when it is this manager's, and answers the text of the service's answer; none
-    // when it is not UTF-8.
-    std::optional<QString> syncLogOut();
+    // runs), sends the sign-out request (waiting at most `answerWait`, the request
+    // going on by itself after that), invalidates the Session when it is this
+    // manager's, and answers the text of the service's answer (empty when none came in
+    // time); none when it is not UTF-8.
+    std::optional<QString> syncLogOut(std::chrono::milliseconds answerWait = APIClient::LogoutTimeout);
     // How long the sign-out waits for each kind of pending save; 30 s. A save that
     // does not end in time is logged and the sign-out goes on.
     static void setSignOutWaitLimit(std::chrono::milliseconds limit);
@@ -216,7 +221,8 @@ private:
     }
     // Stops and drops the periodic tasks, waiting until none runs.
     void stopTasks();
-    void finishSignOut(const std::function<void()>& success, const std::function<void()>& failure);
+    void finishSignOut(const std::function<void()>& success, const std::function<void()>& failure,
+                       std::chrono::milliseconds answerWait);
     QString pathForKind(DataKind kind) const;
     std::shared_ptr<const Store> storeSnapshot() const;
 

@@ -283,16 +283,18 @@ void StoreManager::stopTasks()
         tasks->stop();
 }
 
-void StoreManager::logoutWithSuccess(std::function<void()> success, std::function<void()> failure)
+void StoreManager::logoutWithSuccess(std::function<void()> success, std::function<void()> failure,
+                                     std::chrono::milliseconds answerWait)
 {
     const std::shared_ptr<StoreManager> self = shared_from_this();
     // The screen may call the continuation from two answers (save, do not save): the
     // sign-out runs once.
     auto started = std::make_shared<std::atomic<bool>>(false);
-    std::function<void()> continuation = [self, started, success = std::move(success), failure = std::move(failure)] {
+    std::function<void()> continuation = [self, started, success = std::move(success), failure = std::move(failure),
+                                          answerWait] {
         if (started->exchange(true))
             return;
-        runInBackground([self, success, failure] { self->finishSignOut(success, failure); });
+        runInBackground([self, success, failure, answerWait] { self->finishSignOut(success, failure, answerWait); });
     };
     runOnMainThreadAsync([continuation = std::move(continuation)] {
         if (const std::shared_ptr<SessionShell> shell = Session::shell())
@@ -302,7 +304,8 @@ void StoreManager::logoutWithSuccess(std::function<void()> success, std::functio
     });
 }
 
-void StoreManager::finishSignOut(const std::function<void()>& success, const std::function<void()>& failure)
+void StoreManager::finishSignOut(const std::function<void()>& success, const std::function<void()>& failure,
+                                 std::chrono::milliseconds answerWait)
 {
     const std::shared_ptr<SessionShell> shell = Session::shell();
     if (shell)
@@ -328,7 +331,7 @@ void StoreManager::finishSignOut(const std::function<void()>& success, const std
     waitFor("Waiting end of tasks", "Tasks are terminated", "Tasks are still running",
             [shell] { return !shell || shell->areAllTasksDone(); });
 
-    const std::optional<QString> answer = syncLogOut();
+    const std::optional<QString> answer = syncLogOut(answerWait);
     runOnMainThreadAsync([answer, success, failure] {
         if (answer && success)
             success();
@@ -337,15 +340,18 @@ void StoreManager::finishSignOut(const std::function<void()>& success, const std
     });
 }
 
-std::optional<QString> StoreManager::syncLogOut()
+std::optional<QString> StoreManager::syncLogOut(std::chrono::milliseconds answerWait)
 {
     stopTasks();
     QV_LOG_DEBUG("=|=|=|=======> sync logout <=======|=|=|=");
     const std::shared_ptr<const Store> record = storeSnapshot();
-    const APIOperation operation = APIClient::logoutWithToken(record->login.token.value_or(QString()),
-                                                              record->login.uid, record->licenseId.value_or(QString()));
+    const APIOperation operation = APIClient::logoutWithToken(
+        record->login.token.value_or(QString()), record->login.uid, record->licenseId.value_or(QString()), answerWait);
     if (!operation.error.isNull())
         QV_LOG_DEBUG("error = %1", operation.error.description());
+    if (!operation.hasAnswer() && answerWait < APIClient::LogoutTimeout)
+        QV_LOG_INFO("The sign-out request goes on without its answer, not waited for beyond %1 ms",
+                    static_cast<qint64>(answerWait.count()));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(operation.body);
     std::optional<QString> answer;

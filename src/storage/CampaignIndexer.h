@@ -8,4 +8,8 @@ class CampaignIndexer : public Indexer
 {
 public:
     CampaignIndexer(const QString& campaignsPath, std::shared_ptr<const IndexableClass> campaignManagerClass);
+
+    // The names of the campaigns being saved, in the index's order (empty for a campaign
+    // without a name). Any thread.
+    QStringList savingCampaignNames() const;
 };

@@ -348,6 +348,7 @@ TEST_F(ListSaveThreadTest, BusyListWaitsAndAListQueuedTwiceIsSavedOnce)
     auto other = std::make_shared<LeftList>();
     auto otherList = ListMetadata::createWithAccountID(kAccount);
     ASSERT_TRUE(otherList);
+    otherList->setDisplayName(QStringLiteral("Prospects"));
     other->metadata = otherList;
     other->repository = std::make_shared<ListRepository>(otherList->getID(), kAccount);
     queue.saveList(other);
@@ -358,10 +359,13 @@ TEST_F(ListSaveThreadTest, BusyListWaitsAndAListQueuedTwiceIsSavedOnce)
     EXPECT_EQ(other->reads, 0);
     EXPECT_TRUE(queue.isSavingList());
     EXPECT_TRUE(ListManager::islockListMetadataID(m_list->getID()));
+    // What an exit waits for, by name, in the order of the saves: the one queued twice once.
+    EXPECT_EQ(queue.savingListNames(), QStringList({QStringLiteral("Customers"), QStringLiteral("Prospects")}));
 
     left->busy = false;
     queue.wake();
     ASSERT_TRUE(queue.waitUntilSaved(kWait));
+    EXPECT_TRUE(queue.savingListNames().isEmpty());
     EXPECT_EQ(left->reads, 1);
     EXPECT_EQ(left->outcomes, 1);
     EXPECT_EQ(other->outcomes, 1);

@@ -62,6 +62,12 @@ bool BlacklistsSessionScreens::isSavingBlacklist() const
     return m_saveQueue && m_saveQueue->isSavingBlacklist();
 }
 
+QStringList BlacklistsSessionScreens::savingBlacklistNames() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_saveQueue ? m_saveQueue->savingBlacklistNames() : QStringList();
+}
+
 void BlacklistsSessionScreens::setBlacklistsNeedRefresh()
 {
     std::shared_ptr<BlacklistsViewController> screen;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <memory>
 #include <mutex>
 
@@ -24,6 +26,7 @@ public:
 
     // Any thread.
     bool isSavingBlacklist() const;
+    QStringList savingBlacklistNames() const;
     // Main thread: the screen reloads now when shown, else when next shown (or made).
     void setBlacklistsNeedRefresh();
 

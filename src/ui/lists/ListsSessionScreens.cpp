@@ -60,6 +60,12 @@ bool ListsSessionScreens::isSavingList() const
     return m_saveQueue && m_saveQueue->isSavingList();
 }
 
+QStringList ListsSessionScreens::savingListNames() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_saveQueue ? m_saveQueue->savingListNames() : QStringList();
+}
+
 void ListsSessionScreens::setListsNeedRefresh()
 {
     std::shared_ptr<ListsViewController> screen;

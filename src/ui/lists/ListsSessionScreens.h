@@ -28,6 +28,7 @@ public:
     std::shared_ptr<ListsViewController> existingListsScreen() const;
 
     bool isSavingList() const override;
+    QStringList savingListNames() const override;
     void setListsNeedRefresh() override;
 
 private:

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "CheckList.h"
+#include "ExitWaitingWindow.h"
 #include "HostReachability.h"
 #include "RichTextEditorArchive.h"
 #include "TerminationSignals.h"
@@ -51,6 +52,12 @@ constexpr std::chrono::seconds FirstUpdateCheckDelay(30);
 // Long enough for the start's own work, short for a person to reach a web view.
 constexpr std::chrono::milliseconds WebViewsPreloadDelay(1500);
 
+// The service's answer to the sign-out request keeps nothing of the person's: a sign-out
+// brings the sign-in back without it, a quit gives it a moment (a service that answers
+// does so well within it) rather than its whole limit.
+constexpr std::chrono::milliseconds SignOutAnswerWait(0);
+constexpr std::chrono::milliseconds QuitAnswerWait(1000);
+
 } // namespace
 
 QVAppDelegate::QVAppDelegate(QObject* parent)
@@ -63,6 +70,7 @@ QVAppDelegate::QVAppDelegate(QObject* parent)
 QVAppDelegate::~QVAppDelegate()
 {
     m_terminationSignals.reset();
+    m_exitWaiting.reset();
     m_tarvonelWindowController.reset();
     m_loginSplashScreenController.reset();
     if (sharedInstance == this)
@@ -361,16 +369,22 @@ void QVAppDelegate::signOutAndTerminate()
     const QPointer<QVAppDelegate> self(this);
     // A sign-out the service did not confirm still ends the session here: quitting goes
     // on rather than leave a running application that can no longer be quit.
+    showExitWaiting(QStringLiteral("UcExitWaiting_QuitTitle"));
     manager->logoutWithSuccess(
         [self] {
-            if (self)
-                self->terminate();
+            if (!self)
+                return;
+            self->endExitWaiting();
+            self->terminate();
         },
         [self] {
             QV_LOG_WARN("Sign-out not confirmed by the service: quitting anyway");
-            if (self)
-                self->terminate();
-        });
+            if (!self)
+                return;
+            self->endExitWaiting();
+            self->terminate();
+        },
+        QuitAnswerWait);
 }
 
 void QVAppDelegate::quit()
@@ -407,6 +421,18 @@ void QVAppDelegate::hideMainWindow()
         m_tarvonelWindowController->window()->hide();
 }
 
+void QVAppDelegate::showExitWaiting(const QString& title)
+{
+    // What the session still saves, read on the main thread every moment.
+    m_exitWaiting = std::make_unique<ExitWaitingWindow>(Strings::text(title),
+                                                        [] { return ExitWaitingWindow::linesFor(savesUnderWay()); });
+}
+
+void QVAppDelegate::endExitWaiting()
+{
+    m_exitWaiting.reset();
+}
+
 void QVAppDelegate::delogWithBlock(Block block)
 {
     const QPointer<QVAppDelegate> self(this);
@@ -418,11 +444,13 @@ void QVAppDelegate::delogWithBlock(Block block)
         self->m_isLogged = false;
         SettingsManager::setStaySignedIn(false);
         self->hideMainWindow();
+        self->showExitWaiting(QStringLiteral("UcExitWaiting_SignOutTitle"));
         Block completion = [self, block] {
             if (block)
                 block();
             if (!self)
                 return;
+            self->endExitWaiting();
             self->m_loginSplashScreenController->comeBack();
             if (const QString message = std::exchange(self->m_signInMessage, QString()); !message.isEmpty())
                 self->m_loginSplashScreenController->showSignInError(message);
@@ -432,7 +460,7 @@ void QVAppDelegate::delogWithBlock(Block block)
         };
         const auto& context = self->m_tarvonelWindowController->accountContext();
         if (const std::shared_ptr<StoreManager> manager = context ? context->storeManager : nullptr)
-            manager->logoutWithSuccess(completion, completion);
+            manager->logoutWithSuccess(completion, completion, SignOutAnswerWait);
         else
             completion();
     };
@@ -475,6 +503,7 @@ void QVAppDelegate::relog()
     Block completion = [self] {
         if (!self)
             return;
+        self->endExitWaiting();
         self->m_tarvonelWindowController->setAccountContext(nullptr);
         self->m_loginSplashScreenController->autolog();
     };
@@ -486,7 +515,8 @@ void QVAppDelegate::relog()
     m_isLogged = false;
     hideMainWindow();
     if (!manager)
-        completion();
+        return completion();
+    showExitWaiting(QStringLiteral("UcExitWaiting_SignOutTitle"));
 }
 
 void QVAppDelegate::updateFound(const SoftwareUpdater::Update& update)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class ExitWaitingWindow;
 class HostReachability;
 struct SignInWindowLayout;
 class TarvonelWindowController;
@@ -126,6 +127,10 @@ private:
     void finishFailed(const QString& message);
     void hideMainWindow();
     bool isSessionOpen() const;
+    // Once the main window has gone, a sign-out or a quit shows what it still waits for
+    // in a window of its own (titled by the strings-table key `title`), until its end.
+    void showExitWaiting(const QString& title);
+    void endExitWaiting();
 
     bool m_isLogged = false;
     bool m_isTerminated = false;
@@ -138,6 +143,7 @@ private:
     std::unique_ptr<SoftwareUpdater> m_updater;
     std::unique_ptr<TerminationSignals> m_terminationSignals;
     std::shared_ptr<void> m_sessionSavesAtExit;
+    std::unique_ptr<ExitWaitingWindow> m_exitWaiting;
 
     QuitConfirmation m_quitConfirmation;
     QuitWaiting m_quitWaiting;

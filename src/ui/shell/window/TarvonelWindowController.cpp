@@ -7,6 +7,7 @@
 #include "ui/screen/Notification.h"
 #include "ui/screen/NotificationViews.h"
 #include "ui/screen/ScreensHolder.h"
+#include "ui/screen/popins/PopinContentController.h"
 #include "ui/screen/popins/PopinMainViewContoller.h"
 #include "ui/screen/popins/PopinWindowController.h"
 #include "ui/shell/ApplicationMenu.h"

@@ -1,0 +1,79 @@
+// How long a sign-out takes to bring the sign-in back, and a quit to end the process,
+// on the real executable with nothing to save: with a service that answers, and with one
+// that takes the requests and answers none. Each iteration runs the exits' walk once and
+// reads the four durations it prints (from the click that confirms to the sign-in shown
+// or the process ended). Counters in ms, and the load over the cores when the walk
+// started (a duration stretches by it).
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int WalkLimitMs = 10 * 60'000;
+
+double loadFactor()
+{
+    QFile average(QStringLiteral("/proc/loadavg"));
+    if (!average.open(QIODevice::ReadOnly))
+        return 1;
+    const double load = average.readAll().split(' ').value(0).toDouble();
+    return std::max(1.0, load / std::max(1, QThread::idealThreadCount()));
+}
+
+void BM_ExitsWithNothingToSave(benchmark::State& state)
+{
+    static const QRegularExpression ended(QStringLiteral("(sign-out|quit) ended in (\\d+) ms with the service (\\w+)"));
+    std::map<std::string, double> sums;
+    double factor = 1;
+    for (auto _ : state) {
+        QTemporaryDir screens;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("TARVONEL_SCREENS_DIR"), screens.path());
+        environment.insert(QStringLiteral("TARVONEL_STALL_LIMIT_MS"), QStringLiteral("0"));
+        QProcess walk;
+        walk.setProcessEnvironment(environment);
+        walk.setProcessChannelMode(QProcess::MergedChannels);
+        factor = loadFactor();
+        walk.start(QStringLiteral(EXITS_WALK), {});
+        const bool finished = walk.waitForFinished(WalkLimitMs);
+        const QString output = QString::fromLocal8Bit(walk.readAll());
+        if (!finished || walk.exitStatus() != QProcess::NormalExit || walk.exitCode() != 0) {
+            walk.kill();
+            walk.waitForFinished();
+            state.SkipWithError(qPrintable(QStringLiteral("the walk failed:\n") + output.right(4000)));
+            return;
+        }
+        int found = 0;
+        for (auto line = ended.globalMatch(output); line.hasNext(); ++found) {
+            const QRegularExpressionMatch match = line.next();
+            const QString name = match.captured(1) + u'_' + match.captured(3) + QStringLiteral("_ms");
+            sums[name.toStdString()] += match.captured(2).toDouble();
+        }
+        if (found != 4) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("the walk printed %1 durations, not 4:\n").arg(found) + output.right(4000)));
+            return;
+        }
+    }
+    for (const auto& [name, sum] : sums)
+        state.counters[name] = sum / double(state.iterations());
+    state.counters["load_factor"] = factor;
+}
+
+} // namespace
+
+BENCHMARK(BM_ExitsWithNothingToSave)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
