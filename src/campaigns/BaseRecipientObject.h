@@ -92,6 +92,9 @@ public:
     // Each entry with its column key, in no particular order.
     void enumerateEntries(const std::function<void(int columnKey, const QVariant& value)>& block) const;
 
+    // Whether both hold the same entries (their flags aside).
+    bool hasSameEntries(const BaseRecipientObject& other) const { return packed() == other.packed(); }
+
     // Bytes of the packed entries (for memory checks).
     qsizetype packedSize() const { return qsizetype(m_size); }
 
