@@ -149,6 +149,26 @@ QString BaseRepository::repositoryClassName() const
 
 // --- Single rows ----------------------------------------------------------------------
 
+namespace {
+
+// One statement writing a row's values; a failure is logged as `what` failed.
+bool writeRow(QVDatabaseQueue* queue, const QString& sql, const BaseEntity& object, const char* what)
+{
+    const QVariantMap values = object.valuesDictionary();
+    bool ok = false;
+    if (queue) {
+        queue->inDatabase([&](QVDatabase& db) {
+            ok = db.executeUpdate(sql, values);
+            if (!ok)
+                QV_LOG_ERROR("error %1 in %2 : %3", QString::fromLatin1(what), db.databasePath(),
+                             db.lastErrorMessage());
+        });
+    }
+    return ok;
+}
+
+} // namespace
+
 void BaseRepository::initPK_QV_BaseObject(BaseEntity& object) const
 {
     for (const QString& column : object.getPK()) {
@@ -160,33 +180,14 @@ void BaseRepository::initPK_QV_BaseObject(BaseEntity& object) const
 bool BaseRepository::insertBaseObject(BaseEntity& object)
 {
     initPK_QV_BaseObject(object);
-    const QString sql = QV_db::buildRequestInsertObject(object);
-    const QVariantMap values = object.valuesDictionary();
-    bool ok = false;
-    if (m_databaseQueue) {
-        m_databaseQueue->inDatabase([&](QVDatabase& db) {
-            ok = db.executeUpdate(sql, values);
-            if (!ok)
-                QV_LOG_ERROR("error INSERTING in %1 : %2", db.databasePath(), db.lastErrorMessage());
-        });
-    }
-    return ok;
+    return writeRow(m_databaseQueue.get(), QV_db::buildRequestInsertObject(object), object, "INSERTING");
 }
 
 bool BaseRepository::insertOrReplaceBaseObject(BaseEntity& object)
 {
     initPK_QV_BaseObject(object);
-    const QString sql = QV_db::buildRequestInsertOrReplaceObject(object);
-    const QVariantMap values = object.valuesDictionary();
-    bool ok = false;
-    if (m_databaseQueue) {
-        m_databaseQueue->inDatabase([&](QVDatabase& db) {
-            ok = db.executeUpdate(sql, values);
-            if (!ok)
-                QV_LOG_ERROR("error INSERT OR REPLACE in %1 : %2", db.databasePath(), db.lastErrorMessage());
-        });
-    }
-    return ok;
+    return writeRow(m_databaseQueue.get(), QV_db::buildRequestInsertOrReplaceObject(object), object,
+                    "INSERT OR REPLACE");
 }
 
 bool BaseRepository::inOneTransaction(const std::function<bool()>& work, Error* error)
