@@ -8,6 +8,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSaveJournal.h"
+#include "campaigns/RecipientArena.h"
 #include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
@@ -86,7 +87,7 @@ template <typename List, typename ClearNew> void markWritten(const List& written
 {
     for (qsizetype i = 0; i < own.size(); ++i) {
         BaseRecipientObject& recipient = *own.at(i);
-        if (own.at(i) != written.at(i) && !recipient.hasSameEntries(*written.at(i)))
+        if (own.at(i) != written.at(i) && recipient.packedEntries() != written.at(i)->packedEntries())
             continue;
         clearNew(recipient);
         recipient.setUpdate(false);
@@ -105,29 +106,42 @@ template <typename List, typename IsNew> List storedOnly(const List& list, SaveP
     return stored;
 }
 
+// A copy of a recipient, its flags with it. The copies of one save share the arena's
+// blocks: a million of them take no allocation each.
+template <typename T> std::shared_ptr<T> copyOf(const T& recipient, RecipientArena& arena)
+{
+    std::shared_ptr<T> copy = arena.make<T>(recipient.packedEntries());
+    copy->setUpdate(recipient.update());
+    copy->setIsNewRecipient(recipient.isNewRecipient());
+    copy->setIsNewExcludedRecipient(recipient.isNewExcludedRecipient());
+    return copy;
+}
+
 // Copies of the recipients a save writes (new or changed: `isNew` or their update
 // flag) and the recipients they stand for. A recipient without an identifier gets
 // its own first, as the write would give it.
-template <typename List, typename IsNew> void copyChanged(const List& list, IsNew isNew, List& copies, List& own)
+template <typename List, typename IsNew>
+void copyChanged(const List& list, IsNew isNew, RecipientArena& arena, List& copies, List& own)
 {
     static const QString id = QStringLiteral("ID");
+    static const int idKey = BaseRecipientObject::columnKey(id);
     for (const auto& recipient : list) {
         if (!isNew(*recipient) && !recipient->update())
             continue;
-        if (const QVariant known = recipient->objectForKeyedSubscript(id); !known.isValid() || known.isNull())
+        if (!recipient->holdsValue(idKey))
             recipient->setObject(UUIDShort::UUIDShortString(), id);
-        copies.append(std::make_shared<typename List::value_type::element_type>(*recipient));
+        copies.append(copyOf(*recipient, arena));
         own.append(recipient);
     }
 }
 
 // Copies of the stored recipients of a removal list (the deletes need their identifiers).
-template <typename List, typename IsNew> List copyStored(const List& list, IsNew isNew)
+template <typename List, typename IsNew> List copyStored(const List& list, IsNew isNew, RecipientArena& arena)
 {
     List copies;
     for (const auto& recipient : list) {
         if (!isNew(*recipient))
-            copies.append(std::make_shared<typename List::value_type::element_type>(*recipient));
+            copies.append(copyOf(*recipient, arena));
     }
     return copies;
 }
@@ -181,7 +195,8 @@ bool CampaignManager::saveWithProgress(const Progress& progress, Error* error)
     // A quiet save hands its snapshot over through the index, on this thread.
     std::shared_ptr<CampaignSaveInput> given = t_given.campaign == this ? t_given.input : nullptr;
     const QString id = indexKey();
-    const QString name = given ? given->metadata->DisplayName() : m_metadata ? m_metadata->DisplayName() : QString();
+    const CampaignMetadata* read = given ? given->metadata.get() : m_metadata.get();
+    const QString name = read ? read->DisplayName() : QString();
     // A load of the stored recipients still fills the lists (a campaign closed while its
     // recipients page loads them): they are read once whole, not while they grow.
     if (!given && m_isRecipientsLoading) {
@@ -262,10 +277,12 @@ CampaignSaveInput CampaignManager::saveInput(bool snapshot)
     // The copies are of what the save writes: the new and changed recipients, the stored
     // ones removed. Their texts and the rows' values are shared, not duplicated.
     input.metadata = std::make_shared<CampaignMetadata>(*m_metadata);
-    copyChanged(m_recipientObjects, isNewRecipient, input.recipients, input.recipientsOwn);
-    input.removedRecipients = copyStored(m_recipientObjectsToRemove, isNewRecipient);
-    copyChanged(m_recipientExcludeObjects, isNewExcluded, input.excluded, input.excludedOwn);
-    input.removedExcluded = copyStored(m_recipientExcludeObjectsToRemove, isNewExcluded);
+    // A large list has its blocks' pages written ahead by the arena's helpers.
+    RecipientArena arena(m_recipientObjects.size() + m_recipientExcludeObjects.size());
+    copyChanged(m_recipientObjects, isNewRecipient, arena, input.recipients, input.recipientsOwn);
+    input.removedRecipients = copyStored(m_recipientObjectsToRemove, isNewRecipient, arena);
+    copyChanged(m_recipientExcludeObjects, isNewExcluded, arena, input.excluded, input.excludedOwn);
+    input.removedExcluded = copyStored(m_recipientExcludeObjectsToRemove, isNewExcluded, arena);
     return input;
 }
 
@@ -517,7 +534,8 @@ bool CampaignManager::saveCampaignInBackground(std::function<void()> complete, b
         snapshot = std::make_shared<CampaignSaveInput>(saveInput(true));
     }
     runInBackground([self, entry, shown, snapshot, complete = std::move(complete)] {
-        const QString name = self->m_metadata ? self->m_metadata->DisplayName() : QString();
+        const CampaignMetadata* read = snapshot ? snapshot->metadata.get() : self->m_metadata.get();
+        const QString name = read ? read->DisplayName() : QString();
         Error failure;
         bool saved = false;
         if (!self->waitForImport(QStringLiteral("CAMPAIGNSVIEWMANAGER"))) {

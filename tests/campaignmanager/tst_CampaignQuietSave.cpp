@@ -6,6 +6,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "core/Dispatch.h"
 #include "core/FilePath.h"
 
 #include "QtPrinters.h"
@@ -13,18 +14,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QThreadPool>
 
 #include <atomic>
 
 namespace {
-
-std::shared_ptr<CampaignRecipientEntity> newRecipient(int i)
-{
-    auto recipient = std::make_shared<CampaignRecipientEntity>();
-    recipient->setObject(QStringLiteral("user%1").arg(i), QStringLiteral("LocalPart"));
-    recipient->setObject(QStringLiteral("example.org"), QStringLiteral("Domain"));
-    return recipient;
-}
 
 QString idOf(const BaseRecipientObject& recipient)
 {
@@ -51,6 +45,8 @@ protected:
         QDeadlineTimer deadline(std::chrono::minutes(2));
         while (!ended && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The save's task has let go of the campaign, and what it posted here runs.
+        backgroundPool()->waitForDone(int(deadline.remainingTime()));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         return ended;
@@ -65,7 +61,13 @@ TEST_F(CampaignQuietSave, WritesTheCampaignAsItWasWhenAskedAndLeavesLaterEditsFo
     ASSERT_TRUE(campaign);
     // Enough recipients that the save is still writing them when the edits below come.
     constexpr int kRecipients = 20'000;
-    for (int i = 0; i < kRecipients; ++i)
+    // The first as a paste may give it, without an identifier of its own yet.
+    const auto first = std::make_shared<CampaignRecipientEntity>(
+        QVariantMap{{QStringLiteral("State"), 0},
+                    {QStringLiteral("LocalPart"), QStringLiteral("user0")},
+                    {QStringLiteral("Domain"), QStringLiteral("example.org")}});
+    campaign->recipientObjects().append(first);
+    for (int i = 1; i < kRecipients; ++i)
         campaign->recipientObjects().append(newRecipient(i));
     campaign->metadata()->setDisplayName(QStringLiteral("Name asked"));
     campaign->sendConfigurationA()->setSubject(QStringLiteral("Subject asked"));
@@ -90,6 +92,9 @@ TEST_F(CampaignQuietSave, WritesTheCampaignAsItWasWhenAskedAndLeavesLaterEditsFo
     QHash<QString, QString> stored = storedLocalParts(db);
     EXPECT_EQ(stored.size(), kRecipients);
     EXPECT_EQ(stored.value(idOf(*last)), QStringLiteral("user%1").arg(kRecipients - 1));
+    // The identifier it was stored under is the window's recipient's too.
+    EXPECT_FALSE(idOf(*first).isEmpty());
+    EXPECT_EQ(stored.value(idOf(*first)), QStringLiteral("user0"));
     const QString file = FilePath::join(campaign->metadata()->path(), BaseMetadataObject::metadataFileName());
     std::shared_ptr<CampaignMetadata> onDisk = CampaignMetadata::withPath(file, Account);
     ASSERT_TRUE(onDisk);
