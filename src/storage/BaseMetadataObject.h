@@ -93,12 +93,12 @@ protected:
     // The queue the family's files are written on; none (the default): each write runs
     // on its caller's thread.
     virtual OrderedFileWrites* orderedFileWrites() const;
+    // Puts the file's text in place (AtomicFile), on the family's queue when it has one.
+    virtual bool writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason);
     // Part of the reset of objects the account makes (campaigns, templates): both
     // authors the account, both dates now, SynchronizationKind 0.
     void resetAuthorship();
 
 private:
     bool writeMetadataFile(const QString& filePath, bool flushed, Error* error);
-    // Puts the file's text in place (AtomicFile), on the family's queue when it has one.
-    bool writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason);
 };
