@@ -322,8 +322,10 @@ void CampaignManager::makeIndexObjectForAccountID(const QString& accountID)
 void CampaignManager::reloadIndexObject()
 {
     const std::shared_ptr<CampaignIndexObject> entry = m_indexObject.lock();
-    if (entry && m_metadata)
-        fillFromMetadata(*entry, *m_metadata);
+    // After a quiet save, on its thread: the metadata it wrote, not the window's.
+    const std::shared_ptr<const CampaignMetadata> saved = metadataSavedOnThisThread();
+    if (entry && (saved || m_metadata))
+        fillFromMetadata(*entry, saved ? *saved : *m_metadata);
 }
 
 QList<SendIndexObject> CampaignManager::indexEntrySends() const

@@ -26,6 +26,7 @@ class CampaignMetadata;
 class CampaignRecipientEntity;
 class CampaignRecipientFieldEntity;
 class CampaignRepository;
+struct CampaignSaveInput;
 class CampaignSendEntity;
 class CampaignSendSettingEntity;
 class CampaignWizardContentEntity;
@@ -490,7 +491,14 @@ private:
                                const QHash<QString, QString>& links, const QHash<QString, QString>& objects,
                                Error* error) const;
     quint64 sizeOfObjects(const CampaignSendEntity& send, qint64 editorUsed, quint64 storageType) const;
-    bool runSavePipeline(const Progress& progress, Error* error);
+    // What a save writes: copies taken now (snapshot), or the campaign's own objects.
+    CampaignSaveInput saveInput(bool snapshot);
+    bool runSavePipeline(const std::shared_ptr<CampaignSaveInput>& input, const Progress& progress, Error* error);
+    // After a committed save: the campaign's objects learn what it wrote (on the window's
+    // thread for a snapshot).
+    void settleSave(const CampaignSaveInput& input);
+    // The metadata a quiet save writes, on the thread that writes it; null elsewhere.
+    std::shared_ptr<const CampaignMetadata> metadataSavedOnThisThread() const;
     // Waits for a running recipient import; false when the limit passed first.
     bool waitForImport(const QString& tag) const;
     void clearRecipientLists();

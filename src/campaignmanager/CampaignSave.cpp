@@ -3,14 +3,17 @@
 #include "CampaignManager.h"
 
 #include "CampaignManagerError.h"
+#include "CampaignSaveInput.h"
 #include "CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSaveJournal.h"
+#include "campaigns/RecipientArena.h"
 #include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "core/UUIDShort.h"
 #include "storage/CampaignIndex.h"
 #include "storage/Indexer.h"
 
@@ -66,10 +69,10 @@ QString seconds(const QElapsedTimer& clock)
 }
 
 // Writes the recipients of a list that are new or changed. Their flags are cleared by
-// clearWritten once the save's transaction committed, so that a rolled-back save writes
+// markWritten once the save's transaction committed, so that a rolled-back save writes
 // them again next time.
 template <typename List, typename IsNew, typename Write>
-bool writeChanged(List& list, SaveProgress& progress, IsNew isNew, Write write, Error* error)
+bool writeChanged(const List& list, SaveProgress& progress, IsNew isNew, Write write, Error* error)
 {
     const auto validate = [&](BaseRecipientObject& recipient) {
         progress.step();
@@ -78,11 +81,16 @@ bool writeChanged(List& list, SaveProgress& progress, IsNew isNew, Write write, 
     return write(CampaignRepository::recipientsFrom(list), validate, error, qint64(list.size()));
 }
 
-template <typename List, typename ClearNew> void clearWritten(List& list, ClearNew clearNew)
+// The campaign's own recipients that a committed save wrote: each as written, unless it
+// changed after its copy was taken (the next save writes that change).
+template <typename List, typename ClearNew> void markWritten(const List& written, const List& own, ClearNew clearNew)
 {
-    for (const auto& recipient : list) {
-        clearNew(*recipient);
-        recipient->setUpdate(false);
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        BaseRecipientObject& recipient = *own.at(i);
+        if (own.at(i) != written.at(i) && recipient.packedEntries() != written.at(i)->packedEntries())
+            continue;
+        clearNew(recipient);
+        recipient.setUpdate(false);
     }
 }
 
@@ -97,6 +105,65 @@ template <typename List, typename IsNew> List storedOnly(const List& list, SaveP
     }
     return stored;
 }
+
+// A copy of a recipient, its flags with it. The copies of one save share the arena's
+// blocks: a million of them take no allocation each.
+template <typename T> std::shared_ptr<T> copyOf(const T& recipient, RecipientArena& arena)
+{
+    std::shared_ptr<T> copy = arena.make<T>(recipient.packedEntries());
+    copy->setUpdate(recipient.update());
+    copy->setIsNewRecipient(recipient.isNewRecipient());
+    copy->setIsNewExcludedRecipient(recipient.isNewExcludedRecipient());
+    return copy;
+}
+
+// Copies of the recipients a save writes (new or changed: `isNew` or their update
+// flag) and the recipients they stand for. A recipient without an identifier gets
+// its own first, as the write would give it.
+template <typename List, typename IsNew>
+void copyChanged(const List& list, IsNew isNew, RecipientArena& arena, List& copies, List& own)
+{
+    static const QString id = QStringLiteral("ID");
+    static const int idKey = BaseRecipientObject::columnKey(id);
+    for (const auto& recipient : list) {
+        if (!isNew(*recipient) && !recipient->update())
+            continue;
+        if (!recipient->holdsValue(idKey))
+            recipient->setObject(UUIDShort::UUIDShortString(), id);
+        copies.append(copyOf(*recipient, arena));
+        own.append(recipient);
+    }
+}
+
+// Copies of the stored recipients of a removal list (the deletes need their identifiers).
+template <typename List, typename IsNew> List copyStored(const List& list, IsNew isNew, RecipientArena& arena)
+{
+    List copies;
+    for (const auto& recipient : list) {
+        if (!isNew(*recipient))
+            copies.append(copyOf(*recipient, arena));
+    }
+    return copies;
+}
+
+bool isNewRecipient(const BaseRecipientObject& r)
+{
+    return r.isNewRecipient();
+}
+
+bool isNewExcluded(const BaseRecipientObject& r)
+{
+    return r.isNewExcludedRecipient();
+}
+
+// The snapshot a quiet save hands to the index's save on its own thread: the index calls
+// saveWithProgressBlock and then reloadIndexObject there.
+struct GivenSnapshot
+{
+    const CampaignManager* campaign = nullptr;
+    std::shared_ptr<CampaignSaveInput> input;
+};
+thread_local GivenSnapshot t_given;
 
 Error importWaitError()
 {
@@ -125,11 +192,14 @@ bool CampaignManager::saveWithProgressBlock(const Progress& progress, Error* err
 
 bool CampaignManager::saveWithProgress(const Progress& progress, Error* error)
 {
+    // A quiet save hands its snapshot over through the index, on this thread.
+    std::shared_ptr<CampaignSaveInput> given = t_given.campaign == this ? t_given.input : nullptr;
     const QString id = indexKey();
-    const QString name = m_metadata ? m_metadata->DisplayName() : QString();
+    const CampaignMetadata* read = given ? given->metadata.get() : m_metadata.get();
+    const QString name = read ? read->DisplayName() : QString();
     // A load of the stored recipients still fills the lists (a campaign closed while its
     // recipients page loads them): they are read once whole, not while they grow.
-    if (m_isRecipientsLoading) {
+    if (!given && m_isRecipientsLoading) {
         QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Waiting for the recipients' load of campaign \"%2\"", id, name);
         while (m_isRecipientsLoading)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -146,7 +216,7 @@ bool CampaignManager::saveWithProgress(const Progress& progress, Error* error)
     QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Save started for campaign \"%2\"", id, name);
     bool saved = false;
     try {
-        saved = runSavePipeline(progress, error);
+        saved = runSavePipeline(given ? given : std::make_shared<CampaignSaveInput>(saveInput(false)), progress, error);
     } catch (const std::exception& exception) {
         if (error)
             *error = Error::withDescription(QString::fromLatin1(typeid(exception).name()), 0,
@@ -157,39 +227,113 @@ bool CampaignManager::saveWithProgress(const Progress& progress, Error* error)
     return saved;
 }
 
-bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
+CampaignSaveInput CampaignManager::saveInput(bool snapshot)
 {
+    CampaignSaveInput input;
+    input.snapshot = snapshot;
+    if (!m_metadata)
+        return input;
+    input.folder = m_metadata->getMetadaPath();
+    if (!input.folder.isEmpty())
+        m_metadata->setPath(input.folder);
+    const std::shared_ptr<const BaseEntity> rows[] = {
+        m_sendA,
+        m_sendB,
+        m_sendConfigurationA,
+        m_sendConfigurationB,
+        m_sendAhtmlContent,
+        m_sendBhtmlContent,
+        m_sendAtextContent,
+        m_sendBtextContent,
+        m_sendAWizardProperties,
+        m_sendBWizardProperties,
+    };
+    Error (*const wraps[])(const Error&) = {
+        CampaignManagerError::errorSaveSendA,
+        CampaignManagerError::errorSaveSendB,
+        CampaignManagerError::errorSaveSendConfigurationA,
+        CampaignManagerError::errorSaveSendConfigurationB,
+        CampaignManagerError::errorSaveSendAHtmlContent,
+        CampaignManagerError::errorSaveSendBHtmlContent,
+        CampaignManagerError::errorSaveSendATextContent,
+        CampaignManagerError::errorSaveSendBTextContent,
+        CampaignManagerError::errorSaveSendAWizardProperties,
+        CampaignManagerError::errorSaveSendBWizardProperties,
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        std::shared_ptr<const BaseEntity> row = rows[i];
+        if (snapshot && row)
+            row = row->copyWithZone();
+        input.rows.append({std::move(row), wraps[i]});
+    }
+    if (!snapshot) {
+        input.metadata = m_metadata;
+        input.recipients = input.recipientsOwn = m_recipientObjects;
+        input.removedRecipients = m_recipientObjectsToRemove;
+        input.excluded = input.excludedOwn = m_recipientExcludeObjects;
+        input.removedExcluded = m_recipientExcludeObjectsToRemove;
+        return input;
+    }
+    // The copies are of what the save writes: the new and changed recipients, the stored
+    // ones removed. Their texts and the rows' values are shared, not duplicated.
+    input.metadata = std::make_shared<CampaignMetadata>(*m_metadata);
+    // A large list has its blocks' pages written ahead by the arena's helpers.
+    RecipientArena arena(m_recipientObjects.size() + m_recipientExcludeObjects.size());
+    copyChanged(m_recipientObjects, isNewRecipient, arena, input.recipients, input.recipientsOwn);
+    input.removedRecipients = copyStored(m_recipientObjectsToRemove, isNewRecipient, arena);
+    copyChanged(m_recipientExcludeObjects, isNewExcluded, arena, input.excluded, input.excludedOwn);
+    input.removedExcluded = copyStored(m_recipientExcludeObjectsToRemove, isNewExcluded, arena);
+    return input;
+}
+
+void CampaignManager::settleSave(const CampaignSaveInput& input)
+{
+    markWritten(input.recipients, input.recipientsOwn, [](BaseRecipientObject& r) { r.setIsNewRecipient(false); });
+    markWritten(input.excluded, input.excludedOwn, [](BaseRecipientObject& r) { r.setIsNewExcludedRecipient(false); });
+    if (m_metadata && input.metadata != m_metadata) {
+        m_metadata->setCount(input.metadata->Count());
+        m_metadata->setModificationDate(input.metadata->ModificationDate());
+    }
+}
+
+std::shared_ptr<const CampaignMetadata> CampaignManager::metadataSavedOnThisThread() const
+{
+    return t_given.campaign == this && t_given.input ? t_given.input->metadata : nullptr;
+}
+
+bool CampaignManager::runSavePipeline(const std::shared_ptr<CampaignSaveInput>& given, const Progress& progress,
+                                      Error* error)
+{
+    const CampaignSaveInput& input = *given;
     const QString id = indexKey();
-    if (!m_metadata || !m_repository) {
+    if (!input.metadata || !m_repository) {
         if (error)
             *error = CampaignManagerError::errorSaveMetadata(
                 Error::withDescription(QStringLiteral("CampaignManager"), 1, QStringLiteral("campaign not loaded")));
         return false;
     }
-    const QString name = m_metadata->DisplayName();
+    CampaignMetadata& metadata = *input.metadata;
+    const QString name = metadata.DisplayName();
     CampaignRepository& repository = *m_repository;
     const auto fail = [&](Error wrapped) {
         if (error)
             *error = std::move(wrapped);
         return false;
     };
-    const QString folder = m_metadata->getMetadaPath();
+    const QString& folder = input.folder;
     if (folder.isEmpty())
         return fail(CampaignManagerError::errorSaveMetadata(Error::withDescription(
             BaseMetadataObject::errorDomain(), BaseMetadataObject::FolderCreationFailed, QStringLiteral("no folder"))));
-    m_metadata->setPath(folder);
     // What an earlier save left when it stopped is settled before this one takes the
     // next number.
     CampaignSaveJournal::settle(folder);
 
-    SaveProgress steps(progress, m_recipientObjects.size() + m_recipientObjectsToRemove.size() +
-                                     m_recipientExcludeObjects.size() + m_recipientExcludeObjectsToRemove.size());
-    const auto isNewRecipient = [](const BaseRecipientObject& r) { return r.isNewRecipient(); };
-    const auto isNewExcluded = [](const BaseRecipientObject& r) { return r.isNewExcludedRecipient(); };
+    SaveProgress steps(progress, input.recipients.size() + input.removedRecipients.size() + input.excluded.size() +
+                                     input.removedExcluded.size());
     // The count and date shown by the index stay those of the stored save when this
     // one is undone.
-    const qint64 previousCount = m_metadata->Count();
-    const QDateTime previousDate = m_metadata->ModificationDate();
+    const qint64 previousCount = metadata.Count();
+    const QDateTime previousDate = metadata.ModificationDate();
     CampaignSaveJournal journal(folder);
     Error cause;
     Error (*wrap)(const Error&) = nullptr;
@@ -206,9 +350,9 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
     const bool committed = repository.inOneTransaction(
         [&] {
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Inserting or replacing %2 recipient(s) for campaign \"%3\"", id,
-                        m_recipientObjects.size(), name);
+                        input.recipients.size(), name);
             if (!writeChanged(
-                    m_recipientObjects, steps, isNewRecipient,
+                    input.recipients, steps, isNewRecipient,
                     [&](const auto& source, const auto& validate, Error* e, qint64 expected) {
                         return repository.insertOrReplaceRecipients(source, validate, e, expected);
                     },
@@ -216,16 +360,16 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
                 return refuse(CampaignManagerError::errorSaveRecipients);
 
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Deleting %2 recipient(s) for campaign \"%3\"", id,
-                        m_recipientObjectsToRemove.size(), name);
-            const RecipientList removed = storedOnly(m_recipientObjectsToRemove, steps, isNewRecipient);
+                        input.removedRecipients.size(), name);
+            const RecipientList removed = storedOnly(input.removedRecipients, steps, isNewRecipient);
             if (!removed.isEmpty() && !repository.deleteRecipientBulk(removed, &cause))
                 return refuse(CampaignManagerError::errorDeleteRecipients);
 
             QV_LOG_INFO(
                 "[cid:%1|CAMPAIGNMANAGER-SAVE] Inserting or replacing %2 exclude recipient(s) for campaign \"%3\"", id,
-                m_recipientExcludeObjects.size(), name);
+                input.excluded.size(), name);
             if (!writeChanged(
-                    m_recipientExcludeObjects, steps, isNewExcluded,
+                    input.excluded, steps, isNewExcluded,
                     [&](const auto& source, const auto& validate, Error* e, qint64 expected) {
                         return repository.insertOrReplaceExcludeRecipients(source, validate, e, expected);
                     },
@@ -233,31 +377,14 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
                 return refuse(CampaignManagerError::errorSaveExcludeRecipients);
 
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Deleting %2 exclude recipient(s) for campaign \"%3\"", id,
-                        m_recipientExcludeObjectsToRemove.size(), name);
-            const ExcludeRecipientList removedExcluded =
-                storedOnly(m_recipientExcludeObjectsToRemove, steps, isNewExcluded);
+                        input.removedExcluded.size(), name);
+            const ExcludeRecipientList removedExcluded = storedOnly(input.removedExcluded, steps, isNewExcluded);
             if (!removedExcluded.isEmpty() && !repository.deleteExcludeRecipientBulk(removedExcluded, &cause))
                 return refuse(CampaignManagerError::errorDeleteExcludeRecipients);
 
             // Sends, settings, contents and builder rows. A row that is missing (send B
             // once a split send removed it) writes nothing and is fine; a failing write is not.
-            const struct
-            {
-                const BaseEntity* row;
-                Error (*wrap)(const Error&);
-            } rows[] = {
-                {m_sendA.get(), CampaignManagerError::errorSaveSendA},
-                {m_sendB.get(), CampaignManagerError::errorSaveSendB},
-                {m_sendConfigurationA.get(), CampaignManagerError::errorSaveSendConfigurationA},
-                {m_sendConfigurationB.get(), CampaignManagerError::errorSaveSendConfigurationB},
-                {m_sendAhtmlContent.get(), CampaignManagerError::errorSaveSendAHtmlContent},
-                {m_sendBhtmlContent.get(), CampaignManagerError::errorSaveSendBHtmlContent},
-                {m_sendAtextContent.get(), CampaignManagerError::errorSaveSendATextContent},
-                {m_sendBtextContent.get(), CampaignManagerError::errorSaveSendBTextContent},
-                {m_sendAWizardProperties.get(), CampaignManagerError::errorSaveSendAWizardProperties},
-                {m_sendBWizardProperties.get(), CampaignManagerError::errorSaveSendBWizardProperties},
-            };
-            for (const auto& entry : rows) {
+            for (const CampaignSaveInput::Row& entry : input.rows) {
                 if (entry.row && !repository.updateBaseObject(*entry.row, &cause))
                     return refuse(entry.wrap);
             }
@@ -271,11 +398,11 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
                                                      QStringLiteral("recipients could not be counted"));
                 return refuse(CampaignManagerError::errorSaveMetadata);
             }
-            m_metadata->setCount(count);
-            m_metadata->setModificationDate(QDateTime::currentDateTimeUtc());
+            metadata.setCount(count);
+            metadata.setModificationDate(QDateTime::currentDateTimeUtc());
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Saving metadata with count %2 for campaign \"%3\"", id, count,
                         name);
-            const std::optional<QByteArray> text = m_metadata->metadataText(&cause);
+            const std::optional<QByteArray> text = metadata.metadataText(&cause);
             if (!text || !journal.write(repository, *text, &cause))
                 return refuse(CampaignManagerError::errorSaveMetadata);
             return true;
@@ -283,8 +410,8 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
         &transaction);
     if (!committed) {
         journal.discard();
-        m_metadata->setCount(previousCount);
-        m_metadata->setModificationDate(previousDate);
+        metadata.setCount(previousCount);
+        metadata.setModificationDate(previousDate);
         // Without a step that refused, the commit itself failed.
         if (!wrap) {
             wrap = CampaignManagerError::errorSaveMetadata;
@@ -292,13 +419,17 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
         }
         return fail(wrap(cause));
     }
-    clearWritten(m_recipientObjects, [](BaseRecipientObject& r) { r.setIsNewRecipient(false); });
-    clearWritten(m_recipientExcludeObjects, [](BaseRecipientObject& r) { r.setIsNewExcludedRecipient(false); });
+    if (input.snapshot) {
+        // The campaign's own objects are the window's: they learn there what was written.
+        runOnMainThreadAsync([self = shared_from_this(), given] { self->settleSave(*given); });
+    } else {
+        settleSave(input);
+    }
     // The rows are committed: a metadata that cannot be put in place now is put there by
     // the next open, from the journal.
     if (!journal.complete(&cause))
         return fail(CampaignManagerError::errorSaveMetadata(cause));
-    if (!m_metadata->after_saveToMetadataFile(FilePath::join(folder, BaseMetadataObject::metadataFileName())))
+    if (!metadata.after_saveToMetadataFile(FilePath::join(folder, BaseMetadataObject::metadataFileName())))
         return fail(CampaignManagerError::errorSaveMetadata(
             Error::withDescription(BaseMetadataObject::afterSaveErrorDomain(), -1,
                                    QStringLiteral("Error during after save to metadata file"))));
@@ -393,8 +524,18 @@ bool CampaignManager::saveCampaignInBackground(std::function<void()> complete, b
     auto self = std::static_pointer_cast<CampaignManager>(entry->manager());
     if (!self)
         return false;
-    runInBackground([self, entry, shown, complete = std::move(complete)] {
-        const QString name = self->m_metadata ? self->m_metadata->DisplayName() : QString();
+    // The quiet save runs while the person goes on editing: it writes what the campaign
+    // holds now, copied here, and reads nothing the window changes meanwhile. Recipients
+    // still coming in are saved once they are all there.
+    std::shared_ptr<CampaignSaveInput> snapshot;
+    if (!shown) {
+        if (m_importRecipients || m_isRecipientsLoading)
+            return false;
+        snapshot = std::make_shared<CampaignSaveInput>(saveInput(true));
+    }
+    runInBackground([self, entry, shown, snapshot, complete = std::move(complete)] {
+        const CampaignMetadata* read = snapshot ? snapshot->metadata.get() : self->m_metadata.get();
+        const QString name = read ? read->DisplayName() : QString();
         Error failure;
         bool saved = false;
         if (!self->waitForImport(QStringLiteral("CAMPAIGNSVIEWMANAGER"))) {
@@ -412,6 +553,7 @@ bool CampaignManager::saveCampaignInBackground(std::function<void()> complete, b
                 notice->didBegin();
             }
             const std::shared_ptr<Indexer> index = self->accountSession().indexer();
+            t_given = {self.get(), snapshot};
             saved = index && index->saveItem(
                                  self, kScreenRetainer,
                                  [notice](float value) {
@@ -419,6 +561,7 @@ bool CampaignManager::saveCampaignInBackground(std::function<void()> complete, b
                                          notice->didProgress(value);
                                  },
                                  &failure);
+            t_given = {};
             if (shown || !saved)
                 endNotice(self->accountSession(), notice, endText(name, failure, saved), saved);
         }

@@ -356,6 +356,18 @@ QVariant BaseRecipientObject::objectForColumnKey(int key, bool* present) const
     return value;
 }
 
+bool BaseRecipientObject::holdsValue(int key) const
+{
+    bool holds = false;
+    walk(packed(), [&](int entryKey, char tag, const char*, const char*) {
+        if (entryKey != key)
+            return true;
+        holds = tag != Null;
+        return false;
+    });
+    return holds;
+}
+
 void BaseRecipientObject::setObject(const QVariant& value, const QString& forKeyedSubscript)
 {
     const int key = columnKey(forKeyedSubscript);

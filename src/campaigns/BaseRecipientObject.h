@@ -69,6 +69,8 @@ public:
     // The value of a column, or an invalid value when the map has none.
     QVariant objectForKeyedSubscript(const QString& key) const;
     QVariant objectForColumnKey(int key, bool* present = nullptr) const;
+    // Whether the column holds a value (neither absent nor null), without unpacking it.
+    bool holdsValue(int key) const;
     // An invalid value removes the entry.
     void setObject(const QVariant& value, const QString& forKeyedSubscript);
     // Reading by name of a column the map does not hold gives no value, never a failure.
@@ -91,6 +93,10 @@ public:
 
     // Each entry with its column key, in no particular order.
     void enumerateEntries(const std::function<void(int columnKey, const QVariant& value)>& block) const;
+
+    // The packed entries, for a copy an arena makes (valid while the recipient is
+    // unchanged) or to tell whether two recipients hold the same entries.
+    QByteArrayView packedEntries() const { return packed(); }
 
     // Bytes of the packed entries (for memory checks).
     qsizetype packedSize() const { return qsizetype(m_size); }

@@ -1,14 +1,10 @@
 #include "CampaignMetadata.h"
 
 #include "CampaignSaveJournal.h"
-#include "core/Dispatch.h"
-#include "core/ExitInsideEventLoop.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
+#include "core/LastingFileWrites.h"
 #include "core/Log.h"
-#include "core/OrderedFileWrites.h"
-
-#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -240,42 +236,11 @@ QVariant CampaignMetadata::entryForField(const QString& field, int type, FileFla
 
 OrderedFileWrites& CampaignMetadata::fileWrites()
 {
-    static OrderedFileWrites* writes = [] {
-        auto* made = new OrderedFileWrites(QStringLiteral("Campaign metadata writes"));
-        // The last saves land while the application object is still there.
-        if (QCoreApplication::instance())
-            qAddPostRoutine([] { CampaignMetadata::fileWrites().finish(); });
-        return made;
-    }();
-    // And when the process is ended from inside its event loop (a display gone).
-    static const std::shared_ptr<void> atExit =
-        ExitInsideEventLoop::addWait(QStringLiteral("the campaigns' metadata writes"),
-                                     [](QDeadlineTimer) { CampaignMetadata::fileWrites().finish(); });
-    return *writes;
+    return lastingFileWrites<CampaignMetadata>(QStringLiteral("Campaign metadata writes"),
+                                               QStringLiteral("the campaigns' metadata writes"));
 }
 
-bool CampaignMetadata::writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason)
+OrderedFileWrites* CampaignMetadata::orderedFileWrites() const
 {
-    return fileWrites().writeNow(filePath, text, reason, flushed ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None);
-}
-
-void CampaignMetadata::saveToMetadataLater(std::function<void(bool saved)> done)
-{
-    const QString folder = getMetadaPath();
-    setPath(folder);
-    Error error;
-    const std::optional<QByteArray> text = folder.isEmpty() ? std::nullopt : metadataText(&error);
-    if (!text) {
-        QV_LOG_ERROR("[METADATA] The metadata of campaign %1 could not be saved: %2", getID(), error);
-        if (done)
-            runOnMainThreadAsync([done] { done(false); });
-        return;
-    }
-    const QString file = FilePath::join(folder, metadataFileName());
-    fileWrites().writeLater(file, *text, [file, done](bool written, const QString& reason) {
-        if (!written)
-            QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1: %2", file, reason);
-        if (done)
-            done(written);
-    });
+    return &fileWrites();
 }

@@ -2,10 +2,7 @@
 
 #include "storage/BaseMetadataObject.h"
 
-#include <functional>
 #include <memory>
-
-class OrderedFileWrites;
 
 // A campaign's ".metadata" file, in the campaign's folder
 // <root>/Data/<account>/Campaigns/<campaign id>: its name, authors and dates, state
@@ -52,10 +49,6 @@ public:
     // the saves were asked, whatever their thread: a save asked later never lands under
     // one asked before it, and a read finds the text of a save still on its way.
     static OrderedFileWrites& fileWrites();
-    // Saves without waiting for the disk (the window's thread): the text of the fields as
-    // they are now, written on the files' queue; `done` hears on the GUI thread whether it
-    // (or a later save of the file) was written.
-    void saveToMetadataLater(std::function<void(bool saved)> done = {});
 
     QV_METADATA_ENUM(AdvancedFieldsUsed)
     QV_METADATA_TEXT(AliasCC)
@@ -148,6 +141,5 @@ protected:
 
     QVariant entryForField(const QString& field, int type, FileFlavour flavour) const override;
 
-protected:
-    bool writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason) override;
+    OrderedFileWrites* orderedFileWrites() const override;
 };

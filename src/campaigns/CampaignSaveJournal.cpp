@@ -61,25 +61,6 @@ std::optional<qint64> committedSaveNumber(const QString& folder)
     return number;
 }
 
-int writeEveryByte(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return ENOSPC;
-        data += written;
-        left -= written;
-    }
-    return 0;
-}
-
 QString metadataPathIn(const QString& folder)
 {
     return QDir(folder).filePath(BaseMetadataObject::metadataFileName());
@@ -150,7 +131,7 @@ bool CampaignSaveJournal::write(BaseRepository& repository, const QByteArray& me
         return fail(journalFailure(2, journalSystemReason(journal, errno)));
     int code = ::flock(m_fd, LOCK_EX) == 0 ? 0 : errno;
     if (code == 0)
-        code = writeEveryByte(m_fd, metadataText);
+        code = AtomicFile::writeAll(m_fd, metadataText.constData(), metadataText.size());
     if (code == 0 && ::fsync(m_fd) != 0)
         code = errno;
     if (code == 0 && ::rename(temporary.constData(), QFile::encodeName(journal).constData()) != 0)

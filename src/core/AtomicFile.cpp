@@ -30,24 +30,6 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Writes every byte, retrying short writes and interruptions. 0 or the errno of the failure.
-int writeAll(int fd, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return ENOSPC;
-        data += written;
-        size -= written;
-    }
-    return 0;
-}
-
 // "<name>.tvtmp-<pid>-XXXXXX": the pid tells a stale file from one being written.
 constexpr char kTemporaryMark[] = ".tvtmp-";
 
@@ -100,6 +82,23 @@ int openTemporary(const QString& target, Access access, QByteArray& name)
 }
 
 } // namespace
+
+int writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return ENOSPC;
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
 
 QByteArray temporaryTemplate(const QString& path)
 {

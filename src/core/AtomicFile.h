@@ -40,6 +40,10 @@ enum class Access
 bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr, Sync sync = Sync::ToDisk,
            Access access = Access::OwnerOnly);
 
+// Writes every byte to an open file, retrying short writes and interruptions: 0, or the
+// errno of the failure (ENOSPC for a write that took nothing).
+int writeAll(int fd, const char* data, qint64 size);
+
 // The same checked write for content made piece by piece (exports, downloads): a device
 // open for writing only, whose pieces go to a temporary file beside `path`; commit()
 // syncs it and puts it in place. Every write answers for itself: once one fails, every

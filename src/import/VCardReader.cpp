@@ -1,5 +1,6 @@
 #include "VCardReader.h"
 
+#include "LineCutter.h"
 #include "VCardText.h"
 #include "core/CharsetJudgement.h"
 #include "core/LineSplitter.h"
@@ -1146,7 +1147,7 @@ public:
                     return false;
                 if (m_blankAfterHeld)
                     endBlankLine();
-                m_afterCR = false;
+                m_lines.startLine();
                 m_split = false;
             }
             at = readInPlace(chars, at, size);
@@ -1163,9 +1164,8 @@ public:
     {
         if (m_stopped)
             return;
-        if (!m_cut.isEmpty()) {
-            m_bytes += m_cut.size();
-            const QByteArray last = std::exchange(m_cut, QByteArray());
+        if (m_lines.hasRest()) {
+            const QByteArray last = m_lines.takeRest();
             if (!onSplitLine(last))
                 return;
         }
@@ -1177,7 +1177,6 @@ public:
 
     qint64 malformed() const { return m_malformed; }
     qint64 malformedProperties() const { return m_malformedProperties; }
-    qint64 bytes() const { return m_bytes; }
 
 private:
     // The lines from `at` read where they lie, up to the first that cannot be (cut by
@@ -1187,12 +1186,6 @@ private:
     // in it.
     qsizetype readInPlace(const char* chars, qsizetype at, qsizetype size)
     {
-        // The bytes read are counted once, whole lines and their ends up to where it stops.
-        const qsizetype from = at;
-        const auto stop = [&](qsizetype where) {
-            m_bytes += where - from;
-            return where;
-        };
         qsizetype base = at;
         if (base + kReach > size)
             return at;
@@ -1202,7 +1195,7 @@ private:
             while (bits == 0) {
                 base += kLineBlock;
                 if (base + kReach > size)
-                    return stop(at);
+                    return at;
                 bits = lineStops(chars + base);
             }
             const qsizetype end = base + qCountTrailingZeroBits(bits);
@@ -1218,19 +1211,18 @@ private:
                 // with a quoted-printable value, which they may end. Those are cut one
                 // by one.
                 if (m_state.qpOpen || mayOpenQuotedPrintable(QByteArrayView(chars + at, end - at)))
-                    return stop(at);
+                    return at;
                 while (chars[next] == '\r' || chars[next] == '\n') {
                     if (++next == size)
-                        return stop(at);
+                        return at;
                 }
                 if (!startsPlainLine(chars[next]))
-                    return stop(at);
+                    return at;
             }
             if (end > at) {
                 bool keeps = false;
                 if (!handle(QByteArrayView(chars + at, end - at), 0, true, &keeps)) {
                     m_stopped = true;
-                    m_bytes += next - from;
                     return at;
                 }
             }
@@ -1240,7 +1232,7 @@ private:
             } else {
                 base = at;
                 if (base + kReach > size)
-                    return stop(at);
+                    return at;
                 bits = lineStops(chars + base);
             }
         }
@@ -1285,42 +1277,11 @@ private:
         return size;
     }
 
-    // Cuts text into lines (LF, CR LF and CR each end one), each handed to onSplitLine;
-    // a line cut by the text's end waits for the rest. False once the consumer has asked
-    // to stop.
+    // Cuts text into lines, each handed to onSplitLine; a line cut by the text's end
+    // waits for the rest. False once the consumer has asked to stop.
     bool cutLines(QByteArrayView text)
     {
-        const char* chars = text.data();
-        const qsizetype size = text.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            const char c = chars[i];
-            if (c == '\n' && m_afterCR) {
-                // The LF of a CR LF.
-                m_afterCR = false;
-                ++m_bytes;
-                start = i + 1;
-                continue;
-            }
-            m_afterCR = false;
-            if (c != '\n' && c != '\r')
-                continue;
-            m_afterCR = c == '\r';
-            QByteArrayView line(chars + start, i - start);
-            if (!m_cut.isEmpty()) {
-                m_cut.append(line);
-                line = m_cut;
-            }
-            m_bytes += line.size() + 1;
-            const bool goOn = onSplitLine(line);
-            m_cut.resize(0); // keeps the allocation for the next cut line
-            start = i + 1;
-            if (!goOn)
-                return false;
-        }
-        if (start < size)
-            m_cut.append(text.sliced(start));
-        return true;
+        return m_lines.feed(text, [this](QByteArrayView line) { return onSplitLine(line); });
     }
 
     // A line cut here: held at the end of the card's lines, a folded continuation joined
@@ -1602,10 +1563,8 @@ private:
     qsizetype m_heldStart = 0;
     // A blank line came after the held line.
     bool m_blankAfterHeld = false;
-    // The last line cut ended with a CR: an LF first in what follows ends nothing.
-    bool m_afterCR = false;
-    // The start of a line cut by the end of what was cut.
-    QByteArray m_cut;
+    // The lines cut here, one by one.
+    LineCutter m_lines;
     // The cards of agents being passed over, and whether one starts at the next line.
     int m_agentDepth = 0;
     bool m_stopped = false;
@@ -1615,7 +1574,6 @@ private:
     // and where its parameters end.
     QByteArray m_qp;
     qsizetype m_qpColon = 0;
-    qint64 m_bytes = 0;
     // The set the book's bytes were in, for a quoted-printable value that names none.
     const QByteArray* m_bookCharset = nullptr;
 };

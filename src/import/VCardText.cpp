@@ -1,5 +1,6 @@
 #include "VCardText.h"
 
+#include "LineCutter.h"
 #include "core/CharsetJudgement.h"
 #include "core/TextDecoder.h"
 #include "core/TextValidity.h"
@@ -84,37 +85,12 @@ public:
 
     bool feed(QByteArrayView bytes)
     {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const char c = bytes.at(i);
-            if (c == '\n' && m_afterCR) {
-                m_afterCR = false;
-                start = i + 1;
-                continue;
-            }
-            m_afterCR = false;
-            if (c != '\n' && c != '\r')
-                continue;
-            m_afterCR = c == '\r';
-            QByteArrayView line = bytes.sliced(start, i - start);
-            if (!m_cut.isEmpty()) {
-                m_cut.append(line);
-                line = m_cut;
-            }
-            const bool goOn = physicalLine(line);
-            m_cut.clear();
-            start = i + 1;
-            if (!goOn)
-                return false;
-        }
-        if (start < bytes.size())
-            m_cut.append(bytes.sliced(start));
-        return true;
+        return m_lines.feed(bytes, [this](QByteArrayView line) { return physicalLine(line); });
     }
 
     bool finish()
     {
-        if (!m_cut.isEmpty() && !physicalLine(std::exchange(m_cut, QByteArray())))
+        if (m_lines.hasRest() && !physicalLine(m_lines.takeRest()))
             return false;
         return !m_holding || flush();
     }
@@ -155,11 +131,10 @@ private:
     }
 
     LineConsumer m_onLine;
-    QByteArray m_cut;
+    LineCutter m_lines;
     QByteArray m_held;
     bool m_holding = false;
     bool m_blankAfter = false;
-    bool m_afterCR = false;
 };
 
 // The UTF-8 text of bytes in a set; null when they are not text in it.

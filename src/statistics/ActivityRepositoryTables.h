@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/BaseRepository.h"
+#include "storage/RepositoryTables.h"
 
 #include <functional>
 #include <memory>
@@ -24,21 +25,10 @@ QList<std::shared_ptr<Row>> activityRows(BaseRepository& repository, const QStri
 // The generic members of one table of an activity database: they hand the table and
 // its row class to the repository base. `ByPK` names the lookup by key.
 #define QV_ACTIVITY_TABLE(Stem, ByPK, Row)                                                                             \
-    bool insert##Stem(Row& row)                                                                                        \
-    {                                                                                                                  \
-        return insertBaseObject(row);                                                                                  \
-    }                                                                                                                  \
-    bool update##Stem(const Row& row)                                                                                  \
-    {                                                                                                                  \
-        return updateBaseObject(row);                                                                                  \
-    }                                                                                                                  \
+    QV_REPOSITORY_WRITES(Stem, Row)                                                                                    \
     bool update##Stem##Bulk(const QList<std::shared_ptr<Row>>& rows)                                                   \
     {                                                                                                                  \
         return updateBulkBaseObject(rows);                                                                             \
-    }                                                                                                                  \
-    bool delete##Stem(const Row& row)                                                                                  \
-    {                                                                                                                  \
-        return deleteBaseObject(row);                                                                                  \
     }                                                                                                                  \
     QList<std::shared_ptr<Row>> all##Stem(const ActivityRowBlock<Row>& block = {})                                     \
     {                                                                                                                  \

@@ -3,10 +3,12 @@
 #include "MetadataCodec.h"
 #include "core/AtomicFile.h"
 #include "core/Clock.h"
+#include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/LaterDiskFlush.h"
 #include "core/Log.h"
+#include "core/OrderedFileWrites.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,11 @@ BaseMetadataObject::~BaseMetadataObject() = default;
 std::optional<DataKind> BaseMetadataObject::dataKind() const
 {
     return std::nullopt;
+}
+
+OrderedFileWrites* BaseMetadataObject::orderedFileWrites() const
+{
+    return nullptr;
 }
 
 bool BaseMetadataObject::after_saveToMetadataFile(const QString& filePath)
@@ -213,6 +220,8 @@ bool BaseMetadataObject::writeMetadataFile(const QString& filePath, bool flushed
 bool BaseMetadataObject::writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed,
                                            QString* reason)
 {
+    if (OrderedFileWrites* writes = orderedFileWrites())
+        return writes->writeNow(filePath, text, reason, flushed ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None);
     // The window's thread never waits on the disk: its files are written and renamed into
     // place at once (a write that fails, a full disk, still fails here) and flushed on the
     // flushing thread.
@@ -223,6 +232,28 @@ bool BaseMetadataObject::writeMetadataText(const QString& filePath, const QByteA
     if (flushLater)
         laterdiskflush::request(filePath);
     return true;
+}
+
+void BaseMetadataObject::saveToMetadataLater(std::function<void(bool saved)> done)
+{
+    OrderedFileWrites* writes = orderedFileWrites();
+    const QString folder = getMetadaPath();
+    setPath(folder);
+    Error error;
+    const std::optional<QByteArray> text = !writes || folder.isEmpty() ? std::nullopt : metadataText(&error);
+    if (!text) {
+        QV_LOG_ERROR("[METADATA] %1 '%2' could not be saved: %3", className(), getID(), error);
+        if (done)
+            runOnMainThreadAsync([done] { done(false); });
+        return;
+    }
+    const QString file = FilePath::join(folder, metadataFileName());
+    writes->writeLater(file, *text, [file, done](bool written, const QString& reason) {
+        if (!written)
+            QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1: %2", file, reason);
+        if (done)
+            done(written);
+    });
 }
 
 void BaseMetadataObject::resetAuthorship()

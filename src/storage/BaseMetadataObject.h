@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class OrderedFileWrites;
 
 // The base of every object kept in a ".metadata" file in its own folder: the main
 // settings of an account, campaigns, templates, lists, blacklists and the bounce list.
@@ -17,7 +20,10 @@
 // back by the system zone's offset, whole seconds), enumerations their names.
 //
 // Saves go through a temporary file that replaces the old one, so an interrupted save
-// leaves the previous file whole. Loads and saves run on the caller's thread.
+// leaves the previous file whole. Loads and saves run on the caller's thread, except for
+// a family whose files share an ordered queue (orderedFileWrites): every write of those,
+// at once or later, goes through it in the order asked, so a save's values are never
+// overwritten by an earlier one's.
 class BaseMetadataObject : public MetadataRecord
 {
 public:
@@ -77,10 +83,17 @@ public:
     // The file's text for the fields as they are, for a save that puts it in place
     // itself; none (and `error`, as a save would give it) when it cannot be made.
     std::optional<QByteArray> metadataText(Error* error = nullptr) const;
+    // Saves into the object's folder without waiting for the disk (the window's thread),
+    // for a family with an ordered queue: the text of the fields as they are now, written
+    // on the queue after the saves asked before; `done`, when given, hears on the GUI
+    // thread whether it (or a later save of the file) was written.
+    void saveToMetadataLater(std::function<void(bool saved)> done = {});
 
 protected:
-    // Puts the file's text in place (AtomicFile); a family of files whose saves share one
-    // queue writes it there.
+    // The queue the family's files are written on; none (the default): each write runs
+    // on its caller's thread.
+    virtual OrderedFileWrites* orderedFileWrites() const;
+    // Puts the file's text in place (AtomicFile), on the family's queue when it has one.
     virtual bool writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason);
     // Part of the reset of objects the account makes (campaigns, templates): both
     // authors the account, both dates now, SynchronizationKind 0.

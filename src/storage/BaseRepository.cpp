@@ -54,6 +54,48 @@ Error repositoryError(int code, const QString& description)
     return Error::withDescription(QStringLiteral("BaseRepository"), code, description);
 }
 
+// Runs the statement once with each set of parameters, in one transaction that a failing
+// run rolls back; `report` logs the failure (with the parameters of the run that failed,
+// none for a failing commit).
+bool runForEach(QVDatabaseQueue& queue, const QList<QVariantMap>& data, const QString& sql,
+                const std::function<void(const QString& reason, const QVariantMap* parameters)>& report)
+{
+    bool failed = false;
+    Error transactionError;
+    const bool committed = queue.inTransaction(
+        [&](QVDatabase& db, bool& rollback) {
+            QVStatement statement = db.prepareStatement(sql);
+            for (const QVariantMap& parameters : data) {
+                statement.bindParameters(parameters);
+                if (!statement.execute()) {
+                    report(db.lastErrorMessage(), &parameters);
+                    failed = rollback = true;
+                    return;
+                }
+            }
+        },
+        &transactionError);
+    if (!committed && !failed)
+        report(transactionError.description(), nullptr);
+    return committed && !failed;
+}
+
+// One statement writing a row's values; a failure is logged as `what` failed.
+bool writeRow(QVDatabaseQueue* queue, const QString& sql, const BaseEntity& object, const char* what)
+{
+    const QVariantMap values = object.valuesDictionary();
+    bool ok = false;
+    if (queue) {
+        queue->inDatabase([&](QVDatabase& db) {
+            ok = db.executeUpdate(sql, values);
+            if (!ok)
+                QV_LOG_ERROR("error %1 in %2 : %3", QString::fromLatin1(what), db.databasePath(),
+                             db.lastErrorMessage());
+        });
+    }
+    return ok;
+}
+
 } // namespace
 
 // --- Creation -------------------------------------------------------------------------
@@ -160,33 +202,14 @@ void BaseRepository::initPK_QV_BaseObject(BaseEntity& object) const
 bool BaseRepository::insertBaseObject(BaseEntity& object)
 {
     initPK_QV_BaseObject(object);
-    const QString sql = QV_db::buildRequestInsertObject(object);
-    const QVariantMap values = object.valuesDictionary();
-    bool ok = false;
-    if (m_databaseQueue) {
-        m_databaseQueue->inDatabase([&](QVDatabase& db) {
-            ok = db.executeUpdate(sql, values);
-            if (!ok)
-                QV_LOG_ERROR("error INSERTING in %1 : %2", db.databasePath(), db.lastErrorMessage());
-        });
-    }
-    return ok;
+    return writeRow(m_databaseQueue.get(), QV_db::buildRequestInsertObject(object), object, "INSERTING");
 }
 
 bool BaseRepository::insertOrReplaceBaseObject(BaseEntity& object)
 {
     initPK_QV_BaseObject(object);
-    const QString sql = QV_db::buildRequestInsertOrReplaceObject(object);
-    const QVariantMap values = object.valuesDictionary();
-    bool ok = false;
-    if (m_databaseQueue) {
-        m_databaseQueue->inDatabase([&](QVDatabase& db) {
-            ok = db.executeUpdate(sql, values);
-            if (!ok)
-                QV_LOG_ERROR("error INSERT OR REPLACE in %1 : %2", db.databasePath(), db.lastErrorMessage());
-        });
-    }
-    return ok;
+    return writeRow(m_databaseQueue.get(), QV_db::buildRequestInsertOrReplaceObject(object), object,
+                    "INSERT OR REPLACE");
 }
 
 bool BaseRepository::inOneTransaction(const std::function<bool()>& work, Error* error)
@@ -583,26 +606,9 @@ bool BaseRepository::insertBulkBaseObject(const QList<QVariantMap>& data, const 
         return true;
     if (!m_databaseQueue)
         return false;
-    bool failed = false;
-    Error transactionError;
-    const bool committed = m_databaseQueue->inTransaction(
-        [&](QVDatabase& db, bool& rollback) {
-            QVStatement statement = db.prepareStatement(withQuery);
-            for (const QVariantMap& parameters : data) {
-                statement.bindParameters(parameters);
-                if (!statement.execute()) {
-                    QV_LOG_ERROR("ERROR INSERT BULK %1 : REPOSITROY %2 QUERY : %3", db.lastErrorMessage(),
-                                 repositoryClassName(), withQuery);
-                    failed = rollback = true;
-                    return;
-                }
-            }
-        },
-        &transactionError);
-    if (!committed && !failed)
-        QV_LOG_ERROR("ERROR INSERT BULK %1 : REPOSITROY %2 QUERY : %3", transactionError.description(),
-                     repositoryClassName(), withQuery);
-    return committed && !failed;
+    return runForEach(*m_databaseQueue, data, withQuery, [&](const QString& reason, const QVariantMap*) {
+        QV_LOG_ERROR("ERROR INSERT BULK %1 : REPOSITROY %2 QUERY : %3", reason, repositoryClassName(), withQuery);
+    });
 }
 
 bool BaseRepository::executeBulkWithData(const QList<QVariantMap>& data, const QString& usingQuery)
@@ -611,26 +617,10 @@ bool BaseRepository::executeBulkWithData(const QList<QVariantMap>& data, const Q
         return true;
     if (!m_databaseQueue)
         return false;
-    bool failed = false;
-    Error transactionError;
-    const bool committed = m_databaseQueue->inTransaction(
-        [&](QVDatabase& db, bool& rollback) {
-            QVStatement statement = db.prepareStatement(usingQuery);
-            for (const QVariantMap& parameters : data) {
-                statement.bindParameters(parameters);
-                if (!statement.execute()) {
-                    QV_LOG_ERROR("ERROR INSERT BULK %1 : Query : %2 - Object : %3", db.lastErrorMessage(), usingQuery,
-                                 describe(parameters));
-                    failed = rollback = true;
-                    return;
-                }
-            }
-        },
-        &transactionError);
-    if (!committed && !failed)
-        QV_LOG_ERROR("ERROR INSERT BULK %1 : Query : %2 - Object : %3", transactionError.description(), usingQuery,
-                     QString());
-    return committed && !failed;
+    return runForEach(*m_databaseQueue, data, usingQuery, [&](const QString& reason, const QVariantMap* parameters) {
+        QV_LOG_ERROR("ERROR INSERT BULK %1 : Query : %2 - Object : %3", reason, usingQuery,
+                     parameters ? describe(*parameters) : QString());
+    });
 }
 
 // --- Queries ----------------------------------------------------------------------------

@@ -2,12 +2,10 @@
 
 #include "LocalSecretCipher.h"
 #include "core/Dispatch.h"
-#include "core/ExitInsideEventLoop.h"
 #include "core/FilePath.h"
+#include "core/LastingFileWrites.h"
 #include "core/Log.h"
-#include "core/OrderedFileWrites.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <utility>
@@ -217,17 +215,7 @@ void MainLocal::didLoadFromFile()
 
 OrderedFileWrites& MainLocal::fileWrites()
 {
-    static OrderedFileWrites* writes = [] {
-        auto* made = new OrderedFileWrites(QStringLiteral("Main local writes"));
-        // The last values land while the application object is still there.
-        if (QCoreApplication::instance())
-            qAddPostRoutine([] { MainLocal::fileWrites().finish(); });
-        return made;
-    }();
-    // And when the process is ended from inside its event loop (a display gone).
-    static const std::shared_ptr<void> atExit = ExitInsideEventLoop::addWait(
-        QStringLiteral("the main local writes"), [](QDeadlineTimer) { MainLocal::fileWrites().finish(); });
-    return *writes;
+    return lastingFileWrites<MainLocal>(QStringLiteral("Main local writes"), QStringLiteral("the main local writes"));
 }
 
 bool MainLocal::writeLocalText(const QString& filePath, const QByteArray& text, QString* reason)

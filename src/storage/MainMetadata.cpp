@@ -1,14 +1,8 @@
 #include "MainMetadata.h"
 
-#include "core/AtomicFile.h"
 #include "core/Clock.h"
-#include "core/Dispatch.h"
-#include "core/ExitInsideEventLoop.h"
-#include "core/FilePath.h"
-#include "core/Log.h"
-#include "core/OrderedFileWrites.h"
+#include "core/LastingFileWrites.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <utility>
@@ -122,41 +116,11 @@ void MainMetadata::clear()
 
 OrderedFileWrites& MainMetadata::fileWrites()
 {
-    static OrderedFileWrites* writes = [] {
-        auto* made = new OrderedFileWrites(QStringLiteral("Main metadata writes"));
-        // The last values land while the application object is still there.
-        if (QCoreApplication::instance())
-            qAddPostRoutine([] { MainMetadata::fileWrites().finish(); });
-        return made;
-    }();
-    // And when the process is ended from inside its event loop (a display gone).
-    static const std::shared_ptr<void> atExit = ExitInsideEventLoop::addWait(
-        QStringLiteral("the main metadata writes"), [](QDeadlineTimer) { MainMetadata::fileWrites().finish(); });
-    return *writes;
+    return lastingFileWrites<MainMetadata>(QStringLiteral("Main metadata writes"),
+                                           QStringLiteral("the main metadata writes"));
 }
 
-bool MainMetadata::writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason)
+OrderedFileWrites* MainMetadata::orderedFileWrites() const
 {
-    return fileWrites().writeNow(filePath, text, reason, flushed ? AtomicFile::Sync::ToDisk : AtomicFile::Sync::None);
-}
-
-void MainMetadata::saveToMetadataLater(std::function<void(bool saved)> done)
-{
-    const QString folder = getMetadaPath();
-    setPath(folder);
-    Error error;
-    const std::optional<QByteArray> text = folder.isEmpty() ? std::nullopt : metadataText(&error);
-    if (!text) {
-        QV_LOG_ERROR("[METADATA] The main metadata could not be saved: %1", error);
-        if (done)
-            runOnMainThreadAsync([done] { done(false); });
-        return;
-    }
-    const QString file = FilePath::join(folder, metadataFileName());
-    fileWrites().writeLater(file, *text, [file, done](bool written, const QString& reason) {
-        if (!written)
-            QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1: %2", file, reason);
-        if (done)
-            done(written);
-    });
+    return &fileWrites();
 }

@@ -2,10 +2,7 @@
 
 #include "BaseMetadataObject.h"
 
-#include <functional>
 #include <memory>
-
-class OrderedFileWrites;
 
 // The account's main ".metadata" file, in its Main folder: account-wide preferences,
 // above all the defaults that new campaigns take (domains, unsubscribe and web-copy
@@ -13,7 +10,7 @@ class OrderedFileWrites;
 // and report screens. Many fields are kept only so that the file layout stays whole.
 //
 // Every write of the file, at once or later, goes through one queue in the order asked
-// (OrderedFileWrites), so a save's values are never overwritten by an earlier one's.
+// (fileWrites), so a save's values are never overwritten by an earlier one's.
 class MainMetadata : public BaseMetadataObject
 {
 public:
@@ -32,10 +29,6 @@ public:
     // minimum version 1.
     void clear() override;
 
-    // Saves the values as they are now without waiting for the disk: the text is taken at
-    // once, written on the files' queue after the saves asked before. `done`, when given,
-    // hears on the GUI thread whether it was written.
-    void saveToMetadataLater(std::function<void(bool saved)> done = {});
     // The queue of the main metadata files' writes.
     static OrderedFileWrites& fileWrites();
 
@@ -90,5 +83,5 @@ public:
     QV_METADATA_OPTIONAL_INTEGER(MinimumVersionRequired)
 
 protected:
-    bool writeMetadataText(const QString& filePath, const QByteArray& text, bool flushed, QString* reason) override;
+    OrderedFileWrites* orderedFileWrites() const override;
 };

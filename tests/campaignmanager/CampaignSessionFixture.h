@@ -2,6 +2,7 @@
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
+#include "campaigns/BaseRecipientObject.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
 #include "storage/CampaignIndex.h"
@@ -43,6 +44,15 @@ protected:
     std::shared_ptr<CampaignManager> open(const std::shared_ptr<IndexObject>& entry, const QString& retainer = Screen)
     {
         return std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(retainer));
+    }
+
+    // A new recipient user<i>@example.org, with an identifier of its own.
+    static std::shared_ptr<CampaignRecipientEntity> newRecipient(int i)
+    {
+        auto recipient = std::make_shared<CampaignRecipientEntity>();
+        recipient->setObject(QStringLiteral("user%1").arg(i), QStringLiteral("LocalPart"));
+        recipient->setObject(QStringLiteral("example.org"), QStringLiteral("Domain"));
+        return recipient;
     }
 
     std::shared_ptr<CampaignManager> createAndOpen()

@@ -21,14 +21,6 @@
 
 namespace {
 
-std::shared_ptr<CampaignRecipientEntity> newRecipient(int i)
-{
-    auto recipient = std::make_shared<CampaignRecipientEntity>();
-    recipient->setObject(QStringLiteral("user%1").arg(i), QStringLiteral("LocalPart"));
-    recipient->setObject(QStringLiteral("example.org"), QStringLiteral("Domain"));
-    return recipient;
-}
-
 void execute(CampaignRepository& repository, const QString& sql)
 {
     repository.databaseQueue()->inDatabase(
