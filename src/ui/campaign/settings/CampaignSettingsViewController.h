@@ -28,7 +28,8 @@ class QScrollArea;
 // test, analytics tagging) and its sending settings (tracking, duplicate removal,
 // authentication), on one scrolling page.
 //
-// Set-up reads the campaign and the account's settings once, when the page is made;
+// Set-up reads the campaign and the account's settings once, when the page is made, and
+// hands the reading of the account's blacklists (their databases) to a worker;
 // each visit re-reads the tracking boxes and, for a campaign that is not a draft, locks
 // every control. Leaving writes the controls back into the in-memory campaign (metadata
 // and both sends), and nothing at all unless the campaign is a draft; the name, the
