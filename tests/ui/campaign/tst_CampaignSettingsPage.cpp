@@ -1,10 +1,13 @@
 // The campaign settings page on fixture campaigns, without the campaign screen: what
 // leaving the page stores, the tracking boxes, the analytics defaults, the sending
-// domain row and the read-only lock of a campaign that is no longer a draft.
+// domain row, the read-only lock of a campaign that is no longer a draft, and the
+// blacklists read off the GUI thread.
 #include "CampaignFixture.h"
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
+#include "GuiThreadStatementsFail.h"
 #include "ScreenGrab.h"
+#include "SmallFileSystem.h"
 #include "TemporaryHome.h"
 #include "ui/campaign/DomainChoiceRequest.h"
 
@@ -12,12 +15,16 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "domains/Domain.h"
 #include "html/SystemMergeTag.h"
+#include "lists/BlacklistEntries.h"
 #include "lists/BlacklistMetadata.h"
+#include "lists/BlacklistRepository.h"
 #include "session/StoreManager.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
@@ -34,9 +41,16 @@
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/kit/TextField.h"
+#include "ui/widgets/MenuScrollView.h"
 #include "ui/widgets/QVTokenFieldView.h"
+#include "ui/widgets/ScrollButton.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -62,6 +76,41 @@ QVariantMap snapshot(const CampaignMetadata& metadata)
     for (const QString& key : metadata.getOrderedKeys())
         values.insert(key, metadata.value(key));
     return values;
+}
+
+// Writes entries into a blacklist's database: unsubscribers and complaints.
+bool seedBlacklist(const QString& blacklistID, const QStringList& unsubscribers, const QStringList& complaints)
+{
+    const auto entry = [](auto made, const QString& address) {
+        const qsizetype at = address.indexOf(u'@');
+        made->setObject(address.left(at), QStringLiteral("LocalPart"));
+        made->setObject(address.mid(at + 1), QStringLiteral("Domain"));
+        made->setObject(QDateTime::currentDateTimeUtc(), QStringLiteral("CreationDate"));
+        return made;
+    };
+    BlacklistRepository store(blacklistID, kAccount);
+    BlacklistRepository::Unsubscribers live;
+    for (const QString& address : unsubscribers)
+        live.append(entry(std::make_shared<BlacklistUnsubscriberEntity>(), address));
+    BlacklistRepository::Complaints abuse;
+    for (const QString& address : complaints)
+        abuse.append(entry(std::make_shared<BlacklistComplaintEntity>(), address));
+    return store.insertOrReplaceUnsubscribers(live) && store.insertOrReplaceComplaints(abuse);
+}
+
+// The window with the chooser's open menu (a pop-up window of its own) drawn where it
+// stands.
+QString grabWithMenu(QWidget* window, TokenScrollButton* chooser, const QString& name)
+{
+    QPixmap shot = window->grab();
+    if (QWidget* menu = chooser->scrollButton()->scrollMenuView()->window(); menu && menu != window) {
+        QPainter painter(&shot);
+        painter.drawPixmap(window->mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
+    }
+    const QString folder = qEnvironmentVariable("TARVONEL_SCREENS_DIR", QStringLiteral("screens"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    return shot.save(path) ? path : QString();
 }
 
 } // namespace
@@ -113,13 +162,18 @@ private:
         return campaign;
     }
 
+    // The page as the campaign screen shows it; its blacklists, read off the GUI thread,
+    // in place unless told not to wait for them.
     std::shared_ptr<CampaignSettingsViewController> page(const std::shared_ptr<CampaignManager>& campaign,
-                                                         Screen* container = nullptr)
+                                                         Screen* container = nullptr, bool waitForBlacklists = true)
     {
         auto page = std::make_shared<CampaignSettingsViewController>(m_store, campaign, container);
         page->setDelegate(&m_screen);
         page->view()->resize(1000, 760);
         page->viewDidAppear();
+        if (waitForBlacklists)
+            // A page whose blacklists never came fails the checks that follow.
+            (void)QTest::qWaitFor([&page] { return page->blacklistsRead(); }, 20000);
         return page;
     }
 
@@ -220,6 +274,129 @@ private slots:
         QVERIFY(m_screen.refreshes > 0);
         // Switching analytics on keeps the block offered on later campaigns.
         QCOMPARE(m_user->GoogleAnalyticsActivated(), std::optional<bool>(true));
+    }
+
+    // A reopened campaign of an account with blacklists: the page reads them (each one's
+    // database, for its counts) off the GUI thread. Until they come the chooser's menu,
+    // open or not, offers one row that says so; then it lists each blacklist with its
+    // count and the campaign's choice. Pictures in French at 1024x768.
+    void blacklistsAreReadOffTheGuiThreadAndFillTheOpenMenu()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto back = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        const auto rivals = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Concurrents"));
+        const auto former = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Anciens clients"));
+        QVERIFY(rivals && former);
+        QVERIFY(seedBlacklist(rivals->getID(), {QStringLiteral("a@rival.fr"), QStringLiteral("b@rival.fr")},
+                              {QStringLiteral("c@rival.fr")}));
+        QVERIFY(seedBlacklist(former->getID(), {QStringLiteral("d@ancien.fr")}, {}));
+        const auto campaign = openCampaign(QStringLiteral("Soldes d'été"),
+                                           [&](CampaignMetadata& m) { m.setBlacklists({rivals->getID()}); });
+        QVERIFY(campaign);
+
+        GuiThreadStatementsFail checked;
+        QWidget window;
+        window.resize(1024, 768);
+        const auto settings = page(campaign, nullptr, false);
+        settings->view()->setParent(&window);
+        settings->view()->setGeometry(window.rect());
+        window.show();
+        // The page's own layout of its first turn (queued to the page), not the read's
+        // answer: a person cannot open the menu sooner.
+        QCoreApplication::sendPostedEvents(settings.get(), QEvent::MetaCall);
+        (void)window.grab();
+        TokenScrollButton* chooser = settings->blacklistChooser();
+        QVERIFY(!settings->blacklistsRead());
+        QCOMPARE(chooser->tokens().size(), 1);
+        QCOMPARE(chooser->tokens().first().title, Strings::text(QStringLiteral("UcCampSettings_BlacklistsLoading")));
+        QVERIFY(chooser->selectedTokens().isEmpty());
+        QTest::mouseClick(chooser->scrollButton(), Qt::LeftButton);
+        QVERIFY(chooser->scrollButton()->isOpen());
+        const auto rows = [chooser] { return chooser->scrollButton()->scrollMenuView()->buttons(); };
+        QCOMPARE(rows().size(), 1);
+        QVERIFY(!rows().first()->isEnabled());
+        QVERIFY(!grabWithMenu(&window, chooser, QStringLiteral("campaign_settings_blacklists_loading_fr")).isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(settings->blacklistsRead(), 20000);
+        // Sorted by name, each with the addresses its database holds.
+        QStringList shown;
+        for (ScrollMenuButton* row : rows())
+            shown << row->attributedTitle().string() + QStringLiteral(" | ") + row->rightTitle().string();
+        QCOMPARE(shown, (QStringList{QStringLiteral("Anciens clients | 1 adresse"),
+                                     QStringLiteral("Concurrents | 3 adresses")}));
+        QVERIFY(chooser->scrollButton()->isOpen());
+        QCOMPARE(chooser->selectedTokens().size(), 1);
+        QCOMPARE(chooser->selectedTokens().first().key.toString(), rivals->getID());
+        QVERIFY(!grabWithMenu(&window, chooser, QStringLiteral("campaign_settings_blacklists_menu_fr")).isEmpty());
+        chooser->scrollButton()->close();
+        QVERIFY(!grabScreen(&window, QStringLiteral("campaign_settings_blacklists_chosen_fr")).isEmpty());
+        settings->view()->setParent(nullptr);
+    }
+
+    // Blacklists that cannot be read are never an empty choice: a folder that cannot be
+    // walked is named in the menu, a chosen blacklist whose file does not read is named
+    // as unreadable, and leaving keeps what the campaign had chosen.
+    void unreadableBlacklistsAreNamedAndTheChoiceIsKept()
+    {
+        Strings::setLanguage(QStringLiteral("fr"));
+        const auto back = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
+        const auto rivals = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Concurrents"));
+        const auto damaged = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Abîmée"));
+        QVERIFY(rivals && damaged);
+        QFile file(FilePath::join(damaged->path(), BaseMetadataObject::metadataFileName()));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\x01 not a metadata file");
+        file.close();
+        const QVariantList chosen{damaged->getID(), rivals->getID()};
+
+        {
+            const auto campaign =
+                openCampaign(QStringLiteral("Rentrée"), [&](CampaignMetadata& m) { m.setBlacklists(chosen); });
+            const auto settings = page(campaign);
+            QVERIFY(settings->blacklistsRead());
+            QStringList titles;
+            for (const Token& token : settings->blacklistChooser()->selectedTokens())
+                titles << token.title;
+            QCOMPARE(titles, (QStringList{Strings::text(QStringLiteral("UcCampSettings_BlacklistUnreadable")),
+                                          QStringLiteral("Concurrents")}));
+            settings->viewWillDisappear();
+            QCOMPARE(campaign->metadata()->Blacklists(), chosen);
+        }
+
+        const QString blacklists = FileSystem::pathForKind(DataKind::Blacklists, kAccount);
+        SmallFileSystem disk(4 * 1024 * 1024, blacklists);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        QVERIFY(disk.makeReadOnly());
+        const auto campaign =
+            openCampaign(QStringLiteral("Rentrée bis"), [&](CampaignMetadata& m) { m.setBlacklists(chosen); });
+        QVERIFY(campaign);
+        const auto settings = page(campaign, nullptr, false);
+        const QString expected = Strings::text(QStringLiteral("UcCampSettings_BlacklistsUnreadable"));
+        TokenScrollButton* chooser = settings->blacklistChooser();
+        QTRY_VERIFY_WITH_TIMEOUT(chooser->tokens().size() == 1 && chooser->tokens().first().title == expected, 20000);
+        QVERIFY(!settings->blacklistsRead());
+        QVERIFY(chooser->selectedTokens().isEmpty());
+        QCOMPARE(settings->blacklistsFailureLabel()->text(),
+                 StorageFailure::text(StorageFailure::Cause::FolderReadOnly, blacklists));
+        QVERIFY(!settings->blacklistsFailureLabel()->isHidden());
+        QWidget window;
+        window.resize(1024, 768);
+        settings->view()->setParent(&window);
+        settings->view()->setGeometry(window.rect());
+        window.show();
+        QTest::mouseClick(chooser->scrollButton(), Qt::LeftButton);
+        const auto rows = chooser->scrollButton()->scrollMenuView()->buttons();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(!rows.first()->isEnabled());
+        QVERIFY(
+            !grabWithMenu(&window, chooser, QStringLiteral("campaign_settings_blacklists_unreadable_fr")).isEmpty());
+        chooser->scrollButton()->close();
+        QVERIFY(!grabScreen(&window, QStringLiteral("campaign_settings_blacklists_unreadable_reason_fr")).isEmpty());
+        settings->view()->setParent(nullptr);
+        settings->viewWillDisappear();
+        QCOMPARE(campaign->metadata()->Blacklists(), chosen);
+        QVERIFY(disk.makeWritable());
     }
 
     void trackingBoxes_data()

@@ -9,7 +9,11 @@
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
+#include "core/Dispatch.h"
+#include "core/FileSystem.h"
+#include "core/InterfaceNumbers.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
@@ -17,6 +21,11 @@
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
+#include "ui/viewutils/ViewDisableSubviews.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLabel>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +39,15 @@ constexpr int kInfoTextY = 40;
 QString text(const char* key)
 {
     return Strings::text(QString::fromLatin1(key));
+}
+
+QString blacklistCountText(qint64 count)
+{
+    if (count == 0)
+        return text("UcCampSettings_BlacklistCount_empty");
+    if (count == 1)
+        return text("UcCampSettings_BlacklistCount").arg(InterfaceNumbers::count(count));
+    return text("UcCampSettings_BlacklistCount_plural").arg(InterfaceNumbers::count(count));
 }
 
 } // namespace
@@ -48,6 +66,11 @@ void CampaignSettingsViewController::buildBlacklistSection(QWidget* content)
     m_blacklistArea->setGeometry(20, kInfoTextY + kInfoTextHeight + 13, 600, 30);
     m_blacklistChooser = new TokenScrollButton(m_blacklistArea);
     m_blacklistChooser->setGeometry(0, 0, 600, 30);
+    m_blacklistsFailure = new QLabel(m_blacklistArea);
+    m_blacklistsFailure->setObjectName(QStringLiteral("campaignBlacklistsFailure"));
+    m_blacklistsFailure->setWordWrap(true);
+    m_blacklistsFailure->setStyleSheet(QStringLiteral("color: #d0021b;"));
+    m_blacklistsFailure->hide();
 }
 
 void CampaignSettingsViewController::buildDomainRow(QWidget* content)
@@ -70,15 +93,80 @@ void CampaignSettingsViewController::buildDomainRow(QWidget* content)
 void CampaignSettingsViewController::configBlacklistScrollButton()
 {
     const auto data = metadata();
+    m_blacklistChooser->setDelegate(this);
+    showBlacklistsNotice(text("UcCampSettings_BlacklistsLoading"));
+    // Reading the blacklists opens each one's database for its counts (and may write the
+    // default blacklist): never on the GUI thread.
+    const QPointer<CampaignSettingsViewController> self(this);
+    runInBackground([self, accountID = data->accountID(), chosen = data->Blacklists()] {
+        const QString folder = FileSystem::pathForKind(DataKind::Blacklists, accountID);
+        QList<StoredBlacklist> blacklists;
+        QStringList read;
+        for (const auto& blacklist : BlacklistManager::getAllBlacklistMetadataForAccountID(accountID)) {
+            if (!blacklist)
+                continue;
+            blacklists.append({blacklist->getID(), blacklist->DisplayName(), blacklist->Count()});
+            read.append(blacklist->getID());
+        }
+        // A folder that cannot be walked leaves every blacklist unknown: named, not empty.
+        const StorageFailure::Cause cause = StorageFailure::folderCause(folder);
+        QString failure;
+        if (blacklists.isEmpty() && cause != StorageFailure::Cause::Unknown)
+            failure = StorageFailure::text(cause, folder);
+        // A chosen blacklist whose folder is there but whose file does not read stays
+        // chosen, named as unreadable: the campaign keeps it.
+        for (const QVariant& identifier : chosen) {
+            const QString id = identifier.toString();
+            if (id.isEmpty() || read.contains(id))
+                continue;
+            const QString objectFolder = FileSystem::objectFolder(DataKind::Blacklists, accountID, id);
+            if (!objectFolder.isEmpty() && QFileInfo(objectFolder).isDir()) {
+                blacklists.append({id, QString(), 0, false});
+                read.append(id);
+            }
+        }
+        runOnMainThreadAsync([self, blacklists = std::move(blacklists), failure] {
+            if (!self)
+                return;
+            if (failure.isEmpty())
+                self->showStoredBlacklists(blacklists);
+            else
+                self->showBlacklistsNotice(text("UcCampSettings_BlacklistsUnreadable"), failure);
+        });
+    });
+}
+
+void CampaignSettingsViewController::showBlacklistsNotice(const QString& notice, const QString& reason)
+{
+    m_blacklistsFailure->setText(reason);
+    m_blacklistsFailure->setVisible(!reason.isEmpty());
+    // One row that cannot be chosen: the menu says why it offers no blacklist yet.
+    const Token row{QStringLiteral("#blacklistsNotice"), notice};
+    // A sentence, not a choice: no box to tick.
+    m_blacklistChooser->scrollButton()->setAllowCheck(false);
+    m_blacklistChooser->setTokens({row}, {});
+    m_blacklistChooser->scrollButton()->setEnabledKey(false, row.key);
+    m_blacklistsRead = false;
+    updateFrameTokenBlacklist(false);
+}
+
+void CampaignSettingsViewController::showStoredBlacklists(const QList<StoredBlacklist>& blacklists)
+{
+    const auto data = metadata();
+    if (!data)
+        return;
     QList<Token> tokens;
-    for (const auto& blacklist : BlacklistManager::getAllBlacklistMetadataForAccountID(data->accountID())) {
-        if (!blacklist)
-            continue;
-        QString name = blacklist->DisplayName();
+    QHash<QString, qint64> counts;
+    for (const StoredBlacklist& blacklist : blacklists) {
+        QString name = blacklist.name;
         // The default blacklist always takes the interface's name for it.
-        if (blacklist->getID() == QLatin1String(CampaignSettingsRules::DefaultBlacklistID))
+        if (blacklist.id == QLatin1String(CampaignSettingsRules::DefaultBlacklistID))
             name = text("Blacklist_Default_Name");
-        tokens.append({blacklist->getID(), name});
+        if (!blacklist.readable)
+            name = text("UcCampSettings_BlacklistUnreadable");
+        else
+            counts.insert(blacklist.id, blacklist.count);
+        tokens.append({blacklist.id, name});
     }
     std::stable_sort(tokens.begin(), tokens.end(), [](const Token& a, const Token& b) { return a.title < b.title; });
 
@@ -97,9 +185,39 @@ void CampaignSettingsViewController::configBlacklistScrollButton()
         if (found != tokens.cend())
             selected.append(*found);
     }
-    m_blacklistChooser->setDelegate(this);
+    // A menu opened while they were read is opened again, measured for its rows.
+    ScrollButton* menu = m_blacklistChooser->scrollButton();
+    const bool wasOpen = menu->isOpen();
+    if (wasOpen)
+        menu->close();
+    menu->setAllowCheck(true);
     m_blacklistChooser->setTokens(tokens, selected);
-    updateFrameTokenBlacklist();
+
+    // Each row of the menu tells how many addresses its blacklist holds.
+    KeyedValues<AttributedString> titles;
+    KeyedValues<AttributedString> countTitles;
+    QVariantList keys;
+    for (const Token& token : std::as_const(tokens)) {
+        titles.insert(token.key, FontManager::styledText(token.title, 240));
+        if (counts.contains(token.key.toString()))
+            countTitles.insert(token.key,
+                               FontManager::styledText(blacklistCountText(counts.value(token.key.toString())), 240));
+        keys.append(token.key);
+    }
+    menu->setMenuTitles(titles, countTitles, keys, {});
+    QVariantList selectedKeys;
+    for (const Token& token : m_blacklistChooser->selectedTokens())
+        selectedKeys.append(token.key);
+    menu->selectItemWithKeys(selectedKeys);
+
+    m_blacklistsRead = true;
+    m_blacklistsFailure->hide();
+    updateFrameTokenBlacklist(false);
+    if (wasOpen)
+        menu->actionOpenMenu();
+    // A campaign that is no longer a draft keeps its chooser locked, chips included.
+    if (!writable())
+        ViewDisableSubviews::disableSubviews(m_blacklistChooser, true);
 }
 
 void CampaignSettingsViewController::selectionDidChange(const QList<Token>&)
@@ -107,11 +225,19 @@ void CampaignSettingsViewController::selectionDidChange(const QList<Token>&)
     updateFrameTokenBlacklist();
 }
 
-void CampaignSettingsViewController::updateFrameTokenBlacklist()
+void CampaignSettingsViewController::updateFrameTokenBlacklist(bool reopenMenu)
 {
     // The chips of at most five rows, under the chooser's drop-down.
     const int rows = int(std::ceil(m_blacklistChooser->heightForMaxRows(5)));
-    const int height = m_blacklistChooser->scrollButton()->height() + 4 + rows;
+    const int buttonHeight = m_blacklistChooser->scrollButton()->height();
+    int height = buttonHeight + 4 + rows;
+    // The reason the blacklists cannot be read stands where their chips would.
+    if (!m_blacklistsFailure->isHidden()) {
+        const int reasonHeight = m_blacklistsFailure->heightForWidth(m_blacklistArea->width());
+        m_blacklistsFailure->setGeometry(0, buttonHeight + 4, m_blacklistArea->width(), reasonHeight);
+        m_blacklistsFailure->raise();
+        height = std::max(height, buttonHeight + 4 + reasonHeight + 4);
+    }
     const int previous = m_blacklistAreaHeight;
     m_blacklistArea->setGeometry(m_blacklistArea->x(), m_contentBlacklist->y() + m_contentBlacklist->height() + 13,
                                  m_blacklistArea->width(), height);
@@ -120,7 +246,8 @@ void CampaignSettingsViewController::updateFrameTokenBlacklist()
     m_blacklistAreaHeight = height;
     if (previous != 0 && previous != height) {
         didResizeMainView();
-        m_blacklistChooser->openIt();
+        if (reopenMenu)
+            m_blacklistChooser->openIt();
     }
 }
 

@@ -229,10 +229,13 @@ void CampaignSettingsViewController::saveOnLeaving(CampaignMetadata& data)
     data.setTextualContentKind(kind);
     eachSend([kind](CampaignSendSettingEntity& send) { send.setTextualContentKind(kind); });
 
-    QVariantList blacklists;
-    for (const Token& token : m_blacklistChooser->selectedTokens())
-        blacklists.append(token.key);
-    data.setBlacklists(blacklists);
+    // Blacklists not read yet, or that cannot be read, leave the campaign's choice as stored.
+    if (m_blacklistsRead) {
+        QVariantList blacklists;
+        for (const Token& token : m_blacklistChooser->selectedTokens())
+            blacklists.append(token.key);
+        data.setBlacklists(blacklists);
+    }
 
     data.setRemoveDuplicate(m_duplicatesButton->state());
     data.setAuthenticated(m_authenticationButton->state());

@@ -20,6 +20,7 @@
 
 class CampaignMetadata;
 class Domain;
+class QLabel;
 class QScrollArea;
 
 // The first page of a campaign in edition: its name and message format, the blacklists
@@ -27,7 +28,8 @@ class QScrollArea;
 // test, analytics tagging) and its sending settings (tracking, duplicate removal,
 // authentication), on one scrolling page.
 //
-// Set-up reads the campaign and the account's settings once, when the page is made;
+// Set-up reads the campaign and the account's settings once, when the page is made, and
+// hands the reading of the account's blacklists (their databases) to a worker;
 // each visit re-reads the tracking boxes and, for a campaign that is not a draft, locks
 // every control. Leaving writes the controls back into the in-memory campaign (metadata
 // and both sends), and nothing at all unless the campaign is a draft; the name, the
@@ -81,6 +83,12 @@ public:
     Button* htmlAndTextRadio() const { return m_htmlTextRadio; }
     Button* textOnlyRadio() const { return m_textRadio; }
     TokenScrollButton* blacklistChooser() const { return m_blacklistChooser; }
+    // Whether the account's blacklists were read and offered: they are read off the GUI
+    // thread, and until then (or when they cannot be read) the chooser shows one row
+    // that says so and leaving keeps the campaign's choice as stored.
+    bool blacklistsRead() const { return m_blacklistsRead; }
+    // Why the blacklists cannot be read, under the chooser (hidden when they can).
+    QLabel* blacklistsFailureLabel() const { return m_blacklistsFailure; }
     QWidget* domainNameView() const { return m_domainNameView; }
     StyledLabel* domainText() const { return m_textDomainName; }
     PointingHandCursorButton* addDomainButton() const { return m_addDomainButton; }
@@ -148,8 +156,21 @@ private:
     // Name.
     bool isCampaignWithDisplayname(const QString& name);
     // Blacklists and domain row.
+    struct StoredBlacklist
+    {
+        QString id;
+        QString name;
+        qint64 count = 0;
+        // A folder whose ".metadata" cannot be read: named as such, its count unknown.
+        bool readable = true;
+    };
     void configBlacklistScrollButton();
-    void updateFrameTokenBlacklist();
+    void showStoredBlacklists(const QList<StoredBlacklist>& blacklists);
+    // `reason`, when given, is shown under the chooser.
+    void showBlacklistsNotice(const QString& notice, const QString& reason = QString());
+    // With reopenMenu, a change of height opens the chooser's menu again (a choice made
+    // in it moved the chips); an answer of the read only keeps an open menu open.
+    void updateFrameTokenBlacklist(bool reopenMenu = true);
     void configDomainNameView();
     void refreshDomainNameView();
     void lockAuthenticationForDomain(const CampaignSettingsRules::DomainRow& row);
@@ -181,6 +202,7 @@ private:
     QPointer<StyledLabel> m_contentBlacklist;
     QPointer<QWidget> m_blacklistArea;
     QPointer<TokenScrollButton> m_blacklistChooser;
+    QPointer<QLabel> m_blacklistsFailure;
 
     QPointer<QWidget> m_domainNameView;
     QPointer<StyledLabel> m_titleDomainName;
@@ -229,5 +251,6 @@ private:
     int m_heightOptionsExtended = 0;
     int m_heightAdvanced = 0;
     int m_blacklistAreaHeight = 0;
+    bool m_blacklistsRead = false;
     qint64 m_cachedSplitMessageKind = 0;
 };
