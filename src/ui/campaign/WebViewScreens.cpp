@@ -16,6 +16,7 @@
 #include "ui/campaign/quickhtml/QuickHTMLViewController.h"
 #include "ui/campaign/templates/ModelingScreens.h"
 #include "ui/screen/WebViewsModule.h"
+#include "ui/web/WebViewComposition.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -91,6 +92,7 @@ bool runScript(QWidget* widget, const QString& script, std::function<void(const 
 
 void registerWebViewScreens()
 {
+    WebViewComposition::chooseBeforeTheFirstView();
     registerHtmlEditors();
     registerBuilderPanels();
     ModelingScreens::registerOpeners(
