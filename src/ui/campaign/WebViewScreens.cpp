@@ -18,6 +18,7 @@
 #include "ui/kit/LinkOpening.h"
 #include "ui/screen/WebViewsModule.h"
 #include "ui/web/BridgePage.h"
+#include "ui/web/WebViewComposition.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -93,6 +94,7 @@ bool runScript(QWidget* widget, const QString& script, std::function<void(const 
 
 void registerWebViewScreens()
 {
+    WebViewComposition::chooseBeforeTheFirstView();
     registerHtmlEditors();
     registerBuilderPanels();
     ModelingScreens::registerOpeners(

@@ -120,122 +120,154 @@ QString BuilderWebView::documentPath() const
     return m_workFolder.isEmpty() ? QString() : FilePath::join(m_workFolder, QStringLiteral("Content.html"));
 }
 
-BuilderWebView::StoredDocument BuilderWebView::readStoredDocument(QString* text) const
+// What an opening found and made of it, off the GUI thread.
+struct BuilderWebView::PreparedPage
 {
-    QFile file(documentPath());
-    if (documentPath().isEmpty() || !file.open(QIODevice::ReadOnly))
-        return StoredDocument::Missing;
-    const QByteArray bytes = file.readAll();
-    if (bytes.trimmed().isEmpty())
-        return StoredDocument::Missing;
-    const std::optional<QString> readable = BuilderDocumentFile::readableDocument(bytes);
-    if (!readable)
-        return StoredDocument::Unreadable;
-    *text = *readable;
-    return StoredDocument::Readable;
-}
+    // The page text to load; none when nothing is shown.
+    std::optional<QString> page;
+    // What the page's making left out of the document, one line each.
+    QStringList dropped;
+    bool unreadable = false;
+    bool startingMissing = false;
+};
 
 void BuilderWebView::setInitialContent()
 {
-    QString text;
-    switch (readStoredDocument(&text)) {
-    case StoredDocument::Readable:
-        loadDocument(text);
-        break;
-    case StoredDocument::Unreadable:
-        emit storedDocumentUnreadable(Strings::text(QStringLiteral("Blocksmith_UnreadableDocument")));
-        break;
-    case StoredDocument::Missing:
-        break;
-    }
+    open(Opening::Stored);
 }
 
 void BuilderWebView::refreshContent()
 {
-    QString text;
-    switch (readStoredDocument(&text)) {
-    case StoredDocument::Readable:
-        loadDocument(text);
-        break;
-    case StoredDocument::Unreadable:
-        emit storedDocumentUnreadable(Strings::text(QStringLiteral("Blocksmith_UnreadableDocument")));
-        break;
-    case StoredDocument::Missing:
-        loadStartingDocument();
-        break;
-    }
+    open(Opening::StoredOrStarting);
     QV_LOG_DEBUG("refreshContent");
 }
 
 void BuilderWebView::loadStartingDocument()
 {
-    const std::optional<QString> initial = StructController::initialDocument();
-    if (!initial) {
-        QV_LOG_DEBUG("TarvonelWebView refreshContent Error initializing webView");
-        emit loadFailed(QStringLiteral("The empty starting document is missing"));
-        return;
-    }
-    loadDocument(*initial);
+    open(Opening::Starting);
 }
 
-void BuilderWebView::setEmptyHTML()
+void BuilderWebView::open(Opening opening)
 {
-    const std::optional<QString> initial = StructController::initialDocument();
-    if (!initial) {
-        emit loadFailed(QStringLiteral("The empty starting document is missing"));
-        return;
-    }
-    // The header's and footer's Link rows are written in the background. Meanwhile the
-    // document shown is no longer the one to record, and a document shown since wins.
     const int generation = ++m_generation;
     m_loaded = false;
     m_waitingForReady = false;
     const LivePointer<BuilderWebView> self(this);
-    runInBackground([self, generation, initial = *initial, campaign = m_campaign, send = m_send]() mutable {
-        const QString html = StructController::addHeaderFooter(initial, campaign.get(), send.get(), QString());
-        // Moved on: the campaign and its send are let go of on the GUI thread.
-        runOnMainThreadAsync([self, generation, html, campaign = std::move(campaign), send = std::move(send)] {
-            if (!self || generation != self->m_generation)
-                return;
-            self->showInPage(html);
-            emit self->enableSaveTemplate(false);
-        });
-    });
-}
-
-void BuilderWebView::loadDocument(const QString& text)
-{
-    const auto show = [](const QString& loaded) {
-        return HTMLManager::html401StrictDoctype() + HTMLManager::setCSSDesktop(loaded).value_or(loaded);
+    auto prepared = std::make_shared<PreparedPage>();
+    const auto show = [self, generation, prepared] {
+        if (self && generation == self->m_generation)
+            self->showPrepared(*prepared);
     };
-    if (!m_campaign || !m_send || !m_campaign->repository())
-        return showInPage(show(BuilderDocumentFile::loadPass(text, {})));
+    if (!m_campaign || !m_send || !m_campaign->repository()) {
+        runInBackground([opening, path = documentPath(), prepared, show] {
+            *prepared = prepare(opening, path, {});
+            runOnMainThreadAsync(show);
+        });
+        return;
+    }
     // The stored text's own marks ("¤", "&#164;") are read, with the send's Link rows,
-    // on the campaign's queue, after the rows written before; a document shown since wins.
-    const int generation = ++m_generation;
-    m_loaded = false;
-    m_waitingForReady = false;
-    const LivePointer<BuilderWebView> self(this);
-    auto loaded = std::make_shared<QString>();
+    // on the campaign's queue, after the rows written before.
     BuilderRowWrites::write(
         m_campaign, m_send->ID().toString(),
-        [loaded, text, send = m_send->ID().toString()](CampaignManager& campaign) {
+        [opening, path = documentPath(), prepared, send = m_send->ID().toString()](CampaignManager& campaign) {
             BuilderDocumentFile::LinkScope scope;
             if (const auto content = campaign.repository()->contentWhereSendID(send, 1)) {
                 scope.repository = campaign.repository().get();
                 scope.contentID = content->ID().toString();
             }
-            *loaded = BuilderDocumentFile::loadPass(text, scope);
+            *prepared = prepare(opening, path, scope);
             return true;
         },
-        [self, generation, loaded, show](bool) {
-            if (!self || generation != self->m_generation)
-                return;
-            self->showInPage(show(*loaded));
-        });
+        [show](bool) { show(); });
 }
 
-void BuilderWebView::showInPage(const QString& html)
+BuilderWebView::PreparedPage BuilderWebView::prepare(Opening opening, const QString& path,
+                                                     const BuilderDocumentFile::LinkScope& scope)
+{
+    PreparedPage prepared;
+    QString text;
+    QFile file(path);
+    const QByteArray bytes = opening != Opening::Starting && !path.isEmpty() && file.open(QIODevice::ReadOnly)
+                                 ? file.readAll()
+                                 : QByteArray();
+    if (!bytes.trimmed().isEmpty()) {
+        const std::optional<QString> readable = BuilderDocumentFile::readableDocument(bytes);
+        // Not replaced: the screen tells the person, who then goes on with the starting one.
+        if (!readable) {
+            prepared.unreadable = true;
+            return prepared;
+        }
+        text = *readable;
+    } else if (opening == Opening::Stored) {
+        return prepared;
+    } else {
+        const std::optional<QString> initial = StructController::initialDocument();
+        if (!initial) {
+            prepared.startingMissing = true;
+            return prepared;
+        }
+        text = *initial;
+    }
+    const QString loaded = BuilderDocumentFile::loadPass(text, scope);
+    const QString shown = HTMLManager::html401StrictDoctype() + HTMLManager::setCSSDesktop(loaded).value_or(loaded);
+    // Stored documents come from templates, imports and shared files: none of their
+    // scripts runs here, reaches the bridge or decides what is saved.
+    InertDocument::Result inert = InertDocument::withoutScripts(shown);
+    // The page's own rule that no script of the document runs, whatever the load pass
+    // missed; the bridge's scripts are the application's and are not the page's. It is
+    // an element of the editor: recording leaves it out.
+    prepared.page = InertDocument::withScriptPolicy(inert.html, overlayClass);
+    prepared.dropped = std::move(inert.dropped);
+    return prepared;
+}
+
+void BuilderWebView::showPrepared(const PreparedPage& prepared)
+{
+    if (prepared.unreadable)
+        return emit storedDocumentUnreadable(Strings::text(QStringLiteral("Blocksmith_UnreadableDocument")));
+    if (prepared.startingMissing) {
+        QV_LOG_DEBUG("TarvonelWebView refreshContent Error initializing webView");
+        return emit loadFailed(QStringLiteral("The empty starting document is missing"));
+    }
+    if (!prepared.dropped.isEmpty())
+        QV_LOG_WARN("BuilderWebView : left out of the document, as they could run in the editor or a reader's "
+                    "mail program: %1",
+                    prepared.dropped.join(QStringLiteral(", ")));
+    if (prepared.page)
+        showInPage(*prepared.page);
+}
+
+void BuilderWebView::setEmptyHTML()
+{
+    // The header's and footer's Link rows are written in the background, where the page
+    // is made. Meanwhile the document shown is no longer the one to record, and a
+    // document shown since wins.
+    const int generation = ++m_generation;
+    m_loaded = false;
+    m_waitingForReady = false;
+    const LivePointer<BuilderWebView> self(this);
+    runInBackground([self, generation, campaign = m_campaign, send = m_send]() mutable {
+        auto prepared = std::make_shared<PreparedPage>();
+        if (const std::optional<QString> initial = StructController::initialDocument()) {
+            const QString html = StructController::addHeaderFooter(*initial, campaign.get(), send.get(), QString());
+            InertDocument::Result inert = InertDocument::withoutScripts(html);
+            prepared->page = InertDocument::withScriptPolicy(inert.html, overlayClass);
+            prepared->dropped = std::move(inert.dropped);
+        } else {
+            prepared->startingMissing = true;
+        }
+        // Moved on: the campaign and its send are let go of on the GUI thread.
+        runOnMainThreadAsync([self, generation, prepared, campaign = std::move(campaign), send = std::move(send)] {
+            if (!self || generation != self->m_generation)
+                return;
+            self->showPrepared(*prepared);
+            if (prepared->page)
+                emit self->enableSaveTemplate(false);
+        });
+    });
+}
+
+void BuilderWebView::showInPage(const QString& page)
 {
     const int generation = ++m_generation;
     m_loaded = false;
@@ -248,17 +280,7 @@ void BuilderWebView::showInPage(const QString& html)
         QV_LOG_ERROR("BuilderWebView : the page did not answer in %1 ms", qint64(self->m_readyTimeout.count()));
         emit self->loadFailed(QStringLiteral("The builder page did not answer"));
     });
-    // Stored documents come from templates, imports and shared files: none of their
-    // scripts runs here, reaches the bridge or decides what is saved.
-    const InertDocument::Result inert = InertDocument::withoutScripts(html);
-    if (!inert.dropped.isEmpty())
-        QV_LOG_WARN("BuilderWebView : left out of the document, as they could run in the editor or a reader's "
-                    "mail program: %1",
-                    inert.dropped.join(QStringLiteral(", ")));
-    // The page's own rule that no script of the document runs, whatever the load pass
-    // missed; the bridge's scripts are the application's and are not the page's. It is
-    // an element of the editor: recording leaves it out.
-    m_page->setHtml(InertDocument::withScriptPolicy(inert.html, overlayClass), getFolder());
+    m_page->setHtml(page, getFolder());
 }
 
 QJsonObject BuilderWebView::settingsJson() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campaignmanager/BuilderDocumentFile.h"
 #include "core/Error.h"
 
 #include <QString>
@@ -103,16 +104,23 @@ signals:
     void rowsNotWritten();
 
 private:
-    enum class StoredDocument
+    // What an opening shows: the stored document only, the stored one or else the empty
+    // starting one, or the starting one whatever is stored.
+    enum class Opening
     {
-        Missing,
-        Unreadable,
-        Readable
+        Stored,
+        StoredOrStarting,
+        Starting
     };
-    StoredDocument readStoredDocument(QString* text) const;
-    // Desktop style sheet, declaration, load pass, then the page.
-    void loadDocument(const QString& text);
-    void showInPage(const QString& html);
+    struct PreparedPage;
+    // Reads, passes and makes inert the document off the GUI thread (on the campaign's
+    // queue, after the rows written before, in campaign mode), then shows it; a document
+    // shown since wins.
+    void open(Opening opening);
+    static PreparedPage prepare(Opening opening, const QString& path, const BuilderDocumentFile::LinkScope& scope);
+    void showPrepared(const PreparedPage& prepared);
+    // The page text made inert (see prepare) loaded, its ready call awaited.
+    void showInPage(const QString& page);
     void finishLoad(int generation);
     QJsonObject settingsJson() const;
     // Calls a page function with the settings and the element (null: the whole document).

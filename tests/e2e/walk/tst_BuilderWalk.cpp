@@ -11,6 +11,7 @@
 // its tool bar; the button's link is carried by the text version and listed on the links
 // page. A picture is grabbed at each step.
 #include "WalkSupport.h"
+#include "XServer.h"
 
 #include <QColor>
 #include <QDirIterator>
@@ -260,6 +261,36 @@ private slots:
         QVERIFY2(
             stored.contains(QStringLiteral("¤URL¤:¤%1¤").arg(kButtonLink)),
             qPrintable(stored.mid(std::max<qsizetype>(0, stored.indexOf(QStringLiteral("Read more")) - 700), 800)));
+    }
+
+    // The builder's first opening in a run, on a display as a person has it (offscreen
+    // draws no window through OpenGL): its page made, loaded and painted, a module
+    // dropped into it. A step that freezes the window past the stall limit fails the walk
+    // with where the window's thread stood.
+    void theFirstOpeningOnADisplayKeepsTheWindowTurning()
+    {
+        XServer server;
+        QVERIFY2(!server.display().isEmpty(), server.errors().constData());
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray platform = qgetenv("TARVONEL_WALK_PLATFORM");
+        qputenv("DISPLAY", server.display().toUtf8());
+        qputenv("TARVONEL_WALK_PLATFORM", "xcb");
+        auto app = launch();
+        qputenv("DISPLAY", display);
+        platform.isEmpty() ? qunsetenv("TARVONEL_WALK_PLATFORM") : qputenv("TARVONEL_WALK_PLATFORM", platform);
+        QVERIFY(app);
+        signIn(*app, false);
+        newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Walk first opening")));
+        openStructuresGallery(*app);
+        if (QTest::currentTestFailed())
+            return;
+        startEmptyBuilder(*app);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(app->backToThePalette());
+        app->grab(QStringLiteral("walk_builder_first_opening_on_a_display"));
+        QVERIFY(app->dragModule(walk::TextModule, QStringLiteral("#dragndrop_placeholder")));
     }
 };
 

@@ -21,6 +21,13 @@ private slots:
         ModulePaletteModel model;
         const QList<TarvonelModule> modules = TarvonelModule::getModuleCollection();
         QCOMPARE(model.rowCount(), 19);
+        // Decoded off the window's thread, then told once.
+        QSignalSpy decoded(&model, &ModulePaletteModel::thumbnailsDecoded);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(decoded.wait(30000));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), model.rowCount() - 1);
         for (int row = 0; row < model.rowCount(); ++row) {
             const QModelIndex item = model.index(row);
             QCOMPARE(item.data(ModulePaletteModel::CodeRole).toString(), modules.at(row).title());
@@ -45,6 +52,7 @@ private slots:
         palette.show();
         QVERIFY(QTest::qWaitForWindowExposed(&palette));
         ModulePaletteModel* model = palette.model();
+        QTRY_VERIFY_WITH_TIMEOUT(model->hasThumbnails(), 30000);
         QListView* grid = palette.grid();
         const QModelIndex third = model->index(2);
         const QImage normal = model->thumbnail(2, false);

@@ -651,6 +651,8 @@ private slots:
         QSignalSpy unreadable(view.get(), &BuilderWebView::storedDocumentUnreadable);
         QSignalSpy loaded(view.get(), &BuilderWebView::documentLoaded);
         view->refreshContent();
+        // Read off the window's thread: told once the reading is done.
+        QVERIFY(unreadable.wait(30000));
         QCOMPARE(unreadable.size(), 1);
         QVERIFY(!unreadable.first().first().toString().isEmpty());
         QVERIFY(!view->isLoaded());

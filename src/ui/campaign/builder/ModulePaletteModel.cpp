@@ -1,5 +1,7 @@
 #include "ModulePaletteModel.h"
 
+#include "core/Dispatch.h"
+#include "core/LivePointer.h"
 #include "core/Strings.h"
 
 #include <QCursor>
@@ -39,8 +41,30 @@ QVariant ModuleDragData::retrieveData(const QString& mimeType, QMetaType) const
 ModulePaletteModel::ModulePaletteModel(QObject* parent)
     : QAbstractListModel(parent)
 {
-    for (const TarvonelModule& module : TarvonelModule::getModuleCollection())
-        m_items.append({module, QImage::fromData(module.vignette()), QImage::fromData(module.vignette_on())});
+    const QList<TarvonelModule> modules = TarvonelModule::getModuleCollection();
+    for (const TarvonelModule& module : modules)
+        m_items.append({module, QImage(), QImage()});
+    // The thumbnails are decoded off the window's thread: the rows are there at once,
+    // their pictures as soon as they are in.
+    const LivePointer<ModulePaletteModel> self(this);
+    runInBackground([self, modules] {
+        QList<std::pair<QImage, QImage>> thumbnails;
+        for (const TarvonelModule& module : modules)
+            thumbnails.append({QImage::fromData(module.vignette()), QImage::fromData(module.vignette_on())});
+        runOnMainThreadAsync([self, thumbnails] {
+            if (!self)
+                return;
+            for (qsizetype row = 0; row < thumbnails.size() && row < self->m_items.size(); ++row) {
+                self->m_items[row].normal = thumbnails[row].first;
+                self->m_items[row].highlighted = thumbnails[row].second;
+            }
+            self->m_thumbnailsIn = true;
+            if (!self->m_items.isEmpty())
+                emit self->dataChanged(self->index(0), self->index(int(self->m_items.size()) - 1),
+                                       {Qt::DecorationRole});
+            emit self->thumbnailsDecoded();
+        });
+    });
 }
 
 int ModulePaletteModel::rowCount(const QModelIndex& parent) const

@@ -55,6 +55,11 @@ public:
     // The item under the pointer shows its highlighted thumbnail; -1 for none.
     void setHoveredRow(int row);
     int hoveredRow() const { return m_hovered; }
+    // Whether the thumbnails, decoded in the background, are in.
+    bool hasThumbnails() const { return m_thumbnailsIn; }
+
+signals:
+    void thumbnailsDecoded();
 
 private:
     struct Item
@@ -65,4 +70,5 @@ private:
     };
     QList<Item> m_items;
     int m_hovered = -1;
+    bool m_thumbnailsIn = false;
 };
