@@ -271,9 +271,25 @@ void Writer::cancel()
         QIODevice::close();
 }
 
-int removeStaleTemporaries(const QString& folder, bool recursive)
+namespace {
+
+// The end of a temporary's name, its writer's process captured.
+const QRegularExpression& temporaryName()
 {
     static const QRegularExpression name(QStringLiteral("\\.tvtmp-(\\d+)-[A-Za-z0-9]{6}$"));
+    return name;
+}
+
+} // namespace
+
+bool isTemporary(const QString& path)
+{
+    return temporaryName().match(QFileInfo(path).fileName()).hasMatch();
+}
+
+int removeStaleTemporaries(const QString& folder, bool recursive)
+{
+    const QRegularExpression& name = temporaryName();
     int removed = 0;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);

@@ -88,6 +88,10 @@ private:
 // place: "<path>.tvtmp-<process>-XXXXXX", so that removeStaleTemporaries knows it.
 QByteArray temporaryTemplate(const QString& path);
 
+// Whether the file at `path` is such a temporary (of any process, running or not): a
+// write on its way or left by a crash, never a file of its own.
+bool isTemporary(const QString& path);
+
 // Where the symbolic links of the last component of `path` lead (relative links read
 // from their own folder); `path` itself when it is no link. A target that does not exist
 // yet is answered as well: a write creates it. Empty for a loop of links.

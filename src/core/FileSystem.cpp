@@ -1,5 +1,6 @@
 #include "FileSystem.h"
 
+#include "AtomicFile.h"
 #include "FilePath.h"
 #include "Log.h"
 #include "SettingsManager.h"
@@ -52,7 +53,10 @@ QString createdTempFolder(const QString& path)
 
 bool isMetadataFile(const QString& path)
 {
-    return FilePath::lastComponentWithoutExtension(path) == QLatin1String(".metadata");
+    // ".metadata.tvtmp-…" is a write of a ".metadata" on its way: a walk meanwhile would
+    // take it for a second object of the same identifier.
+    return FilePath::lastComponentWithoutExtension(path) == QLatin1String(".metadata") &&
+           !AtomicFile::isTemporary(path);
 }
 
 enum class ChildPath

@@ -3,11 +3,13 @@
 #include "ContactFilter.h"
 #include "ListRepository.h"
 #include "ListSaveNotices.h"
+#include "ListSaveQueue.h"
 #include "MetadataFolders.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <mutex>
@@ -109,6 +111,48 @@ std::optional<qint64> ListManager::settleCount(ListMetadata& list)
     }
     list.setCount(rows);
     return rows;
+}
+
+std::optional<QVariantList> ListManager::settleFilterCounts(ListMetadata& list)
+{
+    if (list.getID().isEmpty())
+        return std::nullopt;
+    std::lock_guard lock(listFilesMutex());
+    const auto stored = getListMetadataWithID(list.getID(), list.accountID());
+    if (!stored || stored->IsInRecycleBin() || stored->ListFilters().isEmpty())
+        return std::nullopt;
+    ListRepository repository(list.getID(), list.accountID());
+    if (!repository.databaseQueue())
+        return std::nullopt;
+    const qint64 storedRows = repository.countContacts();
+    ListRepository::ContactList rows;
+    repository.enumerateContactUsingDictionaryBlock(
+        [&rows](const QVariantMap& row) { rows.append(std::make_shared<ListContactEntity>(row)); });
+    // A read that failed or was cut short decides nothing: the stored counts stay.
+    if (storedRows < 0 || rows.size() != storedRows)
+        return std::nullopt;
+    QHash<QString, QVariant> counted;
+    for (const QVariant& entry :
+         ListSaveQueue::filterCounts(repository, list.getID(), rows, repository.allContactFields()))
+        counted.insert(entry.toList().value(2).toString(), entry.toList().value(0));
+    // Only the counts change here: the filters offered are those the metadata names.
+    QVariantList counts = stored->ListFilters();
+    for (QVariant& entry : counts) {
+        QVariantList values = entry.toList();
+        const auto found = counted.constFind(values.value(2).toString());
+        if (found == counted.cend() || values.isEmpty())
+            continue;
+        values[0] = *found;
+        entry = values;
+    }
+    if (stored->ListFilters() != counts) {
+        stored->setListFilters(counts);
+        Error error;
+        if (!stored->saveToMetadataWithError(&error))
+            QV_LOG_ERROR("The filter counts of list %1 could not be stored: %2", list.getID(), error);
+    }
+    list.setListFilters(counts);
+    return counts;
 }
 
 bool ListManager::deleteList(ListMetadata& list, const QString& forAccountID)

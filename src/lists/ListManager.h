@@ -35,6 +35,12 @@ public:
     // metadata was written, a quit in between), the list's metadata file is corrected,
     // and `list` with it. Reads the database: call it off the GUI thread.
     static std::optional<qint64> settleCount(ListMetadata& list);
+    // The same for the counts of the list's saved filters: counted on the stored rows with
+    // the stored columns, as a campaign that takes the list through a filter reads them;
+    // a metadata file that says otherwise (a count written from columns the list did not
+    // know yet) is corrected, and `list` with it. None for a list without filters, in the
+    // recycle bin or whose database cannot be read. Off the GUI thread.
+    static std::optional<QVariantList> settleFilterCounts(ListMetadata& list);
     // Unlocks the list, saves it with IsInRecycleBin set, keeps a copy of its metadata in
     // ".Cloud" and removes its folder (only once the copy is made). Answers whether the
     // folder is gone.

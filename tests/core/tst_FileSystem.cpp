@@ -238,6 +238,9 @@ TEST_F(FileSystemTest, MetadataFilesAreCollectedByName)
     touch(lists + QStringLiteral("/c/list.metadata"));
     touch(lists + QStringLiteral("/c/deeper/.metadata"));
     touch(lists + QStringLiteral("/d/.local"));
+    // A write of a's file on its way, and one a crash left: neither is a list of its own.
+    touch(lists + QStringLiteral("/a/.metadata.tvtmp-%1-Ab12Cd").arg(::getpid()));
+    touch(lists + QStringLiteral("/c/deeper/.metadata.tvtmp-1-zz09YY"));
 
     QStringList found{QStringLiteral("kept")};
     FileSystem::getAllMetadataFromPath(lists, found);

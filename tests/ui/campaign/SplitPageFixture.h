@@ -6,8 +6,10 @@
 #include "TemporaryHome.h"
 
 #include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/FileSystem.h"
+#include "core/OrderedFileWrites.h"
 #include "core/Strings.h"
 #include "session/StoreManager.h"
 #include "storage/CampaignIndexer.h"
@@ -100,6 +102,12 @@ public:
     std::shared_ptr<MainUserSettingEntity> user;
     std::shared_ptr<MainRepository> repository;
     std::shared_ptr<CampaignIndexer> index;
+
+    // The pages' saves still on their way land before their home goes: a later one would
+    // write into a folder being removed.
+    ~SplitCampaigns() { CampaignMetadata::fileWrites().finish(); }
+    SplitCampaigns(const SplitCampaigns&) = delete;
+    SplitCampaigns& operator=(const SplitCampaigns&) = delete;
 
 private:
     std::unique_ptr<TemporaryHome> m_home;

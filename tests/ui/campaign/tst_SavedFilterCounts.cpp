@@ -1,16 +1,24 @@
 // The recipients page's menu of lists offers each saved filter with the count its list's
 // save wrote, in the interface's language: a list still saving shows its filters without
-// a count, and the open menu shows the counts as soon as the save ends.
+// a count, and the open menu shows the counts as soon as the save ends; a count that an
+// older save wrote wrong is counted again on the stored rows, and a list is offered once
+// while a write of its metadata is on its way.
 #include "RecipientsPageFixture.h"
 #include "ScreenGrab.h"
+#include "core/Dispatch.h"
 #include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
+#include "lists/ListRepository.h"
 #include "ui/campaign/recipients/ImportRecipientsViewController.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QThreadPool>
 
 using namespace recipientsfixture;
 
@@ -95,6 +103,77 @@ private slots:
                      .isEmpty());
         listEntry->menu()->hide();
         menu->hide();
+    }
+
+    // A count an older save wrote from the wrong columns ("no contact" for a filter that
+    // gives its contacts) is counted again on the stored rows when the menu is made: the
+    // menu shows the filter's own count, also after a restart.
+    void theMenuShowsTheFiltersOwnCountOfTheStoredRows()
+    {
+        auto list = ListMetadata::createWithAccountID(kAccount);
+        QVERIFY(list);
+        list->setDisplayName(QStringLiteral("Shops"));
+        list->setCount(3);
+        const QString listID = list->getID();
+        {
+            ListRepository stored(listID, kAccount);
+            QVERIFY(stored.databaseQueue());
+            auto city = std::make_shared<ListContactFieldEntity>();
+            city->setCaption(QStringLiteral("City"));
+            city->setIndex(2);
+            QVERIFY(stored.insertContactFieldBulk({city}));
+            const QString cityID = city->ID().toString();
+            ListRepository::ContactList contacts;
+            for (const char* town : {"Paris", "Lyon", "Paris"}) {
+                auto contact = std::make_shared<ListContactEntity>();
+                contact->setObject(QStringLiteral("c%1").arg(contacts.size()), ListContactEntity::kID());
+                contact->setObject(QStringLiteral("user%1").arg(contacts.size()), ListContactEntity::kLocalPart());
+                contact->setObject(QStringLiteral("shop.example"), ListContactEntity::kDomain());
+                contact->setObject(QString::fromLatin1(town), cityID);
+                contacts.append(contact);
+            }
+            QVERIFY(stored.insertOrReplaceContactBulk(contacts));
+            ListFilterEntity filter;
+            filter.setID(QStringLiteral("f-paris"));
+            filter.setDisplayName(QStringLiteral("In Paris"));
+            QVERIFY(stored.insertFilter(filter));
+            auto criterion = std::make_shared<ListFilterCriterionEntity>();
+            criterion->setFilter_ID(QStringLiteral("f-paris"));
+            criterion->setKind(ListFilterCriterionEntity::FieldTest);
+            criterion->setTarget(cityID);
+            criterion->setPrimaryOperation(QStringLiteral("1"));
+            criterion->setPrimaryOperand(QStringLiteral("Paris"));
+            criterion->setOperator(0);
+            criterion->setNumOrder(0);
+            QVERIFY(stored.insertOrReplaceBulkFilterCriterion({criterion}));
+        }
+        // What an older save wrote, counting with columns the list did not know yet.
+        list->setListFilters(
+            QVariantList{QVariantList{qulonglong(0), QStringLiteral("In Paris"), QStringLiteral("f-paris"), listID}});
+        QVERIFY(list->saveToMetadata());
+        // A write of the list's metadata on its way as the menu is made (the recount's own
+        // is, now and then): its temporary file beside the list's is no list of its own.
+        const QString file = QDir(list->path()).filePath(BaseMetadataObject::metadataFileName());
+        QVERIFY(QFile::copy(file, file + QStringLiteral(".tvtmp-%1-Ab12Cd").arg(QCoreApplication::applicationPid())));
+
+        const auto campaign = m_fixture.openCampaign();
+        QVERIFY(campaign);
+        const auto page = m_fixture.page(campaign);
+        ImportRecipientsViewController* source = page->sourceView();
+        QMenu* menu = source->listMenu();
+        menu->popup(source->mapToGlobal(QPoint(300, 140)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const auto entryText = [menu] {
+            QAction* entry = nullptr;
+            for (QAction* action : menu->findChildren<QAction*>(QStringLiteral("recipientsList.0.filter.0")))
+                entry = action;
+            return entry ? entry->text() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(entryText(), QStringLiteral("In Paris (2 contacts)"), 30'000);
+        QCOMPARE(menu->actions().size(), 1);
+        menu->hide();
+        // Every recount the menu started ends before the list's home goes.
+        QVERIFY(backgroundPool()->waitForDone(30'000));
     }
 };
 

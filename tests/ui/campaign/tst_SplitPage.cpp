@@ -322,6 +322,9 @@ private slots:
     {
         const auto campaign = openCampaign(1000, [](CampaignMetadata& m) { m.setSplitDelay(1); });
         const auto split = page(campaign);
+        // The page stores its settings as it opens: that write lands before the file is
+        // taken away, or it would put the file back (or be the refused one) itself.
+        CampaignMetadata::fileWrites().finish();
         split->delayField()->selectAll();
         QTest::keyClicks(split->delayField(), QStringLiteral("5"));
         QCOMPARE(split->stepper()->value(), 5);

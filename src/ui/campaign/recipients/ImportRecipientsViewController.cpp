@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -310,6 +311,44 @@ void ImportRecipientsViewController::fillListMenu()
     }
     m_listButton->setEnabled(!m_lists.isEmpty());
     markLockedLists();
+    settleFilterCounts();
+}
+
+void ImportRecipientsViewController::settleFilterCounts()
+{
+    QStringList filtered;
+    QString accountID;
+    for (const auto& list : std::as_const(m_lists)) {
+        // A list being saved gets its counts from its save.
+        if (!list->ListFilters().isEmpty() && !ListManager::islockListMetadataID(list->getID())) {
+            filtered.append(list->getID());
+            accountID = list->accountID();
+        }
+    }
+    if (filtered.isEmpty())
+        return;
+    const quint64 run = ++m_settleRun;
+    const QPointer<ImportRecipientsViewController> page(this);
+    runInBackground([page, run, filtered, accountID] {
+        QHash<QString, QVariantList> counts;
+        for (const QString& listID : filtered) {
+            if (isStoppingBackgroundWork())
+                return;
+            if (ListManager::islockListMetadataID(listID))
+                continue;
+            const auto list = ListManager::getListMetadataWithID(listID, accountID);
+            if (!list)
+                continue;
+            if (const std::optional<QVariantList> settled = ListManager::settleFilterCounts(*list))
+                counts.insert(listID, *settled);
+        }
+        runOnMainThreadAsync([page, run, counts] {
+            if (!page || page->m_settleRun != run)
+                return;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                page->showFilterCounts(it.key(), it.value());
+        });
+    });
 }
 
 void ImportRecipientsViewController::showSavedListCounts(const QString& listID)
@@ -325,17 +364,26 @@ void ImportRecipientsViewController::showSavedListCounts(const QString& listID)
     m_listForListID.insert(listID, saved);
     if (const qsizetype at = m_lists.indexOf(shown); at >= 0)
         m_lists.replace(at, saved);
+    showFilterCounts(listID, saved->ListFilters());
+    markLockedLists();
+}
+
+void ImportRecipientsViewController::showFilterCounts(const QString& listID, const QVariantList& filters)
+{
     // Each filter's entry by its identifier; a filter kept or dropped meanwhile is offered
     // at the next opening.
-    if (QMenu* sub = entry->menu()) {
-        for (const QVariant& stored : saved->ListFilters()) {
-            const QVariantList filter = stored.toList();
-            for (QAction* action : sub->actions())
-                if (!action->data().isNull() && action->data() == filter.value(2))
-                    action->setText(filterTitle(filter.value(1).toString(), filter.value(0).toLongLong()));
-        }
+    QAction* entry = m_listActions.value(listID);
+    QMenu* sub = entry ? entry->menu() : nullptr;
+    if (!sub || ListManager::islockListMetadataID(listID))
+        return;
+    if (const std::shared_ptr<ListMetadata> shown = m_listForListID.value(listID))
+        shown->setListFilters(filters);
+    for (const QVariant& stored : filters) {
+        const QVariantList filter = stored.toList();
+        for (QAction* action : sub->actions())
+            if (!action->data().isNull() && action->data() == filter.value(2))
+                action->setText(filterTitle(filter.value(1).toString(), filter.value(0).toLongLong()));
     }
-    markLockedLists();
 }
 
 QString ImportRecipientsViewController::filterTitle(const QString& name, qint64 count)

@@ -132,6 +132,13 @@ private:
     void markLockedLists();
     // A list's save ended: the open menu shows the counts it wrote.
     void showSavedListCounts(const QString& listID);
+    // Each filter's entry of the list with its count in `filters` (the metadata's
+    // ListFilters entries), found by the filter's identifier.
+    void showFilterCounts(const QString& listID, const QVariantList& filters);
+    // The filters' counts of the menu's lists counted again on their stored rows off the
+    // GUI thread (a count written by an older save may be wrong); the menu shows them
+    // as they come.
+    void settleFilterCounts();
     void chooseFile();
     void pasteText();
     // Reads the road into a campaign without recipients, or first asks whether it
@@ -157,6 +164,8 @@ private:
     std::shared_ptr<ChoicePopinController> m_choicePopin;
     QList<std::shared_ptr<ListMetadata>> m_lists;
     QHash<QString, std::shared_ptr<ListMetadata>> m_listForListID;
+    // Only the latest settling of the filters' counts is shown.
+    quint64 m_settleRun = 0;
     // The list menu's entry of each list, by list identifier.
     QHash<QString, QAction*> m_listActions;
     QWidget* m_contentView = nullptr;
