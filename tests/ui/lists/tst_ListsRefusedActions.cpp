@@ -49,6 +49,16 @@ class tst_ListsRefusedActions : public QObject
         popin.controlTextDidChange();
     }
 
+    // Shows the stored lists and lets the screen's count of their contacts end before
+    // the disk is filled: that count opens each list's database, whose side files take
+    // room and give it back as it closes, room a person's action would then find.
+    bool loadAndSettle()
+    {
+        QSignalSpy settled(m_screen->model(), &ListsTableModel::countsSettled);
+        m_screen->model()->load();
+        return settled.wait(20000);
+    }
+
     void makeRoom() { QVERIFY(QFile::remove(QDir(m_disk->path()).filePath(QStringLiteral("filler")))); }
 
 private slots:
@@ -92,8 +102,8 @@ private slots:
     {
         const auto list = makeList(QStringLiteral("Customers"), 3);
         QVERIFY(list);
-        m_screen->model()->load();
-        QTRY_COMPARE_WITH_TIMEOUT(m_screen->model()->rowCount(), 1, 20000);
+        QVERIFY(loadAndSettle());
+        QCOMPARE(m_screen->model()->rowCount(), 1);
         QVERIFY(m_disk->fill());
 
         m_screen->askRename(0);
@@ -152,8 +162,8 @@ private slots:
         makeList(QStringLiteral("Keep"), 1);
         const auto list = makeList(QStringLiteral("Customers"), 3);
         QVERIFY(list);
-        m_screen->model()->load();
-        QTRY_COMPARE_WITH_TIMEOUT(m_screen->model()->rowCount(), 2, 20000);
+        QVERIFY(loadAndSettle());
+        QCOMPARE(m_screen->model()->rowCount(), 2);
         QVERIFY(m_disk->fill());
 
         const int row = m_screen->model()->rowOfList(list->getID());
