@@ -71,7 +71,8 @@ void CampaignSettingsViewController::configBlacklistScrollButton()
 {
     const auto data = metadata();
     QList<Token> tokens;
-    for (const auto& blacklist : BlacklistManager::getAllBlacklistMetadataForAccountID(data->accountID())) {
+    // Their names only: their counts would open every blacklist's database here.
+    for (const auto& blacklist : BlacklistManager::storedBlacklistMetadataForAccountID(data->accountID())) {
         if (!blacklist)
             continue;
         QString name = blacklist->DisplayName();
