@@ -93,8 +93,11 @@ bool BlacklistManager::islockBlacklistMetadataID(const QString& blacklistID)
     return locked().ids.contains(blacklistID);
 }
 
-QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::getAllBlacklistMetadataForAccountID(
-    const QString& accountID)
+namespace {
+
+// Every blacklist in folder walk order, each with the counts of its database when
+// `counted`; the default blacklist, made and written, when the account has none.
+QList<std::shared_ptr<BlacklistMetadata>> blacklistsOf(const QString& accountID, bool counted)
 {
     const QString folder = FileSystem::pathForKind(DataKind::Blacklists, accountID);
     const QStringList files = metadatafolders::metadataFilesUnder(folder);
@@ -108,10 +111,27 @@ QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::getAllBlacklistMetad
         return {BlacklistMetadata::initDefaultBlacklistWithAccountID(accountID)};
     QList<std::shared_ptr<BlacklistMetadata>> blacklists;
     for (const QString& file : files) {
-        if (auto blacklist = withCountsOfDatabase(BlacklistMetadata::withPath(file, accountID), accountID))
+        auto blacklist = BlacklistMetadata::withPath(file, accountID);
+        if (counted)
+            blacklist = withCountsOfDatabase(blacklist, accountID);
+        if (blacklist)
             blacklists.append(blacklist);
     }
     return blacklists;
+}
+
+} // namespace
+
+QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::getAllBlacklistMetadataForAccountID(
+    const QString& accountID)
+{
+    return blacklistsOf(accountID, true);
+}
+
+QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::storedBlacklistMetadataForAccountID(
+    const QString& accountID)
+{
+    return blacklistsOf(accountID, false);
 }
 
 bool BlacklistManager::isOneBlacklistForAccountID(const QString& accountID)

@@ -23,6 +23,9 @@ public:
     // Every blacklist in folder walk order; the default blacklist, made and written,
     // when the account has none.
     static QList<std::shared_ptr<BlacklistMetadata>> getAllBlacklistMetadataForAccountID(const QString& accountID);
+    // The same as their metadata stores them, their databases left unread (a count may
+    // lag a stopped run): their names, for a screen that lists them on the GUI thread.
+    static QList<std::shared_ptr<BlacklistMetadata>> storedBlacklistMetadataForAccountID(const QString& accountID);
     static bool isOneBlacklistForAccountID(const QString& accountID);
     static std::shared_ptr<BlacklistMetadata> getBlacklistMetadataWithID(const QString& blacklistID,
                                                                          const QString& forAccountID);

@@ -6,6 +6,7 @@
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistSaveQueue.h"
 #include "session/AccountContext.h"
@@ -299,6 +300,10 @@ std::shared_ptr<Screen> BlacklistsViewController::createBlacklist(const QString&
 {
     if (!m_context || name.isEmpty())
         return nullptr;
+    // The account's default blacklist is made on the first listing of its blacklists: a
+    // blacklist made before that listing came back (the screen's read still on its way)
+    // would leave the account without it for good.
+    BlacklistManager::storedBlacklistMetadataForAccountID(m_context->accountID);
     Error error;
     const auto blacklist = BlacklistMetadata::createWithAccountID(m_context->accountID, name, &error);
     if (!blacklist) {

@@ -92,6 +92,31 @@ protected:
         return previous;
     }
 
+    // The place's names but the close buttons of the task notices, which come and go
+    // with the work behind the place (a campaign left is saved in the background).
+    static QStringList placeNames(RunningApplication& app) { return withoutTaskNotices(settledNames(app)); }
+    static QStringList withoutTaskNotices(QStringList names)
+    {
+        names.removeIf([](const QString& name) {
+            return name.section(QStringLiteral(" #"), 0, 0) == QStringLiteral("HighlightedButton \u201c\u00d7\u201d");
+        });
+        return names;
+    }
+
+    // What the place shows now that it did not when last reached, and what it no longer shows.
+    static QString difference(const QStringList& anchor, const QStringList& now)
+    {
+        QStringList added, gone;
+        for (const QString& name : now)
+            if (!anchor.contains(name))
+                added << name;
+        for (const QString& name : anchor)
+            if (!now.contains(name))
+                gone << name;
+        return QStringLiteral("shown: %1; gone: %2")
+            .arg(added.join(QStringLiteral(", ")), gone.join(QStringLiteral(", ")));
+    }
+
     // Clicks every control shown at the place but those `others` leaves to another sweep;
     // the controls whose click showed nothing, and the texts read wrong at the place and
     // after each click (each once). The place's picture is grabbed when it is first reached.
@@ -127,6 +152,7 @@ protected:
         };
         QList<Control> atPlace;
         const QStringList anchor = settledNames(app);
+        QStringList reachedAs = withoutTaskNotices(anchor);
         settleDown(app);
         app.grab(QStringLiteral("controls_%1_%2").arg(m_look.tag(), picture));
         readTexts(place);
@@ -138,10 +164,16 @@ protected:
         for (const Control& control : std::as_const(atPlace)) {
             QElapsedTimer clicking;
             clicking.start();
-            QStringList now = settledNames(app);
-            if (now != anchor && reached) {
+            QStringList now = placeNames(app);
+            if (now != reachedAs && reached) {
+                qInfo("%s: reached again before %s, for %s", qPrintable(place), qPrintable(control.name),
+                      qPrintable(difference(reachedAs, now)));
                 reach();
-                now = settledNames(app);
+                now = placeNames(app);
+                // The place as this way shows it now (a second campaign's crumbs go through
+                // the choice of campaigns; a choice kept shows its other button): the next
+                // click is looked at from there, not reached again for what did not change.
+                reachedAs = now;
             }
             if (!now.contains(control.name)) {
                 // Passing, as a save notice's close button: not a control of the place.

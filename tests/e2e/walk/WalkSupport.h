@@ -3,6 +3,7 @@
 // The tarvonel executable itself, started against the tarvonel-service process and driven
 // through its widgets as a person would, through the interface driver it starts with
 // "--ui-driver".
+#include "OwnCoresLoad.h"
 #include "ServiceProcess.h"
 #include "TemporaryHome.h"
 
@@ -29,29 +30,21 @@
 
 namespace walk {
 
-// How many times slower than an idle machine this one runs the application now: on one
-// with more runnable threads than cores (a CI machine running tests side by side) each
-// thread gets that share of a core, and a sanitizer build is TARVONEL_TEST_TIME_FACTOR
-// times slower still. Read again at most once a second: a walk outlasts a load's change.
-// The minute's average lags a load that has just come (tests started side by side, other
-// work begun): the threads runnable at this moment count too, this reader left out.
+// How many times slower than an idle machine this one runs the application now: where
+// more threads are runnable than there are processors (a CI machine running tests side
+// by side, a run confined to a few cores beside other work) each thread gets that share
+// of a core, and a sanitizer build is TARVONEL_TEST_TIME_FACTOR times slower still.
+// Read again at most every other second: a walk outlasts a load's change.
 inline double loadFactor()
 {
+    static OwnCoresLoad load;
     static QElapsedTimer sinceRead;
     static double factor = 1;
-    if (sinceRead.isValid() && sinceRead.elapsed() < 1000)
+    if (sinceRead.isValid() && sinceRead.elapsed() < 2000)
         return factor;
     sinceRead.start();
-    double load = 0;
-    QFile average(QStringLiteral("/proc/loadavg"));
-    if (average.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> fields = average.readAll().split(' ');
-        const double runnable = fields.value(3).split('/').value(0).toDouble() - 1;
-        load = std::max(fields.value(0).toDouble(), runnable);
-    }
-    const double cores = std::max(1, QThread::idealThreadCount());
     const int slower = std::max(1, qEnvironmentVariableIntValue("TARVONEL_TEST_TIME_FACTOR"));
-    factor = slower * std::max(1.0, load / cores);
+    factor = slower * std::max(1.0, load.perCore());
     return factor;
 }
 

@@ -527,19 +527,36 @@ private slots:
             return m_service->queryRows("SELECT kind || ':' || state FROM routing_sends WHERE kind != 0 ORDER BY kind");
         };
         const QStringList finished{"1:FINISH", "3:FINISH", "3:FINISH"};
+        // The task area tells the person the rest went out to its readers, for a moment
+        // only: the notice is looked for from the first move of the clock on, since it
+        // may come and go before the service's rows are read finished.
+        const QString restSent = QStringLiteral("The campaign \u201c%1\u201d was sent to 8,000").arg(CampaignName);
+        bool restNoticed = false;
+        const auto lookForTheRestNotice = [&](int idleMs) {
+            QElapsedTimer looking;
+            looking.start();
+            while (!restNoticed && looking.elapsed() < walk::scaled(idleMs)) {
+                restNoticed = app->call({{QStringLiteral("find"), QStringLiteral("taskAreaNoticeCaption")}})
+                                  .value(QStringLiteral("text"))
+                                  .toString()
+                                  .contains(restSent);
+                QTest::qWait(100);
+            }
+        };
         QElapsedTimer following;
         following.start();
         while (states() != finished && following.elapsed() < 2 * walk::waitMs()) {
             QVERIFY(walk::postStandIn(QStringLiteral("standin/routing/clock"), {{"advanceSeconds", 6 * 3600}}));
-            walk::pause(1000);
+            lookForTheRestNotice(1000);
+            if (restNoticed)
+                walk::pause(1000);
         }
         QVERIFY2(states() == finished, qPrintable(states().join(u',')));
         QCOMPARE(m_service->queryRows("SELECT count(*) FROM routing_splits WHERE ifnull(winner, '') != ''"),
                  QStringList{"1"});
         compareLinkIdentifiers(sentLinks, QStringLiteral("the split test's rest"));
-        // The task area tells the person the rest went out to its readers.
-        if (!app->waitText(QStringLiteral("taskAreaNoticeCaption"),
-                           QStringLiteral("The campaign \u201c%1\u201d was sent to 8,000").arg(CampaignName))) {
+        lookForTheRestNotice(60'000);
+        if (!restNoticed) {
             app->grab(QStringLiteral("walk_road_failed_rest_notice"));
             QFAIL("the task area does not tell that the rest was sent");
         }

@@ -121,6 +121,28 @@ private slots:
     }
 
     // Shown: a refresh reloads the table at once; hidden: when it shows again.
+    // A blacklist made from a screen whose first read has not come back yet (the menu's
+    // "New blacklist" on a loaded machine): the account still gets its default one.
+    void aBlacklistMadeBeforeTheFirstReadKeepsTheDefaultOne()
+    {
+        auto other = context();
+        other->accountID = QStringLiteral("acc-unlisted");
+        other->userID = QStringLiteral("main-user");
+        const auto unread = std::make_shared<BlacklistsViewController>(*m_navigator, other);
+        unread->view();
+        unread->actionAddListUnsubscribe();
+        auto popin = std::dynamic_pointer_cast<EditNamePopinController>(m_navigator->popins.last());
+        QVERIFY(popin);
+        popin->view();
+        typeName(*popin, QStringLiteral("Partners"));
+        popin->ok();
+        QStringList stored;
+        for (const auto& blacklist : BlacklistManager::storedBlacklistMetadataForAccountID(other->accountID))
+            stored << blacklist->getID();
+        QCOMPARE(stored.size(), 2);
+        QVERIFY(stored.contains(BlacklistsTableModel::defaultBlacklistID()));
+    }
+
     void anEventsRefreshReloadsWhenShown()
     {
         QCOMPARE(m_screen->model().rowCount(), 2);

@@ -225,6 +225,25 @@ private slots:
         grabScreen(settings->view(), QStringLiteral("campaign_settings_page"));
     }
 
+    // The blacklists' chooser lists their names from their metadata: a count of each
+    // blacklist's database, opened on the GUI thread, froze the opening of every
+    // campaign for as long as the disk took to answer.
+    void theBlacklistsChooserReadsNoDatabase()
+    {
+        auto other = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Competitors"));
+        QVERIFY(other);
+        const auto campaign = openCampaign(QStringLiteral("Spring sale"),
+                                           [&](CampaignMetadata& m) { m.setBlacklists({other->getID()}); });
+        QVERIFY(campaign);
+        std::shared_ptr<CampaignSettingsViewController> settings;
+        {
+            const GuiThreadStatementsFail noStatements;
+            settings = page(campaign);
+        }
+        QCOMPARE(settings->blacklistChooser()->selectedTokens().size(), 1);
+        QCOMPARE(settings->blacklistChooser()->selectedTokens().first().title, QStringLiteral("Competitors"));
+    }
+
     void withoutBlacklistsTheDefaultOneIsSelectedUnderItsInterfaceName()
     {
         const auto campaign = openCampaign(QStringLiteral("Plain"));
