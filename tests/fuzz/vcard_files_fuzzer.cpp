@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -73,7 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Only text that reads back the same; a leading byte order mark would be read as one.
     // Text holding U+0000 is no text a person wrote: its zero bytes are also what tells a
     // book without a byte order mark as UTF-16, so its two files may rightly read apart.
-    if (text.toUtf8() != bytes || text.startsWith(QChar(0xFEFF)) || text.contains(QChar(0)) ||
+    // Control characters other than white space are no text a person wrote either: a
+    // UTF-8 file of them is refused as not text on its bytes, while its UTF-16 twin,
+    // told by its byte order mark, reads as a book without cards; both import nothing.
+    const bool control = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f';
+    });
+    if (text.toUtf8() != bytes || text.startsWith(QChar(0xFEFF)) || text.contains(QChar(0)) || control ||
         !QUtf8StringView(bytes).isValidUtf8())
         return 0;
     const Reading utf8 = readBook(path, bytes);
