@@ -377,6 +377,9 @@ private slots:
         clickThrough(window, menu);
         QTRY_VERIFY_WITH_TIMEOUT(menu->scrollMenuView()->isOpen(), kWait);
         ScrollMenuButton* footer = menu->scrollMenuView()->buttons().at(1);
+        // A press before the list's window is shown and placed lands outside it.
+        QVERIFY(QTest::qWaitForWindowExposed(footer->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(footer->isVisible(), kWait);
         clickThrough(footer->window(), footer);
         QVERIFY(!menu->scrollMenuView()->isOpen());
         // The page drops the footer and the selector reads the document again.
