@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "WalkRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,25 +38,14 @@ void BM_ExitsWithNothingToSave(benchmark::State& state)
     std::map<std::string, double> sums;
     double factor = 1;
     for (auto _ : state) {
-        QTemporaryDir screens;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("TARVONEL_SCREENS_DIR"), screens.path());
-        environment.insert(QStringLiteral("TARVONEL_STALL_LIMIT_MS"), QStringLiteral("0"));
-        QProcess walk;
-        walk.setProcessEnvironment(environment);
-        walk.setProcessChannelMode(QProcess::MergedChannels);
         factor = loadFactor();
-        walk.start(QStringLiteral(EXITS_WALK), {});
-        const bool finished = walk.waitForFinished(WalkLimitMs);
-        const QString output = QString::fromLocal8Bit(walk.readAll());
-        if (!finished || walk.exitStatus() != QProcess::NormalExit || walk.exitCode() != 0) {
-            walk.kill();
-            walk.waitForFinished();
-            state.SkipWithError(qPrintable(QStringLiteral("the walk failed:\n") + output.right(4000)));
+        QString failure;
+        const std::optional<QString> walked = runWalk(QStringLiteral(EXITS_WALK), {}, WalkLimitMs, &failure);
+        if (!walked) {
+            state.SkipWithError(qPrintable(failure));
             return;
         }
+        const QString& output = *walked;
         int found = 0;
         for (auto line = ended.globalMatch(output); line.hasNext(); ++found) {
             const QRegularExpressionMatch match = line.next();

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "WalkRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,27 +57,18 @@ void BM_MainRoadWalkLongestStall(benchmark::State& state)
     double factor = 1;
     QString step;
     for (auto _ : state) {
-        QTemporaryDir screens;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-zygote"));
-        environment.insert(QStringLiteral("TARVONEL_FAIL_ON_MAIN_THREAD_WAIT"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("TARVONEL_SCREENS_DIR"), screens.path());
-        environment.insert(QStringLiteral("TARVONEL_STALL_LIMIT_MS"), QStringLiteral("0"));
-        QProcess walk;
-        walk.setProcessEnvironment(environment);
-        walk.setProcessChannelMode(QProcess::MergedChannels);
         factor = loadFactor();
-        walk.start(QStringLiteral(MAIN_ROAD_WALK), {});
-        const bool ended = walk.waitForFinished(WalkLimitMs);
-        const QString output = QString::fromLocal8Bit(walk.readAll());
-        if (!ended || walk.exitStatus() != QProcess::NormalExit || walk.exitCode() != 0) {
-            walk.kill();
-            walk.waitForFinished();
-            state.SkipWithError(qPrintable(QStringLiteral("the walk failed:\n") + output.right(4000)));
+        QString failure;
+        const std::optional<QString> walked =
+            runWalk(QStringLiteral(MAIN_ROAD_WALK),
+                    {{QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-zygote")},
+                     {QStringLiteral("TARVONEL_FAIL_ON_MAIN_THREAD_WAIT"), QStringLiteral("1")}},
+                    WalkLimitMs, &failure);
+        if (!walked) {
+            state.SkipWithError(qPrintable(failure));
             return;
         }
+        const QString& output = *walked;
         const Stall longest = longestListed(output);
         if (longest.ms < 0) {
             state.SkipWithError("the walk listed no stall");
