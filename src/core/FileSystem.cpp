@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FilePath.h"
+#include "GuiThreadFileReads.h"
 #include "Log.h"
 #include "SettingsManager.h"
 #include "UUIDShort.h"
@@ -125,6 +126,7 @@ QString FileSystem::getDotCloudPath(const QString& accountId)
 
 void FileSystem::getAllMetadataFromPath(const QString& path, QStringList& files)
 {
+    GuiThreadFileReads::check(path);
     QSet<QString> visited;
     collectFiles(path, files, isMetadataFile, ChildPath::Joined, visited);
 }

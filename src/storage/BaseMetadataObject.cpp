@@ -6,6 +6,7 @@
 #include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
+#include "core/GuiThreadFileReads.h"
 #include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 #include "core/OrderedFileWrites.h"
@@ -100,6 +101,7 @@ bool BaseMetadataObject::loadFromMetadata()
 bool BaseMetadataObject::loadFromMetadataFile(const QString& filePath)
 {
     clear();
+    GuiThreadFileReads::check(filePath);
     if (filePath.isEmpty() || !QFileInfo::exists(filePath))
         return false;
 

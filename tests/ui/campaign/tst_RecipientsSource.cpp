@@ -147,6 +147,8 @@ private slots:
                 shown << action->text() + (action->font().italic() ? QStringLiteral(" /italic") : QString());
             return shown;
         };
+        // The lists are read on a worker.
+        QTRY_VERIFY_WITH_TIMEOUT(source->listsRead(), kWaitMs);
         const auto& lists = source->lists();
         QCOMPARE(lists.size(), 3);
         const QString alpha = ImportRecipientsViewController::listTitle(*lists.at(0));
@@ -174,7 +176,9 @@ private slots:
         unlock.dismiss();
         ListManager::unlockListMetadataID(ids.first());
         menu->popup(source->mapToGlobal(QPoint(300, 140)));
-        QCOMPARE(entries(), (QStringList{alpha, lowerAlpha, ImportRecipientsViewController::listTitle(*lists.at(2))}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            entries(), (QStringList{alpha, lowerAlpha, ImportRecipientsViewController::listTitle(*lists.at(2))}),
+            kWaitMs);
         menu->hide();
 
         // A filter kept on "beta" while the page lives is offered the next time the menu opens.
@@ -184,8 +188,8 @@ private slots:
         beta->setListFilters(QVariantList{QVariant(filter)});
         QVERIFY(beta->saveToMetadata());
         menu->popup(source->mapToGlobal(QPoint(300, 140)));
+        QTRY_VERIFY_WITH_TIMEOUT(menu->findChild<QAction*>(QStringLiteral("recipientsList.2.filter.0")), kWaitMs);
         QAction* entry = menu->findChild<QAction*>(QStringLiteral("recipientsList.2.filter.0"));
-        QVERIFY(entry);
         QCOMPARE(entry->text(), QStringLiteral("Readers in Lyon (2 contacts)"));
         menu->hide();
 
@@ -198,15 +202,13 @@ private slots:
         };
         ListManager::lockListMetadataID(ids.first());
         menu->popup(source->mapToGlobal(QPoint(300, 140)));
-        entry = lastFilterEntry();
-        QVERIFY(entry);
-        QCOMPARE(entry->text(), QStringLiteral("Readers in Lyon"));
+        QTRY_COMPARE_WITH_TIMEOUT(lastFilterEntry() ? lastFilterEntry()->text() : QString(),
+                                  QStringLiteral("Readers in Lyon"), kWaitMs);
         menu->hide();
         ListManager::unlockListMetadataID(ids.first());
         menu->popup(source->mapToGlobal(QPoint(300, 140)));
-        entry = lastFilterEntry();
-        QVERIFY(entry);
-        QCOMPARE(entry->text(), QStringLiteral("Readers in Lyon (2 contacts)"));
+        QTRY_COMPARE_WITH_TIMEOUT(lastFilterEntry() ? lastFilterEntry()->text() : QString(),
+                                  QStringLiteral("Readers in Lyon (2 contacts)"), kWaitMs);
         menu->hide();
     }
 

@@ -72,6 +72,8 @@ private slots:
         QMenu* menu = source->listMenu();
         menu->popup(source->mapToGlobal(QPoint(300, 140)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
+        // The lists are read on a worker.
+        QTRY_VERIFY_WITH_TIMEOUT(menu->findChild<QAction*>(QStringLiteral("recipientsList.0.filter.0")), 30'000);
         QAction* entry = nullptr;
         for (QAction* action : menu->findChildren<QAction*>(QStringLiteral("recipientsList.0.filter.0")))
             entry = action;

@@ -15,6 +15,7 @@
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListSaveNotices.h"
+#include "lists/StoredLists.h"
 #include "ui/import/ImportPopinRequests.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/kit/MenuCloseRule.h"
@@ -23,6 +24,7 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/widgets/NamedFileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -252,33 +254,101 @@ void ImportRecipientsViewController::buildListMenu()
 {
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("recipientsListMenu"));
-    fillListMenu();
+    m_listMenu->setToolTipsVisible(true);
+    // Until the first answer the menu says it reads.
+    QAction* loading = m_listMenu->addAction(Strings::text(QStringLiteral("UcCampRecipients_ListsLoading")));
+    loading->setObjectName(QStringLiteral("recipientsList.loading"));
+    loading->setEnabled(false);
+    readLists();
     // Read again each time it opens: a list saved, or a filter kept, since the page opened
     // is offered with its count of the moment.
-    connect(m_listMenu, &QMenu::aboutToShow, this, &ImportRecipientsViewController::fillListMenu);
+    connect(m_listMenu, &QMenu::aboutToShow, this, &ImportRecipientsViewController::readLists);
     // A list saving while the menu is open gets its counts once the save ends (queued:
     // the save thread tells it).
     connect(&ListSaveNotices::instance(), &ListSaveNotices::listUnlocked, this,
             &ImportRecipientsViewController::showSavedListCounts, Qt::QueuedConnection);
 }
 
-void ImportRecipientsViewController::fillListMenu()
+void ImportRecipientsViewController::readLists()
+{
+    const auto campaign = m_campaign.lock();
+    if (!campaign || !campaign->metadata())
+        return;
+    const quint64 run = ++m_listsRun;
+    const QPointer<ImportRecipientsViewController> page(this);
+    // Hundreds of lists, or a slow disk, would hold the window: the files are read on a
+    // worker.
+    runInBackground([page, run, accountID = campaign->metadata()->accountID()] {
+        auto stored = std::make_shared<StoredLists>(StoredLists::read(accountID));
+        sortLists(stored->lists);
+        runOnMainThreadAsync([page, run, stored] {
+            if (page && page->m_listsRun == run)
+                page->showStoredLists(*stored);
+        });
+    });
+}
+
+namespace {
+
+// What the menu's entries stand for: each list with its filters, each unreadable file,
+// a failure.
+QStringList shapeOf(const StoredLists& stored)
+{
+    QStringList shape;
+    for (const auto& list : stored.lists) {
+        QStringList filters;
+        for (const QVariant& filter : list->ListFilters())
+            filters << filter.toList().value(2).toString();
+        shape << QStringLiteral("list:%1:%2").arg(list->getID(), filters.join(QLatin1Char(',')));
+    }
+    for (const QString& folder : stored.unreadableFolders)
+        shape << QStringLiteral("unreadable:") + folder;
+    if (!stored.failure.isEmpty())
+        shape << QStringLiteral("failure");
+    return shape;
+}
+
+} // namespace
+
+void ImportRecipientsViewController::showStoredLists(const StoredLists& stored)
+{
+    const bool firstAnswer = !m_listsRead;
+    m_listsRead = true;
+    m_lists = stored.lists;
+    m_listForListID.clear();
+    for (const auto& list : std::as_const(m_lists))
+        m_listForListID.insert(list->getID(), list);
+    const QStringList shape = shapeOf(stored);
+    if (firstAnswer || shape != m_menuShape) {
+        rebuildListMenu(stored);
+        m_menuShape = shape;
+    } else {
+        for (const auto& list : std::as_const(m_lists))
+            updateFilterEntries(list->getID());
+    }
+    // The reason shows under the buttons; gone with the next answer that reads.
+    if (!stored.failure.isEmpty()) {
+        m_listsFailure = stored.failure;
+        showError(stored.failure);
+    } else if (!m_listsFailure.isEmpty()) {
+        if (m_errorLabel->text() == m_listsFailure)
+            m_errorLabel->hide();
+        m_listsFailure.clear();
+    }
+    m_listButton->setEnabled(!m_lists.isEmpty() || !stored.unreadableFolders.isEmpty() || !stored.failure.isEmpty());
+    markLockedLists();
+    settleFilterCounts();
+}
+
+void ImportRecipientsViewController::rebuildListMenu(const StoredLists& stored)
 {
     for (QMenu* sub : m_listMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         sub->deleteLater();
     m_listMenu->clear();
-    m_lists.clear();
-    m_listForListID.clear();
     m_listActions.clear();
-    const auto campaign = m_campaign.lock();
-    if (!campaign || !campaign->metadata())
-        return;
-    m_lists = ListManager::getAllListMetadataForAccountID(campaign->metadata()->accountID());
-    sortLists(m_lists);
     int position = 0;
-    for (const auto& list : m_lists) {
+    for (const auto& list : std::as_const(m_lists)) {
         const QString listID = list->getID();
-        m_listForListID.insert(listID, list);
         const QVariantList filters = list->ListFilters();
         QAction* action = nullptr;
         if (filters.isEmpty()) {
@@ -290,28 +360,56 @@ void ImportRecipientsViewController::fillListMenu()
             QAction* whole = sub->addAction(Strings::text(QStringLiteral("UcCampRecipients_WholeList")));
             whole->setObjectName(QStringLiteral("recipientsList.%1.whole").arg(position));
             connect(whole, &QAction::triggered, this, [this, listID] { selectListWithID(listID); });
-            // A list being saved has its filters' counts written only once the save ends:
-            // until then they tell of the list before it and none is shown.
-            const bool countsPending = ListManager::islockListMetadataID(listID);
             for (const QVariant& entry : filters) {
                 const QVariantList filter = entry.toList();
                 const QString filterID = filter.value(2).toString();
-                const QString name = filter.value(1).toString();
-                QAction* filterAction =
-                    sub->addAction(countsPending ? name : filterTitle(name, filter.value(0).toLongLong()));
+                QAction* filterAction = sub->addAction(filter.value(1).toString());
                 filterAction->setObjectName(
                     QStringLiteral("recipientsList.%1.filter.%2").arg(position).arg(sub->actions().size() - 2));
                 filterAction->setData(filterID);
                 connect(filterAction, &QAction::triggered, this,
                         [this, listID, filterID] { selectListWithID(listID, filterID); });
             }
+            m_listActions.insert(listID, action);
+            updateFilterEntries(listID);
         }
         action->setObjectName(QStringLiteral("recipientsList.%1").arg(position++));
         m_listActions.insert(listID, action);
     }
-    m_listButton->setEnabled(!m_lists.isEmpty());
-    markLockedLists();
-    settleFilterCounts();
+    // A list whose file does not read is named by its folder (its whole path in the
+    // tooltip), never left out as if it were not there; it cannot be chosen.
+    int unreadable = 0;
+    for (const QString& folder : stored.unreadableFolders) {
+        QAction* action = m_listMenu->addAction(
+            Strings::text(QStringLiteral("UcCampRecipients_ListUnreadable")).arg(QFileInfo(folder).fileName()));
+        action->setObjectName(QStringLiteral("recipientsList.unreadable.%1").arg(unreadable++));
+        action->setToolTip(QDir::toNativeSeparators(folder));
+        action->setEnabled(false);
+    }
+    if (!stored.failure.isEmpty()) {
+        QAction* action = m_listMenu->addAction(Strings::text(QStringLiteral("UcCampRecipients_ListsUnreadable")));
+        action->setObjectName(QStringLiteral("recipientsList.failure"));
+        action->setEnabled(false);
+    }
+}
+
+void ImportRecipientsViewController::updateFilterEntries(const QString& listID)
+{
+    QAction* entry = m_listActions.value(listID);
+    QMenu* sub = entry ? entry->menu() : nullptr;
+    const std::shared_ptr<ListMetadata> list = m_listForListID.value(listID);
+    if (!sub || !list)
+        return;
+    // A list being saved has its filters' counts written only once the save ends: until
+    // then they tell of the list before it and none is shown.
+    const bool countsPending = ListManager::islockListMetadataID(listID);
+    for (const QVariant& stored : list->ListFilters()) {
+        const QVariantList filter = stored.toList();
+        const QString name = filter.value(1).toString();
+        for (QAction* action : sub->actions())
+            if (!action->data().isNull() && action->data() == filter.value(2))
+                action->setText(countsPending ? name : filterTitle(name, filter.value(0).toLongLong()));
+    }
 }
 
 void ImportRecipientsViewController::settleFilterCounts()
@@ -354,12 +452,26 @@ void ImportRecipientsViewController::settleFilterCounts()
 void ImportRecipientsViewController::showSavedListCounts(const QString& listID)
 {
     // A closed menu reads every list again as it opens.
-    QAction* entry = m_listActions.value(listID);
     const std::shared_ptr<ListMetadata> shown = m_listForListID.value(listID);
-    if (!entry || !shown || !m_listMenu->isVisible() || ListManager::islockListMetadataID(listID))
+    if (!m_listActions.value(listID) || !shown || !m_listMenu->isVisible() || ListManager::islockListMetadataID(listID))
         return;
-    const std::shared_ptr<ListMetadata> saved = ListManager::getListMetadataWithID(listID, shown->accountID());
-    if (!saved)
+    const QPointer<ImportRecipientsViewController> page(this);
+    runInBackground([page, listID, accountID = shown->accountID()] {
+        const std::shared_ptr<ListMetadata> saved = ListManager::getListMetadataWithID(listID, accountID);
+        runOnMainThreadAsync([page, saved] {
+            // A file gone meanwhile tells nothing: the entry stays as it was read, and the
+            // next opening reads the lists again.
+            if (page && saved)
+                page->showSavedList(saved);
+        });
+    });
+}
+
+void ImportRecipientsViewController::showSavedList(const std::shared_ptr<ListMetadata>& saved)
+{
+    const QString listID = saved->getID();
+    const std::shared_ptr<ListMetadata> shown = m_listForListID.value(listID);
+    if (!shown || !m_listActions.value(listID) || ListManager::islockListMetadataID(listID))
         return;
     m_listForListID.insert(listID, saved);
     if (const qsizetype at = m_lists.indexOf(shown); at >= 0)
@@ -419,7 +531,7 @@ void ImportRecipientsViewController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Shown again after a visit elsewhere: a list made meanwhile makes the button live.
-    fillListMenu();
+    readLists();
 }
 
 void ImportRecipientsViewController::setShowBackView(bool show)

@@ -20,6 +20,7 @@ class QMenu;
 class QPushButton;
 class Notification;
 class ChoicePopinController;
+struct StoredLists;
 
 // The sources of a campaign's recipients: the import menu (a CSV or text file, entry by
 // hand, pasted text, a database table, an address book file) and the menu of the
@@ -103,8 +104,11 @@ public:
     void importAddressBook(const QString& path);
     void selectListWithID(const QString& listID, const QString& filterID = QString());
 
-    // The account's lists as the list menu shows them, in its order.
+    // The account's lists as the list menu shows them, in its order: read on a worker
+    // when the page is made or shown and each time the menu opens.
     const QList<std::shared_ptr<ListMetadata>>& lists() const { return m_lists; }
+    // Whether the menu holds a reading's answer (until the first one it says it reads).
+    bool listsRead() const { return m_listsRead; }
     QMenu* importMenu() const { return m_importMenu; }
     QMenu* listMenu() const { return m_listMenu; }
     QLabel* errorLabel() const { return m_errorLabel; }
@@ -127,7 +131,14 @@ protected:
 private:
     void buildImportMenu();
     void buildListMenu();
-    void fillListMenu();
+    // Reads the account's lists on a worker; the menu, open or not, shows the answer.
+    void readLists();
+    void showStoredLists(const StoredLists& stored);
+    // The menu made again for a new set of lists or filters.
+    void rebuildListMenu(const StoredLists& stored);
+    // The texts of a list's filter entries as its metadata now tells them.
+    void updateFilterEntries(const QString& listID);
+    void showSavedList(const std::shared_ptr<ListMetadata>& saved);
     // Marks the lists being saved: a list may be locked or freed while the page lives.
     void markLockedLists();
     // A list's save ended: the open menu shows the counts it wrote.
@@ -166,6 +177,15 @@ private:
     QHash<QString, std::shared_ptr<ListMetadata>> m_listForListID;
     // Only the latest settling of the filters' counts is shown.
     quint64 m_settleRun = 0;
+    // Only the latest reading of the lists is shown.
+    quint64 m_listsRun = 0;
+    bool m_listsRead = false;
+    // The lists, filters and unreadable files the menu's entries stand for: an answer
+    // that changes none of them updates the texts in place, leaving an open submenu
+    // where the person is choosing.
+    QStringList m_menuShape;
+    // The reason the lists could not be read, while the error label shows it.
+    QString m_listsFailure;
     // The list menu's entry of each list, by list identifier.
     QHash<QString, QAction*> m_listActions;
     QWidget* m_contentView = nullptr;
