@@ -71,19 +71,44 @@ void ListsTableModel::settleCounts()
 
 void ListsTableModel::load()
 {
-    QList<std::shared_ptr<ListMetadata>> rows = ListManager::getAllListMetadataForAccountID(m_accountID);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a->DisplayName() < b->DisplayName(); });
-    replaceRows(std::move(rows));
+    read(QString(), true);
 }
 
 void ListsTableModel::loadWithSearch(const QString& text)
 {
-    QList<std::shared_ptr<ListMetadata>> rows = ListManager::getAllListMetadataForAccountID(m_accountID);
-    if (!text.isEmpty()) {
-        rows.removeIf([&text](const auto& list) { return !list->DisplayName().contains(text, Qt::CaseInsensitive); });
-    }
-    replaceRows(std::move(rows));
+    read(text, false);
+}
+
+void ListsTableModel::read(const QString& search, bool sorted)
+{
+    const quint64 generation = ++m_readGeneration;
+    m_reading = true;
+    m_search = search;
+    m_sorted = sorted;
+    const QPointer<ListsTableModel> self(this);
+    runInBackground([self, generation, search, sorted, accountID = m_accountID] {
+        QList<std::shared_ptr<ListMetadata>> rows = ListManager::getAllListMetadataForAccountID(accountID);
+        if (sorted)
+            std::stable_sort(rows.begin(), rows.end(),
+                             [](const auto& a, const auto& b) { return a->DisplayName() < b->DisplayName(); });
+        if (!search.isEmpty())
+            rows.removeIf(
+                [&search](const auto& list) { return !list->DisplayName().contains(search, Qt::CaseInsensitive); });
+        runOnMainThreadAsync([self, generation, rows] {
+            if (!self || generation != self->m_readGeneration)
+                return;
+            self->m_reading = false;
+            self->m_hasRead = true;
+            self->replaceRows(rows);
+            emit self->rowsRead();
+        });
+    });
+}
+
+void ListsTableModel::readAgainIfReading()
+{
+    if (m_reading)
+        read(m_search, m_sorted);
 }
 
 void ListsTableModel::orderColumn(int column, bool ascending)
@@ -122,6 +147,7 @@ void ListsTableModel::addList(const std::shared_ptr<ListMetadata>& list)
     m_rows.append(list);
     endInsertRows();
     emit contentChanged();
+    readAgainIfReading();
 }
 
 bool ListsTableModel::renameList(int row, const QString& name)
@@ -136,6 +162,7 @@ bool ListsTableModel::renameList(int row, const QString& name)
         return false;
     }
     emit dataChanged(index(row, NameColumn), index(row, NameColumn));
+    readAgainIfReading();
     return true;
 }
 
@@ -154,6 +181,7 @@ bool ListsTableModel::deleteList(int row)
         endRemoveRows();
     }
     emit contentChanged();
+    readAgainIfReading();
     return true;
 }
 

@@ -13,7 +13,8 @@ class ListMetadata;
 struct ApiAccess;
 
 // The rows of the table of lists: one ListMetadata per list of the account, read from
-// the lists' metadata files at each load. A list waiting in the save queue is shown
+// the lists' metadata files on a worker at each load (hundreds of lists, or a slow disk,
+// would hold the window); the rows shown stay until the answer. A list waiting in the save queue is shown
 // locked: no count, "-" as last modification, its actions off. The counts are the lists'
 // rows': where a metadata file lags, it is corrected in the background and the row shown
 // again. Main thread only.
@@ -43,6 +44,10 @@ public:
     // The lists whose name contains the text (case-insensitive), in the order their
     // folders are read; every list for an empty text.
     void loadWithSearch(const QString& text);
+    // Whether a load's answer is awaited; whether any answer came (before it, no row
+    // tells that the account has no list).
+    bool isReading() const { return m_reading; }
+    bool hasRead() const { return m_hasRead; }
     // The sort of a column's header (the actions column has none).
     void orderColumn(int column, bool ascending);
 
@@ -83,10 +88,17 @@ signals:
     void contentChanged();
     // The counts read from the lists' rows are shown.
     void countsSettled();
+    // A load's answer is shown.
+    void rowsRead();
 
 private:
     QString dateText(const QDateTime& date) const;
     void replaceRows(QList<std::shared_ptr<ListMetadata>> rows);
+    // Reads the lists on a worker; only the latest load's answer is shown.
+    void read(const QString& search, bool sorted);
+    // A row changed here while a load was on its way: its answer, read before, would
+    // undo it, so the lists are read again.
+    void readAgainIfReading();
     // Reads each shown list's count from its rows in the background, corrects the
     // metadata that lags, and shows the counts read.
     void settleCounts();
@@ -96,4 +108,9 @@ private:
     QList<std::shared_ptr<ListMetadata>> m_rows;
     bool m_apiActivated = false;
     quint64 m_settleGeneration = 0;
+    quint64 m_readGeneration = 0;
+    bool m_reading = false;
+    bool m_hasRead = false;
+    QString m_search;
+    bool m_sorted = true;
 };

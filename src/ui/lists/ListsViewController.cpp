@@ -62,16 +62,13 @@ ListsViewController::ListsViewController(Navigator& navigator, std::shared_ptr<c
     , m_model(new ListsTableModel(m_context ? m_context->accountID : QString(), zoneOf(m_context), this))
 {
     if (m_saveQueue) {
-        // A saved list shows its new count and dates; every list is shown again, sorted.
+        // A saved list shows its new count and dates: every list is read again, sorted.
         connect(
-            m_saveQueue.get(), &ListSaveQueue::listSaved, this,
-            [this](const QString& listID, bool) {
-                m_model->updateRowWithListID(listID);
-                m_model->load();
-            },
+            m_saveQueue.get(), &ListSaveQueue::listSaved, this, [this](const QString&, bool) { m_model->load(); },
             Qt::QueuedConnection);
     }
     connect(m_model, &ListsTableModel::contentChanged, this, [this] { updateNoContactView(); });
+    connect(m_model, &ListsTableModel::rowsRead, this, [this] { updateNoContactView(); });
     m_model->load();
 }
 
@@ -203,7 +200,8 @@ void ListsViewController::updateNoContactView()
 {
     if (!m_table || !m_noContactView)
         return;
-    const bool empty = m_model->rowCount() == 0;
+    // Until the lists are read, no row does not mean no list.
+    const bool empty = m_model->rowCount() == 0 && m_model->hasRead();
     m_table->setVisible(!empty);
     m_noContactView->setVisible(empty);
     // Lists in a folder that cannot be read, or whose folder cannot be written (the walk

@@ -132,8 +132,9 @@ private slots:
         QVERIFY(m_window->openSection(Navigator::Lists));
         const auto lists = listsScreen();
         QTRY_COMPARE_WITH_TIMEOUT(m_window->currentViewController(), std::static_pointer_cast<Screen>(lists), 20000);
+        // The lists are read on a worker.
+        QTRY_VERIFY_WITH_TIMEOUT(lists->model()->rowOfList(listID) >= 0, 20000);
         const int row = lists->model()->rowOfList(listID);
-        QVERIFY(row >= 0);
         QCOMPARE(lists->model()->data(lists->model()->index(row, ListsTableModel::ContactsColumn)).toString(),
                  QStringLiteral("0"));
 

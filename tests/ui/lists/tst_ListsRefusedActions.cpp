@@ -132,6 +132,7 @@ private slots:
     {
         QVERIFY(m_disk->fill());
         m_screen->model()->load();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->model()->isReading(), 30'000);
         QSignalSpy opened(m_screen.get(), &ListsViewController::listOpened);
         m_screen->askNewListName();
         const auto popin = shownPopin<EditNamePopinController>();
@@ -203,6 +204,7 @@ private slots:
         makeList(QStringLiteral("Suppliers"), 2);
         QVERIFY(m_disk->makeReadOnly());
         m_screen->model()->load();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->model()->isReading(), 30'000);
         QCOMPARE(m_screen->model()->rowCount(), 0);
         const QString lists = FileSystem::pathForKind(DataKind::Lists, kAccount);
         const QString readOnly =
@@ -225,6 +227,7 @@ private slots:
 
         QVERIFY(m_disk->makeWritable());
         m_screen->model()->load();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->model()->isReading(), 30'000);
         QTRY_COMPARE_WITH_TIMEOUT(m_screen->model()->rowCount(), 2, 20000);
         QVERIFY(!m_screen->noContactView()->isVisible());
     }

@@ -68,6 +68,7 @@ private slots:
     {
         makeList(QStringLiteral("Customers"));
         m_screen->model()->load();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->model()->isReading(), 30'000);
         m_screen->askNewListName();
         auto popin = std::dynamic_pointer_cast<EditNamePopinController>(m_navigator->popins.last());
         QVERIFY(popin);
@@ -98,6 +99,7 @@ private slots:
     {
         makeList(QStringLiteral("Customers"));
         m_screen->model()->load();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->model()->isReading(), 30'000);
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->model()->rowCount() > 0, 20000);
         m_screen->askRename(0);
         auto popin = std::dynamic_pointer_cast<EditNamePopinController>(m_navigator->popins.last());
@@ -138,6 +140,7 @@ private slots:
     {
         const auto list = makeList(QStringLiteral("Customers"), 3);
         m_screen->model()->load();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->model()->isReading(), 30'000);
         m_screen->goToListViewController(list);
         m_screen->goToListViewController(list);
         QTRY_VERIFY_WITH_TIMEOUT(!m_navigator->stack.isEmpty(), 20000);
@@ -176,6 +179,7 @@ private slots:
             QVERIFY(repository.insertOrReplaceBulkFilterCriterion(criteria));
         }
         m_screen->model()->load();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->model()->isReading(), 30'000);
         const QDateTime before = ListManager::getListMetadataWithID(list->getID(), kAccount)->ModificationDate();
 
         m_screen->goToListViewController(list);

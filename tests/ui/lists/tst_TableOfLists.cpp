@@ -2,6 +2,7 @@
 // screen around it.
 #include "EventLoopWait.h"
 #include "FakeNavigator.h"
+#include "GuiThreadFileReadsFail.h"
 #include "ListsScreenFixture.h"
 #include "ScreenGrab.h"
 
@@ -54,6 +55,7 @@ private slots:
             QVERIFY(makeList(QString::fromLatin1(name)));
         ListsTableModel model(kAccount, QTimeZone(QByteArrayLiteral("UTC")));
         model.load();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), 30'000);
         // A plain comparison: every upper-case first letter before the lower-case ones.
         QCOMPARE(names(model), QStringList({"Alpha", "Beta news", "Zeta", "alpha", "beta"}));
 
@@ -61,6 +63,7 @@ private slots:
         for (const auto& list : ListManager::getAllListMetadataForAccountID(kAccount))
             folderOrder << list->DisplayName();
         model.loadWithSearch(QStringLiteral("BETA"));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), 30'000);
         QStringList expected;
         for (const QString& name : folderOrder) {
             if (name.contains(QStringLiteral("beta"), Qt::CaseInsensitive))
@@ -68,6 +71,7 @@ private slots:
         }
         QCOMPARE(names(model), expected);
         model.loadWithSearch(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), 30'000);
         QCOMPARE(names(model), folderOrder);
 
         // A header click sorts; the actions column has no sort.
@@ -83,6 +87,7 @@ private slots:
         const auto list = makeList(QStringLiteral("Customers"), 3, created);
         ListsTableModel model(kAccount, QTimeZone(QByteArrayLiteral("UTC")));
         model.load();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), 30'000);
         QCOMPARE(cell(model, 0, ListsTableModel::ContactsColumn), QStringLiteral("3"));
         QVERIFY(cell(model, 0, ListsTableModel::LastModificationColumn).contains(u'/'));
 
@@ -104,6 +109,7 @@ private slots:
         for (const auto& [language, big] : {std::pair{"en", "98,500"}, std::pair{"fr", "98\u00a0500"}}) {
             Strings::setLanguage(QString::fromLatin1(language));
             model.load();
+            QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), 30'000);
             model.orderColumn(ListsTableModel::ContactsColumn, false);
             QCOMPARE(cell(model, 0, ListsTableModel::ContactsColumn), QString::fromUtf8(big));
             QCOMPARE(cell(model, 1, ListsTableModel::ContactsColumn), QStringLiteral("999"));
@@ -117,6 +123,7 @@ private slots:
         const auto gone = makeList(QStringLiteral("Gone"));
         ListsTableModel model(kAccount, QTimeZone(QByteArrayLiteral("UTC")));
         model.load();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), 30'000);
         // Its own name is not forbidden when renaming.
         QCOMPARE(model.namesExcept(model.rowOfList(kept->getID())), QStringList{QStringLiteral("Gone")});
         QVERIFY(model.renameList(model.rowOfList(kept->getID()), QStringLiteral("Renamed")));
@@ -134,6 +141,7 @@ private slots:
                                    {QStringLiteral("First name"), QStringLiteral("a&action=DELETE#x=é")});
         ListsTableModel model(kAccount, QTimeZone(QByteArrayLiteral("UTC")));
         model.load();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), 30'000);
         std::optional<QList<ApiAccess>> read;
         model.readRegistrationAddresses(0, [&read](std::optional<QList<ApiAccess>> rows) { read = std::move(rows); });
         QTRY_VERIFY_WITH_TIMEOUT(read.has_value(), 20000);
@@ -177,7 +185,7 @@ private slots:
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         ListsTableModel* model = screen->model();
-        QCOMPARE(model->rowCount(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 4, 30'000);
         QVERIFY(!screen->noContactView()->isVisible());
         const int row = model->rowOfList(busy->getID());
         QWidget* actions = screen->tableView()->indexWidget(model->index(row, ListsTableModel::ActionsColumn));
@@ -203,23 +211,57 @@ private slots:
         QVERIFY(!screen->tableView()->isVisible());
     }
 
+    // The screen's lists are read on a worker: until the answer the table is shown
+    // without rows, never the word that the account has no list; a list deleted while
+    // a reading is on its way does not come back with its answer.
+    void theListsAreReadOffTheGuiThread()
+    {
+        const auto customers = makeList(QStringLiteral("Customers"), 3);
+        const auto press = makeList(QStringLiteral("Press"), 5);
+        FakeNavigator navigator;
+        GuiThreadFileReadsFail reads;
+        auto screen =
+            std::make_shared<ListsViewController>(navigator, makeContext(), std::make_shared<ListSaveQueue>(kAccount));
+        QWidget* view = screen->view();
+        view->resize(1000, 400);
+        view->show();
+        ListsTableModel* model = screen->model();
+        QVERIFY(model->isReading());
+        QCOMPARE(model->rowCount(), 0);
+        QVERIFY(!screen->noContactView()->isVisibleTo(view));
+        QVERIFY(screen->tableView()->isVisibleTo(view));
+        QVERIFY(!grabScreen(view, QStringLiteral("lists_screen_reading")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 2, 30'000);
+        QCOMPARE(names(*model), (QStringList{QStringLiteral("Customers"), QStringLiteral("Press")}));
+        QVERIFY(!grabScreen(view, QStringLiteral("lists_screen_read")).isEmpty());
+
+        model->load();
+        QVERIFY(model->isReading());
+        QVERIFY(model->deleteList(model->rowOfList(press->getID())));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isReading(), 30'000);
+        QCOMPARE(names(*model), QStringList{QStringLiteral("Customers")});
+    }
+
     void aRefreshWaitsUntilTheScreenIsShown()
     {
         FakeNavigator navigator;
         auto screen =
             std::make_shared<ListsViewController>(navigator, makeContext(), std::make_shared<ListSaveQueue>(kAccount));
         screen->view();
+        // The lists are read on a worker.
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->model()->isReading(), 30'000);
         QCOMPARE(screen->model()->rowCount(), 0);
         makeList(QStringLiteral("Arrived"));
         screen->setNeedRefresh();
         QVERIFY(screen->needRefresh());
+        QVERIFY(!screen->model()->isReading());
         QCOMPARE(screen->model()->rowCount(), 0);
         screen->viewWillAppear();
         QVERIFY(!screen->needRefresh());
-        QCOMPARE(screen->model()->rowCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model()->rowCount(), 1, 30'000);
         makeList(QStringLiteral("Second"));
         screen->setNeedRefresh();
-        QCOMPARE(screen->model()->rowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model()->rowCount(), 2, 30'000);
     }
 };
 

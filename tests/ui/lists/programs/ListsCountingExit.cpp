@@ -12,6 +12,14 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     ListsTableModel model(QString::fromLocal8Bit(argv[1]), QTimeZone(QByteArrayLiteral("UTC")));
+    // The lists are read on a worker: the program ends as soon as they are shown, their
+    // counts still settling.
+    int result = 3;
+    QObject::connect(&model, &ListsTableModel::rowsRead, &application, [&] {
+        result = model.rowCount() > 0 ? 0 : 3;
+        application.quit();
+    });
     model.load();
-    return model.rowCount() > 0 ? 0 : 3;
+    application.exec();
+    return result;
 }
