@@ -190,8 +190,6 @@ void ListsTableModel::updateRowWithListID(const QString& listID)
     const int row = rowOfList(listID);
     if (row < 0)
         return;
-    if (const auto fresh = ListManager::getListMetadataWithID(listID, m_accountID))
-        m_rows[row] = fresh;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 

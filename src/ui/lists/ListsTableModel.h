@@ -57,7 +57,8 @@ public:
     bool renameList(int row, const QString& name);
     // Removes the row and deletes the list (into the recycle bin).
     bool deleteList(int row);
-    // The row of that list shown again.
+    // The row of that list drawn again, as it is held (a save locks or frees it); its
+    // file is read again by the next load, on a worker.
     void updateRowWithListID(const QString& listID);
 
     const QList<std::shared_ptr<ListMetadata>>& tableContent() const { return m_rows; }

@@ -3,6 +3,7 @@
 // stored list holds every contact the person kept, with its count right everywhere.
 #include "DamagedFile.h"
 #include "FakeNavigator.h"
+#include "GuiThreadFileReadsFail.h"
 #include "ListsScreenFixture.h"
 #include "LostDatabaseFile.h"
 #include "ScreenGrab.h"
@@ -175,6 +176,8 @@ private slots:
             contacts->excludeModel()->addContacts(rejected);
         }
 
+        // Leaving, and the table of lists shown again, read no list's file on the GUI thread.
+        std::optional<GuiThreadFileReadsFail> reads(std::in_place);
         bool left = false;
         if (leaving == Leaving::Quit) {
             screen->finish([&left] { left = true; }, {});
@@ -194,6 +197,7 @@ private slots:
         view->hide();
         screen.reset();
         lists->viewWillAppear();
+        reads.reset();
 
         // The save is held on its thread; the window keeps turning meanwhile and shows
         // the list as being saved.
