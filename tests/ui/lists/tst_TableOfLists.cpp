@@ -15,6 +15,7 @@
 #include "ui/screen/popins/ApiAccessPopinController.h"
 
 #include <QAbstractButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QThreadPool>
 #include <QUrlQuery>
@@ -214,8 +215,17 @@ private slots:
     // The screen's lists are read on a worker: until the answer the table is shown
     // without rows, never the word that the account has no list; a list deleted while
     // a reading is on its way does not come back with its answer.
+    void theListsAreReadOffTheGuiThread_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("French") << "fr";
+    }
     void theListsAreReadOffTheGuiThread()
     {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        const auto back = qScopeGuard([] { Strings::setLanguage(QStringLiteral("en")); });
         const auto customers = makeList(QStringLiteral("Customers"), 3);
         const auto press = makeList(QStringLiteral("Press"), 5);
         FakeNavigator navigator;
@@ -230,10 +240,10 @@ private slots:
         QCOMPARE(model->rowCount(), 0);
         QVERIFY(!screen->noContactView()->isVisibleTo(view));
         QVERIFY(screen->tableView()->isVisibleTo(view));
-        QVERIFY(!grabScreen(view, QStringLiteral("lists_screen_reading")).isEmpty());
+        QVERIFY(!grabScreen(view, QStringLiteral("lists_screen_reading_") + language).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 2, 30'000);
         QCOMPARE(names(*model), (QStringList{QStringLiteral("Customers"), QStringLiteral("Press")}));
-        QVERIFY(!grabScreen(view, QStringLiteral("lists_screen_read")).isEmpty());
+        QVERIFY(!grabScreen(view, QStringLiteral("lists_screen_read_") + language).isEmpty());
 
         model->load();
         QVERIFY(model->isReading());
