@@ -82,8 +82,11 @@ bool AddressBookImport::configColumnName(Error* error)
         &readError);
     m_malformed = reader.malformedCards();
     if (!read) {
+        QV_LOG_WARN("[AddressBookImport] %1 not read: %2", m_sourceFile, readError);
         if (error)
-            *error = importsupport::importError(1, readError);
+            *error = reader.notText()
+                         ? importsupport::importError(1, Strings::text(QStringLiteral("UcImport_NotTextAddressBook")))
+                         : importsupport::importError(1, readError);
         return false;
     }
     // Exact when the whole book was read, else from the share of the file read.

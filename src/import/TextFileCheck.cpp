@@ -38,6 +38,20 @@ bool looksLikeText(QByteArrayView sample)
     return controls < 8 || controls * 64 <= sample.size();
 }
 
+bool looksLikeDecodedText(QStringView text)
+{
+    qsizetype controls = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == 0x0E || c == 0x0F ||
+            (c == 0x1B && i + 1 < text.size() && text.at(i + 1).unicode() >= 0x20 && text.at(i + 1).unicode() <= 0x2F))
+            continue;
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f' && c != 0x1A) || c == 0x7F)
+            ++controls;
+    }
+    return controls < 8 || controls * 64 <= text.size();
+}
+
 bool isTextFile(const QString& path)
 {
     QFile file(path);

@@ -1587,7 +1587,9 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
     m_bytes = 0;
     VCardText text(m_path);
     BookReader book(onPerson, &text.charset());
-    if (!text.run([&](QByteArrayView piece) { return book.feed(piece); }, error))
+    const bool read = text.run([&](QByteArrayView piece) { return book.feed(piece); }, error);
+    m_notText = text.notText();
+    if (!read)
         return false;
     book.finish();
     m_malformed = book.malformed();

@@ -66,10 +66,13 @@ public:
     qint64 malformedProperties() const { return m_malformedProperties; }
     // The bytes the last run read (line ends included), as UTF-8.
     qint64 bytesRead() const { return m_bytes; }
+    // Whether the last run refused the file as no text: control characters in numbers.
+    bool notText() const { return m_notText; }
 
 private:
     QString m_path;
     qint64 m_malformed = 0;
     qint64 m_malformedProperties = 0;
     qint64 m_bytes = 0;
+    bool m_notText = false;
 };

@@ -1,6 +1,7 @@
 #include "VCardText.h"
 
 #include "LineCutter.h"
+#include "TextFileCheck.h"
 #include "core/CharsetJudgement.h"
 #include "core/TextDecoder.h"
 #include "core/TextValidity.h"
@@ -10,6 +11,7 @@
 #include <QUtf8StringView>
 
 #include <memory>
+#include <optional>
 
 // Named, so that its helpers meet no others of the same name in a batch of sources.
 namespace vcardtext {
@@ -20,11 +22,16 @@ namespace {
 // them as a large book's are.
 constexpr qint64 kPieceBytes = 61;
 constexpr qsizetype kSampleBytes = 509;
+constexpr qsizetype kJudgedUnits = 127;
 #else
 constexpr qint64 kPieceBytes = qint64(1) << 20;
 // The book's set is judged on its start: the detector settles long before.
 constexpr qsizetype kSampleBytes = qsizetype(4) << 20;
+constexpr qsizetype kJudgedUnits = qsizetype(64) << 10;
 #endif
+// Whether the book is text is judged on its first units, which the start holds in any
+// encoding: a unit takes at most three bytes in UTF-8 and two in UTF-16.
+static_assert(kJudgedUnits * 4 <= kSampleBytes);
 
 // Where a property line's parameters end: its first ":" outside a quoted parameter
 // value; -1 when it has none (no property).
@@ -188,6 +195,7 @@ bool VCardText::run(const std::function<bool(QByteArrayView piece)>& onPiece, QS
     m_charset.clear();
     m_refused = 0;
     m_bytes = 0;
+    m_notText = false;
     const auto fail = [&](const QString& reason) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(m_path, reason);
@@ -208,13 +216,30 @@ bool VCardText::run(const std::function<bool(QByteArrayView piece)>& onPiece, QS
 
     // UTF-16, marked or not, is read whole: its units are the book's text, whatever a
     // CHARSET says.
-    std::unique_ptr<QStringDecoder> wide;
+    std::optional<QStringConverter::Encoding> wideEncoding;
     if (start.startsWith("\xFF\xFE") && !start.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
-        wide = std::make_unique<QStringDecoder>(QStringConverter::Utf16LE);
+        wideEncoding = QStringConverter::Utf16LE;
     else if (start.startsWith("\xFE\xFF"))
-        wide = std::make_unique<QStringDecoder>(QStringConverter::Utf16BE);
+        wideEncoding = QStringConverter::Utf16BE;
     else if (const auto encoding = charsetjudgement::wideEncoding(start); encoding && isWideBook(start, *encoding))
-        wide = std::make_unique<QStringDecoder>(*encoding);
+        wideEncoding = encoding;
+    std::unique_ptr<QStringDecoder> wide;
+    if (wideEncoding)
+        wide = std::make_unique<QStringDecoder>(*wideEncoding);
+
+    // Control characters other than white space are no text a person wrote: a book that
+    // holds them in numbers is no address book, whatever its encoding. Judged on its
+    // text, so that the same characters get the same answer in UTF-8 and in UTF-16 (the
+    // control bytes of a book in another set are ASCII, its other bytes mere units).
+    {
+        const QByteArrayView judged = QByteArrayView(start).first(std::min(start.size(), kJudgedUnits * 4));
+        const QString text = wideEncoding ? QStringDecoder(*wideEncoding).decode(judged) : QString::fromUtf8(judged);
+        if (!textfilecheck::looksLikeDecodedText(QStringView(text).first(std::min(text.size(), kJudgedUnits)))) {
+            m_notText = true;
+            return fail(QStringLiteral("The file holds control characters: it is no text"));
+        }
+    }
+
     qsizetype skipped = 0;
     if (wide) {
         m_charset = "UTF-8";
@@ -238,6 +263,11 @@ bool VCardText::run(const std::function<bool(QByteArrayView piece)>& onPiece, QS
         sampler.feed(start);
         sampler.finish();
         m_charset = charsetjudgement::judge(sample);
+        // Control bytes in the values may look like wide units, but read so the book
+        // holds no card (it would be wide above): values that are UTF-8 are read so, as
+        // they would be in the same book in UTF-16.
+        if ((m_charset.startsWith("UTF-16") || m_charset.startsWith("UTF-32")) && QUtf8StringView(sample).isValidUtf8())
+            m_charset = "UTF-8";
         if (m_charset.isEmpty() || m_charset.startsWith("UTF-16") || m_charset.startsWith("UTF-32"))
             return fail(QStringLiteral("Unable to detect the character set"));
     }

@@ -30,6 +30,8 @@ public:
 
     // The book's character set, known once run has started handing over.
     const QByteArray& charset() const { return m_charset; }
+    // Whether the last run refused the file as no text (control characters in numbers).
+    bool notText() const { return m_notText; }
     // The properties refused because their value is no text in their character set.
     qint64 refusedProperties() const { return m_refused; }
     // The bytes of the book read so far (of its UTF-8 text for a UTF-16 book), its
@@ -41,4 +43,5 @@ private:
     QByteArray m_charset;
     qint64 m_refused = 0;
     qint64 m_bytes = 0;
+    bool m_notText = false;
 };

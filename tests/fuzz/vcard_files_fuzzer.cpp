@@ -25,6 +25,7 @@ void check(bool condition)
 struct Reading
 {
     bool read = false;
+    bool notText = false;
     QList<QByteArray> values; // every value of every person, in order
     qint64 malformed = 0;
     qint64 bytes = 0;
@@ -55,6 +56,8 @@ Reading readBook(const QString& path, const QByteArray& bytes)
         },
         &error);
     check(reading.read || !error.isEmpty());
+    reading.notText = reader.notText();
+    check(!reading.notText || !reading.read);
     reading.malformed = reader.malformedCards();
     reading.bytes = reader.bytesRead();
     check(reading.malformed >= 0 && reading.bytes >= 0);
@@ -74,20 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Only text that reads back the same; a leading byte order mark would be read as one.
     // Text holding U+0000 is no text a person wrote: its zero bytes are also what tells a
     // book without a byte order mark as UTF-16, so its two files may rightly read apart.
-    // Control characters other than white space are no text a person wrote either: a
-    // UTF-8 file of them is refused as not text on its bytes, while its UTF-16 twin,
-    // told by its byte order mark, reads as a book without cards; both import nothing.
-    const bool control = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f';
-    });
-    if (text.toUtf8() != bytes || text.startsWith(QChar(0xFEFF)) || text.contains(QChar(0)) || control ||
+    if (text.toUtf8() != bytes || text.startsWith(QChar(0xFEFF)) || text.contains(QChar(0)) ||
         !QUtf8StringView(bytes).isValidUtf8())
         return 0;
     const Reading utf8 = readBook(path, bytes);
     QStringEncoder toUtf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
     const QByteArray wide = toUtf16.encode(text);
     const Reading utf16 = readBook(path, wide);
-    check(utf8.read && utf16.read);
+    // Both refused, as no text, or both read alike; text without control characters but
+    // white space is always read.
+    const bool control = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f') || c.unicode() == 0x7F;
+    });
     check(utf8 == utf16);
+    check(utf8.read || control);
     return 0;
 }

@@ -1294,3 +1294,90 @@ TEST(VCardReaderCharacterSets, PropertiesReadInTheirOwnSetAfterTheFoldsAreJoined
         EXPECT_EQ(reader.malformedProperties(), entry.refused);
     }
 }
+
+namespace {
+
+struct BookOutcome
+{
+    bool read = false;
+    bool notText = false;
+    QStringList people; // "address|last name|first name"
+    bool operator==(const BookOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const BookOutcome& outcome)
+{
+    return os << (outcome.read ? "read" : "refused") << (outcome.notText ? " as no text: " : ": ")
+              << outcome.people.join(u',').toStdString();
+}
+
+BookOutcome readBook(const QString& path)
+{
+    BookOutcome outcome;
+    VCardReader reader(path);
+    outcome.read = reader.run([&](const VCardPerson& person) {
+        outcome.people.append(QStringList{QString::fromUtf8(person.email), QString::fromUtf8(person.lastName),
+                                          QString::fromUtf8(person.firstName)}
+                                  .join(u'|'));
+        return true;
+    });
+    outcome.notText = reader.notText();
+    return outcome;
+}
+
+} // namespace
+
+// A book's text gets one answer whatever its encoding: UTF-8 without a mark, or UTF-16
+// with one in either byte order. Control characters in numbers are no address book;
+// a few of them, even in a value of accented letters, leave the book read.
+TEST(VCardReaderText, TheSameTextReadsAlikeInUtf8AndUtf16)
+{
+    const QString card = QStringLiteral("BEGIN:VCARD\r\nN:Zo\u00e9\x01\x01\x01\x01\x01;Annie\r\nEMAIL:zoe@x.fr\r\n"
+                                        "END:VCARD\r\n");
+    const struct
+    {
+        const char* name;
+        QString text;
+        BookOutcome outcome;
+    } cases[] = {
+        {"controls before a late mark", QString(82, QChar(0x1E)) + QChar(0xFEFF), {false, true, {}}},
+        {"a card among controls", card + QString(200, QChar(0x02)), {false, true, {}}},
+        {"a few controls in an accented value",
+         card,
+         {true, false, {QStringLiteral("zoe@x.fr|Zo\u00e9\x01\x01\x01\x01\x01|Annie")}}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringEncoder littleEndian(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QStringEncoder bigEndian(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+        EXPECT_EQ(readBook(writeBook(dir, c.text.toUtf8())), c.outcome) << "UTF-8";
+        EXPECT_EQ(readBook(writeBook(dir, littleEndian.encode(c.text))), c.outcome) << "UTF-16LE";
+        EXPECT_EQ(readBook(writeBook(dir, bigEndian.encode(c.text))), c.outcome) << "UTF-16BE";
+    }
+}
+
+// The escapes and shifts of the ISO-2022 sets are their text, however many cards hold
+// them.
+TEST(VCardReaderCharacterSets, AManyCardBookInAnIso2022SetIsText)
+{
+    QTemporaryDir dir;
+    for (const charsetsamples::Sample& sample : charsetsamples::samples()) {
+        if (!QByteArray(sample.name).startsWith("ISO-2022"))
+            continue;
+        SCOPED_TRACE(sample.name);
+        const BookOutcome outcome = readBook(writeBook(dir, sample.book.repeated(40)));
+        EXPECT_TRUE(outcome.read);
+        EXPECT_EQ(outcome.people.size(), 40);
+    }
+}
+
+TEST_F(AddressBookImportTest, AFileOfControlCharactersIsToldAsNoAddressBook)
+{
+    AddressBookImport import;
+    import.setSourceFile(writeFile(QByteArray(300, '\x1E'), QStringLiteral("book.vcf")));
+    Error error;
+    EXPECT_FALSE(import.configColumnName(&error));
+    EXPECT_EQ(error.description(), Strings::text(QStringLiteral("UcImport_NotTextAddressBook")));
+    EXPECT_TRUE(contacts({}).isEmpty());
+}

@@ -1,5 +1,7 @@
 #include "PageMessages.h"
 
+#include "core/JsonText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -9,7 +11,7 @@ QJsonValue changeDetail(const QString& json)
 {
     // Inside an array, so that a detail may be any value and not only an object.
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + json.toUtf8() + ']', &error);
+    const QJsonDocument document = JsonText::read(QByteArray("[") + json.toUtf8() + ']', &error);
     if (error.error != QJsonParseError::NoError || document.array().size() != 1)
         return QJsonValue::Undefined;
     return document.array().at(0);
@@ -17,7 +19,7 @@ QJsonValue changeDetail(const QString& json)
 
 Answer callAnswer(const QString& result)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(result.toUtf8()).object();
+    const QJsonObject answer = JsonText::read(result.toUtf8()).object();
     if (answer.contains(QStringLiteral("value")))
         return {true, answer.value(QStringLiteral("value")), QString()};
     return {false, QJsonValue::Undefined,

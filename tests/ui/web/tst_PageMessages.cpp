@@ -53,6 +53,20 @@ private slots:
         QCOMPARE(PageMessages::callAnswer(QString()).error, QStringLiteral("page scripts not loaded"));
     }
 
+    void pageTextsKeepALeadingNoBreakSpace()
+    {
+        // The page's scripts write U+FEFF as it stands inside their strings.
+        const QString space(QChar(0xFEFF));
+        const QJsonValue detail = PageMessages::changeDetail(QStringLiteral(R"({"at":3,"removed":3,"text":")") + space +
+                                                             QStringLiteral(R"(x","length":9})"));
+        QString text = QStringLiteral("<p>abc</p>");
+        QVERIFY(PageMessages::applyCodeEdit(text, detail.toObject()));
+        QCOMPARE(text, QStringLiteral("<p>") + space + QStringLiteral("x</p>"));
+        const PageMessages::Answer answer =
+            PageMessages::callAnswer(QStringLiteral(R"({"value":")") + space + QStringLiteral(R"("})"));
+        QCOMPARE(answer.value.toString(), space);
+    }
+
     void codeEditsApplyOnlyInsideTheText_data()
     {
         QTest::addColumn<QJsonObject>("edit");
