@@ -37,6 +37,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using LeaveChoice = BlocksmithViewController::LeaveChoice;
 Q_DECLARE_METATYPE(LeaveChoice)
@@ -80,6 +81,20 @@ private:
         QCoreApplication::processEvents();
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(global));
         QCoreApplication::processEvents();
+    }
+    // Whether the builder's page shows its footer block, as the page answers.
+    bool footerShown()
+    {
+        return builderpage::call(builder()->webView()->bridge(), QStringLiteral("builderBlockShown"),
+                                 {QStringLiteral("unsubscribe")})
+            .toBool(true);
+    }
+    // Returns once the page has answered every question put to it so far, and the
+    // questions asked from those answers: it answers in the order it is asked.
+    void pageAnsweredSoFar()
+    {
+        for (int round = 0; round < 2; ++round)
+            footerShown();
     }
     QStringList templateFolders() const
     {
@@ -383,6 +398,7 @@ private slots:
         clickThrough(footer->window(), footer);
         QVERIFY(!menu->scrollMenuView()->isOpen());
         // The page drops the footer and the selector reads the document again.
+        QTRY_VERIFY_WITH_TIMEOUT(!footerShown(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(menu->selectedKeys(), QVariantList{0}, kWait);
         QTest::qWait(100);
         QVERIFY(!menu->scrollMenuView()->isOpen());
@@ -396,6 +412,61 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!menu->scrollMenuView()->isOpen(), kWait);
         QTest::qWait(100);
         QVERIFY(!menu->scrollMenuView()->isOpen());
+    }
+
+    // The page answers what it shows while a person holds a row of the list down: the
+    // answer does not undo the press, the choice made is the one the page then takes.
+    void theHeaderAndFooterListKeepsAPressThePageAnswersDuring()
+    {
+        const QPoint pointer = QCursor::pos();
+        const auto restore = qScopeGuard([pointer] { QCursor::setPos(pointer); });
+        openFromStructure(1);
+        ScrollButton* menu = builder()->headerFooterButton();
+        QWidget* window = builder()->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        clickThrough(window, menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->scrollMenuView()->isOpen(), kWait);
+        ScrollMenuButton* footer = menu->scrollMenuView()->buttons().at(1);
+        QVERIFY(QTest::qWaitForWindowExposed(footer->window()));
+        QWindow* list = footer->window()->windowHandle();
+        const QPoint global = footer->mapToGlobal(footer->rect().center());
+        QCursor::setPos(global);
+        QTest::mousePress(list, Qt::LeftButton, {}, footer->window()->mapFromGlobal(global));
+        // A change that keeps both blocks, then the page's answers to the questions it
+        // leaves, all while the row is held.
+        bool done = false;
+        builder()->setHeaderFooterShown(true, true, [&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, kWait);
+        pageAnsweredSoFar();
+        QTest::mouseRelease(list, Qt::LeftButton, {}, footer->window()->mapFromGlobal(global));
+        QVERIFY(!menu->scrollMenuView()->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!footerShown(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(menu->selectedKeys(), QVariantList{0}, kWait);
+        QVERIFY(builderpage::call(builder()->webView()->bridge(), QStringLiteral("builderBlockShown"),
+                                  {QStringLiteral("consultWebCopie")})
+                    .toBool());
+    }
+
+    // What the page answers while the list is open shows once the list has closed without
+    // a choice.
+    void theHeaderAndFooterListShowsThePageOnceItCloses()
+    {
+        const QPoint pointer = QCursor::pos();
+        const auto restore = qScopeGuard([pointer] { QCursor::setPos(pointer); });
+        openFromStructure(1);
+        ScrollButton* menu = builder()->headerFooterButton();
+        QWidget* window = builder()->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        clickThrough(window, menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->scrollMenuView()->isOpen(), kWait);
+        bool done = false;
+        builder()->setHeaderFooterShown(false, true, [&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, kWait);
+        pageAnsweredSoFar();
+        clickThrough(window, menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->scrollMenuView()->isOpen(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(menu->selectedKeys(), QVariantList{1}, kWait);
+        QVERIFY(footerShown());
     }
 
     void theTemplateGalleryOpensTheBuilderOnATemplateOrAStructure()

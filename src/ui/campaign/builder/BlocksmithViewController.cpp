@@ -1324,12 +1324,17 @@ void BlocksmithViewController::saveMenuChosen(int key)
 void BlocksmithViewController::readHeaderFooter()
 {
     const QPointer<BlocksmithViewController> self(this);
-    m_operations->headerIsVisible([self](bool header) {
-        if (!self)
+    const int asked = ++m_headerFooterAsked;
+    m_operations->headerIsVisible([self, asked](bool header) {
+        if (!self || self->m_headerFooterAsked != asked)
             return;
-        self->m_operations->footerIsVisible([self, header](bool footer) {
-            if (!self)
+        self->m_operations->footerIsVisible([self, asked, header](bool footer) {
+            if (!self || self->m_headerFooterAsked != asked)
                 return;
+            if (self->m_headerFooterButton->isOpen()) {
+                self->m_headerFooterUnshown = true;
+                return;
+            }
             QVariantList shown;
             if (header)
                 shown.append(0);
@@ -1347,7 +1352,9 @@ void BlocksmithViewController::setHeaderFooterShown(bool header, bool footer, Ca
             done();
         return;
     }
-    // The selector shows what the page holds once the change is made.
+    // The selector shows what the page holds once the change is made; what it answers
+    // before that is about the page as it was.
+    ++m_headerFooterAsked;
     const QPointer<BlocksmithViewController> alive(this);
     const auto finished = [alive, done] {
         if (alive)
@@ -1403,6 +1410,16 @@ void BlocksmithViewController::selectedItem(ScrollButton* button)
     button->unselectAll();
     if (button == m_saveButton && key.isValid())
         saveMenuChosen(key.toInt());
+}
+
+void BlocksmithViewController::didClose(ScrollButton* button)
+{
+    // An answer held back while the list was open is asked for again; after a choice, the
+    // change that follows asks last and its answer is the one shown.
+    if (button == m_headerFooterButton && m_headerFooterUnshown) {
+        m_headerFooterUnshown = false;
+        readHeaderFooter();
+    }
 }
 
 void BlocksmithViewController::saveTemplate(Callback done)

@@ -184,6 +184,7 @@ public:
     void saveTemplateAs(const QString& name, Callback done = {});
     // The save menu's choice.
     void selectedItem(ScrollButton* button) override;
+    void didClose(ScrollButton* button) override;
     // The save-as-template button: asks the name, then saves.
     void actionSave();
     // Saves the message as a template of that name; a name the account already uses
@@ -277,6 +278,11 @@ private:
     QPushButton* m_attachmentButton = nullptr;
     ScrollButton* m_saveButton = nullptr;
     ScrollButton* m_headerFooterButton = nullptr;
+    // The page's answers about its header and footer: only the answer to the last question
+    // asked is shown, and never in the list while it is open, where a row the person is
+    // pressing would change under the pointer; such an answer is asked again once it closes.
+    int m_headerFooterAsked = 0;
+    bool m_headerFooterUnshown = false;
     QPushButton* m_desktopButton = nullptr;
     QPushButton* m_mobileButton = nullptr;
     QWidget* m_webviewContainer = nullptr;
