@@ -560,7 +560,7 @@ void DomainsSettingsViewController::showHome()
     if (m_model.homeError().isEmpty())
         m_homeFailure->clearFailure();
     else
-        m_homeFailure->showFailure(text(m_model.homeError()));
+        m_homeFailure->showFailure(m_model.homeErrorText());
 }
 
 void DomainsSettingsViewController::fillDomainList()

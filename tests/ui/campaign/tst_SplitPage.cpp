@@ -340,7 +340,9 @@ private slots:
         QVERIFY(QDir().mkpath(file + QStringLiteral("/held")));
         split->viewWillDisappear();
         QTRY_VERIFY(split->saveFailedPopin());
-        QCOMPARE(split->saveFailedPopin()->caption(), Strings::text(QStringLiteral("UcCampSplit_SaveFailed")));
+        QCOMPARE(split->saveFailedPopin()->caption(),
+                 Strings::text(QStringLiteral("UcCampSplit_SaveFailed"))
+                     .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
         QCOMPARE(campaign->metadata()->SplitDelay(), std::optional<qint64>(5));
 
         QVERIFY(QDir(file).removeRecursively());

@@ -370,7 +370,9 @@ private slots:
         QVERIFY(screen->removeSheet());
         screen->removeSheet()->ok();
         QTRY_COMPARE_WITH_TIMEOUT(screen->homeFailure()->message(),
-                                  Strings::text(QStringLiteral("UcSettingsDomainsHome_DomainsNotStored")), 30000);
+                                  Strings::text(QStringLiteral("UcSettingsDomainsHome_DomainsNotStored"))
+                                      .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))),
+                                  30000);
         QVERIFY(screen->homeFailure()->isVisible());
         QCOMPARE(m_account->manager->domains().size(), 1);
         QCOMPARE(model.state(), Model::Home);
@@ -399,7 +401,8 @@ private slots:
         metadata->refuses = true;
         QTest::mouseClick(screen->defaultButton(), Qt::LeftButton);
         QCOMPARE(screen->homeFailure()->message(),
-                 Strings::text(QStringLiteral("UcSettingsDomainsHome_DefaultNotStored")));
+                 Strings::text(QStringLiteral("UcSettingsDomainsHome_DefaultNotStored"))
+                     .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
         QVERIFY(AccountDomains::defaultDomain(*m_account->manager).isEmpty());
         QVERIFY(metadata->TrackingDomain_ID().isEmpty());
         QVERIFY(metadata->ObjectDomain_ID().isEmpty());

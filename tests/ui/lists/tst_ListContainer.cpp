@@ -137,8 +137,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_navigator.popins.size(), 1, 20000);
         auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
         QVERIFY(told);
-        QCOMPARE(told->caption(),
-                 Strings::text(QStringLiteral("UcListContacts_CorrectionNotSaved")).arg(before, "fixed@example.org"));
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListContacts_CorrectionNotSaved"))
+                                      .arg(before, QStringLiteral("fixed@example.org"),
+                                           Strings::text(QStringLiteral("StorageFailure_Unknown"))));
         QCOMPARE(edited->email(), QStringLiteral("fixed@example.org"));
         QVERIFY(!grabScreen(told->view(), QStringLiteral("list_correction_refused")).isEmpty());
         screen->viewWillDisappear();
