@@ -201,6 +201,35 @@ private slots:
         QCOMPARE(captions(contacts.includeModel()->contactFields()), captions(list.repository->allContactFields()));
     }
 
+    // A reset the list's database refuses keeps its contacts and fields and says why: a
+    // full disk as such. With room again, the same reset empties the list.
+    void aResetOnAFullDiskKeepsTheListAndSaysWhy()
+    {
+        SmallFileSystem disk(4 * 1024 * 1024, FileSystem::pathForKind(DataKind::Lists, liststest::kAccount));
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        const gridtest::StoredList list = gridtest::makeStoredList(3);
+        QList<std::shared_ptr<PopinContentController>> shown;
+        ListsListViewController contacts(list.repository, [&shown](const auto& popin) { shown.append(popin); });
+        contacts.setContacts(list.fields, list.contacts);
+        QVERIFY(disk.fill());
+        QVERIFY(runInAnEvent([&contacts] { contacts.cleanTables(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!contacts.isResetting(), 20000);
+        QCOMPARE(shown.size(), 1);
+        const auto told = std::dynamic_pointer_cast<ChoicePopinController>(shown.first());
+        QVERIFY(told);
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListContacts_ResetFailed"))
+                                      .arg(Strings::text(QStringLiteral("StorageFailure_DiskFull"))));
+        QCOMPARE(list.repository->countContacts(), qint64(3));
+        QCOMPARE(contacts.includeModel()->contactFields().size(), list.fields.size());
+
+        QVERIFY(QFile::remove(QDir(disk.path()).filePath(QStringLiteral("filler"))));
+        QVERIFY(runInAnEvent([&contacts] { contacts.cleanTables(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!contacts.isResetting(), 20000);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(list.repository->countContacts(), qint64(0));
+    }
+
     // A gender column made in the popin holds texts: it is created as a text field, then filled.
     void genderGenerationCreatesATextColumn()
     {
