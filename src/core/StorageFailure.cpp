@@ -37,9 +37,9 @@ QString existingFolderOf(const QString& path)
     return folder;
 }
 
-// Why a write to `name` is refused, where it is: the account's own folder or file without
+// Why a write to `path` is refused, where it is: the account's own folder or file without
 // the right to write, or any on a disk mounted read-only, is read-only; another account's
-// is a refusal of its rights.
+// is a refusal of its rights. Unknown where the rights let the write through.
 StorageFailure::Cause refusalOf(const QString& path, StorageFailure::Cause readOnly, StorageFailure::Cause refused)
 {
     const QByteArray name = QFile::encodeName(path);

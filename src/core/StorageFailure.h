@@ -8,9 +8,9 @@
 // What a read or write of a stored file that failed is known to come from, so that the
 // person is told the cause and what to do rather than one advice for all: a disk with no
 // room left, a folder or file that is read-only or that this account may not write to, a
-// folder that cannot be read, a file damaged or lost. The
-// error alone does not always say (SQLite answers "disk I/O error" on a full disk): the
-// disk and the folder of the file are looked at too.
+// folder that cannot be read, a file damaged or lost. The error alone does not always say
+// (SQLite answers "disk I/O error" on a full disk): the disk, the folder and the file are
+// looked at too.
 namespace StorageFailure {
 
 // The domain of the errors of a stored file that lost what it held (missing, emptied, no
