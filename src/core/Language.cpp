@@ -17,3 +17,8 @@ void Language::setLanguage(const QString& code, std::function<void(bool stored)>
     if (done)
         UserDefaults::afterWrites([refused, done = std::move(done)] { done(!*refused); });
 }
+
+QString Language::storedIn()
+{
+    return UserDefaults::filePath();
+}

@@ -14,4 +14,6 @@ public:
     // The language changes at the next start (see ApplicationRelaunch), which is to wait
     // for `done`. The code is not checked.
     static void setLanguage(const QString& code, std::function<void(bool stored)> done = {});
+    // The file the choice is stored in: the one a refusal is about.
+    static QString storedIn();
 };

@@ -33,7 +33,7 @@ std::shared_ptr<AddressCorrectionMemory> AddressCorrectionMemory::inRepository(
                 // The repository is let go of on the GUI thread, as it was taken.
                 runOnMainThreadAsync([repository = std::move(repository), row, refused, stored] {
                     if (!stored && refused)
-                        refused(row->Email(), row->Correction());
+                        refused(row->Email(), row->Correction(), repository->databasePath());
                 });
             });
         });

@@ -31,8 +31,9 @@ public:
     AddressCorrectionMemory(std::shared_ptr<MainMetadata> metadata, Recorder record);
     // Corrections stored in the account's table of corrections by a worker, in the order
     // they were recorded; `refused` hears on the GUI thread of each one the table refused
-    // (its address and correction). Recorded on the GUI thread.
-    using Refused = std::function<void(const QString& email, const QString& correction)>;
+    // (its address and correction, and the database file, for the cause). Recorded on the
+    // GUI thread.
+    using Refused = std::function<void(const QString& email, const QString& correction, const QString& file)>;
     static std::shared_ptr<AddressCorrectionMemory> inRepository(std::shared_ptr<MainMetadata> metadata,
                                                                  std::shared_ptr<MainRepository> repository,
                                                                  Refused refused = {});

@@ -117,6 +117,10 @@ public:
     std::shared_ptr<MainLocal> mainLocal() const;
     std::shared_ptr<MainRepository> mainRepository() const;
     std::shared_ptr<MainMetadata> mainMetadata() const;
+    // The files of those two, named when a write of the account's settings is refused;
+    // empty while there is none.
+    QString mainDatabasePath() const;
+    QString mainMetadataFile() const;
     std::shared_ptr<MainUserSettingEntity> mainUserSettingEntity() const;
     std::shared_ptr<MainUserEntity> mainUserEntity() const;
     std::shared_ptr<MainCampSettingsEntity> mainCampSettingsEntity() const;

@@ -18,6 +18,8 @@
 #include "core/Registration.h"
 #include "core/Strings.h"
 #include "storage/CampaignIndexer.h"
+#include "storage/MainMetadata.h"
+#include "storage/MainRepository.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -104,6 +106,16 @@ std::shared_ptr<MainRepository> StoreManager::mainRepository() const
 std::shared_ptr<MainMetadata> StoreManager::mainMetadata() const
 {
     return sessionObject(&SessionObjects::mainMetadata);
+}
+QString StoreManager::mainDatabasePath() const
+{
+    const std::shared_ptr<MainRepository> repository = mainRepository();
+    return repository ? repository->databasePath() : QString();
+}
+QString StoreManager::mainMetadataFile() const
+{
+    const std::shared_ptr<MainMetadata> metadata = mainMetadata();
+    return metadata ? metadata->getMetadaFile() : QString();
 }
 std::shared_ptr<MainUserSettingEntity> StoreManager::mainUserSettingEntity() const
 {

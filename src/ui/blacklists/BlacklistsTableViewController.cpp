@@ -312,7 +312,7 @@ void BlacklistsTableViewController::tellStorageFailure(const QString& key)
     // full, or neither.
     const QString folder = m_model->blacklistsFolder();
     showPopin(std::make_shared<ChoicePopinController>(Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
-                                                      Strings::text(key).arg(StorageFailure::text(Error(), folder)),
+                                                      StorageFailure::failureText(key, {}, folder),
                                                       Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1,
                                                       ChoicePopinController::Delegate(), QVariant(), false));
 }

@@ -492,17 +492,19 @@ void CampaignsViewController::finish(Callback done, std::function<void(const QSt
     }
     const QPointer<CampaignsViewController> self(this);
     const QString name = title().trimmed();
-    const auto close = [self, done, failed, name] {
+    const QString folder = m_campaign ? m_campaign->campaignPath() : QString();
+    const auto close = [self, done, failed, name, folder] {
         if (!self) {
             if (done)
                 done();
             return;
         }
-        self->closeCampaignKept([self, done, failed, name](bool kept) {
-            runOnMainThreadAsync([self, done, failed, name, kept] {
+        self->closeCampaignKept([self, done, failed, name, folder](bool kept) {
+            runOnMainThreadAsync([self, done, failed, name, folder, kept] {
                 if (!kept) {
                     if (failed)
-                        failed(Strings::text(QStringLiteral("UcCampMain_NotSavedOnClose")).arg(name));
+                        failed(
+                            StorageFailure::failureText(QStringLiteral("UcCampMain_NotSavedOnClose"), {name}, folder));
                     return;
                 }
                 if (self)

@@ -1,9 +1,12 @@
 #include "DomainsSettingsModel.h"
 
+#include "account/AccountSignIn.h"
 #include "core/DateManager.h"
 #include "core/Functions.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/StringDomain.h"
+#include "core/Strings.h"
 #include "domains/Domain.h"
 #include "domains/OwnDomain.h"
 #include "session/AccountContext.h"
@@ -221,8 +224,10 @@ void DomainsSettingsModel::setAsDefault()
         return;
     const std::shared_ptr<Domain> domain = domainNamed(m_selectedKey);
     m_homeError.clear();
-    if (!AccountDomains::setDefaultDomain(*m_store, domain.get()))
+    if (!AccountDomains::setDefaultDomain(*m_store, domain.get())) {
         m_homeError = QStringLiteral("UcSettingsDomainsHome_DefaultNotStored");
+        m_homeErrorFile = m_store->mainMetadataFile();
+    }
     buildEntries();
     emit changed();
 }
@@ -233,7 +238,17 @@ void DomainsSettingsModel::domainsStored(bool stored)
     if (stored == (m_homeError != notStored))
         return;
     m_homeError = stored ? QString() : notStored;
+    m_homeErrorFile = stored ? QString() : AccountSignIn::storeFilePathForLoginId(m_store->loginId());
     emit changed();
+}
+
+QString DomainsSettingsModel::homeErrorText() const
+{
+    if (m_homeError.isEmpty())
+        return QString();
+    const bool ofAFile = m_homeError == QStringLiteral("UcSettingsDomainsHome_DefaultNotStored") ||
+                         m_homeError == QStringLiteral("UcSettingsDomainsHome_DomainsNotStored");
+    return ofAFile ? StorageFailure::failureText(m_homeError, {}, m_homeErrorFile) : Strings::text(m_homeError);
 }
 
 void DomainsSettingsModel::setAlwaysAsk(bool ask)

@@ -103,6 +103,8 @@ public:
     bool alwaysAsk() const { return m_alwaysAsk; }
     // The text key of the failure shown on the home page; empty without one.
     QString homeError() const { return m_homeError; }
+    // That failure as the home page says it: a refused write with its cause.
+    QString homeErrorText() const;
     // Shown at once and stored off the GUI thread; a refusal puts the box back and is said.
     void setAlwaysAsk(bool ask);
     bool isStoringAlwaysAsk() const { return m_storingAlwaysAsk; }
@@ -241,6 +243,8 @@ private:
     bool m_storingAlwaysAsk = false;
     std::optional<bool> m_waitingAlwaysAsk;
     QString m_homeError;
+    // The file whose write the failure is about; empty for a failure of no file.
+    QString m_homeErrorFile;
 
     QStringList m_topLevelDomains;
     QString m_topLevelDomain;

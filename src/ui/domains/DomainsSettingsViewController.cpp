@@ -250,18 +250,19 @@ QWidget* DomainsSettingsViewController::buildHome()
     connect(m_alwaysAsk, &QCheckBox::clicked, &m_model, &DomainsSettingsModel::setAlwaysAsk);
     m_homeFailure = new FailureMessageLabel(home);
     m_homeFailure->setObjectName(QStringLiteral("domainsHomeFailure"));
-    m_homeFailure->setGeometry(Left, 140, Inner, 20);
+    // Room for three lines: a refused write names its cause and the folder.
+    m_homeFailure->setGeometry(Left, 140, Inner, 50);
 
-    setText(label(home, QStringLiteral("domainsAddTitle"), QRect(Left, 170, Inner, 24)),
+    setText(label(home, QStringLiteral("domainsAddTitle"), QRect(Left, 200, Inner, 24)),
             text("UcSettingsDomainsHome_AddDomain"), 252);
     m_buyButton =
-        linkButton(home, QStringLiteral("domainsBuy"), "UcSettingsDomainsHome_BuyDomain", QRect(Left, 204, 320, 28));
+        linkButton(home, QStringLiteral("domainsBuy"), "UcSettingsDomainsHome_BuyDomain", QRect(Left, 234, 320, 28));
     m_ownButton =
-        linkButton(home, QStringLiteral("domainsOwn"), "UcSettingsDomainsHome_SetMyDomain", QRect(Left, 240, 320, 28));
+        linkButton(home, QStringLiteral("domainsOwn"), "UcSettingsDomainsHome_SetMyDomain", QRect(Left, 270, 320, 28));
     connect(m_buyButton, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::chooseVendor);
     connect(m_ownButton, &QAbstractButton::clicked, &m_model, &DomainsSettingsModel::chooseOwnDomain);
     m_returnCampaign = linkButton(home, QStringLiteral("domainsBackCampaign"), "UcSettingsDomainsHome_BackCampaign",
-                                  QRect(Left, 276, 320, 28));
+                                  QRect(Left, 306, 320, 28));
     m_returnCampaign->setImage(ImageColor::colorizedToGrey(KitImages::imageNamed(QStringLiteral("left-1"))));
     m_returnCampaign->hide();
     connect(m_returnCampaign, &QAbstractButton::clicked, this, [this] {
@@ -560,7 +561,7 @@ void DomainsSettingsViewController::showHome()
     if (m_model.homeError().isEmpty())
         m_homeFailure->clearFailure();
     else
-        m_homeFailure->showFailure(text(m_model.homeError()));
+        m_homeFailure->showFailure(m_model.homeErrorText());
 }
 
 void DomainsSettingsViewController::fillDomainList()

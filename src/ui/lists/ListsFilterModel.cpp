@@ -103,13 +103,14 @@ void ListsFilterModel::startNewFilter(const QString& name)
     m_currentFilter->setDisplayName(name);
 }
 
-bool ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria, std::function<void(bool saved)> done)
+bool ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria,
+                                  std::function<void(bool saved, const QString& file)> done)
 {
     if (m_busy)
         return false;
     if (criteria.isEmpty()) {
         if (done)
-            runOnMainThreadAsync([done] { done(true); });
+            runOnMainThreadAsync([done] { done(true, QString()); });
         return true;
     }
     if (!m_currentFilter)
@@ -127,8 +128,9 @@ bool ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria,
     const QPointer<ListsFilterModel> self(this);
     runInBackground([self, filter, stored = std::make_shared<ListFilterEntity>(*filter), criteria, copies,
                      listID = m_listID ? m_listID() : QString(), accountID = m_accountID, done = std::move(done)] {
-        const bool saved = ListRepository(listID, accountID).saveFilter(*stored, copies);
-        runOnMainThreadAsync([self, filter, stored, criteria, copies, saved, done] {
+        ListRepository repository(listID, accountID);
+        const bool saved = repository.saveFilter(*stored, copies);
+        runOnMainThreadAsync([self, filter, stored, criteria, copies, saved, file = repository.databasePath(), done] {
             if (!self)
                 return;
             self->m_busy = false;
@@ -150,19 +152,19 @@ bool ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria,
                 }
             }
             if (done)
-                done(saved);
+                done(saved, file);
         });
     });
     return true;
 }
 
-bool ListsFilterModel::removeCurrentFilter(std::function<void(bool removed)> done)
+bool ListsFilterModel::removeCurrentFilter(std::function<void(bool removed, const QString& file)> done)
 {
     if (m_busy)
         return false;
     if (!m_currentFilter) {
         if (done)
-            runOnMainThreadAsync([done] { done(true); });
+            runOnMainThreadAsync([done] { done(true, QString()); });
         return true;
     }
     const Filter filter = m_currentFilter;
@@ -175,7 +177,7 @@ bool ListsFilterModel::removeCurrentFilter(std::function<void(bool removed)> don
         ListRepository repository(listID, accountID);
         const bool removed = repository.deleteFilter(*stored) &&
                              repository.deleteAllFilterCriterionWithFilterID(stored->ID().toString());
-        runOnMainThreadAsync([self, filter, removed, done] {
+        runOnMainThreadAsync([self, filter, removed, file = repository.databasePath(), done] {
             if (!self)
                 return;
             self->m_busy = false;
@@ -189,7 +191,7 @@ bool ListsFilterModel::removeCurrentFilter(std::function<void(bool removed)> don
                 self->loadFilters();
             }
             if (done)
-                done(removed);
+                done(removed, file);
         });
     });
     return true;

@@ -57,15 +57,18 @@ public:
     void startNewFilter(const QString& name);
     // Writes the criteria as the current filter's (a new filter of that name when none is
     // current), in order, in place of its saved ones, in one transaction, off the GUI
-    // thread; `done` hears there whether they were stored. No criteria: nothing is
+    // thread; `done` hears there whether they were stored, and the list's database file
+    // (for the cause of a refusal). No criteria: nothing is
     // written. Refused by the file: the stored filter stays as it was, and a new one is
     // neither listed nor current. False, and nothing asked, while another filter is on
     // its way.
-    bool saveFilter(const QString& name, const Criteria& criteria, std::function<void(bool saved)> done);
+    bool saveFilter(const QString& name, const Criteria& criteria,
+                    std::function<void(bool saved, const QString& file)> done);
     // Removes the current filter and its criteria from the list's database off the GUI
-    // thread; none is current from now on. `done` hears whether the file removed them.
+    // thread; none is current from now on. `done` hears whether the file removed them,
+    // and that file.
     // False, and nothing asked, while another filter is on its way.
-    bool removeCurrentFilter(std::function<void(bool removed)> done);
+    bool removeCurrentFilter(std::function<void(bool removed, const QString& file)> done);
 
     // The criteria changed: the recount runs kRecountDelayMs after the last change.
     void criteriaChanged();

@@ -6,6 +6,7 @@
 #include "core/FreshIdentifier.h"
 #include "core/Functions.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "lists/ContactFilter.h"
 #include "lists/ListEntities.h"
@@ -312,11 +313,10 @@ void ListsFilterViewController::removeAllCriterions()
     m_criterions.clear();
 }
 
-void ListsFilterViewController::tellFilterNotice(const QString& key, const QString& name)
+void ListsFilterViewController::tellFilterNotice(const QString& caption)
 {
     m_filterNoticePopin = PopinContentController::create<ChoicePopinController>(
-        Strings::text(QStringLiteral("UcListContacts_FilterNoticeTitle")),
-        name.isEmpty() ? Strings::text(key) : Strings::text(key).arg(name),
+        Strings::text(QStringLiteral("UcListContacts_FilterNoticeTitle")), caption,
         Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
         false);
     m_filterNoticePopin->setObjectName(QStringLiteral("listFilterNotice"));
@@ -333,7 +333,7 @@ void ListsFilterViewController::loadFilter(const QString& filterID)
     if (!asked) {
         // The menu shows the filter still current, not the one refused.
         updateFilterSelection();
-        tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
+        tellFilterNotice(Strings::text(QStringLiteral("UcListContacts_FilterBusy")));
         return;
     }
     m_cancelButton->setEnabled(bool(m_model->currentFilter()));
@@ -412,7 +412,7 @@ void ListsFilterViewController::choseYes(EditNamePopinController* popin)
 {
     const QString name = popin->trimmedValue();
     if (m_model->isBusy())
-        return tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
+        return tellFilterNotice(Strings::text(QStringLiteral("UcListContacts_FilterBusy")));
     createNewFilterWithName(name);
     saveFilterWithName(name);
     updateFilterSelection();
@@ -441,7 +441,7 @@ void ListsFilterViewController::saveFilterWithName(const QString& name)
     for (Row* row : std::as_const(m_criterions))
         criteria.append(row->saveCriterion());
     const QPointer<ListsFilterViewController> self(this);
-    const bool asked = m_model->saveFilter(name, criteria, [self, name](bool saved) {
+    const bool asked = m_model->saveFilter(name, criteria, [self, name](bool saved, const QString& file) {
         if (!self)
             return;
         self->updateFilterSelection();
@@ -453,14 +453,14 @@ void ListsFilterViewController::saveFilterWithName(const QString& name)
         // The criteria stay in the panel, to be saved again.
         self->m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
             Strings::text(QStringLiteral("UcListContacts_SaveFilter")),
-            Strings::text(QStringLiteral("UcListContacts_FilterSaveFailed")).arg(name),
+            StorageFailure::failureText(QStringLiteral("UcListContacts_FilterSaveFailed"), {name}, file),
             Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
             false);
         self->m_saveFailedPopin->setObjectName(QStringLiteral("listFilterSaveFailed"));
         PopinManager::instance().display(self->m_saveFailedPopin);
     });
     if (!asked)
-        tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
+        tellFilterNotice(Strings::text(QStringLiteral("UcListContacts_FilterBusy")));
 }
 
 void ListsFilterViewController::updateFilterSelection()
@@ -545,7 +545,7 @@ void ListsFilterViewController::actionDeleteAll()
 void ListsFilterViewController::confirmRemoval()
 {
     if (m_model->isBusy())
-        return tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
+        return tellFilterNotice(Strings::text(QStringLiteral("UcListContacts_FilterBusy")));
     removeAllCriterions();
     setCountCriterion(0);
     updateView();
@@ -553,12 +553,13 @@ void ListsFilterViewController::confirmRemoval()
         const QPointer<ListsFilterViewController> self(this);
         const QString name = current->DisplayName();
         // The filter selection follows the saved filters.
-        const bool asked = m_model->removeCurrentFilter([self, name](bool removed) {
+        const bool asked = m_model->removeCurrentFilter([self, name](bool removed, const QString& file) {
             if (self && !removed)
-                self->tellFilterNotice(QStringLiteral("UcListContacts_FilterRemoveFailed"), name);
+                self->tellFilterNotice(
+                    StorageFailure::failureText(QStringLiteral("UcListContacts_FilterRemoveFailed"), {name}, file));
         });
         if (!asked)
-            tellFilterNotice(QStringLiteral("UcListContacts_FilterBusy"));
+            tellFilterNotice(Strings::text(QStringLiteral("UcListContacts_FilterBusy")));
         m_cancelButton->setEnabled(false);
     }
     newValueInCriterion();

@@ -127,7 +127,7 @@ private:
     ListsFilterCriterionContactsViewController::FieldMap fieldMap() const;
     void loadFilter(const QString& filterID);
     void showLoadedFilter(const QList<std::shared_ptr<ListFilterCriterionEntity>>& saved);
-    void tellFilterNotice(const QString& key, const QString& name = QString());
+    void tellFilterNotice(const QString& caption);
     void createNewFilterWithName(const QString& name);
     void saveFilterWithName(const QString& name);
     void askForName();

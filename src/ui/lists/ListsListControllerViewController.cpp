@@ -8,6 +8,7 @@
 #include "SetAsideQuestionPopinController.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "lists/AddressCorrectionMemory.h"
 #include "lists/ListEntities.h"
@@ -159,12 +160,12 @@ void ListsListControllerViewController::wireCorrections()
     // A changed address is remembered in the account's table of corrections.
     const std::shared_ptr<StoreManager>& store = m_context->storeManager;
     const QPointer<ListsListControllerViewController> self(this);
-    const auto memory =
-        AddressCorrectionMemory::inRepository(m_context->mainMetadata, store ? store->mainRepository() : nullptr,
-                                              [self](const QString& email, const QString& correction) {
-                                                  if (self)
-                                                      self->tellCorrectionNotSaved(email, correction);
-                                              });
+    const auto memory = AddressCorrectionMemory::inRepository(
+        m_context->mainMetadata, store ? store->mainRepository() : nullptr,
+        [self](const QString& email, const QString& correction, const QString& file) {
+            if (self)
+                self->tellCorrectionNotSaved(email, correction, file);
+        });
     m_contacts->includeModel()->setCorrectionStore(memory);
     m_contacts->excludeModel()->setCorrectionStore(memory);
     // The correction is no more offered by itself; the user's button still asks.
@@ -412,12 +413,14 @@ void ListsListControllerViewController::tellUnreadList()
     navigator()->showPopin(m_unreadPopin);
 }
 
-void ListsListControllerViewController::tellCorrectionNotSaved(const QString& email, const QString& correction)
+void ListsListControllerViewController::tellCorrectionNotSaved(const QString& email, const QString& correction,
+                                                               const QString& file)
 {
     if (m_close || !navigator())
         return;
     m_correctionPopin = PopinContentController::create<ChoicePopinController>(
-        title(), Strings::text(QStringLiteral("UcListContacts_CorrectionNotSaved")).arg(email, correction),
+        title(),
+        StorageFailure::failureText(QStringLiteral("UcListContacts_CorrectionNotSaved"), {email, correction}, file),
         Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
         false);
     m_correctionPopin->setObjectName(QStringLiteral("listCorrectionNotSavedPopin"));

@@ -89,7 +89,7 @@ private:
     void tellUnreadList();
     void wireCorrections();
     // A remembered correction the account's table refused: the person is told.
-    void tellCorrectionNotSaved(const QString& email, const QString& correction);
+    void tellCorrectionNotSaved(const QString& email, const QString& correction, const QString& file);
     void layoutFilterBar(int height);
 
     std::shared_ptr<const AccountContext> m_context;

@@ -6,6 +6,7 @@
 #include "ListsListTableSearch.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "lists/CheckListManager.h"
 #include "lists/ListContactEntity.h"
@@ -596,7 +597,10 @@ void ListsListViewController::okGenerateGenderSourceColumn(const GenderColumn& s
     const QPointer<ListsListViewController> self(this);
     runInBackground([self, repository = m_repository, field, show] {
         const bool written = repository->insertContactField(*field);
-        runOnMainThreadAsync([self, written, show] {
+        const QString failure = written ? QString()
+                                        : StorageFailure::failureText(QStringLiteral("UcListContacts_FieldsSaveFailed"),
+                                                                      {}, repository->databasePath());
+        runOnMainThreadAsync([self, written, failure, show] {
             if (!self)
                 return;
             self->m_writingGenderField = false;
@@ -605,8 +609,7 @@ void ListsListViewController::okGenerateGenderSourceColumn(const GenderColumn& s
             QV_LOG_ERROR("The gender field of the list could not be written");
             if (self->m_showPopin)
                 self->m_showPopin(PopinContentController::create<ChoicePopinController>(
-                    Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
-                    Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")),
+                    Strings::text(QStringLiteral("UcCampManage_ErrorTitle")), failure,
                     Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
                     QVariant(), false));
         });

@@ -233,7 +233,7 @@ public:
     void cleanTables();
     bool isResetting() const { return m_resetting; }
     void actionColumnManager();
-    void tellReset(const QString& key);
+    void tellReset(const QString& caption);
     void showResetTables(const ListsListTableModel::Fields& fields);
     // The analysis popin, asked for by the user (without the do-not-ask box).
     void actionAnalyseEmail();

@@ -4,6 +4,7 @@
 #include "core/Dispatch.h"
 #include "core/FailureReason.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "import/AddressBookImport.h"
 #include "import/CSVImport.h"
@@ -487,12 +488,12 @@ void ListsListViewController::actionExportContacts(const Contacts& contacts)
     });
 }
 
-void ListsListViewController::tellReset(const QString& key)
+void ListsListViewController::tellReset(const QString& caption)
 {
     if (!m_showPopin)
         return;
     auto popin = PopinContentController::create<ChoicePopinController>(
-        Strings::text(QStringLiteral("UcListContacts_ResetTitle")), Strings::text(key),
+        Strings::text(QStringLiteral("UcListContacts_ResetTitle")), caption,
         Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
         false);
     popin->setObjectName(QStringLiteral("listResetNotice"));
@@ -502,7 +503,7 @@ void ListsListViewController::tellReset(const QString& key)
 void ListsListViewController::cleanTables()
 {
     if (m_resetting)
-        return tellReset(QStringLiteral("UcListContacts_ResetBusy"));
+        return tellReset(Strings::text(QStringLiteral("UcListContacts_ResetBusy")));
     const ListsListTableModel::Fields fields = includeModel()->contactFields();
     m_resetting = true;
     const QPointer<ListsListViewController> self(this);
@@ -514,13 +515,17 @@ void ListsListViewController::cleanTables()
             reset = (fields.isEmpty() || repository->deleteContactFieldBulk(fields)) &&
                     repository->resetContactTable() && repository->resetExcludeContactTable();
         }
-        runOnMainThreadAsync([self, fields, reset] {
+        // The cause is looked for here, off the GUI thread: the disk and the folder too.
+        const QString failure = reset ? QString()
+                                      : StorageFailure::failureText(QStringLiteral("UcListContacts_ResetFailed"), {},
+                                                                    repository->databasePath());
+        runOnMainThreadAsync([self, fields, reset, failure] {
             if (!self)
                 return;
             self->m_resetting = false;
             if (!reset) {
                 QV_LOG_ERROR("LIST RESET FAILED");
-                self->tellReset(QStringLiteral("UcListContacts_ResetFailed"));
+                self->tellReset(failure);
                 return;
             }
             self->showResetTables(fields);
@@ -645,16 +650,18 @@ void ListsListViewController::didOkColumnManager(const QList<std::shared_ptr<Col
     // The new fields are the grids' own only once written: the writer may complete them.
     runInBackground([self, repository = m_repository, changed, added, removed = copiesOf(removed), apply] {
         const bool written = writeFieldChanges(*repository, changed, added, removed);
-        runOnMainThreadAsync([self, written, apply] {
+        const QString failure = written ? QString()
+                                        : StorageFailure::failureText(QStringLiteral("UcListContacts_FieldsSaveFailed"),
+                                                                      {}, repository->databasePath());
+        runOnMainThreadAsync([self, written, failure, apply] {
             if (!self)
                 return;
             if (written)
                 return apply();
-            // The grids keep the fields the database holds; the person is told.
+            // The grids keep the fields the database holds; the person is told why.
             if (self->m_showPopin)
                 self->m_showPopin(PopinContentController::create<ChoicePopinController>(
-                    Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
-                    Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")),
+                    Strings::text(QStringLiteral("UcCampManage_ErrorTitle")), failure,
                     Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
                     QVariant(), false));
             emit self->contactFieldsRefused();

@@ -397,7 +397,7 @@ void ListsViewController::choseYes(ChoicePopinController* popin)
         QV_LOG_ERROR("The list %1 could not be deleted", popin->object().toString());
         // A look at the folder and the disk, no statement.
         const QString lists = m_context ? FileSystem::pathForKind(DataKind::Lists, m_context->accountID) : QString();
-        tell(text("UcListMain_RemoveListFailed").arg(StorageFailure::text(Error(), lists)));
+        tell(StorageFailure::failureText(QStringLiteral("UcListMain_RemoveListFailed"), {}, lists));
     }
 }
 
@@ -424,8 +424,8 @@ void ListsViewController::createListNamed(const QString& name, OpenList open,
         // The cause is looked for here, off the GUI thread: the disk and the folder too.
         const QString failure =
             list ? QString()
-                 : text("UcListCreateList_Failed")
-                       .arg(StorageFailure::text(error, FileSystem::pathForKind(DataKind::Lists, accountID)));
+                 : StorageFailure::failureText(QStringLiteral("UcListCreateList_Failed"), {},
+                                               FileSystem::pathForKind(DataKind::Lists, accountID), error);
         runOnMainThreadAsync([self, list, repository, error, failure, open, asking] {
             if (!self)
                 return;

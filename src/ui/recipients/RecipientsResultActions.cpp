@@ -7,8 +7,10 @@
 #include "RecipientsResultView.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignRepository.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -218,7 +220,9 @@ void RecipientsResultView::showReset(const recipientsreset::Cleared& cleared)
     clearGrids();
     if (!cleared.stored) {
         QV_LOG_ERROR("The campaign's recipient tables could not be emptied");
-        showFieldsFailure(QStringLiteral("UcCampRecipients_ResetNotStored"),
+        const auto campaign = m_campaign.lock();
+        const QString file = campaign && campaign->repository() ? campaign->repository()->databasePath() : QString();
+        showFieldsFailure(StorageFailure::failureText(QStringLiteral("UcCampRecipients_ResetNotStored"), {}, file),
                           QStringLiteral("UcCampRecipients_ResetTitle"));
     } else if (cleared.usedFields > 0) {
         const QString caption = cleared.usedFields == 1

@@ -101,9 +101,9 @@ void RecipientsResultView::applyFields(const QList<std::shared_ptr<ColumnManager
             if (outcome != recipientfields::Outcome::NotStored)
                 recipientfields::adopt(*owner, *change);
             if (outcome != recipientfields::Outcome::Changed) {
-                showFieldsFailure(outcome == recipientfields::Outcome::NotStored
-                                      ? QStringLiteral("UcCampRecipients_FieldsNotStored")
-                                      : QStringLiteral("UcCampRecipients_TagsNotRenamed"));
+                showFieldsFailure(Strings::text(outcome == recipientfields::Outcome::NotStored
+                                                    ? QStringLiteral("UcCampRecipients_FieldsNotStored")
+                                                    : QStringLiteral("UcCampRecipients_TagsNotRenamed")));
                 if (outcome == recipientfields::Outcome::NotStored)
                     return;
             }
@@ -113,13 +113,13 @@ void RecipientsResultView::applyFields(const QList<std::shared_ptr<ColumnManager
     });
 }
 
-void RecipientsResultView::showFieldsFailure(const QString& captionKey, const QString& titleKey)
+void RecipientsResultView::showFieldsFailure(const QString& caption, const QString& titleKey)
 {
     const auto closing = [](ChoicePopinController* popin) {
         if (popin)
             popin->close();
     };
-    m_fieldsFailurePopin = ChoicePopinController::displayWithTitle(Strings::text(titleKey), Strings::text(captionKey),
+    m_fieldsFailurePopin = ChoicePopinController::displayWithTitle(Strings::text(titleKey), caption,
                                                                    Strings::text(QStringLiteral("UcContent_MPClose")),
                                                                    QString(), QVariant(), closing, closing, closing);
     if (m_fieldsFailurePopin)
@@ -203,7 +203,7 @@ void RecipientsResultView::okGenerateGenderSourceColumn(const GenderColumn& sour
             if (!owner)
                 return;
             if (!stored) {
-                showFieldsFailure(QStringLiteral("UcCampRecipients_FieldsNotStored"));
+                showFieldsFailure(Strings::text(QStringLiteral("UcCampRecipients_FieldsNotStored")));
                 return;
             }
             owner->recipientFields().append(field);

@@ -808,7 +808,7 @@ void RecipientsResultView::writeFieldIndexes(const QList<std::shared_ptr<Campaig
                 m_writingFieldIndexes = false;
                 if (!written) {
                     QV_LOG_ERROR("UPDATE RECIPIENT FIELD INDEX FAILED");
-                    showFieldsFailure(QStringLiteral("UcCampRecipients_ColumnOrderNotStored"));
+                    showFieldsFailure(Strings::text(QStringLiteral("UcCampRecipients_ColumnOrderNotStored")));
                 }
                 writeFieldIndexes({});
             });

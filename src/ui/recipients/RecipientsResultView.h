@@ -262,7 +262,7 @@ private:
     void askFieldRemoval(QList<std::shared_ptr<ColumnManagerEntity>> rows,
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> removed, int next,
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> toDelete);
-    void showFieldsFailure(const QString& captionKey,
+    void showFieldsFailure(const QString& caption,
                            const QString& titleKey = QStringLiteral("UcCampManageFields_Title"));
     // What an emptying of the campaign left: the grids cleared, a refused write or the
     // fields the message used told, the handlers told.

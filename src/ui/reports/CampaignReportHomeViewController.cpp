@@ -632,7 +632,7 @@ void CampaignReportHomeViewController::includeTestRefused(bool included)
         m_includeTest->setChecked(kept);
         m_delegate.includeTest();
     }
-    IncludeTestRefusal::tell(m_delegate.reportNavigator(), included);
+    IncludeTestRefusal::tell(m_delegate.reportNavigator(), included, context ? context->storeManager : nullptr);
 }
 
 void CampaignReportHomeViewController::redraw()

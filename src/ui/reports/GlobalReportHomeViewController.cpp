@@ -489,7 +489,8 @@ void GlobalReportHomeViewController::includeTestRefused(bool included, bool kept
         m_includeTest->setChecked(kept);
         m_delegate.includeTest();
     }
-    IncludeTestRefusal::tell(m_delegate.reportNavigator(), included);
+    const auto& context = m_delegate.reportModel().context();
+    IncludeTestRefusal::tell(m_delegate.reportNavigator(), included, context ? context->storeManager : nullptr);
 }
 
 void GlobalReportHomeViewController::showGraph(bool graph)

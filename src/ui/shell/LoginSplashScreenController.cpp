@@ -13,6 +13,7 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
+#include "core/StorageFailure.h"
 #include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 #include "countries/CountriesStates.h"
@@ -473,7 +474,8 @@ void LoginSplashScreenController::languageNotSaved()
         return;
     m_currentLangCode = text("lang") == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("fr");
     m_crea->creaUser_langChoiceScrollButton->selectItemWithKey(m_currentLangCode);
-    m_crea->creaErrorField->setText(text("UcSettingsGeneral_LanguageNotSaved"));
+    m_crea->creaErrorField->setText(
+        StorageFailure::failureText(QStringLiteral("UcSettingsGeneral_LanguageNotSaved"), {}, Language::storedIn()));
     m_crea->creaErrorField->show();
 }
 
@@ -535,7 +537,8 @@ void LoginSplashScreenController::rememberMeAction()
         if (!self || self->m_ui->rememberMe->isChecked() != ticked)
             return;
         self->m_ui->rememberMe->setChecked(!ticked);
-        self->showSignInError(Strings::text(QStringLiteral("LoginWindow_RememberMeNotSaved")));
+        self->showSignInError(StorageFailure::failureText(QStringLiteral("LoginWindow_RememberMeNotSaved"), {},
+                                                          SettingsManager::userSettingsPath()));
     });
 }
 

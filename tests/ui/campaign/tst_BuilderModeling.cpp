@@ -584,7 +584,7 @@ private slots:
         QCOMPARE(m_navigator.popins.size(), 1);
         const auto told = std::dynamic_pointer_cast<ChoicePopinController>(m_navigator.popins.first());
         QVERIFY(told);
-        QCOMPARE(told->caption(), Strings::text(textKey));
+        QCOMPARE(told->caption(), Strings::text(textKey).arg(Strings::text(QStringLiteral("StorageFailure_DiskFull"))));
         QVERIFY(
             !grabScreen(told->view(), QStringLiteral("modeling_opening_full_disk_%1").arg(structure + 2)).isEmpty());
         QVERIFY(!builder());

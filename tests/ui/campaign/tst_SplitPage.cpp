@@ -5,9 +5,11 @@
 #include "EventLoopWait.h"
 #include "HeldDispatchQueue.h"
 #include "ScreenGrab.h"
+#include "SmallFileSystem.h"
 #include "SplitPageFixture.h"
 
 #include "campaigns/CampaignMetadata.h"
+#include "core/FileSystem.h"
 #include "core/OrderedFileWrites.h"
 #include "core/SettingsManager.h"
 #include "ui/campaign/splittest/SplitViewController.h"
@@ -316,6 +318,37 @@ private slots:
         QCOMPARE(saved->SplitDelayKind(), 0);
     }
 
+    // On a full disk, leaving the page says the disk is full; once there is room, the
+    // next leave writes the choices.
+    void aSaveOnAFullDiskSaysTheDiskIsFull()
+    {
+        SmallFileSystem disk(4 * 1024 * 1024, FileSystem::pathForKind(DataKind::Campaigns, splitfixture::AccountID));
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        const auto campaign = openCampaign(1000, [](CampaignMetadata& m) { m.setSplitDelay(1); });
+        const auto split = page(campaign);
+        CampaignMetadata::fileWrites().finish();
+        split->delayField()->selectAll();
+        QTest::keyClicks(split->delayField(), QStringLiteral("5"));
+        QVERIFY(disk.fill());
+        split->viewWillDisappear();
+        QTRY_VERIFY(split->saveFailedPopin());
+        QCOMPARE(split->saveFailedPopin()->caption(),
+                 Strings::text(QStringLiteral("UcCampSplit_SaveFailed"))
+                     .arg(Strings::text(QStringLiteral("StorageFailure_DiskFull"))));
+        QTRY_VERIFY(split->saveFailedPopin()->isDisplayed());
+        QVERIFY(!grabScreen(m_host.get(), QStringLiteral("split_save_full_disk")).isEmpty());
+        QCOMPARE(stored(campaign)->SplitDelay(), std::optional<qint64>(1));
+
+        QVERIFY(QFile::remove(QDir(disk.path()).filePath(QStringLiteral("filler"))));
+        split->saveFailedPopin()->close();
+        split->viewWillAppear();
+        split->viewDidAppear();
+        split->viewWillDisappear();
+        CampaignMetadata::fileWrites().finish();
+        QCOMPARE(stored(campaign)->SplitDelay(), std::optional<qint64>(5));
+    }
+
     // A metadata file that cannot be written: leaving the page tells the person, the
     // choices stay in the campaign, and the next leave writes them.
     void aRefusedSaveIsToldAndTheChoicesWrittenAtTheNextLeave()
@@ -340,7 +373,9 @@ private slots:
         QVERIFY(QDir().mkpath(file + QStringLiteral("/held")));
         split->viewWillDisappear();
         QTRY_VERIFY(split->saveFailedPopin());
-        QCOMPARE(split->saveFailedPopin()->caption(), Strings::text(QStringLiteral("UcCampSplit_SaveFailed")));
+        QCOMPARE(split->saveFailedPopin()->caption(),
+                 Strings::text(QStringLiteral("UcCampSplit_SaveFailed"))
+                     .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
         QCOMPARE(campaign->metadata()->SplitDelay(), std::optional<qint64>(5));
 
         QVERIFY(QDir(file).removeRecursively());

@@ -8,6 +8,7 @@
 #include "RefusedWrites.h"
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
+#include "SmallFileSystem.h"
 
 #include "account/AccountSignIn.h"
 #include "core/Strings.h"
@@ -348,17 +349,44 @@ private slots:
     }
 
     // The service removed the domain, but this computer's record of the account cannot be
-    // written (a folder stands where its file goes): the list shows the service's answer and
-    // the home page says the domains were not saved here.
+    // written (a folder stands where its file goes, the disk is full, its folder is
+    // read-only): the list shows the service's answer and the home page says the domains
+    // were not saved here, and why.
+    void aDomainsRecordThisComputerRefusesIsSaid_data()
+    {
+        QTest::addColumn<int>("refusal"); // 0: a folder where the file goes
+        QTest::newRow("a folder where the file goes") << 0;
+        QTest::newRow("a full disk") << 1;
+        QTest::newRow("a read-only folder") << 2;
+    }
     void aDomainsRecordThisComputerRefusesIsSaid()
     {
+        QFETCH(int, refusal);
         giveDomains({record("news.example", Domain::Valid), record("promo.example", Domain::Valid)});
         const QString recordPath = AccountSignIn::storeFilePathForLoginId(settingstest::UserID);
         QVERIFY(!recordPath.isEmpty());
-        QFile::remove(recordPath);
-        QVERIFY(QDir().mkpath(recordPath));
+        const QString folder = QFileInfo(recordPath).absolutePath();
+        std::unique_ptr<SmallFileSystem> disk;
+        QString cause = Strings::text(QStringLiteral("StorageFailure_Unknown"), QStringLiteral("fr"));
+        if (refusal == 0) {
+            QFile::remove(recordPath);
+            QVERIFY(QDir().mkpath(recordPath));
+        } else {
+            disk = std::make_unique<SmallFileSystem>(256 * 1024, folder);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->reason()));
+            if (refusal == 1) {
+                QVERIFY(disk->fill());
+                cause = Strings::text(QStringLiteral("StorageFailure_DiskFull"), QStringLiteral("fr"));
+            } else {
+                QVERIFY(disk->makeReadOnly());
+                cause = Strings::text(QStringLiteral("StorageFailure_FolderReadOnly"), QStringLiteral("fr"))
+                            .arg(QDir::toNativeSeparators(folder));
+            }
+        }
         const auto removeFolder = qScopeGuard([&] {
-            QDir(recordPath).removeRecursively();
+            if (refusal == 0)
+                QDir(recordPath).removeRecursively();
             Strings::setLanguage(QStringLiteral("en"));
         });
         Strings::setLanguage(QStringLiteral("fr"));
@@ -370,15 +398,21 @@ private slots:
         QVERIFY(screen->removeSheet());
         screen->removeSheet()->ok();
         QTRY_COMPARE_WITH_TIMEOUT(screen->homeFailure()->message(),
-                                  Strings::text(QStringLiteral("UcSettingsDomainsHome_DomainsNotStored")), 30000);
+                                  Strings::text(QStringLiteral("UcSettingsDomainsHome_DomainsNotStored")).arg(cause),
+                                  30000);
         QVERIFY(screen->homeFailure()->isVisible());
         QCOMPARE(m_account->manager->domains().size(), 1);
         QCOMPARE(model.state(), Model::Home);
         screen->view()->resize(1024, 768);
-        QVERIFY(!grabScreen(screen->view(), QStringLiteral("domains_record_refused_fr")).isEmpty());
+        QVERIFY(!grabScreen(screen->view(), QStringLiteral("domains_record_refused_fr_%1").arg(refusal)).isEmpty());
 
         // The next removal, with the record writable again, takes the message back.
-        QVERIFY(QDir(recordPath).removeRecursively());
+        if (refusal == 0)
+            QVERIFY(QDir(recordPath).removeRecursively());
+        else if (refusal == 1)
+            QVERIFY(QFile::remove(QDir(disk->path()).filePath(QStringLiteral("filler"))));
+        else
+            QVERIFY(disk->makeWritable());
         model.select("news.example");
         QTest::mouseClick(screen->removeButton(), Qt::LeftButton);
         screen->removeSheet()->ok();
@@ -399,7 +433,8 @@ private slots:
         metadata->refuses = true;
         QTest::mouseClick(screen->defaultButton(), Qt::LeftButton);
         QCOMPARE(screen->homeFailure()->message(),
-                 Strings::text(QStringLiteral("UcSettingsDomainsHome_DefaultNotStored")));
+                 Strings::text(QStringLiteral("UcSettingsDomainsHome_DefaultNotStored"))
+                     .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
         QVERIFY(AccountDomains::defaultDomain(*m_account->manager).isEmpty());
         QVERIFY(metadata->TrackingDomain_ID().isEmpty());
         QVERIFY(metadata->ObjectDomain_ID().isEmpty());

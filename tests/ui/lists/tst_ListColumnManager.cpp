@@ -5,6 +5,8 @@
 #include "InAnEvent.h"
 #include "RefusedWrites.h"
 #include "ScreenGrab.h"
+#include "SmallFileSystem.h"
+#include "core/FileSystem.h"
 #include "core/Strings.h"
 #include "lists/ListEntities.h"
 #include "ui/lists/ColumnManagerListPopinController.h"
@@ -13,7 +15,11 @@
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/widgets/ColumnManagerEntity.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+
+#include <optional>
 
 namespace {
 
@@ -112,11 +118,22 @@ private slots:
             << QStringList{"city|Town|0", "plan|Plan|3", "n1|Age|1"} << "INSERT";
         QTest::newRow("a removal refused after a rename and an addition")
             << QStringList{"city|Town|0", "n1|Age|1"} << "DELETE";
+        // No verb: the list is on a disk with no room left.
+        QTest::newRow("an added field on a full disk")
+            << QStringList{"city|City|0", "plan|Plan|0", "n1|Age|1"} << QString();
     }
     void aRefusedAnswerChangesNeitherTheDatabaseNorTheGrids()
     {
         QFETCH(QStringList, answer);
         QFETCH(QString, verb);
+        const bool fullDisk = verb.isEmpty();
+        std::unique_ptr<SmallFileSystem> disk;
+        if (fullDisk) {
+            disk = std::make_unique<SmallFileSystem>(4 * 1024 * 1024,
+                                                     FileSystem::pathForKind(DataKind::Lists, liststest::kAccount));
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->reason()));
+        }
         const gridtest::StoredList list = gridtest::makeStoredList(3);
         QList<std::shared_ptr<PopinContentController>> shown;
         ListsListViewController contacts(list.repository, [&shown](const auto& popin) { shown.append(popin); });
@@ -131,9 +148,16 @@ private slots:
         const QStringList before{QStringLiteral("City:0"), QStringLiteral("Plan:0")};
         QCOMPARE(captions(list.repository->allContactFields()), before);
 
-        RefusedWrites refused(list.repository->databasePath(), QStringLiteral("ContactField"),
-                              verb.toLatin1().constData());
-        QVERIFY(refused.armed());
+        std::optional<RefusedWrites> refused;
+        if (fullDisk) {
+            QVERIFY(disk->fill());
+        } else {
+            refused.emplace(list.repository->databasePath(), QStringLiteral("ContactField"),
+                            verb.toLatin1().constData());
+            QVERIFY(refused->armed());
+        }
+        const QString cause = Strings::text(fullDisk ? QStringLiteral("StorageFailure_DiskFull")
+                                                     : QStringLiteral("StorageFailure_Unknown"));
         QSignalSpy changed(&contacts, &ListsListViewController::contactFieldsChanged);
         QSignalSpy refusedAnswer(&contacts, &ListsListViewController::contactFieldsRefused);
         contacts.didOkColumnManager(rows);
@@ -145,7 +169,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         const auto told = std::dynamic_pointer_cast<ChoicePopinController>(shown.first());
         QVERIFY(told);
-        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")));
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")).arg(cause));
         if (verb == QLatin1String("UPDATE")) {
             Strings::setLanguage(QStringLiteral("fr"));
             QWidget window;
@@ -155,7 +179,8 @@ private slots:
             window.show();
             const auto french = PopinContentController::create<ChoicePopinController>(
                 Strings::text(QStringLiteral("UcCampManage_ErrorTitle")),
-                Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")),
+                Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed"))
+                    .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))),
                 Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
                 QVariant(), false);
             PopinManager::instance().display(french, &window);
@@ -167,11 +192,42 @@ private slots:
         }
 
         // Once the database takes writes again, the same answer goes through.
-        refused.lift();
+        refused.reset();
+        if (fullDisk)
+            QVERIFY(QFile::remove(QDir(disk->path()).filePath(QStringLiteral("filler"))));
         contacts.didOkColumnManager(rows);
         QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 20000);
         QVERIFY(captions(list.repository->allContactFields()) != before);
         QCOMPARE(captions(contacts.includeModel()->contactFields()), captions(list.repository->allContactFields()));
+    }
+
+    // A reset the list's database refuses keeps its contacts and fields and says why: a
+    // full disk as such. With room again, the same reset empties the list.
+    void aResetOnAFullDiskKeepsTheListAndSaysWhy()
+    {
+        SmallFileSystem disk(4 * 1024 * 1024, FileSystem::pathForKind(DataKind::Lists, liststest::kAccount));
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        const gridtest::StoredList list = gridtest::makeStoredList(3);
+        QList<std::shared_ptr<PopinContentController>> shown;
+        ListsListViewController contacts(list.repository, [&shown](const auto& popin) { shown.append(popin); });
+        contacts.setContacts(list.fields, list.contacts);
+        QVERIFY(disk.fill());
+        QVERIFY(runInAnEvent([&contacts] { contacts.cleanTables(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!contacts.isResetting(), 20000);
+        QCOMPARE(shown.size(), 1);
+        const auto told = std::dynamic_pointer_cast<ChoicePopinController>(shown.first());
+        QVERIFY(told);
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListContacts_ResetFailed"))
+                                      .arg(Strings::text(QStringLiteral("StorageFailure_DiskFull"))));
+        QCOMPARE(list.repository->countContacts(), qint64(3));
+        QCOMPARE(contacts.includeModel()->contactFields().size(), list.fields.size());
+
+        QVERIFY(QFile::remove(QDir(disk.path()).filePath(QStringLiteral("filler"))));
+        QVERIFY(runInAnEvent([&contacts] { contacts.cleanTables(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!contacts.isResetting(), 20000);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(list.repository->countContacts(), qint64(0));
     }
 
     // A gender column made in the popin holds texts: it is created as a text field, then filled.
@@ -200,7 +256,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 20000);
             auto popin = std::dynamic_pointer_cast<ChoicePopinController>(told.first());
             QVERIFY(popin);
-            QCOMPARE(popin->caption(), Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed")));
+            QCOMPARE(popin->caption(), Strings::text(QStringLiteral("UcListContacts_FieldsSaveFailed"))
+                                           .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
             QVERIFY(!contacts.includeModel()->contactFieldForID(QStringLiteral("gender1")));
         }
         // Asked from an event, as the popin's OK does: the row is written off the GUI

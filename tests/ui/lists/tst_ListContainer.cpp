@@ -5,8 +5,10 @@
 #include "ListsScreenFixture.h"
 #include "RefusedWrites.h"
 #include "ScreenGrab.h"
+#include "SmallFileSystem.h"
 
 #include "account/Store.h"
+#include "core/FileSystem.h"
 #include "core/Strings.h"
 #include "lists/ListSaveQueue.h"
 #include "session/StoreManager.h"
@@ -21,7 +23,12 @@
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/widgets/ScrollButton.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+
+#include <optional>
 
 using namespace liststest;
 
@@ -100,9 +107,25 @@ private slots:
     }
 
     // An address typed over another is remembered in the account's table of corrections
-    // by a worker; a table that refuses it is told over the list, with both addresses.
+    // by a worker; a table that refuses it is told over the list, with both addresses and
+    // the cause: a full disk as such.
+    void aRefusedCorrectionIsToldOverTheList_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("refused by the table") << false;
+        QTest::newRow("on a full disk") << true;
+    }
     void aRefusedCorrectionIsToldOverTheList()
     {
+        QFETCH(bool, fullDisk);
+        // The account's whole folder (its main database and its lists) on a disk of its own.
+        std::unique_ptr<SmallFileSystem> disk;
+        if (fullDisk) {
+            disk = std::make_unique<SmallFileSystem>(
+                8 * 1024 * 1024, QFileInfo(FileSystem::pathForKind(DataKind::Lists, kAccount)).absolutePath());
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->reason()));
+        }
         auto context = makeContext();
         auto store = std::make_shared<StoreManager>(Store());
         auto repository = std::make_shared<MainRepository>(kAccount);
@@ -123,8 +146,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
         m_navigator.popins.clear();
 
-        RefusedWrites refused(repository->databasePath(), QStringLiteral("EmailCorrection"), "INSERT");
-        QVERIFY(refused.armed());
+        std::optional<RefusedWrites> refused;
+        if (fullDisk) {
+            QVERIFY(disk->fill());
+        } else {
+            refused.emplace(repository->databasePath(), QStringLiteral("EmailCorrection"), "INSERT");
+            QVERIFY(refused->armed());
+        }
+        const QString cause = Strings::text(fullDisk ? QStringLiteral("StorageFailure_DiskFull")
+                                                     : QStringLiteral("StorageFailure_Unknown"));
         ListsListTableModel* grid = screen->contactsView()->includeModel();
         const int email = grid->indexContactFieldWithID(ListsListTableModel::emailColumn());
         const auto edited = grid->contactAt(2);
@@ -137,10 +167,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_navigator.popins.size(), 1, 20000);
         auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
         QVERIFY(told);
-        QCOMPARE(told->caption(),
-                 Strings::text(QStringLiteral("UcListContacts_CorrectionNotSaved")).arg(before, "fixed@example.org"));
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcListContacts_CorrectionNotSaved"))
+                                      .arg(before, QStringLiteral("fixed@example.org"), cause));
         QCOMPARE(edited->email(), QStringLiteral("fixed@example.org"));
-        QVERIFY(!grabScreen(told->view(), QStringLiteral("list_correction_refused")).isEmpty());
+        QVERIFY(!grabScreen(told->view(), QStringLiteral("list_correction_refused_%1").arg(fullDisk)).isEmpty());
+        if (fullDisk)
+            QVERIFY(QFile::remove(QDir(disk->path()).filePath(QStringLiteral("filler"))));
         screen->viewWillDisappear();
     }
 

@@ -69,8 +69,10 @@ private:
     static std::optional<bool> save(ListsFilterModel& model, const QString& name,
                                     const ListsFilterModel::Criteria& criteria)
     {
-        return fromAnEvent<bool>(
-            [&](std::function<void(bool)> done) { return model.saveFilter(name, criteria, std::move(done)); });
+        return fromAnEvent<bool>([&](std::function<void(bool)> done) {
+            return model.saveFilter(name, criteria,
+                                    [done = std::move(done)](bool saved, const QString&) { done(saved); });
+        });
     }
     static ListsFilterModel::Criteria criterion(const QString& operand)
     {
@@ -204,8 +206,9 @@ void tst_ListsFilterModel::savesSelectsAndRemovesOffTheGuiThread()
     QVERIFY(model.currentFilter());
     QCOMPARE(model.currentFilter()->ID().toString(), filterID);
 
-    const auto removed =
-        fromAnEvent<bool>([&](std::function<void(bool)> done) { return model.removeCurrentFilter(done); });
+    const auto removed = fromAnEvent<bool>([&](std::function<void(bool)> done) {
+        return model.removeCurrentFilter([done](bool removed, const QString&) { done(removed); });
+    });
     QCOMPARE(removed, std::optional<bool>(true));
     QVERIFY(!model.currentFilter());
     QVERIFY(model.filters().isEmpty());
@@ -233,7 +236,8 @@ void tst_ListsFilterModel::aSecondFilterRequestIsRefusedWhileOneIsOnItsWay()
     };
     for (const auto& [name, second] : seconds) {
         std::optional<bool> first;
-        QVERIFY(model.saveFilter(QStringLiteral("Paris"), criterion(name), [&first](bool saved) { first = saved; }));
+        QVERIFY(model.saveFilter(QStringLiteral("Paris"), criterion(name),
+                                 [&first](bool saved, const QString&) { first = saved; }));
         QVERIFY(model.isBusy());
         QVERIFY2(!second(), name);
         QVERIFY(model.currentFilter());

@@ -2,6 +2,7 @@
 #include "InAnEvent.h"
 #include "RefusedWrites.h"
 #include "ScreenGrab.h"
+#include "SmallFileSystem.h"
 #include "TemporaryHome.h"
 #include "core/Clock.h"
 #include "core/DateManager.h"
@@ -17,6 +18,8 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
@@ -25,6 +28,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -89,7 +93,9 @@ private slots:
     void removingTheLoadedFilterDeletesItsRows();
     void rowsOnAFieldThatIsGoneAreDropped();
     void theClearButtonFollowsTheFilterView();
+    void aRefusedSaveIsToldAndKeepsTheCriteria_data();
     void aRefusedSaveIsToldAndKeepsTheCriteria();
+    void aRefusedRemovalAndARequestMeanwhileAreTold_data();
     void aRefusedRemovalAndARequestMeanwhileAreTold();
 
 private:
@@ -166,7 +172,47 @@ private:
         subscribed->actionSwitchAndOr(subscribed->orButton());
     }
 
+    // Refuses the list's writes to `table` with `verb`, or by a full disk when `fullDisk`,
+    // until `lift()`: the cause the person is then to read.
+    class Refusal
+    {
+    public:
+        Refusal(const SmallFileSystem& disk, bool fullDisk, const QString& database, const QString& table,
+                const char* verb)
+            : m_disk(disk)
+            , m_fullDisk(fullDisk)
+        {
+            if (fullDisk) {
+                m_armed = disk.mounted() && disk.fill();
+                m_cause = Strings::text(QStringLiteral("StorageFailure_DiskFull"));
+            } else {
+                m_refused.emplace(database, table, verb);
+                m_armed = m_refused->armed();
+                m_cause = Strings::text(QStringLiteral("StorageFailure_Unknown"));
+            }
+        }
+        ~Refusal() { lift(); }
+        bool armed() const { return m_armed; }
+        QString cause() const { return m_cause; }
+        void lift()
+        {
+            m_refused.reset();
+            if (m_fullDisk && m_armed)
+                QFile::remove(QDir(m_disk.path()).filePath(QStringLiteral("filler")));
+            m_armed = false;
+        }
+
+    private:
+        const SmallFileSystem& m_disk;
+        bool m_fullDisk;
+        bool m_armed = false;
+        QString m_cause;
+        std::optional<RefusedWrites> m_refused;
+    };
+
     std::unique_ptr<TemporaryHome> m_home;
+    // The account's lists on a disk of their own, where one can be mounted.
+    std::unique_ptr<SmallFileSystem> m_disk;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<QWidget> m_window;
     QWidget* m_content = nullptr;
@@ -175,6 +221,7 @@ private:
 void tst_ListsFilterPanel::init()
 {
     m_home = std::make_unique<TemporaryHome>();
+    m_disk = std::make_unique<SmallFileSystem>(4 * 1024 * 1024, FileSystem::pathForKind(DataKind::Lists, kAccount));
     m_host = std::make_unique<Host>();
     auto list = ListMetadata::createWithAccountID(kAccount);
     QVERIFY(list);
@@ -206,6 +253,7 @@ void tst_ListsFilterPanel::cleanup()
     PopinManager::instance().setMainWindowHooks({});
     m_window.reset();
     m_host.reset();
+    m_disk.reset();
     m_home.reset();
 }
 
@@ -421,23 +469,36 @@ void tst_ListsFilterPanel::theClearButtonFollowsTheFilterView()
     QCOMPARE(clear->geometry(), QRect(190, 4, 22, 22));
 }
 
-// A filter the list's file refuses is told over the window; its criteria stay in the
-// panel and no filter is offered that was never stored.
+// A filter the list's file refuses is told over the window with its cause; its criteria
+// stay in the panel and no filter is offered that was never stored.
+void tst_ListsFilterPanel::aRefusedSaveIsToldAndKeepsTheCriteria_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("refused by the file") << false;
+    QTest::newRow("on a full disk") << true;
+}
 void tst_ListsFilterPanel::aRefusedSaveIsToldAndKeepsTheCriteria()
 {
+    QFETCH(bool, fullDisk);
+    if (fullDisk && !m_disk->mounted())
+        QSKIP(qPrintable(m_disk->reason()));
     auto panel = makePanel();
     addAgeAndSubscribed(*panel);
     {
-        RefusedWrites refused(repository().databasePath(), QStringLiteral("FilterCriterion"), "INSERT");
+        Refusal refused(*m_disk, fullDisk, repository().databasePath(), QStringLiteral("FilterCriterion"), "INSERT");
         QVERIFY(refused.armed());
         save(*panel, 0, QStringLiteral("Young or subscribed"));
         QVERIFY(panel->saveFailedPopin());
         QCOMPARE(panel->saveFailedPopin()->caption(), Strings::text(QStringLiteral("UcListContacts_FilterSaveFailed"))
-                                                          .arg(QStringLiteral("Young or subscribed")));
+                                                          .arg(QStringLiteral("Young or subscribed"), refused.cause()));
         QVERIFY(!panel->currentFilter());
         QCOMPARE(panel->criterions().size(), 2);
         QCOMPARE(panel->criterions().at(0)->primaryOperandTextField()->text(), QStringLiteral("18"));
         QVERIFY(repository().allFilterUsingBlock().isEmpty());
+        if (fullDisk) {
+            QTRY_VERIFY_WITH_TIMEOUT(panel->saveFailedPopin()->isDisplayed(), 20000);
+            QVERIFY(!grabScreen(m_window.get(), QStringLiteral("ListsFilterPanel_SaveOnAFullDisk")).isEmpty());
+        }
     }
     save(*panel, 0, QStringLiteral("Young or subscribed"));
     QVERIFY(panel->currentFilter());
@@ -445,24 +506,32 @@ void tst_ListsFilterPanel::aRefusedSaveIsToldAndKeepsTheCriteria()
     QCOMPARE(repository().filterCriteriaWithFilterID(panel->currentFilter()->ID().toString()).size(), 2);
 }
 
-// A removal the list's file refuses is told and the filter offered again; a second click
-// while a filter is on its way is told, and changes nothing.
+// A removal the list's file refuses is told with its cause and the filter offered again;
+// a second click while a filter is on its way is told, and changes nothing.
+void tst_ListsFilterPanel::aRefusedRemovalAndARequestMeanwhileAreTold_data()
+{
+    aRefusedSaveIsToldAndKeepsTheCriteria_data();
+}
 void tst_ListsFilterPanel::aRefusedRemovalAndARequestMeanwhileAreTold()
 {
+    QFETCH(bool, fullDisk);
+    if (fullDisk && !m_disk->mounted())
+        QSKIP(qPrintable(m_disk->reason()));
     auto panel = makePanel();
     addAgeAndSubscribed(*panel);
     save(*panel, 0, QStringLiteral("Kept"));
     const QString filterID = panel->currentFilter()->ID().toString();
     {
-        RefusedWrites refused(repository().databasePath(), QStringLiteral("Filter"), "DELETE");
+        Refusal refused(*m_disk, fullDisk, repository().databasePath(), QStringLiteral("Filter"), "DELETE");
         QVERIFY(refused.armed());
         QVERIFY(runInAnEvent([&panel] { panel->confirmRemoval(); }));
         QTRY_VERIFY_WITH_TIMEOUT(panel->filterNoticePopin(), 20000);
         QCOMPARE(panel->filterNoticePopin()->caption(),
-                 Strings::text(QStringLiteral("UcListContacts_FilterRemoveFailed")).arg(QStringLiteral("Kept")));
+                 Strings::text(QStringLiteral("UcListContacts_FilterRemoveFailed"))
+                     .arg(QStringLiteral("Kept"), refused.cause()));
         QTRY_COMPARE_WITH_TIMEOUT(panel->filters().size(), 1, 20000);
         QCOMPARE(repository().allFilterUsingBlock().size(), 1);
-        grabScreen(m_window.get(), QStringLiteral("ListsFilterPanel_RemovalRefused"));
+        grabScreen(m_window.get(), QStringLiteral("ListsFilterPanel_RemovalRefused_%1").arg(fullDisk));
     }
 
     // The filter is read back; a second reading asked in the same moment is refused and told.

@@ -156,7 +156,7 @@ private slots:
         Model* model = contacts->includeModel();
         QList<QStringList> told;
         model->setCorrectionStore(AddressCorrectionMemory::inRepository(
-            metadata, mainRepository, [&told](const QString& email, const QString& correction) {
+            metadata, mainRepository, [&told](const QString& email, const QString& correction, const QString&) {
                 told.append({email, correction});
             }));
         RefusedWrites refused(mainRepository->databasePath(), QStringLiteral("EmailCorrection"), "INSERT");

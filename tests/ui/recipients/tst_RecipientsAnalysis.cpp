@@ -726,7 +726,8 @@ private slots:
         // A refused write is told; else the fields the message used are.
         QCOMPARE(view->fieldsFailurePopin() != nullptr, refused);
         if (refused) {
-            QCOMPARE(view->fieldsFailurePopin()->caption(), text("UcCampRecipients_ResetNotStored"));
+            QCOMPARE(view->fieldsFailurePopin()->caption(),
+                     text("UcCampRecipients_ResetNotStored").arg(text("StorageFailure_Unknown")));
             QVERIFY(
                 !grabScreen(view->fieldsFailurePopin()->view(), QStringLiteral("recipients_reset_refused")).isEmpty());
             QVERIFY(

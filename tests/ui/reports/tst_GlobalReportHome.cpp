@@ -189,7 +189,8 @@ private slots:
         QVERIFY(told);
         QCOMPARE(told->caption(),
                  Strings::text(startsIncluded ? QStringLiteral("UcStatSingleMonitoring_TestExcludedNotSaved")
-                                              : QStringLiteral("UcStatSingleMonitoring_TestIncludedNotSaved")));
+                                              : QStringLiteral("UcStatSingleMonitoring_TestIncludedNotSaved"))
+                     .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
         QVERIFY(!grabScreen(told->view(), QStringLiteral("global_report_include_tests_refused")).isEmpty());
         QCOMPARE(storedTestIncluded(account), std::optional<bool>());
     }

@@ -266,7 +266,8 @@ private slots:
         QVERIFY(told);
         QCOMPARE(told->caption(),
                  Strings::text(startsIncluded ? QStringLiteral("UcStatSingleMonitoring_TestExcludedNotSaved")
-                                              : QStringLiteral("UcStatSingleMonitoring_TestIncludedNotSaved")));
+                                              : QStringLiteral("UcStatSingleMonitoring_TestIncludedNotSaved"))
+                     .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
         grabScreen(told->view(), QStringLiteral("report_include_tests_refused"));
 
         refused.lift();

@@ -229,7 +229,8 @@ private slots:
             QCOMPARE(m_navigator.popins.size(), 1);
             const auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
             QVERIFY(told);
-            QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed")));
+            QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed"))
+                                          .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
             QVERIFY(!account.storedCampSettings()->RemoveDuplicate().has_value());
             QVERIFY(account.storedCampSettings()->EmailReplyTo().isEmpty());
             QVERIFY(page->form().needSave());

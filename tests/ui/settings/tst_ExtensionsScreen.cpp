@@ -183,7 +183,8 @@ private slots:
         QVERIFY(told);
         const QString key =
             startsOn ? QStringLiteral("VmExtensions_SwitchOffFailed") : QStringLiteral("VmExtensions_SwitchOnFailed");
-        QCOMPARE(told->caption(), Strings::text(key).arg(card->extension().title));
+        QCOMPARE(told->caption(), Strings::text(key).arg(card->extension().title,
+                                                         Strings::text(QStringLiteral("StorageFailure_Unknown"))));
         // Taken again, the same click stores the flag.
         grabScreen(told->view(), QStringLiteral("extensions_switch_refused"));
         refused.lift();

@@ -4,6 +4,7 @@
 #include "FakeNavigator.h"
 #include "ScreenGrab.h"
 #include "SettingsTestSupport.h"
+#include "SmallFileSystem.h"
 
 #include "core/DataFolderMove.h"
 #include "core/SettingsManager.h"
@@ -27,6 +28,19 @@
 #include <QTimeZone>
 
 using namespace settingstest;
+
+namespace {
+
+// Why the settings file cannot be written, if it cannot.
+enum class Refusal
+{
+    None,
+    FileWhereTheFolderGoes,
+    FullDisk,
+    ReadOnlyFolder
+};
+
+} // namespace
 
 class tst_GeneralSettings : public QObject
 {
@@ -161,48 +175,61 @@ private slots:
     }
 
     // Yes relaunches once the language is in the settings file, which the next start
-    // reads; a file that cannot be written keeps the language in use, says why, and
-    // relaunches nothing.
+    // reads; a file that cannot be written keeps the language in use, says why (a full
+    // disk as a full disk, a read-only folder named), and relaunches nothing.
     void aChosenLanguageRelaunchesOnceStored_data()
     {
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("stored") << false;
-        QTest::newRow("refused") << true;
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("stored") << int(Refusal::None);
+        QTest::newRow("a file where the folder goes") << int(Refusal::FileWhereTheFolderGoes);
+        QTest::newRow("a full disk") << int(Refusal::FullDisk);
+        QTest::newRow("a read-only folder") << int(Refusal::ReadOnlyFolder);
     }
     void aChosenLanguageRelaunchesOnceStored()
     {
-        QFETCH(bool, refused);
+        QFETCH(int, refusal);
         SignedInAccount account(frenchHolder());
         const auto page = show(account);
         UserDefaults::finishWrites();
-        if (refused) {
+        const QString folder = QFileInfo(UserDefaults::filePath()).absolutePath();
+        QString cause = Strings::text(QStringLiteral("StorageFailure_Unknown"));
+        std::unique_ptr<SmallFileSystem> disk;
+        if (Refusal(refusal) == Refusal::FileWhereTheFolderGoes) {
             // A file where the settings folder should be: nothing can be written below it.
-            const QString folder = QFileInfo(UserDefaults::filePath()).absolutePath();
             QVERIFY(QDir(folder).removeRecursively());
             QFile blocker(folder);
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             blocker.close();
+        } else if (Refusal(refusal) != Refusal::None) {
+            disk = std::make_unique<SmallFileSystem>(256 * 1024, folder);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->reason()));
+            if (Refusal(refusal) == Refusal::FullDisk) {
+                QVERIFY(disk->fill());
+                cause = Strings::text(QStringLiteral("StorageFailure_DiskFull"));
+            } else {
+                QVERIFY(disk->makeReadOnly());
+                cause = Strings::text(QStringLiteral("StorageFailure_FolderReadOnly"))
+                            .arg(QDir::toNativeSeparators(folder));
+            }
         }
         page->chooseLanguage(QStringLiteral("fr"));
         QVERIFY(page->openMessage());
         page->openMessage()->ok();
         const QStringList chosen{QStringLiteral("fr"), QStringLiteral("fr")};
-        if (!refused) {
+        if (Refusal(refusal) == Refusal::None) {
             QVERIFY(waitUntil([&] { return m_relaunches == 1; }));
             QCOMPARE(QSettings(UserDefaults::filePath(), QSettings::IniFormat).value("AppleLanguages").toStringList(),
                      chosen);
             return;
         }
-        QVERIFY(waitUntil(
-            [&] {
-                return page->openMessage() && page->openMessage()->caption() ==
-                                                  Strings::text(QStringLiteral("UcSettingsGeneral_LanguageNotSaved"));
-            },
-            20000));
+        const QString told = Strings::text(QStringLiteral("UcSettingsGeneral_LanguageNotSaved")).arg(cause);
+        QVERIFY(waitUntil([&] { return page->openMessage() && page->openMessage()->caption() == told; }, 20000));
         QCOMPARE(page->languageMenu()->selectedKey().toString(), QStringLiteral("en"));
         QVERIFY(UserDefaults::value(QStringLiteral("AppleLanguages")).toStringList() != chosen);
-        QVERIFY(
-            !grabScreen(page->openMessage()->view(), QStringLiteral("settings_general_language_refused")).isEmpty());
+        QVERIFY(!grabScreen(page->openMessage()->view(),
+                            QStringLiteral("settings_general_language_refused_%1").arg(refusal))
+                     .isEmpty());
         QCOMPARE(m_relaunches, 0);
     }
 

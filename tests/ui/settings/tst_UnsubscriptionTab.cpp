@@ -200,7 +200,8 @@ private slots:
         QCOMPARE(m_navigator.popins.size(), 1);
         const auto* told = qobject_cast<ChoicePopinController*>(m_navigator.popins.first().get());
         QVERIFY(told);
-        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed")));
+        QCOMPARE(told->caption(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed"))
+                                      .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
 
         QVERIFY(QDir(file).removeRecursively());
         page->viewDidAppear();

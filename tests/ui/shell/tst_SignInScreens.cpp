@@ -3,6 +3,7 @@
 // sign-in's rules, account creation and password reset; then the forms' own rules.
 #include "EventLoopWait.h"
 #include "ServiceProcess.h"
+#include "SmallFileSystem.h"
 
 #include "account/ServiceReachability.h"
 #include "api/APIClient.h"
@@ -331,6 +332,39 @@ private slots:
         QTRY_COMPARE(splash()->currentMainView(), MainView::SignIn);
     }
 
+    // A stay-signed-in choice the disk refuses is untaken, and the form says why: a full
+    // disk as such, a read-only folder by its name.
+    void aStaySignedInChoiceTheDiskRefusesSaysWhy_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("a full disk") << true;
+        QTest::newRow("a read-only folder") << false;
+    }
+    void aStaySignedInChoiceTheDiskRefusesSaysWhy()
+    {
+        QFETCH(bool, fullDisk);
+        launch();
+        waitForTheForm();
+        const QString folder = SettingsManager::userSettingsDirectory();
+        SmallFileSystem disk(256 * 1024, folder);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        QVERIFY(fullDisk ? disk.fill() : disk.makeReadOnly());
+        const bool ticked = ui().rememberMe->isChecked();
+        QTest::mouseClick(ui().rememberMe, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ui().signErrorLabel->isVisible(), WaitMs);
+        const QString cause =
+            fullDisk
+                ? Strings::text(QStringLiteral("StorageFailure_DiskFull"))
+                : Strings::text(QStringLiteral("StorageFailure_FolderReadOnly")).arg(QDir::toNativeSeparators(folder));
+        QCOMPARE(ui().signErrorLabel->text(),
+                 Strings::text(QStringLiteral("LoginWindow_RememberMeNotSaved")).arg(cause));
+        QCOMPARE(ui().rememberMe->isChecked(), ticked);
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("sign_in_stay_signed_in_refused_%1").arg(fullDisk))
+                     .isEmpty());
+        SettingsManager::finishWrites();
+    }
+
     void staySignedInSignsInAutomaticallyAfterARestart()
     {
         launch();
@@ -601,7 +635,8 @@ private slots:
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(crea().creaErrorField->isVisible(), WaitMs);
-        QCOMPARE(crea().creaErrorField->text(), Strings::text(QStringLiteral("UcSettingsGeneral_LanguageNotSaved")));
+        QCOMPARE(crea().creaErrorField->text(), Strings::text(QStringLiteral("UcSettingsGeneral_LanguageNotSaved"))
+                                                    .arg(Strings::text(QStringLiteral("StorageFailure_Unknown"))));
         QCOMPARE(languages->selectedKey().toString(), QStringLiteral("en"));
         QCOMPARE(splash()->currentLangCode(), QStringLiteral("en"));
         QCOMPARE(Strings::preferredLanguage(), QStringLiteral("en"));

@@ -5,12 +5,16 @@
 #include "campaigns/templates/ModelingData.h"
 #include "campaigns/templates/Template.h"
 #include "core/Dispatch.h"
+#include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
+#include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "ui/campaign/templates/DownloadedTemplateLinks.h"
 #include "ui/campaign/templates/TemplateDownloadFlow.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,9 +42,10 @@ FinishModeling modelingHandedOver(std::unique_ptr<ModelingData> data)
 }
 
 // Runs `make` off the GUI thread behind the window's busy overlay, then `show` with the
-// working copy, or the failure popin of `failureKey`.
+// working copy, or the failure popin of `failureKey` with the cause found in `folder`,
+// where the working copy is written.
 void openModelingInBackground(Navigator& navigator, const QObject* requester, MakeModeling make, ShowBuilder show,
-                              const QString& failureKey, ModelingBuilderOpener::Settled settled)
+                              const QString& failureKey, const QString& folder, ModelingBuilderOpener::Settled settled)
 {
     QPointer<LockScreenView> overlay;
     if (QWidget* window = navigator.windowContent()) {
@@ -51,30 +56,34 @@ void openModelingInBackground(Navigator& navigator, const QObject* requester, Ma
     }
     Navigator* const target = &navigator;
     const QPointer<const QObject> asker(requester);
-    runInBackground([target, asker, overlay, make = std::move(make), show = std::move(show), failureKey,
+    runInBackground([target, asker, overlay, make = std::move(make), show = std::move(show), failureKey, folder,
                      settled = std::move(settled)] {
         FinishModeling finish = make();
-        runOnMainThreadAsync([target, asker, overlay, finish = std::move(finish), show, failureKey, settled]() mutable {
-            delete overlay.data();
-            if (!asker) {
-                // Nobody waits for it any more: what was made closes off the GUI thread.
-                QV_LOG_INFO("The builder was no longer wanted when its template was ready");
-                if (finish)
-                    runInBackground([dropped = std::move(finish)] {});
+        runOnMainThreadAsync(
+            [target, asker, overlay, finish = std::move(finish), show, failureKey, folder, settled]() mutable {
+                delete overlay.data();
+                if (!asker) {
+                    // Nobody waits for it any more: what was made closes off the GUI thread.
+                    QV_LOG_INFO("The builder was no longer wanted when its template was ready");
+                    if (finish)
+                        runInBackground([dropped = std::move(finish)] {});
+                    if (settled)
+                        settled(false);
+                    return;
+                }
+                std::unique_ptr<ModelingData> data = finish ? finish() : nullptr;
+                const bool opened = bool(data);
+                if (opened)
+                    show(*target, std::move(data));
+                else
+                    target->showPopin(PopinContentController::create<ChoicePopinController>(
+                        Strings::text(failureKey + QStringLiteral("_Title")),
+                        StorageFailure::failureText(failureKey + QStringLiteral("_Text"), {}, folder),
+                        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), 1, ChoicePopinController::Delegate(),
+                        QVariant(), false));
                 if (settled)
-                    settled(false);
-                return;
-            }
-            std::unique_ptr<ModelingData> data = finish ? finish() : nullptr;
-            const bool opened = bool(data);
-            if (opened)
-                show(*target, std::move(data));
-            else
-                showTemplateErrorPopin(*target, failureKey + QStringLiteral("_Title"),
-                                       failureKey + QStringLiteral("_Text"), QStringLiteral("UcGeneral_OK"));
-            if (settled)
-                settled(opened);
-        });
+                    settled(opened);
+            });
     });
 }
 
@@ -104,7 +113,8 @@ void openStructure(Navigator& navigator, const std::shared_ptr<const AccountCont
             target.replaceTop(std::make_shared<BlocksmithViewController>(target, context, std::move(data), htmlKind),
                               true);
         },
-        QStringLiteral("UcCampModelsHtml_NewTemplateFailed"), std::move(settled));
+        QStringLiteral("UcCampModelsHtml_NewTemplateFailed"), FileSystem::tempTemplatesDirectory(context->accountID),
+        std::move(settled));
 }
 
 void openTemplate(Navigator& navigator, const std::shared_ptr<const AccountContext>& context,
@@ -149,7 +159,8 @@ void openTemplate(Navigator& navigator, const std::shared_ptr<const AccountConte
         };
     }
     openModelingInBackground(navigator, requester, std::move(make), show,
-                             QStringLiteral("UcCampModelsHtml_OpeningFailed"), std::move(settled));
+                             QStringLiteral("UcCampModelsHtml_OpeningFailed"),
+                             FileSystem::tempTemplatesDirectory(context->accountID), std::move(settled));
 }
 
 } // namespace ModelingBuilderOpener

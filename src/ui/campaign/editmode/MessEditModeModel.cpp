@@ -11,6 +11,7 @@
 #include "campaigns/templates/TemplateManager.h"
 #include "core/FailureReason.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "ui/campaign/CampaignWizardRules.h"
 
@@ -134,14 +135,15 @@ bool MessEditModeModel::writeMessage(qint64 editor, Produce produce, bool cleanB
             *error = stored;
             return false;
         },
-        [self, content, editor, error, done = std::move(done)](bool written) {
+        [self, content, editor, error, folder = campaign->campaignPath(), done = std::move(done)](bool written) {
             if (self)
                 self->m_writing = false;
             if (written)
                 content->setEditorUsed(editor);
             if (!written && !error->userInfo.contains(Error::DescriptionKey))
                 *error =
-                    FailureReason::error(error->domain, error->code, QStringLiteral("UcCampMsg_MessageNotWrittenText"));
+                    FailureReason::error(error->domain, error->code, QStringLiteral("UcCampMsg_MessageNotWrittenText"),
+                                         {StorageFailure::text(Error(), folder)});
             done(written, *error);
         });
     return true;

@@ -8,6 +8,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "import/RememberedDatabaseConnections.h"
 #include "lists/AddressCorrectionMemory.h"
@@ -87,13 +88,15 @@ QWidget* CampaignRecipientsViewController::loadView()
     if (const auto store = this->store()) {
         const QPointer<CampaignRecipientsViewController> page(this);
         m_result->addressCorrection()->setMemory(AddressCorrectionMemory::inRepository(
-            store->mainMetadata(), store->mainRepository(), [page](const QString& email, const QString& correction) {
+            store->mainMetadata(), store->mainRepository(),
+            [page](const QString& email, const QString& correction, const QString& file) {
                 Navigator* navigator = page ? page->pageNavigator() : nullptr;
                 if (!navigator)
                     return;
                 navigator->showPopin(PopinContentController::create<ChoicePopinController>(
                     QString(),
-                    Strings::text(QStringLiteral("UcListContacts_CorrectionNotSaved")).arg(email, correction),
+                    StorageFailure::failureText(QStringLiteral("UcListContacts_CorrectionNotSaved"),
+                                                {email, correction}, file),
                     Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
                     QVariant(), false));
             }));

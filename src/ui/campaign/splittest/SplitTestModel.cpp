@@ -71,7 +71,7 @@ bool SplitTestModel::offersWarning() const
     return writable() && m_count <= SplitGeometry::FewRecipients;
 }
 
-bool SplitTestModel::save(qint64 delay, std::function<void(bool written)> done)
+bool SplitTestModel::save(qint64 delay, std::function<void(bool written, const QString& file)> done)
 {
     const auto data = metadata();
     if (!data || !writable())
@@ -80,11 +80,11 @@ bool SplitTestModel::save(qint64 delay, std::function<void(bool written)> done)
     data->setSplitTriggerKind(m_trigger);
     data->setSplitDelay(delay);
     data->setSplitDelayKind(m_delayKind);
-    data->saveToMetadataLater([done = std::move(done)](bool written) {
+    data->saveToMetadataLater([done = std::move(done), file = data->getMetadaFile()](bool written) {
         if (!written)
             QV_LOG_ERROR("The split test settings could not be stored");
         if (done)
-            done(written);
+            done(written, file);
     });
     return true;
 }

@@ -74,8 +74,9 @@ public:
 
     // Writes the percent, the trigger, the delay (the stepper's value) and its unit, then
     // saves the metadata file off the GUI thread; nothing for a campaign that is no longer
-    // a draft (false). `done` hears on the GUI thread whether the file was written.
-    bool save(qint64 delay, std::function<void(bool written)> done = {});
+    // a draft (false). `done` hears on the GUI thread whether the file was written, and
+    // the file.
+    bool save(qint64 delay, std::function<void(bool written, const QString& file)> done = {});
 
 private:
     std::shared_ptr<CampaignMetadata> metadata() const;

@@ -2,6 +2,7 @@
 
 #include "core/InterfaceNumbers.h"
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "session/AccountSettings.h"
 #include "ui/campaign/settings/SettingsPageControls.h"
@@ -646,13 +647,14 @@ void SplitViewController::viewWillDisappear()
 void SplitViewController::saveData()
 {
     const QPointer<SplitViewController> self(this);
-    m_model->save(m_stepper ? m_stepper->value() : SplitTestModel::MinimumDelay, [self](bool written) {
-        if (self && !written)
-            self->tellSaveFailed();
-    });
+    m_model->save(m_stepper ? m_stepper->value() : SplitTestModel::MinimumDelay,
+                  [self](bool written, const QString& file) {
+                      if (self && !written)
+                          self->tellSaveFailed(file);
+                  });
 }
 
-void SplitViewController::tellSaveFailed()
+void SplitViewController::tellSaveFailed(const QString& file)
 {
     if (!isViewLoaded() || (m_saveFailedPopin && m_saveFailedPopin->isDisplayed()))
         return;
@@ -665,7 +667,8 @@ void SplitViewController::tellSaveFailed()
             popin->close();
     };
     m_saveFailedPopin = ChoicePopinController::displayWithTitle(
-        Strings::text(QStringLiteral("UcCampSplit_Title")), Strings::text(QStringLiteral("UcCampSplit_SaveFailed")),
+        Strings::text(QStringLiteral("UcCampSplit_Title")),
+        StorageFailure::failureText(QStringLiteral("UcCampSplit_SaveFailed"), {}, file),
         Strings::text(QStringLiteral("UcGeneral_OK")), QString(), QVariant(), false, host, closing, closing, closing);
 }
 

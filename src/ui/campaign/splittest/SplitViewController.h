@@ -51,7 +51,7 @@ public:
     // unsent campaign only).
     void saveData();
     // A save the disk refused: the person is told over the campaign.
-    void tellSaveFailed();
+    void tellSaveFailed(const QString& file);
     // Lays the band out from the page's whole percent.
     void setPourcentageSplit();
     // Lays the band out from the width of A and B, and centres the labels again.

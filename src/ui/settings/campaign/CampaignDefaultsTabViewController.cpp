@@ -1,8 +1,10 @@
 #include "CampaignDefaultsTabViewController.h"
 
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
+#include "session/StoreManager.h"
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/StyledLabel.h"
@@ -199,8 +201,11 @@ void CampaignDefaultsTabViewController::viewWillDisappear()
     // The page goes: the person is told over the window, and the values stay as set, to
     // be written at the next leave.
     m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
-        title(), text("UcSettingsCampaign_SaveFailed"), text("UcGeneral_OK"), QString(), -1,
-        ChoicePopinController::Delegate(), QVariant(), false);
+        title(),
+        StorageFailure::failureText(QStringLiteral("UcSettingsCampaign_SaveFailed"), {},
+                                    m_context && m_context->storeManager ? m_context->storeManager->mainDatabasePath()
+                                                                         : QString()),
+        text("UcGeneral_OK"), QString(), -1, ChoicePopinController::Delegate(), QVariant(), false);
     m_saveFailedPopin->setObjectName(QStringLiteral("campaignDefaultsSaveFailed"));
     navigator()->showPopin(m_saveFailedPopin);
 }

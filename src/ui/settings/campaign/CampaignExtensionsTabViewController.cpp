@@ -1,8 +1,10 @@
 #include "CampaignExtensionsTabViewController.h"
 
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "html/ContextMenuManager.h"
 #include "session/AccountContext.h"
+#include "session/StoreManager.h"
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
@@ -155,7 +157,10 @@ void CampaignExtensionsTabViewController::viewWillDisappear()
     // The page goes: the person is told over the window; what was typed stays in the
     // session, to be written at the next leave.
     m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
-        title(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed")),
+        title(),
+        StorageFailure::failureText(QStringLiteral("UcSettingsCampaign_SaveFailed"), {},
+                                    m_context && m_context->storeManager ? m_context->storeManager->mainDatabasePath()
+                                                                         : QString()),
         Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
         false);
     m_saveFailedPopin->setObjectName(QStringLiteral("campaignExtensionsSaveFailed"));

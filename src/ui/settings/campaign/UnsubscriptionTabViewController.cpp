@@ -1,8 +1,10 @@
 #include "UnsubscriptionTabViewController.h"
 
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "session/AccountSettings.h"
+#include "session/StoreManager.h"
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/DecorativeViews.h"
 #include "ui/kit/FontManager.h"
@@ -296,7 +298,10 @@ void UnsubscriptionTabViewController::viewWillDisappear()
         // A choice that may be kept but could not be written is told over the window.
         if (!saved && m_form.option != Option::None && m_form.isValid(valid) && navigator()) {
             m_saveFailedPopin = PopinContentController::create<ChoicePopinController>(
-                title(), Strings::text(QStringLiteral("UcSettingsCampaign_SaveFailed")),
+                title(),
+                StorageFailure::failureText(
+                    QStringLiteral("UcSettingsCampaign_SaveFailed"), {},
+                    m_context && m_context->storeManager ? m_context->storeManager->mainMetadataFile() : QString()),
                 Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(),
                 QVariant(), false);
             m_saveFailedPopin->setObjectName(QStringLiteral("unsubscriptionSaveFailed"));

@@ -4,9 +4,11 @@
 #include "ExtensionsCatalogue.h"
 
 #include "core/Log.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "session/ExtensionSwitches.h"
+#include "session/StoreManager.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -94,8 +96,12 @@ void ExtensionsViewController::tellSwitchFailed(int code, bool on)
     const QString key =
         on ? QStringLiteral("VmExtensions_SwitchOnFailed") : QStringLiteral("VmExtensions_SwitchOffFailed");
     m_failurePopin = PopinContentController::create<ChoicePopinController>(
-        title(), Strings::text(key).arg(name), Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1,
-        ChoicePopinController::Delegate(), QVariant(), false);
+        title(),
+        StorageFailure::failureText(key, {name},
+                                    m_context && m_context->storeManager ? m_context->storeManager->mainDatabasePath()
+                                                                         : QString()),
+        Strings::text(QStringLiteral("UcGeneral_OK")), QString(), -1, ChoicePopinController::Delegate(), QVariant(),
+        false);
     m_failurePopin->setObjectName(QStringLiteral("extensionSwitchFailed"));
     navigator()->showPopin(m_failurePopin);
 }

@@ -9,6 +9,7 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
+#include "core/StorageFailure.h"
 #include "core/Strings.h"
 #include "core/ZKLogManager.h"
 #include "session/AccountContext.h"
@@ -365,8 +366,9 @@ void GeneralSettingsViewController::chooseLanguage(const QString& code)
                 if (!stored) {
                     self->m_languageMenu->selectItemWithKey(self->m_currentLanguage);
                     self->showMessage(QStringLiteral("UcSettingsGeneral_ChangeLanguageTitle"),
-                                      text("UcSettingsGeneral_LanguageNotSaved"), QStringLiteral("UcGeneral_OK"),
-                                      QString(), {}, {});
+                                      StorageFailure::failureText(QStringLiteral("UcSettingsGeneral_LanguageNotSaved"),
+                                                                  {}, Language::storedIn()),
+                                      QStringLiteral("UcGeneral_OK"), QString(), {}, {});
                     return;
                 }
                 self->waitForTasks([] {
