@@ -9,7 +9,47 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
 namespace {
+
+constexpr int WaitMs = 30'000;
+
+// A task whose ticks hold until let go, as a tick waiting on a request the service does
+// not answer.
+class HeldTask : public Task
+{
+public:
+    QString className() const override { return QStringLiteral("HeldTask"); }
+    void execute() override
+    {
+        std::unique_lock lock(m_mutex);
+        m_inTick = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_letGo; });
+    }
+    bool waitInTick()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(WaitMs), [this] { return m_inTick; });
+    }
+    void letGo()
+    {
+        std::lock_guard lock(m_mutex);
+        m_letGo = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_inTick = false;
+    bool m_letGo = false;
+};
 
 QStringList linesContaining(const QStringList& lines, const QString& part)
 {
@@ -53,4 +93,32 @@ TEST(TaskManager, StartsAndStopsTheSessionTasksInTheirOrder)
     EXPECT_EQ(linesContaining(debug, QStringLiteral("finished")),
               (QStringList{"Task \"DomainCheckTask\" finished", "Task \"EventsTask\" finished",
                            "Task \"RoutingProgressTask\" finished"}));
+}
+
+TEST(TaskManager, AStopEndsWithinItsBoundWhenATickHolds)
+{
+    auto held = std::make_shared<HeldTask>();
+    auto other = std::make_shared<HeldTask>();
+    other->letGo();
+    TaskManager tasks({held, other});
+    held->startAfterDelay(0);
+    other->startAfterDelay(0);
+    ASSERT_TRUE(held->waitInTick());
+
+    LogCapture log;
+    QElapsedTimer stopping;
+    stopping.start();
+    auto stopped = std::async(std::launch::async, [&] { return tasks.stop(std::chrono::milliseconds(100)); });
+    const bool ended = stopped.wait_for(std::chrono::milliseconds(WaitMs)) == std::future_status::ready;
+    if (!ended)
+        held->letGo();
+    ASSERT_TRUE(ended) << "the stop waited for the held tick beyond its bound";
+    EXPECT_FALSE(stopped.get());
+    EXPECT_GE(stopping.elapsed(), 100);
+    EXPECT_TRUE(log.has(QVLog::Warn, QStringLiteral("Task \"HeldTask\" still running after 100 ms: left to end "
+                                                    "on its own, writing nothing more")));
+    // The other task stopped as it was told; the held one ends once its request does.
+    EXPECT_FALSE(other->isRunning());
+    held->letGo();
+    EXPECT_TRUE(tasks.stop(std::chrono::milliseconds(WaitMs)));
 }
