@@ -1,3 +1,4 @@
+#include "HeldTask.h"
 #include "LogCapture.h"
 
 #include "core/Task.h"
@@ -11,45 +12,9 @@
 
 #include <QElapsedTimer>
 
-#include <condition_variable>
 #include <future>
-#include <mutex>
 
 namespace {
-
-constexpr int WaitMs = 30'000;
-
-// A task whose ticks hold until let go, as a tick waiting on a request the service does
-// not answer.
-class HeldTask : public Task
-{
-public:
-    QString className() const override { return QStringLiteral("HeldTask"); }
-    void execute() override
-    {
-        std::unique_lock lock(m_mutex);
-        m_inTick = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_letGo; });
-    }
-    bool waitInTick()
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::milliseconds(WaitMs), [this] { return m_inTick; });
-    }
-    void letGo()
-    {
-        std::lock_guard lock(m_mutex);
-        m_letGo = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_inTick = false;
-    bool m_letGo = false;
-};
 
 QStringList linesContaining(const QStringList& lines, const QString& part)
 {
@@ -97,8 +62,8 @@ TEST(TaskManager, StartsAndStopsTheSessionTasksInTheirOrder)
 
 TEST(TaskManager, AStopEndsWithinItsBoundWhenATickHolds)
 {
-    auto held = std::make_shared<HeldTask>();
-    auto other = std::make_shared<HeldTask>();
+    auto held = std::make_shared<sessiontest::HeldTask>();
+    auto other = std::make_shared<sessiontest::HeldTask>();
     other->letGo();
     TaskManager tasks({held, other});
     held->startAfterDelay(0);
@@ -109,7 +74,8 @@ TEST(TaskManager, AStopEndsWithinItsBoundWhenATickHolds)
     QElapsedTimer stopping;
     stopping.start();
     auto stopped = std::async(std::launch::async, [&] { return tasks.stop(std::chrono::milliseconds(100)); });
-    const bool ended = stopped.wait_for(std::chrono::milliseconds(WaitMs)) == std::future_status::ready;
+    const bool ended =
+        stopped.wait_for(std::chrono::milliseconds(sessiontest::HeldTask::WaitMs)) == std::future_status::ready;
     if (!ended)
         held->letGo();
     ASSERT_TRUE(ended) << "the stop waited for the held tick beyond its bound";
@@ -120,5 +86,5 @@ TEST(TaskManager, AStopEndsWithinItsBoundWhenATickHolds)
     // The other task stopped as it was told; the held one ends once its request does.
     EXPECT_FALSE(other->isRunning());
     held->letGo();
-    EXPECT_TRUE(tasks.stop(std::chrono::milliseconds(WaitMs)));
+    EXPECT_TRUE(tasks.stop(std::chrono::milliseconds(sessiontest::HeldTask::WaitMs)));
 }
