@@ -81,6 +81,7 @@ void Task::tick(std::uint64_t generation)
         m_isExecuting = false;
         finished = !m_isStarted;
     }
+    m_idle.notify_all();
     if (finished)
         QV_LOG_DEBUG("Task \"%1\" finished", className());
 }
@@ -97,6 +98,41 @@ void Task::stop()
     }
     if (finished)
         QV_LOG_DEBUG("Task \"%1\" finished", className());
+}
+
+bool Task::runUnlessStopped(const std::function<void()>& write)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_timer)
+            return false;
+        ++m_writes;
+    }
+    // Whatever the write does, the count comes down: a stop waits on it.
+    struct Ended
+    {
+        Task& task;
+        ~Ended()
+        {
+            {
+                std::lock_guard lock(task.m_mutex);
+                --task.m_writes;
+            }
+            task.m_idle.notify_all();
+        }
+    } ended{*this};
+    if (write)
+        write();
+    return true;
+}
+
+bool Task::waitUntilStopped(std::chrono::milliseconds bound) const
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait_for(lock, bound, [this] { return !m_isExecuting && m_writes == 0; });
+    // A write under way is local work that ends on its own: it is never cut.
+    m_idle.wait(lock, [this] { return m_writes == 0; });
+    return !m_isExecuting;
 }
 
 void Task::cancelTimerLocked()

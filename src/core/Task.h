@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +21,11 @@ class DispatchQueue;
 // `stop` may be called from any thread but the task's own queue: no tick begins after
 // it, and a tick already running finishes (isRunning stays true until then). A
 // stopped task may be started again, on a new queue.
+//
+// What a task writes into the account goes through `runUnlessStopped`: once the task is
+// stopped, no such write begins, so that a tick (or a request's answer) that outlives the
+// stop and the session writes nothing into a closed account. `waitUntilStopped` waits for
+// a running tick a bounded time, and for a write under way until it ends.
 //
 // Tasks are made with std::make_shared (the ticks reach the task through a weak
 // reference; a task that nobody holds any more stops ticking).
@@ -41,6 +49,14 @@ public:
     bool isStarted() const;
     bool isExecuting() const;
 
+    // Runs `write` unless the task is stopped (or was never started); true when it ran.
+    // A stop that comes meanwhile waits for it to end. Any thread.
+    bool runUnlessStopped(const std::function<void()>& write);
+    // After a stop: waits until no tick and no write runs, at most `bound` for a tick (a
+    // request the service does not answer) and as long as a write takes; true when no
+    // tick runs any more. A tick cut so writes nothing more.
+    bool waitUntilStopped(std::chrono::milliseconds bound) const;
+
     // The job of one tick; the base does nothing.
     virtual void execute() {}
     // The period in seconds; the base answers 1.
@@ -53,8 +69,11 @@ private:
     void cancelTimerLocked();
 
     mutable std::mutex m_mutex;
+    // Told when a tick or a write ends.
+    mutable std::condition_variable m_idle;
     bool m_isStarted = false;
     bool m_isExecuting = false;
+    int m_writes = 0;
     // Each start gets a new generation; a tick of an older one does nothing.
     std::uint64_t m_generation = 0;
     std::shared_ptr<DispatchQueue> m_queue;

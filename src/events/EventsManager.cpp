@@ -268,10 +268,16 @@ void EventsManager::consolidate(const Containers& containers)
 {
     m_progress = 0;
     m_count = containers.size();
+    bool stopped = false;
     for (const std::shared_ptr<EventsContainer>& container : containers) {
         {
             std::unique_lock lock(m_runningMutex);
             m_runningChanged.wait(lock, [this] { return m_countThreadRunning.load() < MaximumContainersRunning; });
+            // The session closes: the containers not begun keep their items' versions, so
+            // that the next session downloads them again.
+            stopped = m_stop->isRaised();
+            if (stopped)
+                break;
             ++m_countThreadRunning;
         }
         runInBackground([self = shared_from_this(), container] { self->run(container); });
@@ -280,6 +286,11 @@ void EventsManager::consolidate(const Containers& containers)
         // Every container has ended before the run goes on (and deletes their files).
         std::unique_lock lock(m_runningMutex);
         m_runningChanged.wait(lock, [this] { return m_countThreadRunning.load() == 0; });
+    }
+    if (stopped) {
+        QV_LOG_INFO("[CONSOLIDATION|EVENTSMANAGER] Stopped by the session's end: %1 of %2 containers consolidated",
+                    m_progress.load(), m_count.load());
+        return;
     }
     if (m_account.synchronized)
         m_account.synchronized();

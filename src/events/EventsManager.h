@@ -51,7 +51,8 @@ public:
 
     using Containers = QMap<QString, std::shared_ptr<EventsContainer>>;
     // Consolidates the containers on workers of the global pool, at most two at once,
-    // and returns once all have ended; then records the synchronisation date.
+    // and returns once all have ended; then records the synchronisation date. Once the
+    // stop signal is raised no container begins, and no date is recorded.
     void consolidate(const Containers& containers);
     // True while containers are being consolidated.
     bool isRunning() const { return m_countThreadRunning.load() > 0; }

@@ -121,7 +121,11 @@ void EventsTask::execute()
     const std::shared_ptr<EventsManager> events = eventsManager();
     if (!events || events->isClosed())
         return;
-    const bool rebuilt = beginRebuilds();
+    // Each step that writes into the account goes through runUnlessStopped: a run that
+    // outlives the session's stop leaves the account as the stop found it.
+    bool rebuilt = false;
+    if (!runUnlessStopped([&] { rebuilt = beginRebuilds(); }))
+        return;
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     {
@@ -141,7 +145,8 @@ void EventsTask::execute()
         // The removed campaigns' sends are registered again, with no version yet.
         if (!watcher || rebuilt)
             changes.everything = true;
-        parentIDs = step(m_account, changes);
+        if (!runUnlessStopped([&] { parentIDs = step(m_account, changes); }))
+            return;
     }
     if (rebuilt) {
         // Their events come back with the versions of every item, from the start.
@@ -164,14 +169,23 @@ void EventsTask::execute()
         const std::shared_ptr<EventsItemFactory> factory = events->factory();
         const EventsManager::Containers containers =
             factory && !tempPath.isEmpty() ? factory->makeWithEvents(queue, tempPath) : EventsManager::Containers();
+        bool consolidating = true;
         if (!containers.isEmpty()) {
-            const bool first = events->eventsGlobal() && !events->eventsGlobal()->isCampaigns();
-            if (first)
-                firstConsolidationBegan();
-            // Returns once every container has ended.
-            events->consolidate(containers);
-            if (first)
-                firstConsolidationEnded();
+            consolidating = runUnlessStopped([&] {
+                const bool first = events->eventsGlobal() && !events->eventsGlobal()->isCampaigns();
+                if (first)
+                    firstConsolidationBegan();
+                // Returns once every container has ended; none starts after a stop.
+                events->consolidate(containers);
+                if (first)
+                    firstConsolidationEnded();
+            });
+        }
+        if (!consolidating) {
+            if (!tempPath.isEmpty())
+                EventsManager::removeTempDirectoryAtPath(tempPath);
+            QV_LOG_INFO("Events downloaded after their session closed: kept for the next session");
+            return;
         }
         m_beginFirstConsolidation = false;
         for (auto it = containers.constBegin(); it != containers.constEnd(); ++it)

@@ -31,6 +31,7 @@ struct RoutingProgressManager::Cycle
 {
     QList<RoutingProgressSend> sends;
     qsizetype next = 0;
+    Gate gate;
 };
 
 RoutingProgressManager::RoutingProgressManager(Account account)
@@ -291,7 +292,7 @@ bool RoutingProgressManager::progressNeeded()
     return true;
 }
 
-void RoutingProgressManager::progress()
+void RoutingProgressManager::progress(Gate gate)
 {
     if (!progressNeeded()) {
         QV_LOG_INFO("%1 No send have to progress - exit", logPrefix());
@@ -311,9 +312,12 @@ void RoutingProgressManager::progress()
     const std::weak_ptr<RoutingProgressManager> weak = weak_from_this();
     api->apiHttpClient().getPath(
         QStringLiteral("re/api/progress/"), {},
-        [weak](const APIOperation&, const QByteArray& body) {
-            if (const std::shared_ptr<RoutingProgressManager> self = weak.lock())
-                self->handleAnswer(body);
+        [weak, gate](const APIOperation&, const QByteArray& body) {
+            const std::shared_ptr<RoutingProgressManager> self = weak.lock();
+            if (self && gate && !gate([&] { self->handleAnswer(body, gate); }))
+                self->dropAfterStop();
+            else if (self && !gate)
+                self->handleAnswer(body, gate);
         },
         [weak](const APIOperation&, const Error& error) {
             if (const std::shared_ptr<RoutingProgressManager> self = weak.lock()) {
@@ -323,7 +327,13 @@ void RoutingProgressManager::progress()
         });
 }
 
-void RoutingProgressManager::handleAnswer(const QByteArray& body)
+void RoutingProgressManager::dropAfterStop()
+{
+    QV_LOG_INFO("%1 The progress answer came after its session closed: nothing of it is kept", logPrefix());
+    m_isInProgress = false;
+}
+
+void RoutingProgressManager::handleAnswer(const QByteArray& body, const Gate& gate)
 {
     QV_LOG_INFO("%1 Progress received successfully with response :%2", logPrefix(), QString::fromUtf8(body));
     Error error;
@@ -335,6 +345,7 @@ void RoutingProgressManager::handleAnswer(const QByteArray& body)
     }
     auto cycle = std::make_shared<Cycle>();
     cycle->sends = std::move(response->sends);
+    cycle->gate = gate;
     updateNextSend(cycle);
 }
 
@@ -346,6 +357,16 @@ void RoutingProgressManager::endCycle()
 }
 
 void RoutingProgressManager::updateNextSend(const std::shared_ptr<Cycle>& cycle)
+{
+    // A cycle goes on after a split winner's answer or a campaign's update: the session may
+    // have closed meanwhile.
+    if (!cycle->gate)
+        return runNextSends(cycle);
+    if (!cycle->gate([&] { runNextSends(cycle); }))
+        dropAfterStop();
+}
+
+void RoutingProgressManager::runNextSends(const std::shared_ptr<Cycle>& cycle)
 {
     while (cycle->next < cycle->sends.size()) {
         RoutingProgressSend send = cycle->sends.at(cycle->next++);

@@ -75,8 +75,12 @@ public:
     bool isFirstTime() const { return m_isFirstTime.load(); }
     bool isInProgress() const { return m_isInProgress.load(); }
 
+    // What one poll's answer writes into the account goes through its gate, which runs
+    // it and answers true, or answers false once the poll's task has stopped (the session
+    // closing): the answer is then dropped. None runs everything.
+    using Gate = std::function<bool(const std::function<void()>& write)>;
     // One tick of the poll (the progress task's queue).
-    void progress();
+    void progress(Gate gate = {});
     // Whether a request is worth sending now; the first call after a fresh history
     // answers true. A split test's rest waiting for its winner (on the service's clock,
     // or a person's choice) is asked for every WaitingRestTicks calls only.
@@ -122,10 +126,14 @@ private:
     void write();
     QString logPrefix() const;
     QString logPrefix(const QString& campaignID, const QString& sendID) const;
-    void handleAnswer(const QByteArray& body);
+    void handleAnswer(const QByteArray& body, const Gate& gate);
     void endCycle();
-    // The update loop: runs sends until one waits for a split winner or none is left.
+    // The update loop through the cycle's gate: runs sends until one waits for a split
+    // winner or none is left.
     void updateNextSend(const std::shared_ptr<Cycle>& cycle);
+    void runNextSends(const std::shared_ptr<Cycle>& cycle);
+    // An answer, or the rest of a cycle, that came once its task had stopped.
+    void dropAfterStop();
     // False when the send waits for an asynchronous answer that resumes the loop.
     bool updateSend(const std::shared_ptr<Cycle>& cycle, RoutingProgressSend send);
     // The campaign's database, metadata and index entry take the send's new state: the

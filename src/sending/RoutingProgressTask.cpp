@@ -17,8 +17,15 @@ RoutingProgressTask::RoutingProgressTask(ProgressManager progressManager)
 
 void RoutingProgressTask::execute()
 {
-    if (const std::shared_ptr<RoutingProgressManager> progress = m_progressManager ? m_progressManager() : nullptr)
-        progress->progress();
+    const std::shared_ptr<RoutingProgressManager> progress = m_progressManager ? m_progressManager() : nullptr;
+    if (!progress)
+        return;
+    // The answer comes on the main thread, maybe after the session closed: it writes only
+    // while this task runs.
+    progress->progress([weak = weak_from_this()](const std::function<void()>& write) {
+        const std::shared_ptr<Task> task = weak.lock();
+        return task && task->runUnlessStopped(write);
+    });
 }
 
 double RoutingProgressTask::interval() const

@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "SessionShell.h"
+#include "StoreManager.h"
 #include "core/ChangeSignal.h"
 #include "core/Log.h"
 #include "storage/CampaignIndexer.h"
@@ -61,7 +62,10 @@ QList<SaveUnderWay> savesUnderWay()
         for (const QString& name : campaigns->savingCampaignNames())
             under.append({SaveUnderWay::Kind::Campaign, name});
     }
-    if (const std::shared_ptr<SessionShell> shell = Session::shell(); shell && !shell->areAllTasksDone())
+    const std::shared_ptr<SessionShell> shell = Session::shell();
+    const std::shared_ptr<StoreManager> store = Session::storeManager();
+    // The task notices' work, or the periodic tasks an exit is stopping.
+    if ((shell && !shell->areAllTasksDone()) || (store && store->areTasksStopping()))
         under.append({SaveUnderWay::Kind::Tasks, QString()});
     return under;
 }

@@ -11,7 +11,7 @@ bool waitForTheSessionSaves(QDeadlineTimer deadline);
 
 // One piece of work of the open session that an exit still waits for: a list, a
 // blacklist or a campaign being saved (by its name, empty when it has none), or the task
-// notices' work still running.
+// notices' work or the periodic tasks still running.
 struct SaveUnderWay
 {
     enum class Kind

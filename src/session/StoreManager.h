@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -101,11 +102,11 @@ public:
     void logoutWithSuccess(std::function<void()> success, std::function<void()> failure,
                            std::chrono::milliseconds answerWait = APIClient::LogoutTimeout);
     void logout() { logoutWithSuccess({}, {}); }
-    // The blocking end of the sign-out: stops the periodic tasks (waiting until none
-    // runs), sends the sign-out request (waiting at most `answerWait`, the request
-    // going on by itself after that), invalidates the Session when it is this
-    // manager's, and answers the text of the service's answer (empty when none came in
-    // time); none when it is not UTF-8.
+    // The blocking end of the sign-out: stops the periodic tasks (waiting a bounded time,
+    // see TaskManager::stop), sends the sign-out request (waiting at most `answerWait`,
+    // the request going on by itself after that), invalidates the Session when it is
+    // this manager's, and answers the text of the service's answer (empty when none came
+    // in time); none when it is not UTF-8.
     std::optional<QString> syncLogOut(std::chrono::milliseconds answerWait = APIClient::LogoutTimeout);
     // How long the sign-out waits for each kind of pending save; 30 s. A save that
     // does not end in time is logged and the sign-out goes on.
@@ -128,6 +129,8 @@ public:
     std::shared_ptr<CampaignReportManager> campaignReportManager() const;
     // Cleared when the tasks have been stopped.
     std::shared_ptr<TaskManager> taskManager() const;
+    // True while an exit stops the periodic tasks and waits for them.
+    bool areTasksStopping() const { return m_stoppingTasks.load() > 0; }
     std::shared_ptr<APIClient> apiClient() const;
     std::shared_ptr<IndexManager> indexManager() const;
     // The campaign index of the index manager.
@@ -223,7 +226,7 @@ private:
         std::lock_guard lock(m_sessionMutex);
         return m_session.*member;
     }
-    // Stops and drops the periodic tasks, waiting until none runs.
+    // Stops and drops the periodic tasks (see TaskManager::stop).
     void stopTasks();
     void finishSignOut(const std::function<void()>& success, const std::function<void()>& failure,
                        std::chrono::milliseconds answerWait);
@@ -235,4 +238,5 @@ private:
     QDateTime m_initializationDate;
     mutable std::mutex m_sessionMutex;
     SessionObjects m_session;
+    std::atomic<int> m_stoppingTasks{0};
 };

@@ -291,8 +291,11 @@ void StoreManager::stopTasks()
         std::lock_guard lock(m_sessionMutex);
         tasks = std::move(m_session.taskManager);
     }
-    if (tasks)
-        tasks->stop();
+    if (!tasks)
+        return;
+    ++m_stoppingTasks;
+    tasks->stop();
+    --m_stoppingTasks;
 }
 
 void StoreManager::logoutWithSuccess(std::function<void()> success, std::function<void()> failure,

@@ -21,12 +21,16 @@ public:
 
     // Each task, in order.
     void start();
-    // Stops each task in order, then waits, looking every 0.5 s, until none runs.
-    // Never call it from a task's own queue.
-    void stop();
+    // Stops each task in order (the events task's download is cut off at once), then
+    // waits until none runs, at most `bound` for the ticks (a request the service does
+    // not answer) and as long as a write into the account under way takes. A tick still
+    // running after that writes nothing more (see Task::runUnlessStopped). True when
+    // every tick has ended. Never call it from a task's own queue.
+    bool stop(std::chrono::milliseconds bound = StopWait);
     bool isAnyTaskRunning() const;
 
-    static constexpr std::chrono::milliseconds StopPollInterval{500};
+    // Long enough for a tick that ends as it is told, short for a person at an exit.
+    static constexpr std::chrono::milliseconds StopWait{2'000};
 
 private:
     QList<std::shared_ptr<Task>> m_tasks;

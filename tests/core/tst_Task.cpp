@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -178,4 +180,73 @@ TEST(Task, ATaskNobodyHoldsStopsTicking)
     }
     // The timer keeps no strong reference: the task is gone with its last holder.
     EXPECT_TRUE(waitUntil([&] { return weak.expired(); }, WaitMs));
+}
+
+TEST(Task, AStopWaitsForAHeldTickOnlyItsBoundAndTheTickWritesNothingAfter)
+{
+    LogCapture log;
+    auto task = std::make_shared<SampleTask>();
+    task->hold();
+    task->startAfterDelay(0);
+    ASSERT_TRUE(task->waitInTick());
+    // Before the stop, the tick's writes run.
+    bool wroteBefore = false;
+    EXPECT_TRUE(task->runUnlessStopped([&] { wroteBefore = true; }));
+    EXPECT_TRUE(wroteBefore);
+
+    task->stop();
+    // The tick holds (a request the service never answers): the wait ends all the same.
+    auto waited = std::async(std::launch::async, [&] { return task->waitUntilStopped(std::chrono::milliseconds(50)); });
+    const bool ended = waited.wait_for(std::chrono::milliseconds(WaitMs)) == std::future_status::ready;
+    if (!ended)
+        task->letGo();
+    ASSERT_TRUE(ended) << "the wait for a held tick did not end";
+    EXPECT_FALSE(waited.get());
+    EXPECT_TRUE(task->isExecuting());
+
+    // What the cut tick would write now is refused.
+    bool wroteAfter = false;
+    EXPECT_FALSE(task->runUnlessStopped([&] { wroteAfter = true; }));
+    EXPECT_FALSE(wroteAfter);
+
+    task->letGo();
+    EXPECT_TRUE(waitUntil([&] { return !task->isRunning(); }, WaitMs));
+}
+
+TEST(Task, AStopWaitsForAWriteUnderWayToEnd)
+{
+    auto task = std::make_shared<SampleTask>(3600);
+    task->startAfterDelay(3600);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool release = false;
+    bool written = false;
+    std::thread writer([&] {
+        task->runUnlessStopped([&] {
+            std::unique_lock lock(mutex);
+            writing = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+            written = true;
+        });
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::milliseconds(WaitMs), [&] { return writing; }));
+    }
+    task->stop();
+    // A write begun before the stop is local work: the wait does not cut it, whatever
+    // its bound.
+    auto waited = std::async(std::launch::async, [&] { return task->waitUntilStopped(std::chrono::milliseconds(0)); });
+    EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    writer.join();
+    ASSERT_EQ(waited.wait_for(std::chrono::milliseconds(WaitMs)), std::future_status::ready);
+    EXPECT_TRUE(waited.get());
+    EXPECT_TRUE(written);
 }

@@ -1,3 +1,4 @@
+#include "HeldTask.h"
 #include "SessionTestSupport.h"
 
 #include "CampaignFixture.h"
@@ -17,6 +18,8 @@
 #include "events/EventsTask.h"
 #include "model/UserStore.h"
 #include "session/AccountContext.h"
+#include "session/SessionSaves.h"
+#include "session/TaskManager.h"
 #include "shop/InvoicesManager.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
@@ -328,6 +331,39 @@ TEST_F(SessionOpening, ASaveThatNeverEndsDoesNotHoldTheSignOut)
     EXPECT_TRUE(log.has(QVLog::Warn, QStringLiteral("Blacklists are still being saved after 100 ms")));
     EXPECT_TRUE(log.has(QVLog::Warn, QStringLiteral("Tasks are still running after 100 ms")));
     EXPECT_TRUE(log.has(QVLog::Info, QStringLiteral("Lists are saved")));
+}
+
+TEST_F(SessionOpening, ATaskThatHoldsIsShownWhileWaitedForAndDoesNotHoldTheSignOut)
+{
+    const std::shared_ptr<StoreManager> manager = signIn();
+    ASSERT_TRUE(manager && manager->loginToLicense(record(*manager, shopName())));
+    // One more periodic task, whose tick waits as on a request the service never answers.
+    auto held = std::make_shared<sessiontest::HeldTask>();
+    QList<std::shared_ptr<Task>> tasks = manager->taskManager()->tasks();
+    tasks.append(held);
+    manager->setSessionObject(&StoreManager::SessionObjects::taskManager, std::make_shared<TaskManager>(tasks));
+    held->startAfterDelay(0);
+    ASSERT_TRUE(held->waitInTick());
+
+    LogCapture log;
+    auto outcome = std::make_shared<SignOutOutcome>();
+    manager->logoutWithSuccess([outcome] { ++outcome->successes; }, [outcome] { ++outcome->failures; });
+    // What the exit's window reads while it waits: the tasks under way.
+    const bool shown = waitUntil(
+        [] {
+            return savesUnderWay().contains(SaveUnderWay{SaveUnderWay::Kind::Tasks, QString()});
+        },
+        NetworkWaitMs);
+    const bool ended = waitUntil([&] { return outcome->calls() > 0; }, NetworkWaitMs);
+    const bool stillHeld = held->isExecuting();
+    held->letGo();
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(ended) << "the sign-out waited for the held tick";
+    EXPECT_EQ(outcome->successes, 1);
+    EXPECT_TRUE(stillHeld);
+    EXPECT_FALSE(Session::isValid());
+    EXPECT_TRUE(log.has(QVLog::Warn, QStringLiteral("Task \"HeldTask\" still running after 2000 ms")));
+    EXPECT_TRUE(waitUntil([&] { return !held->isRunning(); }, NetworkWaitMs));
 }
 
 TEST_F(SessionOpening, SigningOutWithTheServiceDownStillEndsTheSession)

@@ -1,3 +1,4 @@
+#include "HeldTask.h"
 #include "LogCapture.h"
 
 #include "core/Task.h"
@@ -8,6 +9,10 @@
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <future>
 
 namespace {
 
@@ -53,4 +58,33 @@ TEST(TaskManager, StartsAndStopsTheSessionTasksInTheirOrder)
     EXPECT_EQ(linesContaining(debug, QStringLiteral("finished")),
               (QStringList{"Task \"DomainCheckTask\" finished", "Task \"EventsTask\" finished",
                            "Task \"RoutingProgressTask\" finished"}));
+}
+
+TEST(TaskManager, AStopEndsWithinItsBoundWhenATickHolds)
+{
+    auto held = std::make_shared<sessiontest::HeldTask>();
+    auto other = std::make_shared<sessiontest::HeldTask>();
+    other->letGo();
+    TaskManager tasks({held, other});
+    held->startAfterDelay(0);
+    other->startAfterDelay(0);
+    ASSERT_TRUE(held->waitInTick());
+
+    LogCapture log;
+    QElapsedTimer stopping;
+    stopping.start();
+    auto stopped = std::async(std::launch::async, [&] { return tasks.stop(std::chrono::milliseconds(100)); });
+    const bool ended =
+        stopped.wait_for(std::chrono::milliseconds(sessiontest::HeldTask::WaitMs)) == std::future_status::ready;
+    if (!ended)
+        held->letGo();
+    ASSERT_TRUE(ended) << "the stop waited for the held tick beyond its bound";
+    EXPECT_FALSE(stopped.get());
+    EXPECT_GE(stopping.elapsed(), 100);
+    EXPECT_TRUE(log.has(QVLog::Warn, QStringLiteral("Task \"HeldTask\" still running after 100 ms: left to end "
+                                                    "on its own, writing nothing more")));
+    // The other task stopped as it was told; the held one ends once its request does.
+    EXPECT_FALSE(other->isRunning());
+    held->letGo();
+    EXPECT_TRUE(tasks.stop(std::chrono::milliseconds(sessiontest::HeldTask::WaitMs)));
 }
