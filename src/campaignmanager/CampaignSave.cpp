@@ -657,9 +657,9 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
         t_given = {};
         endNotice(self->accountSession(), notice, endText(name, failure, saved), saved);
         // The lists are the window's: they are let go of there, after what the save
-        // settled on them.
-        runOnMainThreadAsync([self] {
-            if (!self->m_importRecipients && !self->m_isRecipientsLoading)
+        // settled on them, unless the campaign was opened again meanwhile.
+        runOnMainThreadAsync([self, entry, retainer] {
+            if (!entry->isRetainedBy(retainer) && !self->m_importRecipients && !self->m_isRecipientsLoading)
                 self->clearRecipientLists();
         });
         if (*done)
