@@ -132,13 +132,18 @@ public:
     // Saves in the background through the campaign index for the campaign screen
     // ("CampaignsViewController"), shown in the task area; the completion runs on the
     // background thread once the save ended. False when the save is refused at once
-    // (outdated, released or already saving): the completion is then never called.
+    // (outdated or released): the completion is then never called.
+    // Asked on the main thread. The saves and closes of a campaign write copies of it
+    // taken when they are asked (once an import or a load of its recipients has ended),
+    // one after the other in the order asked: the window goes on editing the campaign's
+    // own objects meanwhile, and what it changes is left for the next save.
     bool saveCampaignWithComplete(std::function<void()> complete = nullptr);
     // The same save, made by the screen on its own while the person works: only a
-    // failure shows in the task area.
+    // failure shows in the task area. Refused while recipients are still coming in.
     bool saveCampaignQuietly(std::function<void()> complete = nullptr);
-    // Saves, releases the retainer and clears the recipient lists, in the background.
-    // The completion (for callers that wait) runs at the end, on that thread.
+    // Saves, releases the retainer and clears the recipient lists (on the main thread),
+    // in the background. The completion (for callers that wait) runs at the end, on the
+    // save's thread.
     void closeCampaignBy(const QString& retainer, std::function<void()> complete = nullptr);
     // The same, `complete` told whether the campaign was kept: false when its save
     // failed or an import still writes into it.
@@ -153,6 +158,9 @@ public:
         std::function<void()> giveBack;
     };
     std::optional<SendingLoan> lendToSendingRoad(bool releaseFromScreen, Error* error);
+    // The same for the window, asked on the main thread: the save writes a copy of the
+    // campaign taken now, after the saves asked before; `done` runs on the save's thread.
+    void lendToSendingRoadLater(bool releaseFromScreen, std::function<void(std::optional<SendingLoan>, Error)> done);
     // How long a background save or close waits for a running recipient import before
     // giving up (the wait is logged each second).
     static void setImportWaitLimit(std::chrono::milliseconds limit);
@@ -501,6 +509,15 @@ private:
     std::shared_ptr<const CampaignMetadata> metadataSavedOnThisThread() const;
     // Waits for a running recipient import; false when the limit passed first.
     bool waitForImport(const QString& tag) const;
+    // Hands `then` a copy of the campaign for a save: at once, or once the recipients
+    // still coming in are all there (on the main thread); `gaveUp`, on a worker, when an
+    // import outlasted its limit.
+    void snapshotWhenRecipientsAreIn(const QString& tag, std::function<void(std::shared_ptr<CampaignSaveInput>)> then,
+                                     std::function<void()> gaveUp);
+    // Waits while another road (the hand-over to a send) saves the campaign.
+    void waitForOtherSaves(const IndexObject& entry) const;
+    // The one serial queue of the campaign's saves and closes, made on first use.
+    DispatchQueue& saveQueue();
     void clearRecipientLists();
     // The template import into a send: with wholeSend the send's folder is replaced by
     // the staged one (a new campaign), else only its "Wizard" folder.
@@ -524,6 +541,8 @@ private:
     MessageWrites m_messageWrites;
     std::once_flag m_builderRowQueueMade;
     std::unique_ptr<DispatchQueue> m_builderRowQueue;
+    std::once_flag m_saveQueueMade;
+    std::unique_ptr<DispatchQueue> m_saveQueue;
     RecipientList m_recipientObjects;
     QString m_accountID;
     std::shared_ptr<const CampaignSession> m_session;

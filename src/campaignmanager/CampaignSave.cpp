@@ -10,6 +10,7 @@
 #include "campaigns/CampaignSaveJournal.h"
 #include "campaigns/RecipientArena.h"
 #include "core/Dispatch.h"
+#include "core/DispatchQueue.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -517,62 +518,88 @@ bool CampaignManager::saveCampaignInBackground(std::function<void()> complete, b
         QV_LOG_INFO("[cid:%1|CAMPAIGNSVIEWMANAGER] Campaign already released", entry ? entry->uid() : indexKey());
         return false;
     }
-    if (entry->isSaving()) {
-        QV_LOG_INFO("[cid:%1|CAMPAIGNSVIEWMANAGER] Campaign already saving", entry->uid());
-        return false;
-    }
     auto self = std::static_pointer_cast<CampaignManager>(entry->manager());
     if (!self)
         return false;
-    // The quiet save runs while the person goes on editing: it writes what the campaign
-    // holds now, copied here, and reads nothing the window changes meanwhile. Recipients
-    // still coming in are saved once they are all there.
-    std::shared_ptr<CampaignSaveInput> snapshot;
-    if (!shown) {
-        if (m_importRecipients || m_isRecipientsLoading)
-            return false;
-        snapshot = std::make_shared<CampaignSaveInput>(saveInput(true));
-    }
-    runInBackground([self, entry, shown, snapshot, complete = std::move(complete)] {
-        const CampaignMetadata* read = snapshot ? snapshot->metadata.get() : self->m_metadata.get();
-        const QString name = read ? read->DisplayName() : QString();
-        Error failure;
-        bool saved = false;
-        if (!self->waitForImport(QStringLiteral("CAMPAIGNSVIEWMANAGER"))) {
-            failure = importWaitError();
-        } else if (entry->isSaving()) {
-            QV_LOG_INFO("[cid:%1|CAMPAIGNSVIEWMANAGER] Campaign already saving", entry->uid());
-            if (complete)
-                complete();
-            return;
-        } else {
-            const auto notice = shown ? self->accountSession().newTaskNotification() : nullptr;
-            if (notice) {
-                notice->setName(Strings::text(QStringLiteral("UcCampMain_SavingCampaignNotification")).arg(name));
-                notice->setKind(1);
-                notice->didBegin();
-            }
-            const std::shared_ptr<Indexer> index = self->accountSession().indexer();
-            t_given = {self.get(), snapshot};
-            saved = index && index->saveItem(
-                                 self, kScreenRetainer,
-                                 [notice](float value) {
-                                     if (notice)
-                                         notice->didProgress(value);
-                                 },
-                                 &failure);
-            t_given = {};
-            if (shown || !saved)
-                endNotice(self->accountSession(), notice, endText(name, failure, saved), saved);
+    // The quiet save comes back a pause later when recipients are still coming in; the
+    // person's own save waits for them.
+    if (!shown && (m_importRecipients || m_isRecipientsLoading))
+        return false;
+    const auto write = [self, entry, shown, complete](const std::shared_ptr<CampaignSaveInput>& snapshot) {
+        const QString name = snapshot->metadata ? snapshot->metadata->DisplayName() : QString();
+        self->waitForOtherSaves(*entry);
+        const auto notice = shown ? self->accountSession().newTaskNotification() : nullptr;
+        if (notice) {
+            notice->setName(Strings::text(QStringLiteral("UcCampMain_SavingCampaignNotification")).arg(name));
+            notice->setKind(1);
+            notice->didBegin();
         }
+        Error failure;
+        const std::shared_ptr<Indexer> index = self->accountSession().indexer();
+        t_given = {self.get(), snapshot};
+        const bool saved = index && index->saveItem(
+                                        self, kScreenRetainer,
+                                        [notice](float value) {
+                                            if (notice)
+                                                notice->didProgress(value);
+                                        },
+                                        &failure);
+        t_given = {};
         if (!saved && failure.isNull())
             failure = Error::withDescription(CampaignManagerError::Domain, 0, QStringLiteral("no campaign index"));
-        if (shown && failure == importWaitError())
-            endNotice(self->accountSession(), nullptr, endText(name, failure, false), false);
+        if (shown || !saved)
+            endNotice(self->accountSession(), notice, endText(name, failure, saved), saved);
         if (complete)
             complete();
-    });
+    };
+    // The name as it is now, for the notice of a save that gave up waiting for an import.
+    const QString askedName = m_metadata ? m_metadata->DisplayName() : QString();
+    const auto gaveUp = [self, shown, complete, askedName] {
+        if (shown)
+            endNotice(self->accountSession(), nullptr, endText(askedName, importWaitError(), false), false);
+        if (complete)
+            complete();
+    };
+    snapshotWhenRecipientsAreIn(
+        QStringLiteral("CAMPAIGNSVIEWMANAGER"),
+        [self, write](auto snapshot) { self->saveQueue().async([write, snapshot] { write(snapshot); }); }, gaveUp);
     return true;
+}
+
+void CampaignManager::snapshotWhenRecipientsAreIn(const QString& tag,
+                                                  std::function<void(std::shared_ptr<CampaignSaveInput>)> then,
+                                                  std::function<void()> gaveUp)
+{
+    if (!m_importRecipients && !m_isRecipientsLoading)
+        return then(std::make_shared<CampaignSaveInput>(saveInput(true)));
+    // An import or a load still fills the lists on its own thread: they are copied here
+    // once it has ended, never while they grow.
+    runInBackground([self = shared_from_this(), tag, then = std::move(then), gaveUp = std::move(gaveUp)] {
+        if (!self->waitForImport(tag))
+            return gaveUp();
+        if (self->m_isRecipientsLoading)
+            QV_LOG_INFO("[cid:%1|%2] Waiting for the recipients' load", self->indexKey(), tag);
+        while (self->m_isRecipientsLoading)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        runOnMainThreadAsync([self, tag, then, gaveUp] { self->snapshotWhenRecipientsAreIn(tag, then, gaveUp); });
+    });
+}
+
+void CampaignManager::waitForOtherSaves(const IndexObject& entry) const
+{
+    // The saves asked here run one after the other on the campaign's queue; another road
+    // (the hand-over to a send) may still be writing the campaign.
+    if (entry.isSaving())
+        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Waiting for another save of the campaign", entry.uid());
+    while (entry.isSaving())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+DispatchQueue& CampaignManager::saveQueue()
+{
+    std::call_once(m_saveQueueMade,
+                   [this] { m_saveQueue = std::make_unique<DispatchQueue>(QStringLiteral("CampaignSaves")); });
+    return *m_saveQueue;
 }
 
 void CampaignManager::closeCampaignBy(const QString& retainer, std::function<void()> complete)
@@ -585,7 +612,7 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
 
 void CampaignManager::closeCampaignBy(const QString& retainer, std::function<void(bool kept)> complete)
 {
-    // Nothing left to keep: released already, or kept by a save running elsewhere.
+    // Nothing left to keep: released already.
     const auto finish = [&complete] {
         if (complete)
             complete(true);
@@ -597,29 +624,13 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
         QV_LOG_INFO("[cid:%1|CAMPAIGNSMANAGER] Campaign already released", entry ? entry->uid() : indexKey());
         return finish();
     }
-    if (entry->isSaving()) {
-        QV_LOG_INFO("[cid:%1|CAMPAIGNSMANAGER] Campaign already saving", entry->uid());
-        return finish();
-    }
     auto self = std::static_pointer_cast<CampaignManager>(entry->manager());
     if (!self)
         return finish();
-    runInBackground([self, entry, retainer, complete = std::move(complete)] {
-        const QString name = self->m_metadata ? self->m_metadata->DisplayName() : QString();
-        const auto done = [&complete](bool kept) {
-            if (complete)
-                complete(kept);
-        };
-        if (!self->waitForImport(QStringLiteral("CAMPAIGNSMANAGER"))) {
-            // The import still writes into the campaign: keep it open rather than
-            // release it unsaved.
-            endNotice(self->accountSession(), nullptr, endText(name, importWaitError(), false), false);
-            return done(false);
-        }
-        if (entry->isSaving()) {
-            QV_LOG_INFO("[cid:%1|CAMPAIGNSMANAGER] Campaign already saving", entry->uid());
-            return done(true);
-        }
+    const auto done = std::make_shared<std::function<void(bool)>>(std::move(complete));
+    const auto close = [self, entry, retainer, done](const std::shared_ptr<CampaignSaveInput>& snapshot) {
+        const QString name = snapshot->metadata ? snapshot->metadata->DisplayName() : QString();
+        self->waitForOtherSaves(*entry);
         const auto notice = self->accountSession().newTaskNotification();
         if (notice) {
             notice->setName(Strings::text(QStringLiteral("UcCampMain_SavingCampaignNotification")).arg(name));
@@ -630,6 +641,7 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
         Error failure;
         const std::shared_ptr<Indexer> index = self->accountSession().indexer();
         bool saved = false;
+        t_given = {self.get(), snapshot};
         if (index) {
             saved = index->saveAndReleaseItem(
                 self, retainer,
@@ -642,8 +654,45 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
             saved = self->saveWithProgressBlock(nullptr, &failure);
             entry->releasedBy(retainer);
         }
+        t_given = {};
         endNotice(self->accountSession(), notice, endText(name, failure, saved), saved);
-        self->clearRecipientLists();
-        done(saved);
-    });
+        // The lists are the window's: they are let go of there, after what the save
+        // settled on them, unless the campaign was opened again meanwhile.
+        runOnMainThreadAsync([self, entry, retainer] {
+            if (!entry->isRetainedBy(retainer) && !self->m_importRecipients && !self->m_isRecipientsLoading)
+                self->clearRecipientLists();
+        });
+        if (*done)
+            (*done)(saved);
+    };
+    const QString askedName = m_metadata ? m_metadata->DisplayName() : QString();
+    const auto gaveUp = [self, done, askedName] {
+        // The import still writes into the campaign: keep it open rather than release it
+        // unsaved.
+        endNotice(self->accountSession(), nullptr, endText(askedName, importWaitError(), false), false);
+        if (*done)
+            (*done)(false);
+    };
+    snapshotWhenRecipientsAreIn(
+        QStringLiteral("CAMPAIGNSMANAGER"),
+        [self, close](auto snapshot) { self->saveQueue().async([close, snapshot] { close(snapshot); }); }, gaveUp);
+}
+
+void CampaignManager::lendToSendingRoadLater(bool releaseFromScreen,
+                                             std::function<void(std::optional<SendingLoan>, Error)> done)
+{
+    const auto self = shared_from_this();
+    const auto lend = [self, releaseFromScreen, done](const std::shared_ptr<CampaignSaveInput>& snapshot) {
+        if (const std::shared_ptr<IndexObject> entry = self->indexObject())
+            self->waitForOtherSaves(*entry);
+        Error error;
+        t_given = {self.get(), snapshot};
+        std::optional<SendingLoan> loan = self->lendToSendingRoad(releaseFromScreen, &error);
+        t_given = {};
+        done(std::move(loan), error);
+    };
+    snapshotWhenRecipientsAreIn(
+        QStringLiteral("ROUTING"),
+        [self, lend](auto snapshot) { self->saveQueue().async([lend, snapshot] { lend(snapshot); }); },
+        [done] { done(std::nullopt, importWaitError()); });
 }

@@ -12,6 +12,7 @@
 #include "RecordedTaskNotice.h"
 #include "SmallFileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -296,6 +297,8 @@ TEST_F(CampaignLifecycle, CloseSavesReleasesAndClearsTheRecipientLists)
     std::promise<void> closed;
     campaign->closeCampaignBy(Screen, [&] { closed.set_value(); });
     ASSERT_EQ(closed.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    // The lists are the window's: the close let go of them there, before it ended.
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(entry->isRetainedBy(Screen));
     EXPECT_TRUE(entry->isRetainedBy(QStringLiteral("Routing")));
     EXPECT_TRUE(campaign->recipientObjects().isEmpty());

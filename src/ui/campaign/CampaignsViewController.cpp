@@ -366,12 +366,14 @@ void CampaignsViewController::save(Callback finished)
         if (finished)
             finished();
     };
-    if (!m_campaign || m_saving)
+    // A save asked while the screen's own autosave writes comes after it, with what was
+    // typed since.
+    if (!m_campaign)
         return done();
     if (m_currentController)
         m_currentController->forceViewWillDisappear();
     QPointer<CampaignsViewController> self(this);
-    m_saving = true;
+    ++m_saving;
     const bool started = m_campaign->saveCampaignWithComplete([self, done] {
         runOnMainThreadAsync([self, done] {
             if (self)
@@ -380,7 +382,7 @@ void CampaignsViewController::save(Callback finished)
         });
     });
     if (!started) {
-        // Refused (already released, saving or outdated): nothing will call back.
+        // Refused (already released or outdated): nothing will call back.
         saveEnded();
         done();
     }
@@ -390,7 +392,7 @@ bool CampaignsViewController::autosave()
 {
     // The person's own save (or the close's) comes first; a campaign being closed or
     // sent is saved by that road.
-    if (!m_campaign || m_saving || m_finished || m_closeAfterSave)
+    if (!m_campaign || m_saving > 0 || m_finished || m_closeAfterSave)
         return false;
     // Recipients that an import or a load is still adding are saved once they are all in.
     if (m_campaign->importRecipients() || m_campaign->isRecipientsLoading())
@@ -398,7 +400,7 @@ bool CampaignsViewController::autosave()
     // A page with writes of its own is kept by leaving it; the save waits till then.
     if (m_currentController && !m_currentController->letsTheCampaignBeSavedWhileShown())
         return false;
-    m_saving = true;
+    ++m_saving;
     const QPointer<CampaignsViewController> self(this);
     const bool started = m_campaign->saveCampaignQuietly([self] {
         runOnMainThreadAsync([self] {
@@ -407,14 +409,15 @@ bool CampaignsViewController::autosave()
         });
     });
     if (!started)
-        m_saving = false;
+        --m_saving;
     return started;
 }
 
 void CampaignsViewController::saveEnded()
 {
-    m_saving = false;
-    if (m_closeAfterSave) {
+    if (m_saving > 0)
+        --m_saving;
+    if (m_saving == 0 && m_closeAfterSave) {
         m_closeAfterSave = false;
         closeCampaignKept(std::move(m_closedAfterSave));
     }
@@ -475,7 +478,7 @@ void CampaignsViewController::closeCampaignKept(std::function<void(bool kept)> c
     }
     // A close during this screen's own save would be refused and leave the campaign held
     // for good: it runs once the save ended.
-    if (m_saving) {
+    if (m_saving > 0) {
         m_closeAfterSave = true;
         m_closedAfterSave = std::move(closed);
         return;

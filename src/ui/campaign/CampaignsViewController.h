@@ -129,7 +129,8 @@ private:
     CampaignLeftInfoPanelViewController* m_infoPanel = nullptr;
     std::shared_ptr<CampaignRightViewController> m_currentController;
     bool m_menuHidden = false;
-    bool m_saving = false;
+    // The saves of this screen under way (its own and the autosave), in the order asked.
+    int m_saving = 0;
     QPointer<CampaignAutosave> m_autosave;
     bool m_closeAfterSave = false;
     bool m_finished = false;

@@ -281,22 +281,22 @@ void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinC
     // refused.
     m_handingOver = true;
     const QPointer<TestSendViewController> page(this);
-    runInBackground([campaign, forTest, popin, name, page] {
-        Error error;
-        std::optional<CampaignManager::SendingLoan> loan = campaign->lendToSendingRoad(!forTest, &error);
-        runOnMainThreadAsync([page, popin, forTest, name, loan = std::move(loan), error] {
-            if (!page) {
-                if (loan)
-                    loan->giveBack();
-                popin->close();
-                return;
-            }
-            page->m_handingOver = false;
-            if (!loan)
-                return page->failHandOver(popin, name, error.code != 0 ? error.code : -1);
-            page->route(forTest, popin, loan->campaign, loan->giveBack);
+    // The save writes the campaign as it is now, copied here.
+    campaign->lendToSendingRoadLater(
+        !forTest, [popin, forTest, name, page](std::optional<CampaignManager::SendingLoan> loan, Error error) {
+            runOnMainThreadAsync([page, popin, forTest, name, loan = std::move(loan), error] {
+                if (!page) {
+                    if (loan)
+                        loan->giveBack();
+                    popin->close();
+                    return;
+                }
+                page->m_handingOver = false;
+                if (!loan)
+                    return page->failHandOver(popin, name, error.code != 0 ? error.code : -1);
+                page->route(forTest, popin, loan->campaign, loan->giveBack);
+            });
         });
-    });
 }
 
 void TestSendViewController::failHandOver(const std::shared_ptr<PopinContentController>& popin, const QString& name,
