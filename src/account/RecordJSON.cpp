@@ -1,5 +1,7 @@
 #include "RecordJSON.h"
 
+#include "core/JsonText.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -10,7 +12,7 @@ namespace RecordJSON {
 std::optional<QJsonObject> parseObject(const QByteArray& json, const QString& record, Error* error)
 {
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    const QJsonDocument document = JsonText::read(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         if (error) {
             const QString reason = parseError.error != QJsonParseError::NoError ? parseError.errorString()

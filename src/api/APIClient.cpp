@@ -4,6 +4,7 @@
 #include "NetworkQueue.h"
 
 #include "core/ApplicationVersion.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "core/UserDefaults.h"
@@ -227,7 +228,7 @@ APIClient::JSON APIClient::responseJSON(const APIOperation& operation, const Err
     // Wrapped in an array so that a plain value (a number, a text) parses too.
     QJsonParseError parseError;
     const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArrayLiteral("[") + text.toUtf8() + QByteArrayLiteral("\n]"), &parseError);
+        JsonText::read(QByteArrayLiteral("[") + text.toUtf8() + QByteArrayLiteral("\n]"), &parseError);
     if (parseError.error != QJsonParseError::NoError || document.array().size() != 1) {
         QV_LOG_ERROR("Unable to parse error : %1", text);
         return std::nullopt;

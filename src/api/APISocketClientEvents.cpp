@@ -6,6 +6,7 @@
 
 #include "core/Dispatch.h"
 #include "core/Error.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 
 #include <QCoreApplication>
@@ -30,13 +31,13 @@ QString shortened(const QString& message)
 
 void pushEvents(const QString& frameBody, const APISocketClientEvents::EventReceiver& receiver)
 {
-    const QJsonDocument frame = QJsonDocument::fromJson(frameBody.toUtf8());
+    const QJsonDocument frame = JsonText::read(frameBody.toUtf8());
     if (!frame.isArray())
         return;
     for (const QJsonValue& element : frame.array()) {
         if (!element.isString())
             continue;
-        const QJsonDocument event = QJsonDocument::fromJson(element.toString().toUtf8());
+        const QJsonDocument event = JsonText::read(element.toString().toUtf8());
         if (!event.isObject())
             continue;
         // One task per event: events of a frame may reach the queue in any order.

@@ -7,6 +7,7 @@
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "lists/DomainCheck.h"
 #include "session/AccountContext.h"
@@ -383,7 +384,7 @@ QWidget* UiDriver::findVisible(const QString& objectName)
 
 void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
 {
-    const QJsonObject command = QJsonDocument::fromJson(line).object();
+    const QJsonObject command = JsonText::read(line).object();
     QJsonObject reply{{QStringLiteral("ok"), true}};
     const auto name = [&command](const char* key) { return command.value(QLatin1String(key)).toString(); };
 

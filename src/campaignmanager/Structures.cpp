@@ -7,6 +7,7 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "html/HTMLManagerEditor.h"
@@ -144,7 +145,7 @@ std::optional<QList<Struct>> readStructs(const QString& json, const QString& str
         return std::nullopt;
     };
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &parseError);
+    const QJsonDocument document = JsonText::read(json.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return refuse(QStringLiteral("The structures file is not a JSON object: %1").arg(parseError.errorString()));
     const QJsonValue list = document.object().value(QLatin1String("structures"));

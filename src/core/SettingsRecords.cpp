@@ -1,5 +1,7 @@
 #include "SettingsRecords.h"
 
+#include "JsonText.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -18,7 +20,7 @@ bool fail(Error* error, const QString& reason)
 std::optional<QJsonObject> parseObject(const QByteArray& json, Error* error)
 {
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    const QJsonDocument document = JsonText::read(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         fail(error,
              QStringLiteral("Invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));

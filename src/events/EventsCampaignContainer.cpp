@@ -4,6 +4,7 @@
 #include "EventsGlobalRows.h"
 
 #include "core/EmailAddress.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistImport.h"
@@ -103,7 +104,7 @@ QByteArray encodeGlobalRecords(const StatCampaignsTotal* total, const SplitStat*
 
 void decodeGlobalRecords(const QByteArray& text, StatCampaignsTotal* total, SplitStat* split)
 {
-    const QJsonObject records = QJsonDocument::fromJson(text).object();
+    const QJsonObject records = JsonText::read(text).object();
     const QJsonArray totals = records.value(QStringLiteral("total")).toArray();
     if (total && totals.size() == 7) {
         qint64* fields[] = {&total->openCount,          &total->openDistinctCount, &total->clickCount,

@@ -5,6 +5,7 @@
 #include "api/APIHttpClient.h"
 #include "core/AtomicFile.h"
 #include "core/Dispatch.h"
+#include "core/JsonText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -78,7 +79,7 @@ void EventsExchange::getAllVersions(Versions success, Failure failure) const
                 return;
             }
             if (success)
-                success(QJsonDocument::fromJson(reply->readAll()).object().toVariantMap(), status);
+                success(JsonText::read(reply->readAll()).object().toVariantMap(), status);
         });
     });
 }

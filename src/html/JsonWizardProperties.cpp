@@ -1,5 +1,7 @@
 #include "JsonWizardProperties.h"
 
+#include "core/JsonText.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -46,7 +48,7 @@ std::optional<JsonWizardProperties> JsonWizardProperties::fromJSON(const QString
         return std::nullopt;
     };
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &parseError);
+    const QJsonDocument document = JsonText::read(json.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return fail(
             QStringLiteral("Invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));

@@ -1,5 +1,7 @@
 #include "MergeTagJson.h"
 
+#include "core/JsonText.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
@@ -22,7 +24,7 @@ QString tagText(const QString& key, const QJsonObject& inner)
 std::optional<QJsonObject> parseObject(const QString& text)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument document = JsonText::read(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();

@@ -2,6 +2,7 @@
 
 #include "core/DataAES256.h"
 #include "core/Gzip.h"
+#include "core/JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,7 +148,7 @@ QByteArray domainsJson(const CheckListDomains& domains)
 
 std::optional<CheckListDomains> domainsFromJson(const QByteArray& json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonDocument document = JsonText::read(json);
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
@@ -169,7 +170,7 @@ std::optional<CheckListDomains> domainsFromJson(const QByteArray& json)
 
 std::optional<QSet<QString>> tldsFromJson(const QByteArray& json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonDocument document = JsonText::read(json);
     if (!document.isArray())
         return std::nullopt;
     QSet<QString> tlds;

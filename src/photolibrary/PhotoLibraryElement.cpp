@@ -1,5 +1,6 @@
 #include "PhotoLibraryElement.h"
 
+#include "core/JsonText.h"
 #include "core/StringEncoding.h"
 
 #include <QJsonArray>
@@ -136,7 +137,7 @@ struct Reader
 std::optional<PhotoLibraryElements> PhotoLibraryElements::fromJSON(const QByteArray& body, Error* error)
 {
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    const QJsonDocument document = JsonText::read(body, &parseError);
     Reader reader;
     PhotoLibraryElements answer;
     if (!document.isObject()) {

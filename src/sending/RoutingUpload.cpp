@@ -14,6 +14,7 @@
 #include "core/AtomicFile.h"
 #include "core/FilePath.h"
 #include "core/Gzip.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 
 #include <QCoreApplication>
@@ -194,7 +195,7 @@ RoutingPartBuffer Routing::campaignPartWithRoutingCampaign(const QJsonObject& ro
 
 QJsonObject Routing::routingRecipientFromDictionary(const QVariantMap& row, const QSet<QString>& fields)
 {
-    return QJsonDocument::fromJson(routingRecipientLine(row, fields)).object();
+    return JsonText::read(routingRecipientLine(row, fields)).object();
 }
 
 QByteArray Routing::routingRecipientLine(const QVariantMap& row, const QSet<QString>& fields)

@@ -10,6 +10,7 @@
 #include "account/UserCredentials.h"
 #include "api/APIClient.h"
 #include "api/APIHttpClient.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 
 #include <QJsonDocument>
@@ -184,7 +185,7 @@ void setSignature(const std::shared_ptr<StoreManager>& manager, bool on, Done do
         manager, QStringLiteral("users/signature"), body,
         [done](const APIOperation& operation, const QByteArray& answer) {
             QJsonParseError error;
-            QJsonDocument::fromJson(answer, &error);
+            JsonText::read(answer, &error);
             if (done)
                 done(error.error == QJsonParseError::NoError && !answer.trimmed().isEmpty(),
                      ServiceFailure(ServiceFailure::Cause::Refused, operation.statusCode, operation.body));
@@ -283,7 +284,7 @@ void changePassword(const std::shared_ptr<StoreManager>& manager, const QString&
         manager, QStringLiteral("users/password/update"), body,
         [weak = std::weak_ptr<StoreManager>(manager), hash, credentials, done, notStored](const APIOperation&,
                                                                                           const QByteArray& answer) {
-            const QJsonObject object = QJsonDocument::fromJson(answer).object();
+            const QJsonObject object = JsonText::read(answer).object();
             const QString token = object.value(QStringLiteral("Token")).toString();
             if (const std::shared_ptr<StoreManager> manager = weak.lock()) {
                 manager->updateStore([&](Store& store) {

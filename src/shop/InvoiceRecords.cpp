@@ -4,6 +4,7 @@
 
 #include "core/Error.h"
 #include "core/JSONModel.h"
+#include "core/JsonText.h"
 
 #include <QJsonDocument>
 
@@ -79,7 +80,7 @@ bool isSafeFileNameComponent(const QString& text)
 
 std::optional<QList<InvoiceItem>> itemsOfAnswer(const QByteArray& answer, Error* error)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(answer);
+    const QJsonDocument document = JsonText::read(answer);
     if (!document.isObject()) {
         fail(error, QStringLiteral("the answer is not a JSON object"));
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "InvoiceRecords.h"
 
 #include "core/AtomicFile.h"
+#include "core/JsonText.h"
 #include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
@@ -66,7 +67,7 @@ std::optional<Invoices> InvoicesManager::loadWithLoginId(const QString& loginId)
         QByteArray::fromBase64Encoding(file.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*decoded);
+    const QJsonDocument document = JsonText::read(*decoded);
     if (!document.isObject())
         return std::nullopt;
     return Invoices::fromJsonObject(document.object());

@@ -5,6 +5,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Error.h"
+#include "core/JsonText.h"
 #include "core/LaterDiskFlush.h"
 #include "core/Log.h"
 
@@ -66,7 +67,7 @@ void Indexer::load()
         error = Error::withDescription(QStringLiteral("Indexer"), 1, QStringLiteral("empty input"));
     } else {
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+        const QJsonDocument document = JsonText::read(bytes, &parseError);
         if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
             error = Error::withDescription(QStringLiteral("Indexer"), 2,
                                            QStringLiteral("bad JSON: %1").arg(parseError.errorString()));

@@ -200,6 +200,22 @@ TEST(SessionRecords, WritingLeavesAbsentFieldsOutAndReadsBackEqual)
     EXPECT_EQ(*again, *login);
 }
 
+TEST(SessionRecords, AStoredStoreKeepsTextsBeginningWithANoBreakSpace)
+{
+    Store store;
+    store.login = *Login::fromJson(loginJson());
+    store.login.firstname = QChar(0xFEFF) + QStringLiteral("Claire");
+    store.username = QChar(0xFEFF) + QStringLiteral("claire@example.com");
+    // The file holds the character itself in UTF-8, not an escape.
+    const QByteArray file = store.toJson();
+    ASSERT_TRUE(file.contains(store.login.firstname->toUtf8()));
+
+    const std::optional<Store> read = Store::fromJson(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->login.firstname, store.login.firstname);
+    EXPECT_EQ(read->username, store.username);
+}
+
 TEST(SessionRecords, AStoreKeepsItsFieldsButNotTheOpenedRecord)
 {
     Store store;

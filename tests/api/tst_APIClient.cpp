@@ -302,6 +302,22 @@ TEST(APIClientResponseJSON, Decoding)
     EXPECT_EQ(APIClient::responseJSON(answered("\"caf\xc3\xa9\"")), QJsonValue("café"));
 }
 
+// U+FEFF written out in UTF-8.
+#define NBSP "\xEF\xBB\xBF"
+
+TEST(APIClientResponseJSON, TextsBeginningWithANoBreakSpaceReadWhole)
+{
+    // At the start of a key, of a value and of a plain text answer.
+    const std::optional<QJsonValue> object =
+        APIClient::responseJSON(answered("{\"" NBSP "Name\":\"" NBSP "Atelier\"}"));
+    ASSERT_TRUE(object);
+    const QString name = QChar(0xFEFF) + QStringLiteral("Name");
+    EXPECT_EQ(object->toObject().keys(), QStringList{name});
+    EXPECT_EQ(object->toObject().value(name).toString(), QChar(0xFEFF) + QStringLiteral("Atelier"));
+    EXPECT_EQ(APIClient::responseJSON(answered("\"" NBSP "texte\""))->toString(),
+              QChar(0xFEFF) + QStringLiteral("texte"));
+}
+
 TEST(APIClientAnswerCode, ReadsTheCodeOfAnAnswerAndNothingElse)
 {
     struct Case

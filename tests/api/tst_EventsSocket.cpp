@@ -111,6 +111,17 @@ TEST_F(EventsSocket, OnlyTheEventObjectsOfMessagesFramesReachTheReceiver)
     EXPECT_EQ(same.keys(), QStringList{"c1"});
 }
 
+TEST_F(EventsSocket, AnEventWhoseKeyAndTextBeginWithANoBreakSpaceArrivesWhole)
+{
+    const QString key = QChar(0xFEFF) + QStringLiteral("c1");
+    const QString text = QChar(0xFEFF) + QStringLiteral("ouvert");
+    const std::shared_ptr<APISocketClientEvents> events = client();
+    events->didReceiveMessage(QStringLiteral(R"(a["{\"%1\":\"%2\"}"])").arg(key, text));
+    const QVariantMap event = pushed();
+    EXPECT_EQ(event.keys(), QStringList{key});
+    EXPECT_EQ(event.value(key).toString(), text);
+}
+
 TEST_F(EventsSocket, EmptyBinaryAndCloseFramesAreLogged)
 {
     const std::shared_ptr<APISocketClientEvents> events = client();

@@ -1,5 +1,6 @@
 #include "TemplateLinkIds.h"
 
+#include "core/JsonText.h"
 #include "core/UUIDShort.h"
 #include "html/TagEscaping.h"
 
@@ -14,7 +15,7 @@ namespace {
 QJsonObject tagObject(const QString& tag)
 {
     const QString inner = TagEscaping::restoreQuotes(tag.mid(2, tag.size() - 4));
-    return QJsonDocument::fromJson(inner.toUtf8()).object();
+    return JsonText::read(inner.toUtf8()).object();
 }
 
 // The tag with the value of its "ID" members that read `id` replaced: the identifier

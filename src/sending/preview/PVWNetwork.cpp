@@ -6,6 +6,7 @@
 #include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "core/LogSecrets.h"
 #include "core/Strings.h"
@@ -331,7 +332,7 @@ void PVWNetwork::finished(ServiceType type, const APIOperation& operation, const
     }
     if (operation.body.isEmpty())
         return fail(type);
-    const QJsonDocument answer = QJsonDocument::fromJson(operation.body);
+    const QJsonDocument answer = JsonText::read(operation.body);
     const auto failWithBody = [&](const char* line) {
         QV_LOG_ERROR("%1 %2", QString::fromLatin1(line), QString::fromUtf8(operation.body.left(2000)));
         fail(type);

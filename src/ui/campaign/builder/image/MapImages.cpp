@@ -1,6 +1,7 @@
 #include "MapImages.h"
 
 #include "BoundedImageFetch.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "core/UserDefaults.h"
 
@@ -107,7 +108,7 @@ std::optional<Coordinates> coordinatesFromAnswer(const QByteArray& answer, QStri
             *why = QStringLiteral("%1 : %2").arg(QLatin1String(step), QString::fromUtf8(answer.left(500)));
         return std::nullopt;
     };
-    const QJsonDocument document = QJsonDocument::fromJson(answer);
+    const QJsonDocument document = JsonText::read(answer);
     if (!document.isObject() || document.object().value(QStringLiteral("status")).toString() != u"OK")
         return fail("failure 1");
     const QJsonValue results = document.object().value(QStringLiteral("results"));
