@@ -16,6 +16,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/ShownTexts.h"
+#include "ui/recipients/RecipientsMoves.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
@@ -671,16 +672,25 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         else
             reply = failure(QStringLiteral("no main window"));
     } else if (command.contains(QStringLiteral("recipientsPicked"))) {
-        // What the recipients page does once the user picked recipients: the count of
-        // the open campaign, then its menu's rules run again.
+        // What the recipients page does once the user picked recipients: addresses added
+        // to the open campaign as by hand until it holds that many, its count, then its
+        // menu's rules run again. Real recipients, not a count alone: each save of the
+        // campaign (one runs whenever the person pauses) counts its stored rows, and a
+        // count without rows went back to none under the person's next pages.
         QVAppDelegate* application = QVAppDelegate::instance();
         TarvonelWindowController* window = application ? application->tarvonelWindowController() : nullptr;
         const auto screen =
             window ? std::dynamic_pointer_cast<CampaignsViewController>(window->currentScreen()) : nullptr;
-        if (!screen || !screen->campaignManager()) {
+        const auto campaign = screen ? screen->campaignManager() : nullptr;
+        if (!campaign || !campaign->metadata()) {
             reply = failure(QStringLiteral("no campaign open"));
+        } else if (campaign->isRecipientsLoading() || campaign->importRecipients()) {
+            reply = failure(QStringLiteral("the campaign's recipients are still coming in"));
         } else {
-            screen->campaignManager()->metadata()->setCount(command.value(QStringLiteral("recipientsPicked")).toInt());
+            const qsizetype wanted = command.value(QStringLiteral("recipientsPicked")).toInt();
+            for (qsizetype i = campaign->recipientObjects().size(); i < wanted; ++i)
+                recipientsmoves::addRecipientByHand(*campaign, QStringLiteral("picked%1@example.com").arg(i + 1));
+            campaign->metadata()->setCount(campaign->recipientObjects().size());
             screen->reloadLeftInfoPanel();
             screen->refreshMenu();
         }

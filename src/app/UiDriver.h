@@ -61,8 +61,8 @@ class QWidget;
 //                                    browser: it counts them)
 //   {"closeMenus": true}           → closes the open menus and dialogs
 //   {"home": true}                 → the main window back to the account's home
-//   {"recipientsPicked": n}        → the open campaign counts n recipients, as once its
-//                                    recipients page has them (until that page exists)
+//   {"recipientsPicked": n}        → the open campaign holds n recipients (or more),
+//                                    added as by hand on its recipients page
 //   {"offerSplit": true}           → the open account offers the split test in its
 //                                    campaigns' settings (until the extensions
 //                                    settings exist)

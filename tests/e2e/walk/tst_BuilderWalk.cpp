@@ -263,6 +263,29 @@ private slots:
             qPrintable(stored.mid(std::max<qsizetype>(0, stored.indexOf(QStringLiteral("Read more")) - 700), 800)));
     }
 
+    // The message's pages stay open once the campaign is saved as the person pauses: the
+    // recipients picked on the way are the campaign's own, which its save keeps (a
+    // loaded machine's walk pauses long enough for that save in the middle of its steps).
+    void theMessagePagesStayOpenOnceTheCampaignIsSavedOnAPause()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Walk saved on a pause")));
+        QVERIFY(reachMessageHeader(*app, true) || reachMessageHeader(*app, true));
+        const QString subject = QStringLiteral("Typed before a pause");
+        QVERIFY(app->type(QStringLiteral("messageSubjectText"), subject));
+        // Nobody saved: the campaign is on disk once the typing paused.
+        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Campaign.db"), subject.toUtf8()) ||
+                                     filesHolding(QStringLiteral("Campaign.db-wal"), subject.toUtf8()),
+                                 walk::scaled(30'000));
+        QVERIFY(
+            app->clickUntilShown(QStringLiteral("campaignPage.creationModeA"), QStringLiteral("createWithCodeEditor")));
+        app->grab(QStringLiteral("walk_builder_saved_on_a_pause"));
+        endWithSigterm(*app);
+    }
+
     // The builder's first opening in a run, on a display as a person has it (offscreen
     // draws no window through OpenGL): its page made, loaded and painted, a module
     // dropped into it. A step that freezes the window past the stall limit fails the walk

@@ -103,8 +103,8 @@ private slots:
         reachTextLinksPage(*app, pictures + QStringLiteral("_04"));
         if (QTest::currentTestFailed())
             return;
-        // The walks reach the message pages through a shortcut that sets the campaign's
-        // count to one recipient: it is set back to the three given.
+        // The walks' shortcut to the message pages adds recipients only to a campaign
+        // that has fewer: the campaign still holds the three given.
         QVERIFY(app->call({{QStringLiteral("recipientsPicked"), Readers.size()}}).value(QStringLiteral("ok")).toBool());
 
         // The test-and-send page counts them once; the send, confirmed.

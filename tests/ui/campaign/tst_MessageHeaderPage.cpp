@@ -625,6 +625,30 @@ private slots:
         QVERIFY(!grabScreen(page->view(), QStringLiteral("message_header_preview_stored_recipients")).isEmpty());
     }
 
+    // The arrows go to another recipient of the preview: without a second one there is
+    // none to go to, and they are off.
+    void theRecipientArrowsAreOnOnlyWithAnotherRecipient_data()
+    {
+        QTest::addColumn<int>("recipients");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("one") << 1 << false;
+        QTest::newRow("two") << 2 << true;
+    }
+    void theRecipientArrowsAreOnOnlyWithAnotherRecipient()
+    {
+        QFETCH(int, recipients);
+        QFETCH(bool, on);
+        addRecipients();
+        m_campaign->recipientObjects().resize(recipients);
+        auto page = showPage();
+        MessageHeaderPreviewViewController* preview = page->previewFieldsViewController();
+        QCOMPARE(preview->previousRecipientButton()->isEnabled(), on);
+        QCOMPARE(preview->nextRecipientButton()->isEnabled(), on);
+        QVERIFY(
+            !grabScreen(page->view(), QStringLiteral("message_header_preview_arrows_%1").arg(recipients)).isEmpty());
+    }
+
     void thePreviewShowsSenderAndVersionAndWalksTheRecipients()
     {
         addRecipients();

@@ -200,8 +200,9 @@ void MessageHeaderPreviewViewController::showRecipients()
     } else {
         setLabelText(m_showSelectedRecipient, Strings::text(QStringLiteral("UcCampHeader_EmptyPreviewRecipient")), 253);
     }
-    m_previousRecipientButton->setEnabled(count > 0);
-    m_nextRecipientButton->setEnabled(count > 0);
+    // The arrows go to another recipient: with one there is none to go to.
+    m_previousRecipientButton->setEnabled(count > 1);
+    m_nextRecipientButton->setEnabled(count > 1);
     updateFields();
 }
 
