@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,4 +40,15 @@ inline std::optional<QString> runWalk(const QString& walkProgram,
         return std::nullopt;
     }
     return output;
+}
+
+// The machine's load per processor (at least 1), read beside each figure so that a
+// slow run on a busy machine is told apart from a slow program.
+inline double loadFactor()
+{
+    QFile average(QStringLiteral("/proc/loadavg"));
+    if (!average.open(QIODevice::ReadOnly))
+        return 1;
+    const double load = average.readAll().split(' ').value(0).toDouble();
+    return std::max(1.0, load / std::max(1, QThread::idealThreadCount()));
 }

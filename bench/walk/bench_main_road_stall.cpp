@@ -23,15 +23,6 @@ namespace {
 
 constexpr int WalkLimitMs = 20 * 60'000;
 
-double loadFactor()
-{
-    QFile average(QStringLiteral("/proc/loadavg"));
-    if (!average.open(QIODevice::ReadOnly))
-        return 1;
-    const double load = average.readAll().split(' ').value(0).toDouble();
-    return std::max(1.0, load / std::max(1, QThread::idealThreadCount()));
-}
-
 struct Stall
 {
     qint64 ms = -1;
